@@ -1,0 +1,75 @@
+#pragma once
+// The base every program unit shares, whatever its language: the unit's
+// instruction list, its password and lock state, and the small name helpers
+// the units and the PLC link use.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Kinds of an instruction-list line.
+enum : int32_t {
+    kIlInstruction = 1,
+    kIlElementComment = 2,
+    kIlOutputComment = 3,
+    kIlLineComment = 4,
+};
+
+// Steps of a comment line, which takes no room in the PLC.
+inline constexpr int32_t kIlCommentSteps = -1;
+
+struct IlLine {
+    int32_t steps = kIlCommentSteps;  // PLC program steps of the statement
+    int32_t kind = kIlInstruction;
+    std::string text;                 // statement with single blanks, or the comment
+    int32_t error = 0;                // non-zero when the checker marked the line
+
+    bool IsInstruction() const { return kind == kIlInstruction; }
+    bool operator==(const IlLine&) const = default;
+};
+
+using IlLines = std::vector<IlLine>;
+using NameList = std::vector<std::string>;
+
+// Where `name` belongs in a list sorted by byte order, -1 when it is there
+// already. Comparison is byte by byte and case-sensitive ("D10" < "D2").
+int32_t FindSortedInsertIndex(const NameList& list, const std::string& name);
+
+// Inserts `name` at its sorted place unless the list holds it already.
+void InsertSortedName(NameList& list, const std::string& name);
+
+// A password no user chose: the mark of a unit without one.
+inline constexpr const char* kUnsetProgramPassword = "52718364";
+
+class CPlcProgram {
+public:
+    CPlcProgram() = default;
+    virtual ~CPlcProgram() = default;
+    CPlcProgram(const CPlcProgram&) = default;
+    CPlcProgram& operator=(const CPlcProgram&) = default;
+
+    // Adds the element names the unit names and the further ones its
+    // operands cover to two sorted lists without duplicates.
+    virtual void GetUsedElements(NameList& named, NameList& covered) const;
+    // Rebuilds m_lines from the unit's own model; non-zero on success.
+    virtual int32_t Compile();
+
+    int32_t AppendLine(int32_t kind, int32_t steps, const std::string& text);
+
+    static int32_t FindSortedInsertIndex(const NameList& list, const std::string& name)
+    {
+        return ::FindSortedInsertIndex(list, name);
+    }
+    // The element after `name`: the next bit, or the second word of a
+    // 32-bit operand. X and Y count in octal.
+    static std::string NextElementName(const std::string& name);
+    // 1 for a jump or call label P0..P255 (not P63) or an interrupt
+    // pointer I0..I899.
+    static int32_t IsPointerLabel(const std::string& text);
+
+    int32_t m_nPasswordState = 0;     // 0 none, 1 locked, 2 unlocked
+    int32_t m_nPasswordFailures = 0;
+    std::string m_strPassword = kUnsetProgramPassword;
+    IlLines m_lines;
+    int32_t m_bHasPassword = 1;
+};
