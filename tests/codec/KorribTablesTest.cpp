@@ -1,0 +1,107 @@
+// Korrib keeps its tables out of its exports, so the test builds its own
+// copy of them from the same source.
+#include "codec/KorribTables.cpp"
+#include "program/InstructionTables.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+TEST(KorribTables, SameRowsAsVantor)
+{
+    ASSERT_EQ(korrib::InstrSetTable().size(), 362u);
+    ASSERT_EQ(korrib::OperandTable().size(), 820u);
+    for (size_t i = 0; i < 362; ++i) {
+        const InstrSetEntry& mine = korrib::InstrSetTable()[i];
+        const InstrSetEntry& vantor = InstrSetTable()[i];
+        EXPECT_EQ(mine.mnemonic, vantor.mnemonic);
+        EXPECT_EQ(mine.ladderSymbol, vantor.ladderSymbol) << mine.mnemonic;
+        EXPECT_EQ(mine.operandCount, vantor.operandCount) << mine.mnemonic;
+        EXPECT_EQ(mine.widthClass, vantor.widthClass) << mine.mnemonic;
+        EXPECT_EQ(mine.group, vantor.group) << mine.mnemonic;
+        EXPECT_EQ(mine.label, vantor.label) << mine.mnemonic;
+        EXPECT_EQ(korrib::FindInstruction(mine.mnemonic), static_cast<int32_t>(i));
+    }
+    EXPECT_EQ(korrib::FindInstruction("ld"), -1);
+}
+
+TEST(KorribTables, TwentyFourCodesDiffer)
+{
+    const std::map<std::string_view, std::pair<int32_t, int32_t>> expected{
+        {"SMCS", {387, 388}},    {"SMCR", {388, 389}},     {"PRUNP", {377, 379}},
+        {"DPRUNP", {378, 380}},  {"DEMOV", {390, 391}},    {"DEMOVP", {391, 392}},
+        {"PLSV", {375, 377}},    {"DPLSV", {376, 378}},    {"ZRN", {379, 381}},
+        {"DZRN", {380, 382}},    {"TEXTP", {386, 387}},    {"CRC", {381, 383}},
+        {"CRCP", {382, 384}},    {"DTLK", {383, 385}},     {"RMIO", {384, 386}},
+        {"DTLK2", {389, 390}},   {"DEXP", {392, 393}},     {"DEXPP", {393, 394}},
+        {"DLOGE", {394, 395}},   {"DLOGEP", {395, 396}},   {"DLOG10", {396, 397}},
+        {"DLOG10P", {397, 398}}, {"DENEG", {398, 399}},    {"DENEGP", {399, 400}},
+    };
+    std::map<std::string_view, std::pair<int32_t, int32_t>> differing;
+    std::set<int32_t> codes;
+    for (size_t i = 0; i < 362; ++i) {
+        const InstrSetEntry& mine = korrib::InstrSetTable()[i];
+        const InstrSetEntry& vantor = InstrSetTable()[i];
+        EXPECT_TRUE(codes.insert(mine.code).second) << mine.mnemonic;
+        if (mine.code != vantor.code)
+            differing[mine.mnemonic] = {vantor.code, mine.code};
+    }
+    EXPECT_EQ(differing, expected);
+}
+
+// Korrib's operand rows carry Korrib's codes and otherwise match Vantor's
+// except where Korrib's own rules differ.
+TEST(KorribTables, OperandRowsDifferOnlyWhereListed)
+{
+    std::map<std::pair<std::string, int>, std::string> changed;
+    size_t next = 0;
+    for (size_t i = 0; i < 362; ++i) {
+        const InstrSetEntry& instruction = korrib::InstrSetTable()[i];
+        const int rows = instruction.mnemonic == "OUT" ? 2 : instruction.operandCount;
+        for (int n = 1; n <= rows; ++n, ++next) {
+            const OperandInfo& mine = korrib::OperandTable()[next];
+            const OperandInfo& vantor = OperandTable()[next];
+            EXPECT_EQ(mine.code, instruction.code) << instruction.mnemonic;
+            EXPECT_EQ(mine.operandNumber, vantor.operandNumber);
+            EXPECT_EQ(korrib::FindOperandInfo(instruction.code, n), static_cast<int32_t>(next));
+            std::string change;
+            if (mine.letters != vantor.letters)
+                change += std::string(mine.letters);
+            if (mine.kind != vantor.kind)
+                change += ":" + std::to_string(mine.kind);
+            if (!change.empty())
+                changed[{std::string(instruction.mnemonic), n}] = change;
+        }
+    }
+    EXPECT_EQ(next, 820u);
+
+    const std::map<std::pair<std::string, int>, std::string> expected = [] {
+        std::map<std::pair<std::string, int>, std::string> rows{
+            {{"OUT", 2}, ":17"},
+            {{"DIV", 3}, "Y,M,S,D,V,T,C"},
+            {{"DIVP", 3}, "Y,M,S,D,V,T,C"},
+        };
+        for (const char* m : {"DECMP", "DECMPP", "DEADD", "DEADDP", "DESUB", "DESUBP",
+                              "DEMUL", "DEMULP", "DEDIV", "DEDIVP"}) {
+            rows[{m, 1}] = "D,K,H,E";
+            rows[{m, 2}] = "D,K,H,E";
+        }
+        for (const char* m : {"DEZCP", "DEZCPP"})
+            for (int n = 1; n <= 3; ++n)
+                rows[{m, n}] = "D,K,H,E";
+        for (const char* m : {"DESQR", "DESQRP"})
+            rows[{m, 1}] = "K,H,D,E";
+        for (const char* m : {"DSIN", "DSINP", "DCOS", "DCOSP", "DTAN", "DTANP", "DASIN",
+                              "DASINP", "DACOS", "DACOSP", "DATAN", "DATANP", "DRAD",
+                              "DRADP", "DDEG", "DDEGP"})
+            rows[{m, 1}] = "D,E";
+        return rows;
+    }();
+    EXPECT_EQ(changed, expected);
+}
+
+} // namespace
