@@ -1,0 +1,112 @@
+#include "platform/Paths.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::string WithSlash(std::string path) {
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    return path;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Creates path and its missing parents with mode 0700.
+bool MakeFolders(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    return IsDirectory(path);
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return home;
+    }
+    const passwd* entry = getpwuid(getuid());
+    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+}
+
+// A relative XDG_DATA_HOME is invalid and ignored.
+std::string DataHome() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') {
+        return data;
+    }
+    const std::string home = HomeFolder();
+    return home.empty() ? "" : WithSlash(home) + ".local/share";
+}
+
+bool IsPlainFolderName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+} // namespace
+
+std::string ProgramFolder() {
+    std::vector<char> buffer(4096);
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        return "";
+    }
+    const std::string path(buffer.data(), static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string UserFolder() {
+    const std::string dataHome = DataHome();
+    if (dataHome.empty()) {
+        return "";
+    }
+    const std::string folder = WithSlash(dataHome) + "vantor";
+    return MakeFolders(folder) ? folder + '/' : "";
+}
+
+std::string UserSubfolder(std::string_view name) {
+    const std::string user = UserFolder();
+    if (user.empty() || !IsPlainFolderName(name)) {
+        return "";
+    }
+    const std::string folder = user + std::string(name);
+    return MakeFolders(folder) ? folder + '/' : "";
+}
+
+std::optional<std::string> CreateUniqueFile(const std::string& folder, std::string_view prefix,
+                                            std::string_view suffix) {
+    if (folder.empty()) {
+        return std::nullopt;
+    }
+    std::string pattern = WithSlash(folder);
+    pattern += prefix;
+    pattern += "XXXXXX";
+    pattern += suffix;
+    // mkstemps opens with O_CREAT | O_EXCL and mode 0600, retrying on a taken name.
+    const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    close(fd);
+    return pattern;
+}
+
+} // namespace platform

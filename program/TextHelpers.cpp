@@ -1,0 +1,82 @@
+#include "program/TextHelpers.h"
+
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+
+std::string_view Trim(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(kWhiteSpace);
+    return text.substr(first, last - first + 1);
+}
+
+bool IsAscStatement(std::string_view trimmed) {
+    return trimmed.size() > 4 && platform::ToUpperAscii(trimmed.substr(0, 4)) == "ASC ";
+}
+
+// Copies text with every run of the given separator bytes replaced by one byte.
+std::string CollapseRuns(std::string_view text, std::string_view separators, char replacement) {
+    std::string out;
+    out.reserve(text.size());
+    bool inRun = false;
+    for (const char c : text) {
+        const bool separator = separators.find(c) != std::string_view::npos;
+        if (!separator) {
+            out += c;
+        } else if (!inRun) {
+            out += replacement;
+        }
+        inRun = separator;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string NormalizeStatement(std::string_view text) {
+    const std::string_view trimmed = Trim(text);
+    if (IsAscStatement(trimmed)) {
+        return std::string(trimmed);
+    }
+    return CollapseRuns(trimmed, " \t", ',');
+}
+
+void NormalizeStatement(std::string_view text, char* buffer, std::size_t size) {
+    if (buffer == nullptr || size == 0) {
+        return;
+    }
+    const std::string form = NormalizeStatement(text);
+    const std::size_t length = form.size() < size ? form.size() : 0;
+    std::memcpy(buffer, form.data(), length);
+    buffer[length] = '\0';
+}
+
+std::string ExpandTabs(std::string_view text) {
+    const std::string_view trimmed = Trim(text);
+    if (trimmed.empty()) {
+        return std::string(text);
+    }
+    return CollapseRuns(trimmed, "\t", ' ');
+}
+
+std::int32_t CountLetters(std::string_view text) {
+    return static_cast<std::int32_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    }));
+}
+
+std::int32_t IsJQXModelCode(std::uint32_t modelCode) {
+    constexpr std::array<std::uint32_t, 5> kJqxCodes{1, 65, 81, 129, 193};
+    return std::find(kJqxCodes.begin(), kJqxCodes.end(), modelCode) != kJqxCodes.end() ? 1 : 0;
+}
+
+std::string ConvertToBig5(std::string_view text) { return platform::Gb2312ToBig5(text); }

@@ -1,0 +1,32 @@
+#pragma once
+// Text helpers shared by the statement services, the comment store, the
+// instruction-list unit and the document. They keep no state; any thread
+// may call them.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The comma form that Korrib takes: trimmed, every run of blanks and tabs
+// one comma ("LD  X000" gives "LD,X000"). An ASC statement keeps its text
+// as typed, blanks included.
+std::string NormalizeStatement(std::string_view text);
+
+// The comma form written into buffer (size bytes, terminator included; the
+// statement services pass 100). A form that does not fit is not cut, which
+// could make another statement of it: the buffer gets the empty text.
+void NormalizeStatement(std::string_view text, char* buffer, std::size_t size = 100);
+
+// A pasted or imported line trimmed, every run of tabs one blank; a line of
+// nothing but white space comes back unchanged.
+std::string ExpandTabs(std::string_view text);
+
+// The number of ASCII letters (A-Z, a-z) in text.
+std::int32_t CountLetters(std::string_view text);
+
+// 1 for the model codes of the JQX line (1, 65, 81, 129, 193), else 0.
+std::int32_t IsJQXModelCode(std::uint32_t modelCode);
+
+// GB2312 text converted to Traditional Chinese in Big5.
+std::string ConvertToBig5(std::string_view text);
