@@ -11,7 +11,23 @@
 #include <optional>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// glibc keeps a small allocation when a locale is loaded through LOCPATH.
+locale_t NewLocaleFromLocPath(const char* name) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    const locale_t loaded = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    return loaded;
+}
 
 TEST(Numbers, FormatsLikePrintf) {
     EXPECT_EQ(platform::Format("%.6e", 1234567.0), "1.234567e+06");
@@ -105,7 +121,7 @@ protected:
             GTEST_SKIP() << "no locale compiler";
         }
         setenv("LOCPATH", m_folder.c_str(), 1);
-        m_comma = newlocale(LC_NUMERIC_MASK, "comma", static_cast<locale_t>(nullptr));
+        m_comma = NewLocaleFromLocPath("comma");
         unsetenv("LOCPATH");
         if (m_comma == static_cast<locale_t>(nullptr)) {
             GTEST_SKIP() << "decimal-comma locale not loadable";
