@@ -13,8 +13,8 @@ namespace platform {
 enum class CodePage { Gbk = 936, Big5 = 950 };
 
 // A byte of 0x81 to 0xFE starts a double-byte character, in both code pages.
+// Takes a char of a text as it stands ('\xB0' is the byte 0xB0).
 constexpr bool IsDbcsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-constexpr bool IsDbcsLeadByte(char byte) { return IsDbcsLeadByte(static_cast<unsigned char>(byte)); }
 
 // Code-page bytes to UTF-8 and back. A character that cannot be converted
 // (or a byte sequence that is not a character) becomes '?'.

@@ -82,12 +82,13 @@ TEST(CodePage, Gb2312ToBig5MapsSimplifiedToTraditional) {
 }
 
 TEST(CodePage, LeadByteRange) {
-    EXPECT_FALSE(platform::IsDbcsLeadByte(static_cast<unsigned char>(0x80)));
-    EXPECT_TRUE(platform::IsDbcsLeadByte(static_cast<unsigned char>(0x81)));
-    EXPECT_TRUE(platform::IsDbcsLeadByte(static_cast<unsigned char>(0xFE)));
-    EXPECT_FALSE(platform::IsDbcsLeadByte(static_cast<unsigned char>(0xFF)));
+    EXPECT_FALSE(platform::IsDbcsLeadByte(0x80));
+    EXPECT_TRUE(platform::IsDbcsLeadByte(0x81));
+    EXPECT_TRUE(platform::IsDbcsLeadByte(0xFE));
+    EXPECT_FALSE(platform::IsDbcsLeadByte(0xFF));
     EXPECT_FALSE(platform::IsDbcsLeadByte('A'));
     EXPECT_TRUE(platform::IsDbcsLeadByte('\xB0'));
+    EXPECT_FALSE(platform::IsDbcsLeadByte('\x7F'));
 }
 
 TEST(CodePage, CutNeverSplitsADoubleByteCharacter) {
