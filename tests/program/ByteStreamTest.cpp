@@ -1,0 +1,57 @@
+#include "program/ByteStream.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CByteStream, LittleEndianRoundTrip)
+{
+    CByteWriter out;
+    out.WriteInt32(-2);
+    out.WriteUInt16(54);
+    out.WriteTextField("ZUVO", 8);
+    EXPECT_EQ(out.Bytes(), (std::vector<uint8_t>{0xfe, 0xff, 0xff, 0xff, 54, 0,
+                                                 'Z', 'U', 'V', 'O', 0, 0, 0, 0}));
+    CByteReader in(out.Bytes());
+    int32_t value = 0;
+    uint16_t version = 0;
+    std::string tag;
+    ASSERT_TRUE(in.ReadInt32(value) && in.ReadUInt16(version) && in.ReadTextField(8, tag));
+    EXPECT_EQ(value, -2);
+    EXPECT_EQ(version, 54);
+    EXPECT_EQ(tag, "ZUVO");
+    EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(CByteStream, ShortReadsMoveNothing)
+{
+    const std::vector<uint8_t> bytes{1, 2, 3};
+    CByteReader in(bytes);
+    int32_t value = 7;
+    std::string text;
+    EXPECT_FALSE(in.ReadInt32(value));
+    EXPECT_FALSE(in.ReadTextField(4, text));
+    EXPECT_FALSE(in.Skip(4));
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(in.Remaining(), 3u);
+}
+
+TEST(CByteStream, FitsChecksCountsAgainstWhatRemains)
+{
+    const std::vector<uint8_t> bytes(2 * 1008 + 4);
+    const CByteReader in(bytes);
+    struct Case { int64_t count; std::size_t trailer; bool fits; };
+    for (const Case c : {Case{2, 4, true}, Case{2, 5, false}, Case{3, 0, false}, Case{0, 0, true},
+                         Case{-1, 0, false}, Case{0x7fffffff, 0, false}, Case{0, 9999, false}}) {
+        EXPECT_EQ(in.Fits(c.count, 1008, c.trailer), c.fits) << c.count << " " << c.trailer;
+    }
+}
+
+TEST(CByteStream, TextFieldCutOnCharacterBoundary)
+{
+    CByteWriter out;
+    out.WriteTextField("ab\xb0\xa1", 4);  // room for three bytes and the zero
+    EXPECT_EQ(out.Bytes(), (std::vector<uint8_t>{'a', 'b', 0, 0}));
+}
+
+}  // namespace
