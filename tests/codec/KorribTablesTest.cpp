@@ -68,6 +68,9 @@ TEST(KorribTables, OperandRowsDifferOnlyWhereListed)
             EXPECT_EQ(mine.code, instruction.code) << instruction.mnemonic;
             EXPECT_EQ(mine.operandNumber, vantor.operandNumber);
             EXPECT_EQ(korrib::FindOperandInfo(instruction.code, n), static_cast<int32_t>(next));
+            EXPECT_FALSE(mine.description.empty());
+            for (char c : mine.description)
+                EXPECT_TRUE(c >= ' ' && c <= '~') << instruction.mnemonic << ' ' << n;
             std::string change;
             if (mine.letters != vantor.letters)
                 change += std::string(mine.letters);

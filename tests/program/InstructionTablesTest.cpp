@@ -2,11 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 namespace {
+
+// The UTF-8 form of a Big5 text, nothing when the bytes are no valid Big5.
+std::optional<std::string> Big5ToUtf8(std::string_view big5)
+{
+    iconv_t cd = iconv_open("UTF-8", "BIG5");
+    std::string in(big5);
+    std::string out(in.size() * 3 + 1, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    size_t srcLeft = in.size();
+    size_t dstLeft = out.size();
+    const size_t result = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    if (result == static_cast<size_t>(-1) || srcLeft != 0)
+        return std::nullopt;
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+std::string DescriptionOf(std::string_view mnemonic, int operand)
+{
+    const int32_t row = FindOperandInfo(InstrSetTable()[FindInstruction(mnemonic)].code, operand);
+    return row < 0 ? std::string() : Big5ToUtf8(OperandTable()[row].description).value_or("?");
+}
 
 const InstrSetEntry& Row(std::string_view mnemonic)
 {
@@ -68,6 +95,23 @@ TEST(InstructionTables, OperandRowsFollowTheInstructions)
         }
     }
     EXPECT_EQ(next, operands.size());
+}
+
+TEST(InstructionTables, DescriptionsAreBig5AndSharedByLikeOperands)
+{
+    std::set<std::string_view> distinct;
+    for (const OperandInfo& row : OperandTable()) {
+        EXPECT_FALSE(row.description.empty()) << row.code << ' ' << row.operandNumber;
+        EXPECT_TRUE(Big5ToUtf8(row.description)) << row.code << ' ' << row.operandNumber;
+        distinct.insert(row.description);
+    }
+    EXPECT_EQ(distinct.size(), 235u);
+
+    EXPECT_EQ(DescriptionOf("LD=", 1), "比較的運算元1");
+    EXPECT_EQ(DescriptionOf("DOR>=", 2), "比較的運算元2");
+    EXPECT_EQ(DescriptionOf("MOV", 1), "mov的資料源");
+    EXPECT_EQ(DescriptionOf("DMOVP", 2), "mov的目的暫存器");
+    EXPECT_EQ(DescriptionOf("ASC", 1), "字串");
 }
 
 TEST(InstructionTables, FindInstructionIsExact)
