@@ -1,0 +1,115 @@
+// The layout of a program into its main part, which ends with FEND, and the
+// subroutines (a called P label up to SRET) and interrupt routines (an I
+// label up to IRET) between FEND and END.
+
+#include "program/BooleanChecker.h"
+
+void CBooleanChecker::CheckInterruptEnds()
+{
+    const int32_t lastEnd = LastLineWith("IRET");
+    for (int32_t line = 0; line < LineCount(); ++line) {
+        if (IsInterruptLabel(line) && lastEnd < line)
+            AddError(kIlInterruptEnd, line);
+    }
+}
+
+void CBooleanChecker::CheckSubroutineEnds()
+{
+    const int32_t lastEnd = LastLineWith("SRET");
+    for (int32_t line = 0; line < LineCount(); ++line) {
+        if (IsSubroutineLabel(line) && lastEnd < line)
+            AddError(kIlSubroutineEnd, line);
+    }
+}
+
+void CBooleanChecker::CheckSubroutineBodies()
+{
+    for (int32_t line = 0; line < LineCount(); ++line) {
+        if (IsSubroutineLabel(line))
+            CheckRoutineBody(line, "SRET", kIlSubroutineBody);
+    }
+}
+
+void CBooleanChecker::CheckInterruptBodies()
+{
+    for (int32_t line = 0; line < LineCount(); ++line) {
+        if (IsInterruptLabel(line))
+            CheckRoutineBody(line, "IRET", kIlInterruptBody);
+    }
+}
+
+void CBooleanChecker::CheckRoutineBody(int32_t label, std::string_view end, int32_t code)
+{
+    int32_t endLine = -1;
+    if (!FindMnemonic(label + 1, LineCount() - 1, end, endLine))
+        return;  // the missing end is reported on its own
+    for (int32_t line = label + 1; line < endLine; ++line) {
+        if (!IsInstructionLine(line))
+            continue;
+        const std::string_view mnemonic = Mnemonic(line);
+        // SRET inside an interrupt routine is let pass; inside a subroutine
+        // the first one is its end.
+        if (IsOneOf(mnemonic, {"MC", "MCR", "STL", "RET", "IRET", "FEND", "END"}) ||
+            IsInterruptLabel(line) || IsSubroutineLabel(line)) {
+            AddError(code, line);
+        } else if ((mnemonic == "CJ" || mnemonic == "CJP") &&
+                   !ContainsMnemonic(label + 1, endLine - 1, Operand(line))) {
+            AddError(kIlCrossedBoundary, line);
+        }
+    }
+}
+
+void CBooleanChecker::CheckFendPlacement()
+{
+    std::vector<int32_t> routines;
+    std::vector<int32_t> steps;
+    bool fendMet = false;
+    for (int32_t line = 0; line < LineCount(); ++line) {
+        if (!IsInstructionLine(line))
+            continue;
+        const std::string_view mnemonic = Mnemonic(line);
+        if (IsRoutineBoundary(line))
+            routines.push_back(line);
+        if (mnemonic == "STL")
+            steps.push_back(line);
+        if (mnemonic == "RET") {
+            if (fendMet)
+                AddError(kIlCrossedBoundary, line);
+            steps.clear();
+        }
+        if (mnemonic == "FEND") {
+            ReportOpenLines(routines, kIlFendPlacement);
+            ReportOpenLines(steps, kIlFendPlacement);
+            fendMet = true;
+        }
+    }
+}
+
+void CBooleanChecker::CheckEndPlacement()
+{
+    std::vector<int32_t> routines;
+    std::vector<int32_t> steps;
+    bool fendMet = false;
+    for (int32_t line = 0; line < LineCount(); ++line) {
+        if (!IsInstructionLine(line))
+            continue;
+        const std::string_view mnemonic = Mnemonic(line);
+        if (mnemonic == "FEND")
+            fendMet = true;
+        if (IsRoutineBoundary(line))
+            routines.push_back(line);
+        if (mnemonic == "STL")
+            steps.push_back(line);
+        if (mnemonic == "RET") {
+            if (fendMet)
+                AddError(kIlCrossedBoundary, line);
+            steps.clear();
+        }
+        if (mnemonic == "END") {
+            // After FEND the routines belong where they stand.
+            if (!fendMet)
+                ReportOpenLines(routines, kIlEndPlacement);
+            ReportOpenLines(steps, fendMet ? kIlStepOpenAtEnd : kIlEndPlacement);
+        }
+    }
+}
