@@ -1,7 +1,11 @@
 #include "program/PlcProgram.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string_view>
+
+#include "program/MathExpansion.h"
 
 int32_t FindSortedInsertIndex(const NameList& list, const std::string& name)
 {
@@ -80,4 +84,195 @@ int32_t CPlcProgram::IsPointerLabel(const std::string& text)
     if (text[0] == 'P')
         return number <= 255 && number != 63 ? 1 : 0;
     return number <= 899 ? 1 : 0;
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kRealFunctionMnemonics = {
+    "DSIN", "DSINP", "DCOS", "DCOSP", "DTAN", "DTANP",
+    "DASIN", "DASINP", "DACOS", "DACOSP", "DATAN", "DATANP"};
+
+struct ArithmeticFamily {
+    std::array<std::string_view, 6> mnemonics;
+    const char* op;
+};
+
+constexpr std::array<ArithmeticFamily, 4> kArithmeticFamilies = {{
+    {{"ADD", "DADD", "ADDP", "DADDP", "DEADD", "DEADDP"}, "+"},
+    {{"SUB", "DSUB", "SUBP", "DSUBP", "DESUB", "DESUBP"}, "-"},
+    {{"MUL", "DMUL", "MULP", "DMULP", "DEMUL", "DEMULP"}, "*"},
+    {{"DIV", "DDIV", "DIVP", "DDIVP", "DEDIV", "DEDIVP"}, "/"},
+}};
+
+std::string MnemonicOf(const std::string& statement)
+{
+    const size_t blank = statement.find(' ');
+    return blank == std::string::npos ? std::string() : statement.substr(0, blank);
+}
+
+std::vector<std::string> OperandsOf(const std::string& statement)
+{
+    std::vector<std::string> operands;
+    size_t pos = statement.find(' ');
+    while (pos != std::string::npos) {
+        const size_t start = statement.find_first_not_of(' ', pos);
+        if (start == std::string::npos)
+            break;
+        pos = statement.find(' ', start);
+        operands.push_back(statement.substr(start, pos == std::string::npos ? pos : pos - start));
+    }
+    return operands;
+}
+
+std::string JoinFrom(const std::vector<std::string>& tokens, size_t first)
+{
+    std::string joined;
+    for (size_t i = first; i < tokens.size(); ++i)
+        joined += (i > first ? " " : "") + tokens[i];
+    return joined;
+}
+
+bool IsOperandBound(char c)
+{
+    return std::string_view("()*+-/ ").find(c) != std::string_view::npos;
+}
+
+// The first place where `operand` stands as a whole operand of `text`, so
+// that D1 is not found inside D10.
+size_t FindOperand(const std::string& text, const std::string& operand, size_t from)
+{
+    for (size_t pos = text.find(operand, from); pos != std::string::npos;
+         pos = text.find(operand, pos + 1)) {
+        const size_t end = pos + operand.size();
+        if ((pos == 0 || IsOperandBound(text[pos - 1])) && (end == text.size() || IsOperandBound(text[end])))
+            return pos;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+CPlcProgram::MnemonicFlags CPlcProgram::ClassifyMnemonic(const std::string& mnemonic)
+{
+    MnemonicFlags flags;
+    if (mnemonic.size() < 3)
+        return flags;
+    flags.doubleWord = mnemonic[0] == 'D' && mnemonic.size() > 3 && mnemonic.rfind("DIV", 0) != 0;
+    flags.pulse = mnemonic.back() == 'P';
+    flags.real = mnemonic[1] == 'E' ||
+                 std::find(kRealFunctionMnemonics.begin(), kRealFunctionMnemonics.end(), mnemonic) !=
+                     kRealFunctionMnemonics.end();
+    return flags;
+}
+
+bool CPlcProgram::MathLineToExpression(const std::string& statement, std::string& destination,
+                                       std::string& expression)
+{
+    const std::string mnemonic = MnemonicOf(statement);
+    if (mnemonic.empty())
+        return false;
+    const std::vector<std::string> operands = OperandsOf(statement);
+    for (const ArithmeticFamily& family : kArithmeticFamilies) {
+        if (std::find(family.mnemonics.begin(), family.mnemonics.end(), mnemonic) == family.mnemonics.end())
+            continue;
+        if (operands.size() < 3)
+            return false;
+        expression = operands[0] + family.op + operands[1];
+        destination = JoinFrom(operands, 2);
+        return true;
+    }
+    if (std::find(kRealFunctionMnemonics.begin(), kRealFunctionMnemonics.end(), mnemonic) ==
+            kRealFunctionMnemonics.end() || operands.size() < 2)
+        return false;
+    std::string function = mnemonic.substr(1);  // DSINP gives SIN
+    if (function.back() == 'P')
+        function.pop_back();
+    expression = function + "(" + operands[0] + ")";
+    destination = JoinFrom(operands, 1);
+    return true;
+}
+
+bool CPlcProgram::LinesToMathStatement(size_t first, size_t last, std::string& statement) const
+{
+    if (last <= first + 1)
+        return false;
+    for (size_t i = first + 1; i < last; ++i) {
+        if (!m_lines[i].IsInstruction())
+            return false;
+    }
+    const std::string& lastText = m_lines[last - 1].text;
+    const std::string mnemonic = MnemonicOf(lastText);
+    if (mnemonic.empty())
+        return false;
+    const MnemonicFlags flags = ClassifyMnemonic(mnemonic);
+    std::string destination;
+    std::string expression;
+    if (!MathLineToExpression(lastText, destination, expression))
+        return false;
+    std::string name = flags.real ? "EMATH" : "MATH";
+    if (flags.doubleWord)
+        name = "D" + name;
+    if (flags.pulse)
+        name += "P";
+    statement = name + " " + destination + "= " + expression;
+    const size_t expressionStart = statement.size() - expression.size();
+
+    for (size_t i = last - 2; i > first; --i) {
+        const std::string& text = m_lines[i].text;
+        if (ClassifyMnemonic(MnemonicOf(text)) != flags || !MathLineToExpression(text, destination, expression))
+            return false;
+        const size_t at = FindOperand(statement, destination, expressionStart);
+        if (at == std::string::npos)
+            return false;
+        statement.replace(at, destination.size(), "(" + expression + ")");
+    }
+    return true;
+}
+
+bool CPlcProgram::ExpandsToLines(const std::string& statement, size_t first, size_t last,
+                                 int32_t registerTop) const
+{
+    std::vector<std::string> parts;
+    ExpandMathStatement(statement, parts, registerTop);
+    if (parts.size() != last - first + 1)
+        return false;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] != m_lines[first + i].text)
+            return false;
+    }
+    return true;
+}
+
+void CPlcProgram::FoldMathBlocks(int32_t registerTop)
+{
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    size_t open = kNone;
+    int32_t steps = 0;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const IlLine& line = m_lines[i];
+        if (!line.IsInstruction())
+            continue;
+        if (open != kNone)
+            steps += line.steps;
+        if (line.text != "NOP")
+            continue;
+        std::string statement;
+        if (open != kNone && LinesToMathStatement(open, i, statement) &&
+            ExpandsToLines(statement, open, i, registerTop)) {
+            const auto at = m_lines.begin() + static_cast<std::ptrdiff_t>(open);
+            m_lines.erase(at + 1, m_lines.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            *at = IlLine{steps, kIlInstruction, statement, 0};
+            i = open;
+            open = kNone;
+            steps = 0;
+        } else {
+            open = i;
+            steps = 1;
+        }
+    }
+}
+
+void CPlcProgram::FoldMathBlocks()
+{
+    FoldMathBlocks(kMathRegisterTop);
 }

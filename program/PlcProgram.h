@@ -67,9 +67,31 @@ public:
     // pointer I0..I899.
     static int32_t IsPointerLabel(const std::string& text);
 
+    // Folds each NOP-framed run of arithmetic back into the MATH-family
+    // statement it was expanded from (after a read from the PLC). A run is
+    // folded only when expanding the folded statement with intermediate
+    // registers from `registerTop` down gives back exactly its lines, so
+    // hand-written arithmetic between two NOP lines stays as it is.
+    void FoldMathBlocks(int32_t registerTop);
+    void FoldMathBlocks();
+
     int32_t m_nPasswordState = 0;     // 0 none, 1 locked, 2 unlocked
     int32_t m_nPasswordFailures = 0;
     std::string m_strPassword = kUnsetProgramPassword;
     IlLines m_lines;
     int32_t m_bHasPassword = 1;
+
+private:
+    struct MnemonicFlags {
+        bool doubleWord = false;
+        bool pulse = false;
+        bool real = false;
+        bool operator==(const MnemonicFlags&) const = default;
+    };
+    static MnemonicFlags ClassifyMnemonic(const std::string& mnemonic);
+    static bool MathLineToExpression(const std::string& statement, std::string& destination,
+                                     std::string& expression);
+    bool LinesToMathStatement(size_t first, size_t last, std::string& statement) const;
+    bool ExpandsToLines(const std::string& statement, size_t first, size_t last,
+                        int32_t registerTop) const;
 };

@@ -1,4 +1,5 @@
 #include "program/PlcProgram.h"
+#include "program/MathExpansion.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,88 @@ TEST(CPlcProgram, NewUnitAndAppendLine)
     EXPECT_EQ(unit.m_lines[0], (IlLine{1, kIlInstruction, "LD X000", 0}));
     EXPECT_EQ(unit.m_lines[1], (IlLine{-1, kIlLineComment, "pump", 0}));
     EXPECT_THROW((void)unit.m_lines.at(2), std::out_of_range);
+}
+
+}  // namespace
+
+namespace {
+
+// Instruction lines of one step each; "*" texts become line comments.
+IlLines Lines(std::initializer_list<const char*> texts)
+{
+    IlLines lines;
+    for (const char* text : texts) {
+        if (text[0] == '*')
+            lines.push_back(IlLine{kIlCommentSteps, kIlLineComment, text, 0});
+        else
+            lines.push_back(IlLine{1, kIlInstruction, text, 0});
+    }
+    return lines;
+}
+
+IlLines Folded(IlLines lines, int32_t registerTop = kMathRegisterTop)
+{
+    CPlcProgram unit;
+    unit.m_lines = std::move(lines);
+    unit.FoldMathBlocks(registerTop);
+    return unit.m_lines;
+}
+
+TEST(FoldMathBlocks, ExpandedStatementsFoldBack)
+{
+    struct Case { const char* typed; const char* folded; int32_t registerTop; };
+    const Case cases[] = {
+        {"MATH D10=(D0+D2)*D4", "MATH D10= (D0+D2)*D4", kMathRegisterTop},
+        {"MATH D10=(D0+D2)*D4", "MATH D10= (D0+D2)*D4", kMathRegisterTopJqx},
+        {"DMATH D20=D0*D2-D4", "DMATH D20= (D0*D2)-D4", kMathRegisterTop},
+        {"MATH D10=D0/D2", "MATH D10= D0/D2", kMathRegisterTop},
+        {"MATHP D1=D2-D3-D4", "MATHP D1= (D2-D3)-D4", kMathRegisterTop},
+        {"MATH D0=D1+D2*D3", "MATH D0= D1+(D2*D3)", kMathRegisterTop},
+        {"DEMATH D30=SIN(D0)", "DEMATH D30= SIN(D0)", kMathRegisterTop},
+        {"DEMATHP D30=COS(D0)*E1.5", "DEMATHP D30= (COS(D0))*E1.5", kMathRegisterTop},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> parts;
+        ExpandMathStatement(c.typed, parts, c.registerTop);
+        ASSERT_GE(parts.size(), 3u) << c.typed;
+        IlLines lines{IlLine{2, kIlInstruction, "LD X000", 0}};
+        for (const std::string& part : parts)
+            lines.push_back(IlLine{part == "NOP" ? 1 : 7, kIlInstruction, part, 0});
+        const int32_t steps = 2 + 7 * static_cast<int32_t>(parts.size() - 2);
+        EXPECT_EQ(Folded(lines, c.registerTop),
+                  (IlLines{lines[0], IlLine{steps, kIlInstruction, c.folded, 0}})) << c.typed;
+    }
+}
+
+TEST(FoldMathBlocks, RunsThatDoNotExpandBackStay)
+{
+    const IlLines cases[] = {
+        // the example register of a hand-written run: no expansion writes D8000
+        Lines({"NOP", "ADD D0 D2 D8000", "MUL D8000 D4 D10", "NOP"}),
+        Lines({"NOP", "NOP"}),
+        Lines({"NOP", "LD X000", "NOP"}),
+        Lines({"NOP", "ADD D0 D2 D7999", "DADD D7999 D4 D10", "NOP"}),  // mixed widths
+        Lines({"NOP", "ADD D0 D2 D7999", "*note", "MUL D7999 D4 D10", "NOP"}),
+        Lines({"NOP", "ADD D0 D2 D1", "MUL D10 D1 D5", "NOP"}),  // D1 is no part of D10
+        Lines({"NOP", "ADD D0 D2", "NOP"}),
+        Lines({"NOP", "NOP "}),
+        Lines({"NOP", "ADD D0 D2 D10"}),  // still open at the end
+    };
+    for (const IlLines& lines : cases)
+        EXPECT_EQ(Folded(lines), lines) << lines[1].text;
+    // registers of the other model line
+    const IlLines jqx = Lines({"NOP", "ADD D0 D2 D511", "MUL D511 D4 D10", "NOP"});
+    EXPECT_EQ(Folded(jqx), jqx);
+}
+
+TEST(FoldMathBlocks, ClosingNopThatFailsOpensTheNextBlock)
+{
+    const IlLines lines = Lines({"NOP", "LD X000", "NOP", "ADD D0 D2 D10", "NOP", "*end"});
+    EXPECT_EQ(Folded(lines), (IlLines{lines[0], lines[1],
+                                      IlLine{3, kIlInstruction, "MATH D10= D0+D2", 0}, lines[5]}));
+    const IlLines twice = Lines({"NOP", "ADD D0 D2 D10", "NOP", "NOP", "SUB D0 D2 D11", "NOP"});
+    EXPECT_EQ(Folded(twice), (IlLines{IlLine{3, kIlInstruction, "MATH D10= D0+D2", 0},
+                                      IlLine{3, kIlInstruction, "MATH D11= D0-D2", 0}}));
 }
 
 }  // namespace
