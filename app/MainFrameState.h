@@ -3,12 +3,76 @@
 // window: flags, the open document, the link, and the statement helpers.
 // The Qt main frame derives from it; tests make their own.
 
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Operand kinds of IsOperandOfKind; any other value behaves as 1.
+enum : int32_t {
+    kOperandKindAny = 0,      // element, label or constant
+    kOperandKindElement = 1,  // element or label, no constant
+    kOperandKindBit = 2,      // bit element only
+    kOperandKindWord = 3,     // word element only
+};
+
+// Width codes of the operand checks.
+enum : int32_t {
+    kWidthCodeBit = 0,        // bit operand
+    kWidthCodeBit32 = 2,      // bit operand of a 32-bit instruction
+    kWidthCodeWord = 16,
+    kWidthCodeBitOrWord = 18, // word operand of an instruction taking bit or word ranges
+    kWidthCodeDword = 32,
+};
+
 class CMainFrameState {
 public:
     CMainFrameState() = default;
     virtual ~CMainFrameState() = default;
     CMainFrameState(const CMainFrameState&) = delete;
     CMainFrameState& operator=(const CMainFrameState&) = delete;
+
+    // Statement helpers. They keep no state and work on their own copies,
+    // so worker threads (the simulator's scan, the monitor's poll pass) may
+    // call them while the window's thread does.
+
+    // Appends the mnemonic and operand pieces of a statement to tokens:
+    // "MOV K4X000 D0" gives MOV, K4, X000, D0; "MOV H1FFV0 D0" gives MOV,
+    // H1FF, V0, D0. Pieces that can name no element are dropped.
+    static void TokenizeStatement(std::string statement, std::vector<std::string>& tokens);
+
+    // True when the operand is an element within the ranges every model
+    // has; an accepted X or Y operand is rewritten with three digits (X7
+    // becomes X007).
+    static bool ValidateElementOperand(std::string& operand);
+
+    // Width class of the instruction's row: 32-bit (the mnemonic is
+    // upper-cased first), and real (the mnemonic is taken as it stands).
+    static bool IsDoubleWordInstruction(std::string mnemonic);
+    static bool IsFloatInstruction(const std::string& mnemonic);
+
+    // True when the statement's mnemonic is one of the ten real-number
+    // instructions older PLC firmware lacks (DEMOV, DEXP, DLOGE, ...).
+    static bool CheckFloatOperands(const std::string& statement);
+
+    // One operand typed into an FBD block, against an operand kind, an
+    // index allowance and a width code. Element ranges follow the model line.
+    bool IsOperandOfKind(std::string operand, int32_t kind, bool indexAllowed, int32_t widthCode) const;
+    bool CheckOperandSyntax(std::string operand, int32_t widthCode) const;
+    // One element name within the ranges of the open project's model line.
+    bool IsValidElementName(std::string name) const;
+
+    static bool IsOperandOfKind(std::string operand, int32_t kind, bool indexAllowed, int32_t widthCode,
+                                bool jqxModel);
+    static bool CheckOperandSyntax(std::string operand, int32_t widthCode, bool jqxModel);
+    static bool IsValidElementName(std::string name, bool jqxModel);
+
+    static bool CheckKConstant(int32_t widthCode, const std::string& text);
+    static bool CheckEConstant(int32_t widthCode, const std::string& text);
+
+    // 1 while the open project's model belongs to the JQX line. Written by
+    // the window's thread when the model changes, read by worker threads.
+    std::atomic<int32_t> m_bJQXModel{0};
 };
 
 // The process-wide main frame state, set at start-up (and by tests); null
