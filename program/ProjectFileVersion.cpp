@@ -1,0 +1,3 @@
+#include "program/ProjectFileVersion.h"
+
+int32_t g_nProjectFileVersion = kCurrentProjectFileVersion;
