@@ -835,7 +835,7 @@ int Decode(std::span<const uint16_t> words, StatementText& out) {
 
 } // namespace
 
-int DecodeNibbleRecord(const unsigned char* record, int wordCount, char* statement) {
+int DecodeNibbleRecord(const unsigned char* record, int wordCount, char* statement) noexcept {
     if (wordCount < 1) {
         return kDecodeOk;
     }

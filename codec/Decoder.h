@@ -28,7 +28,7 @@ inline constexpr size_t kStatementBufferSize = 100;
 // bytes, cleared first). Reads no nibble past the wordCount words and writes
 // nothing past the buffer. A word count below 1 gives kDecodeOk and leaves the
 // buffer untouched.
-int DecodeNibbleRecord(const unsigned char* record, int wordCount, char* statement);
+int DecodeNibbleRecord(const unsigned char* record, int wordCount, char* statement) noexcept;
 
 // Number of words the instruction at the start of a stream of code words
 // occupies, judged by its first word; 0 when a continuation word (high byte

@@ -3,6 +3,7 @@
 #define KORRIB_BUILD
 #include "codec/Korrib.h"
 
+#include "codec/Decoder.h"
 #include "codec/RestrictedSet.h"
 
 namespace {
@@ -32,10 +33,7 @@ int GetInstSetNum(const char* statement) {
 }
 
 int CodeToBoolean(const unsigned char* nibbles, int wordCount, char* output) {
-    (void)nibbles;
-    (void)wordCount;
-    (void)output;
-    return kNoInstructionWords;
+    return korrib::DecodeNibbleRecord(nibbles, wordCount, output);
 }
 
 int ChangeJQXFlag(int flag) {
