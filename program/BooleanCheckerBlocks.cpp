@@ -144,11 +144,10 @@ void CBooleanChecker::CheckJumpSpans()
             labels.push_back({line, Mnemonic(line)});
     }
 
-    // A loop or block inside a span must close inside it too. The closers
-    // found so far are remembered over all jumps, so that nested loops are
-    // matched with successive closers.
-    int32_t lastNext = -1;
-    int32_t lastMcr = -1;
+    // A loop or block inside a span must close inside it too. Within one
+    // span the closers found so far are remembered, so that nested loops
+    // take successive closers; each jump starts afresh, or a second jump
+    // over the same loop would find its NEXT taken.
     const auto closesInside = [this](int32_t opener, int32_t spanEnd, std::string_view closer,
                                      int32_t& lastCloser) {
         const int32_t from = lastCloser > opener ? lastCloser + 1 : opener + 1;
@@ -162,6 +161,8 @@ void CBooleanChecker::CheckJumpSpans()
             continue;
         const int32_t first = std::min(jump.line, label->line);
         const int32_t last = std::max(jump.line, label->line);
+        int32_t lastNext = -1;
+        int32_t lastMcr = -1;
         for (int32_t line = first + 1; line < last; ++line) {
             if (!IsInstructionLine(line))
                 continue;
