@@ -3,13 +3,26 @@
 #define KORRIB_BUILD
 #include "codec/Korrib.h"
 
+#include "codec/CodeText.h"
 #include "codec/Decoder.h"
 #include "codec/RestrictedSet.h"
+#include "codec/StatementEncoder.h"
+#include "codec/StatementTokens.h"
+
+#include <cstring>
+#include <string_view>
 
 namespace {
 
-constexpr int kNotAnInstruction = -1;
-constexpr int kNoInstructionWords = -2;
+// Output buffers for code words hold at least this many characters.
+constexpr size_t kCodeBufferSize = 200;
+static_assert(korrib::CodeText::kCapacity < kCodeBufferSize);
+
+// The statement, read no further than one character past the longest one
+// accepted, so a text without its terminating NUL is never read past that.
+std::string_view BoundedStatement(const char* statement) {
+    return {statement, strnlen(statement, korrib::kMaxStatementLength + 1)};
+}
 
 } // namespace
 
@@ -17,18 +30,26 @@ extern "C" {
 
 int ParseBooleanStatement(const char* statement, char* output) {
     try {
-        (void)statement;
         if (output != nullptr) {
             output[0] = '\0';
         }
-        return kNotAnInstruction;
+        if (statement == nullptr) {
+            return korrib::kNoFirstToken;
+        }
+        korrib::CodeText words;
+        const int result = korrib::ParseStatement(BoundedStatement(statement), words);
+        if (result > 0 && output != nullptr) {
+            std::memcpy(output, words.View().data(), words.Length());
+            output[words.Length()] = '\0';
+        }
+        return result;
     } catch (...) {
-        return 0;
+        return korrib::kStatementRefused;
     }
 }
 
 int GetInstSetNum(const char* statement) {
-    char scratch[200] = {};
+    char scratch[kCodeBufferSize] = {};
     return ParseBooleanStatement(statement, scratch);
 }
 
