@@ -146,3 +146,110 @@ TEST_F(BooleanParserTest, RefusesComparisonsOfFiftyWordsOrMore)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<uint8_t> Encode(const CBooleanParser& parser, const std::string& statement, int32_t& result)
+{
+    std::vector<uint8_t> code(256, 0xEE);
+    result = parser.StatementToCode(statement, code.data(), code.size());
+    code.resize(result > 0 ? 2 * static_cast<size_t>(result) : 0);
+    return code;
+}
+
+TEST_F(BooleanParserTest, StatementsReachKorribInCommaForm)
+{
+    for (const char* statement : {"LD X0", "LD  X0", "LD\tX0", " LD X0 "}) {
+        EXPECT_TRUE(parser.IsValidStatement(statement)) << statement;
+        EXPECT_EQ(parser.GetStepCount(statement), 1) << statement;
+        int32_t result = 0;
+        EXPECT_EQ(Encode(parser, statement, result), Bytes("2000")) << statement;
+        EXPECT_EQ(result, 1);
+    }
+    struct Case { const char* statement; int32_t steps; const char* words; };
+    const Case cases[] = {
+        {"OUT T5 K10", 3, "9C05 C00A C000"},
+        {"ADD D0 D2 D10", 7, "A050 C170 C006 C174 C006 C184 C006"},
+        {"END", 1, "9FFF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(parser.IsValidStatement(c.statement)) << c.statement;
+        EXPECT_EQ(parser.GetStepCount(c.statement), c.steps) << c.statement;
+        int32_t result = 0;
+        EXPECT_EQ(Encode(parser, c.statement, result), Bytes(c.words)) << c.statement;
+        EXPECT_EQ(result, c.steps) << c.statement;
+    }
+}
+
+TEST_F(BooleanParserTest, RefusedStatementsPassKorribsCodeAndWriteNothing)
+{
+    struct Case { const char* statement; int32_t result; };
+    for (const Case c : {Case{"LD X8", 0}, Case{"XYZ K1", -1}, Case{"ld x0", -1}, Case{"LD", 0}}) {
+        EXPECT_FALSE(parser.IsValidStatement(c.statement)) << c.statement;
+        EXPECT_EQ(parser.GetStepCount(c.statement), c.result) << c.statement;
+        uint8_t code[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+        EXPECT_EQ(parser.StatementToCode(c.statement, code, sizeof code), c.result) << c.statement;
+        EXPECT_EQ(code[0], 0xEE) << c.statement;
+    }
+    // A comma form longer than 99 characters is not cut into another statement.
+    const std::string tooLong = "ASC ABCDEFGH D0" + std::string(100, ' ') + "X";
+    EXPECT_FALSE(parser.IsValidStatement(tooLong));
+    EXPECT_LE(parser.GetStepCount(tooLong), 0);
+}
+
+TEST_F(BooleanParserTest, CodeThatDoesNotFitIsNotWritten)
+{
+    uint8_t code[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(parser.StatementToCode("OUT T5 K10", code, sizeof code), 0);
+    EXPECT_EQ(code[0], 0xEE);
+    EXPECT_EQ(parser.StatementToCode("OUT T5 K10", nullptr, 0), 0);
+    uint8_t exact[6] = {};
+    EXPECT_EQ(parser.StatementToCode("OUT T5 K10", exact, sizeof exact), 3);
+}
+
+TEST_F(BooleanParserTest, MathStatementsCountAndEncodeTheirParts)
+{
+    EXPECT_EQ(parser.GetStepCount("MATH D10=D0+D2"), 1 + 7 + 1);
+    int32_t result = 0;
+    EXPECT_EQ(Encode(parser, "MATH D10=D0+D2", result),
+              Bytes("0000 A050 C170 C006 C174 C006 C184 C006 0000"));
+    EXPECT_EQ(result, 9);
+
+    // The first part that does not encode gives its code, for steps and code
+    // alike; the words before it stay in the buffer.
+    EXPECT_EQ(parser.GetStepCount("MATH D10=D0+X8"), 0);
+    EXPECT_EQ(parser.GetStepCount("MATH D0=D1"), -2);
+    uint8_t code[32];
+    std::fill(std::begin(code), std::end(code), 0xEE);
+    EXPECT_EQ(parser.StatementToCode("MATH D10=D0+X8", code, sizeof code), 0);
+    EXPECT_EQ(code[0], 0x00);
+    EXPECT_EQ(code[1], 0x00);
+    EXPECT_EQ(code[2], 0xEE);
+    EXPECT_EQ(parser.StatementToCode("MATH D0=D1", code, sizeof code), -2);
+    // Parts that together do not fit stop the encoding.
+    EXPECT_EQ(parser.StatementToCode("MATH D10=D0+D2", code, 10), 0);
+}
+
+TEST_F(BooleanParserTest, RestrictedSetSwitchedThroughTheLinkedImport)
+{
+    EXPECT_TRUE(parser.IsValidStatement("TRD D0"));
+    ChangeJQXFlag(1);
+    EXPECT_FALSE(parser.IsValidStatement("TRD D0"));
+    EXPECT_EQ(parser.GetStepCount("TRD D0"), -1);
+    ChangeJQXFlag(0);
+    EXPECT_TRUE(parser.IsValidStatement("TRD D0"));
+}
+
+TEST_F(BooleanParserTest, EncodedStatementsDecodeBack)
+{
+    for (const char* statement : {"LD X000", "OUT T5 K10", "ADD D0 D2 D10", "MOV K5 D0", "LD= D0 K5", "END"}) {
+        int32_t words = 0;
+        const std::vector<uint8_t> code = Encode(parser, statement, words);
+        ASSERT_GT(words, 0) << statement;
+        std::string text;
+        EXPECT_EQ(parser.DecodeInstruction(code.data(), code.size(), text), words) << statement;
+        EXPECT_EQ(text, statement);
+    }
+}
+
+} // namespace
