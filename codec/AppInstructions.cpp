@@ -6,7 +6,9 @@
 #include "codec/OperandWords.h"
 #include "codec/StatementEncoder.h"
 #include "codec/StatementTokens.h"
+#include "codec/TableIndex.h"
 
+#include <array>
 #include <limits>
 
 namespace korrib {
@@ -93,11 +95,49 @@ constexpr ValueRule kValueRules[] = {
     {"ASCI ASCIP HEX HEXP CCD CCDP", 3, 1, 256},
 };
 
-bool PassesValueRules(std::string_view mnemonic, std::string_view statement) {
-    for (const ValueRule& rule : kValueRules) {
-        if (!IsListed(mnemonic, rule.mnemonics)) {
-            continue;
+// What the encoder needs of one applied row, worked out once for every row.
+struct AppliedForm {
+    static constexpr int kMaxRules = 3;
+    std::optional<int> function;
+    bool doubleWord = false;
+    bool pulse = false;
+    bool sameFirstLetter = false;  // ZRSTP: both operands of one element letter
+    int ruleCount = 0;
+    const ValueRule* rules[kMaxRules] = {};
+};
+
+using AppliedForms = std::array<AppliedForm, kInstrSetRowCount>;
+
+AppliedForms BuildAppliedForms() {
+    AppliedForms forms{};
+    const auto rows = InstrSetTable();
+    for (size_t i = 0; i < rows.size() && i < forms.size(); ++i) {
+        AppliedForm& form = forms[i];
+        const std::string_view mnemonic = rows[i].mnemonic;
+        form.function = FunctionNumber(rows[i]);
+        form.doubleWord = IsDoubleWordForm(mnemonic);
+        form.pulse = IsPulseForm(mnemonic);
+        form.sameFirstLetter = mnemonic == "ZRSTP";
+        for (const ValueRule& rule : kValueRules) {
+            if (IsListed(mnemonic, rule.mnemonics) && form.ruleCount < AppliedForm::kMaxRules) {
+                form.rules[form.ruleCount++] = &rule;
+            }
         }
+    }
+    return forms;
+}
+
+const AppliedForm& FormOf(const InstrSetEntry& entry) {
+    static const AppliedForms forms = BuildAppliedForms();
+    static const AppliedForm none;
+    const auto rows = InstrSetTable();
+    const auto row = static_cast<size_t>(&entry - rows.data());
+    return row < forms.size() ? forms[row] : none;
+}
+
+bool PassesValueRules(const AppliedForm& form, std::string_view statement) {
+    for (int i = 0; i < form.ruleCount; ++i) {
+        const ValueRule& rule = *form.rules[i];
         auto operand = GetStatementToken(rule.operand + 1, statement);
         auto value = operand ? ConstantOperandValue(*operand) : std::nullopt;
         if (!value) {
@@ -116,7 +156,7 @@ bool PassesValueRules(std::string_view mnemonic, std::string_view statement) {
             return false;
         }
     }
-    if (mnemonic == "ZRSTP") {
+    if (form.sameFirstLetter) {
         auto first = GetStatementToken(2, statement);
         auto second = GetStatementToken(3, statement);
         if (!first || !second || first->empty() || second->empty() || (*first)[0] != (*second)[0]) {
@@ -249,7 +289,8 @@ bool IsCompactMoveSource(std::string_view operand, bool wide) {
 }
 
 int EncodeGeneral(const InstrSetEntry& entry, int function, std::string_view statement, CodeText& out) {
-    BuildAppFirstWord(function, IsDoubleWordForm(entry.mnemonic), IsPulseForm(entry.mnemonic), out);
+    const AppliedForm& form = FormOf(entry);
+    BuildAppFirstWord(function, form.doubleWord, form.pulse, out);
     return EncodeAppInstruction(entry.code, entry.operandCount, statement, out);
 }
 
@@ -282,27 +323,27 @@ void BuildAppFirstWord(int function, bool doubleWord, bool pulse, CodeText& out)
 }
 
 int EncodeApplied(const InstrSetEntry& entry, std::string_view statement, CodeText& out) {
-    auto function = FunctionNumber(entry);
-    if (!function) {
+    const AppliedForm& form = FormOf(entry);
+    if (!form.function) {
         return kStatementRefused;
     }
     if (entry.operandCount == 0) {
         return EncodeNoOperandApp(entry, out);
     }
-    if (!PassesValueRules(entry.mnemonic, statement)) {
+    if (!PassesValueRules(form, statement)) {
         return kStatementRefused;
     }
-    return EncodeGeneral(entry, *function, statement, out);
+    return EncodeGeneral(entry, *form.function, statement, out);
 }
 
 int EncodeAppInstruction(int32_t code, int operandCount, std::string_view statement, CodeText& out) {
     for (int i = 1; i <= operandCount; ++i) {
         auto token = GetStatementToken(i + 1, statement);
-        const int32_t row = FindOperandInfo(code, i);
-        if (!token || row < 0) {
+        const OperandInfo* row = FindOperandRow(code, i);
+        if (!token || row == nullptr) {
             return kStatementRefused;
         }
-        const int kind = OperandTable()[row].kind;
+        const int kind = row->kind;
         if (code == kCodeDhscr && i == 3 && !token->empty() && (*token)[0] == 'C') {
             if (!EncodeCounterResetTarget(statement, kind, out)) {
                 return kStatementRefused;
@@ -317,18 +358,18 @@ int EncodeAppInstruction(int32_t code, int operandCount, std::string_view statem
 }
 
 int EncodeNoOperandApp(const InstrSetEntry& entry, CodeText& out) {
-    auto function = FunctionNumber(entry);
-    if (!function) {
+    const AppliedForm& form = FormOf(entry);
+    if (!form.function) {
         return kStatementRefused;
     }
-    BuildAppFirstWord(*function, IsDoubleWordForm(entry.mnemonic), IsPulseForm(entry.mnemonic), out);
+    BuildAppFirstWord(*form.function, form.doubleWord, form.pulse, out);
     return Finish(out);
 }
 
 int EncodeCompareContact(const InstrSetEntry& entry, std::string_view statement, CodeText& out) {
     auto first = GetStatementToken(2, statement);
     auto second = GetStatementToken(3, statement);
-    auto function = FunctionNumber(entry);
+    const auto& function = FormOf(entry).function;
     if (!first || !second || !function) {
         return kStatementRefused;
     }
@@ -361,8 +402,8 @@ int EncodeMove(const InstrSetEntry& entry, std::string_view statement, CodeText&
     if (!source || !destination || destination->empty() || (*destination)[0] == 'H') {
         return kStatementRefused;
     }
-    const bool wide = IsDoubleWordForm(entry.mnemonic);
-    const bool pulse = IsPulseForm(entry.mnemonic);
+    const bool wide = FormOf(entry).doubleWord;
+    const bool pulse = FormOf(entry).pulse;
     const bool compact = IsCompactMoveSource(*source, wide) && CountOperandLetters(*destination) == 1 &&
                          IsOneOf((*destination)[0], "CDRT");
     if (!compact) {
@@ -400,13 +441,13 @@ int EncodeMove(const InstrSetEntry& entry, std::string_view statement, CodeText&
 int EncodeAsc(const InstrSetEntry& entry, std::string_view statement, CodeText& out) {
     const size_t firstBlank = statement.find(' ');
     const size_t lastBlank = statement.rfind(' ');
-    const int32_t row = FindOperandInfo(entry.code, 2);
-    if (firstBlank == std::string_view::npos || lastBlank <= firstBlank || row < 0) {
+    const OperandInfo* row = FindOperandRow(entry.code, 2);
+    if (firstBlank == std::string_view::npos || lastBlank <= firstBlank || row == nullptr) {
         return kStatementRefused;
     }
     std::string_view text = statement.substr(firstBlank + 1, lastBlank - firstBlank - 1);
     std::string_view operand = statement.substr(lastBlank + 1);
-    const int kind = OperandTable()[row].kind;
+    const int kind = row->kind;
     if (!IsValidOperandForm(operand, kind)) {
         return kStatementRefused;
     }

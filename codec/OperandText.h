@@ -19,7 +19,14 @@ inline bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 inline bool IsHexDigit(char c) {
     return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
-inline bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+inline bool IsOneOf(char c, std::string_view set) {
+    for (char member : set) {
+        if (member == c) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Decimal digits only, 1 to 18 of them.
 inline std::optional<int64_t> ParseDecimal(std::string_view digits) {

@@ -7,6 +7,7 @@
 #include "codec/OperandWords.h"
 #include "codec/RestrictedSet.h"
 #include "codec/StatementTokens.h"
+#include "codec/TableIndex.h"
 
 namespace korrib {
 
@@ -45,12 +46,8 @@ bool CheckAscForm(std::string_view statement) {
     if (textLength < 1 || textLength > 8) {
         return false;
     }
-    const int32_t row = FindOperandInfo(kCodeAsc, 2);
-    if (row < 0) {
-        return false;
-    }
-    const OperandInfo& info = OperandTable()[row];
-    return CheckOperandAgainstRow(statement.substr(lastBlank + 1), info.letters, info.kind);
+    const OperandInfo* info = FindOperandRow(kCodeAsc, 2);
+    return info != nullptr && CheckOperandAgainstRow(statement.substr(lastBlank + 1), info->letters, info->kind);
 }
 
 bool CheckOperands(std::string_view statement, const InstrSetEntry& entry) {
@@ -58,13 +55,9 @@ bool CheckOperands(std::string_view statement, const InstrSetEntry& entry) {
         return false;
     }
     for (int i = 1; i <= entry.operandCount; ++i) {
-        const int32_t row = FindOperandInfo(entry.code, i);
+        const OperandInfo* info = FindOperandRow(entry.code, i);
         auto token = GetStatementToken(i + 1, statement);
-        if (row < 0 || !token) {
-            return false;
-        }
-        const OperandInfo& info = OperandTable()[row];
-        if (!CheckOperandAgainstRow(*token, info.letters, info.kind)) {
+        if (info == nullptr || !token || !CheckOperandAgainstRow(*token, info->letters, info->kind)) {
             return false;
         }
     }
@@ -308,8 +301,6 @@ bool IsBasicInstruction(int32_t code) {
 }
 
 } // namespace
-
-int32_t FindMnemonic(std::string_view token) { return FindInstruction(token); }
 
 int ParseStatement(std::string_view statement, CodeText& out) {
     if (statement.substr(0, 4) == "ASC ") {

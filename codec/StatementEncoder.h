@@ -46,10 +46,6 @@ enum KorribCode : int32_t {
     kCodeSmcr = 389,
 };
 
-// Row of Korrib's instruction-set table whose mnemonic equals the token
-// exactly, -1 when none.
-int32_t FindMnemonic(std::string_view token);
-
 // The steps of ParseBooleanStatement on a statement that the caller has
 // bounded to at most kMaxStatementLength + 1 characters.
 int ParseStatement(std::string_view statement, CodeText& out);

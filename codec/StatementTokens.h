@@ -23,14 +23,19 @@ inline std::optional<std::string_view> GetStatementToken(int n, std::string_view
     }
     size_t start = 0;
     for (int i = 1; i < n; ++i) {
-        const size_t comma = statement.find(',', start);
-        if (comma == std::string_view::npos) {
+        while (start < statement.size() && statement[start] != ',') {
+            ++start;
+        }
+        if (start == statement.size()) {
             return std::nullopt;
         }
-        start = comma + 1;
+        ++start;
     }
-    const size_t end = statement.find(',', start);
-    std::string_view token = statement.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    size_t end = start;
+    while (end < statement.size() && statement[end] != ',') {
+        ++end;
+    }
+    std::string_view token = statement.substr(start, end - start);
     if (token.size() > kMaxTokenLength) {
         return std::nullopt;
     }
