@@ -73,6 +73,16 @@ public:
     // 1 while the open project's model belongs to the JQX line. Written by
     // the window's thread when the model changes, read by worker threads.
     std::atomic<int32_t> m_bJQXModel{0};
+
+    // The project changed since it was saved, and no longer equals the
+    // PLC's program.
+    virtual void SetModified()
+    {
+        m_bModified = 1;
+        m_bSyncedWithPlc = 0;
+    }
+    int32_t m_bModified = 0;
+    int32_t m_bSyncedWithPlc = 0;
 };
 
 // The process-wide main frame state, set at start-up (and by tests); null

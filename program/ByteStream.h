@@ -29,6 +29,8 @@ private:
 class CByteReader {
 public:
     explicit CByteReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+    // The reader keeps no copy: the bytes must outlive it.
+    explicit CByteReader(std::vector<uint8_t>&&) = delete;
 
     std::size_t Remaining() const { return m_bytes.size() - m_pos; }
     std::size_t Position() const { return m_pos; }

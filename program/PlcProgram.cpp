@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/MainFrameState.h"
 #include "program/MathExpansion.h"
 
 int32_t FindSortedInsertIndex(const NameList& list, const std::string& name)
@@ -274,5 +275,6 @@ void CPlcProgram::FoldMathBlocks(int32_t registerTop)
 
 void CPlcProgram::FoldMathBlocks()
 {
-    FoldMathBlocks(kMathRegisterTop);
+    const CMainFrameState* frame = GetMainFrameState();
+    FoldMathBlocks(frame && frame->m_bJQXModel ? kMathRegisterTopJqx : kMathRegisterTop);
 }

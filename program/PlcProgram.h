@@ -73,6 +73,7 @@ public:
     // registers from `registerTop` down gives back exactly its lines, so
     // hand-written arithmetic between two NOP lines stays as it is.
     void FoldMathBlocks(int32_t registerTop);
+    // With the registers of the open project's model line.
     void FoldMathBlocks();
 
     int32_t m_nPasswordState = 0;     // 0 none, 1 locked, 2 unlocked

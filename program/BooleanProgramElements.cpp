@@ -1,0 +1,228 @@
+// The elements an instruction-list unit uses: those its statements name, and
+// those they occupy without naming them (the rest of a bit group, the second
+// word of a 32-bit operand, the partner of an index register, the elements
+// certain instructions use after an operand).
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "app/MainFrameState.h"
+#include "platform/Numbers.h"
+#include "platform/CodePage.h"
+#include "program/BooleanProgram.h"
+
+namespace {
+
+struct CoverRule {
+    std::array<std::string_view, 4> mnemonics;
+    int32_t count;
+};
+
+// The elements after the last operand that these comparisons and the timer
+// table write.
+constexpr std::array<CoverRule, 5> kLastOperandRules = {{
+    {{"CMP", "CMPP", "DCMP", "DCMPP"}, 2},
+    {{"ZCP", "ZCPP", "DZCP", "DZCPP"}, 2},
+    {{"DECMP", "DECMPP", "DEZCP", "DEZCPP"}, 2},
+    {{"TCMP", "TCMPP", "TZCP", "TZCPP"}, 2},
+    {{"STMR"}, 3},
+}};
+
+class ElementCollector {
+public:
+    ElementCollector(NameList& named, NameList& covered) : m_named(named), m_covered(covered) {}
+
+    void Named(std::string name) { Insert(m_named, std::move(name)); }
+    void Covered(std::string name) { Insert(m_covered, std::move(name)); }
+
+    // The `count` elements after `operand`, each the next of the one before.
+    void CoverAfter(const std::string& operand, int32_t count)
+    {
+        std::string name = operand;
+        for (int32_t i = 0; i < count; ++i) {
+            name = CPlcProgram::NextElementName(name);
+            Covered(name);
+        }
+    }
+
+private:
+    static void Insert(NameList& list, std::string name)
+    {
+        if (CMainFrameState::ValidateElementOperand(name))
+            InsertSortedName(list, name);
+    }
+
+    NameList& m_named;
+    NameList& m_covered;
+};
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    size_t pos = 0;
+    while ((pos = text.find_first_not_of(' ', pos)) != std::string::npos) {
+        const size_t end = std::min(text.find(' ', pos), text.size());
+        words.push_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+    return words;
+}
+
+std::vector<std::string> Tokens(const std::string& text)
+{
+    std::vector<std::string> tokens;
+    CMainFrameState::TokenizeStatement(text, tokens);
+    return tokens;
+}
+
+bool IsOctalLetter(char letter)
+{
+    return letter == 'X' || letter == 'Y';
+}
+
+std::string ElementName(char letter, int64_t number)
+{
+    return std::string(1, letter) + platform::Format(IsOctalLetter(letter) ? "%.3llo" : "%lld",
+                                                     static_cast<long long>(number));
+}
+
+// The index partner: Z3 gives V3, V3 gives Z3.
+std::string Partner(const std::string& token)
+{
+    return std::string(1, token[0] == 'Z' ? 'V' : 'Z') + token.substr(1);
+}
+
+// K4X0 names X000 and covers the 15 bits after it.
+void CollectBitGroup(const std::string& token, ElementCollector& elements)
+{
+    const std::vector<std::string> parts = Tokens(token);
+    if (parts.size() < 2 || parts[0][0] != 'K' || parts[1].empty())
+        return;
+    const int64_t digits = platform::LeadingInt(std::string_view(parts[0]).substr(1));
+    const char letter = parts[1][0];
+    const std::string number = parts[1].substr(1);
+    const int64_t first = IsOctalLetter(letter) ? platform::ParseInteger(number, 8).value_or(-1)
+                                                : platform::ParseInteger(number, 10).value_or(-1);
+    if (first < 0 || digits <= 0 || digits > 8)
+        return;
+    elements.Named(ElementName(letter, first));
+    for (int64_t i = 1; i < 4 * digits; ++i)
+        elements.Covered(ElementName(letter, first + i));
+}
+
+bool IsBitGroup(const std::string& word)
+{
+    return word[0] == 'K' && word.find_first_of("XYMS") != std::string::npos;
+}
+
+int32_t LastDigit(const std::string& word)
+{
+    const char c = word.empty() ? '\0' : word.back();
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+void CoverWordPair(const std::string& operand, bool withV, ElementCollector& elements)
+{
+    switch (operand[0]) {
+    case 'D':
+    case 'T':
+        elements.Covered(CPlcProgram::NextElementName(operand));
+        break;
+    case 'C':
+        if (platform::LeadingInt(std::string_view(operand).substr(1)) <= 199)
+            elements.Covered(CPlcProgram::NextElementName(operand));
+        break;
+    case 'Z':
+        elements.Covered(Partner(operand));
+        break;
+    case 'V':
+        if (withV)
+            elements.Covered(Partner(operand));
+        break;
+    default:
+        break;
+    }
+}
+
+void CollectInstructionRules(const std::string& mnemonic, const std::vector<std::string>& operands,
+                             ElementCollector& elements)
+{
+    if (operands.empty())
+        return;
+    const std::string& last = operands.back();
+    for (const CoverRule& rule : kLastOperandRules) {
+        if (std::find(rule.mnemonics.begin(), rule.mnemonics.end(), mnemonic) != rule.mnemonics.end())
+            elements.CoverAfter(last, rule.count);
+    }
+    if (mnemonic == "IST" && operands.size() >= 2) {
+        elements.CoverAfter(operands[0], 7);
+    } else if (mnemonic == "DSW" && operands.size() >= 2) {
+        elements.CoverAfter(operands[1], 3);
+        elements.CoverAfter(operands[0], 4 * LastDigit(last) - 1);
+    } else if (mnemonic == "SEGL" && operands.size() >= 2) {
+        elements.CoverAfter(operands[1], LastDigit(last) < 4 ? 7 : 11);
+    } else if (mnemonic == "ARWS") {
+        elements.CoverAfter(operands[0], 3);
+        if (operands.size() >= 3)
+            elements.CoverAfter(operands[2], 7);
+    }
+}
+
+void CollectStatement(const std::string& statement, ElementCollector& elements)
+{
+    const std::string mnemonic = CBooleanProgram::GetMnemonic(statement);
+    const std::vector<std::string> words = Words(statement);
+    const std::vector<std::string> operands(words.empty() ? words.end() : words.begin() + 1, words.end());
+    const bool asc = mnemonic == "ASC";
+    const bool mul = mnemonic == "MUL";
+    const bool wide = CMainFrameState::IsDoubleWordInstruction(mnemonic) ||
+                      CMainFrameState::IsFloatInstruction(mnemonic);
+
+    // Bit groups, and the last operand of MUL and ASC.
+    for (size_t n = 0; n < words.size(); ++n) {
+        const std::string& word = words[words.size() - 1 - n];
+        if (asc && word[0] == 'K')
+            break;
+        if (IsBitGroup(word))
+            CollectBitGroup(word, elements);
+        if (n == 0 && mul) {
+            for (const std::string& token : Tokens(word)) {
+                if (token[0] == 'Z' || token[0] == 'V')
+                    elements.Covered(Partner(token));
+            }
+        }
+        if (n == 0 && asc) {
+            for (const std::string& token : Tokens(word))
+                elements.Named(token);
+        }
+    }
+
+    if (!asc) {
+        for (const std::string& token : Tokens(statement)) {
+            elements.Named(token);
+            if (wide && token[0] == 'Z')
+                elements.Covered(Partner(token));
+        }
+    }
+
+    CollectInstructionRules(mnemonic, operands, elements);
+
+    if (wide) {
+        for (const std::string& operand : operands)
+            CoverWordPair(operand, false, elements);
+    } else if (mul && !operands.empty()) {
+        CoverWordPair(operands.back(), true, elements);
+    }
+}
+
+}  // namespace
+
+void CBooleanProgram::GetUsedElements(NameList& named, NameList& covered) const
+{
+    ElementCollector elements(named, covered);
+    for (const IlLine& line : m_lines) {
+        if (line.IsInstruction())
+            CollectStatement(line.text, elements);
+    }
+}

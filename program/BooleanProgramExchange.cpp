@@ -1,0 +1,218 @@
+// The instruction-list unit leaving and entering the tool: its body in the
+// project file, clipboard text and the import of a text file.
+
+#include "platform/CodePage.h"
+#include "program/BooleanParser.h"
+#include "program/BooleanProgram.h"
+#include "program/ByteStream.h"
+#include "program/InstructionTables.h"
+#include "program/ProjectFileVersion.h"
+#include "program/TextClipboard.h"
+#include "program/TextHelpers.h"
+
+#include "app/MainFrameState.h"
+
+namespace {
+
+constexpr size_t kLineTextField = 1000;
+constexpr size_t kLineRecordSize = 8 + kLineTextField;
+constexpr int32_t kFirstVersionWithShowComments = 4;
+constexpr size_t kImportLineLimit = 50;
+constexpr size_t kAscTextLength = 8;
+
+const CBooleanParser* Parser()
+{
+    return CBooleanParser::GetInstance();
+}
+
+bool IsValid(const std::string& statement)
+{
+    const CBooleanParser* parser = Parser();
+    return parser && parser->IsValidStatement(statement);
+}
+
+int32_t StepsOf(const std::string& statement)
+{
+    const CBooleanParser* parser = Parser();
+    return parser ? parser->GetStepCount(statement) : 0;
+}
+
+bool IsLineKind(int32_t kind)
+{
+    return kind >= kIlInstruction && kind <= kIlLineComment;
+}
+
+// Lines of clipboard or file text. Lines end at CR LF; a lone CR or LF ends
+// one too, as text from other programs on this system uses LF. A final line
+// end adds no empty line.
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const std::string_view rest = text.substr(pos);
+        if (rest == "\r\n" || rest == "\r" || rest == "\n")
+            break;
+        const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+        lines.emplace_back(text.substr(pos, end - pos));
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+    }
+    return lines;
+}
+
+std::string TrimBlanks(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// ASC keeps its text as typed, brought to exactly eight characters (cut on
+// a character boundary, padded with blanks); mnemonic and last operand are
+// upper-cased.
+std::string AscStatement(const std::string& line)
+{
+    const size_t firstBlank = line.find(' ');
+    if (firstBlank == std::string::npos)
+        return platform::ToUpperAscii(line);
+    const size_t lastBlank = line.rfind(' ');
+    std::string text = firstBlank < lastBlank ? line.substr(firstBlank + 1, lastBlank - firstBlank - 1) : "";
+    text = platform::CutToByteLimit(text, kAscTextLength);
+    text.resize(kAscTextLength, ' ');
+    return "ASC " + text + " " + platform::ToUpperAscii(line.substr(lastBlank + 1));
+}
+
+bool IsAsc(const std::string& mnemonic)
+{
+    return platform::ToUpperAscii(mnemonic) == "ASC";
+}
+
+void MarkProjectModified()
+{
+    if (CMainFrameState* frame = GetMainFrameState())
+        frame->SetModified();
+}
+
+}  // namespace
+
+void CBooleanProgram::Save(CByteWriter& out) const
+{
+    out.WriteInt32(static_cast<int32_t>(m_lines.size()));
+    out.WriteInt32(m_nCurLine);
+    for (const IlLine& line : m_lines) {
+        out.WriteInt32(line.kind);
+        out.WriteInt32(line.steps);
+        out.WriteTextField(line.text, kLineTextField);
+    }
+    out.WriteInt32(m_bShowComments);
+}
+
+bool CBooleanProgram::Load(CByteReader& in)
+{
+    const bool hasShowComments = g_nProjectFileVersion >= kFirstVersionWithShowComments;
+    int32_t count = 0;
+    int32_t curLine = 0;
+    if (!in.ReadInt32(count) || !in.ReadInt32(curLine) ||
+        !in.Fits(count, kLineRecordSize, hasShowComments ? 4 : 0))
+        return false;
+    IlLines lines;
+    lines.reserve(static_cast<size_t>(count));
+    bool hasErrors = false;
+    for (int32_t i = 0; i < count; ++i) {
+        IlLine line;
+        in.ReadInt32(line.kind);
+        in.ReadInt32(line.steps);
+        in.ReadTextField(kLineTextField, line.text);
+        if (!IsLineKind(line.kind))
+            return false;
+        if (line.IsInstruction() && !IsValid(line.text)) {
+            line.error = 1;
+            hasErrors = true;
+        }
+        lines.push_back(std::move(line));
+    }
+    int32_t showComments = m_bShowComments;
+    if (hasShowComments)
+        in.ReadInt32(showComments);
+
+    m_lines = std::move(lines);
+    m_nCurLine = curLine;
+    m_bShowComments = showComments;
+    if (hasErrors)
+        m_bHasErrors = 1;
+    return true;
+}
+
+std::string CBooleanProgram::CopyLinesText(int32_t first, int32_t last) const
+{
+    std::string text;
+    for (int32_t i = first; i <= last; ++i) {
+        const IlLine& line = m_lines.at(static_cast<size_t>(i));
+        if (line.IsInstruction())
+            text += line.text + "\r\n";
+    }
+    return text;
+}
+
+int32_t CBooleanProgram::CopyLinesToClipboard(int32_t first, int32_t last, ITextClipboard& clipboard) const
+{
+    const std::string text = CopyLinesText(first, last);
+    if (text.empty())
+        return 0;
+    return clipboard.PlaceText(text) ? 1 : 0;
+}
+
+int32_t CBooleanProgram::PasteText(const std::string& text)
+{
+    MarkProjectModified();
+    m_copyBuffer.clear();
+    IlLines pasted;
+    for (const std::string& raw : SplitLines(ExpandTabs(text))) {
+        const std::string trimmed = TrimBlanks(raw);
+        const bool asc = IsAsc(GetMnemonic(trimmed));
+        const std::string typed = asc ? AscStatement(trimmed) : platform::ToUpperAscii(trimmed);
+        IlLine line{0, kIlInstruction, typed, 1};
+        if (IsValid(typed)) {
+            line.steps = StepsOf(typed);
+            line.error = 0;
+            if (!asc)
+                line.text = FormatStatement(typed, kFormatStatement);
+        }
+        pasted.push_back(line);
+        AppendElementComments(line.text, pasted);
+    }
+    m_copyBuffer = std::move(pasted);
+    return 1;
+}
+
+int32_t CBooleanProgram::PasteFromClipboard(ITextClipboard& clipboard)
+{
+    return PasteText(clipboard.ReadText());
+}
+
+int32_t CBooleanProgram::ImportText(std::string_view contents)
+{
+    m_lines.clear();
+    IlLines imported;
+    int32_t result = 1;
+    for (const std::string& raw : SplitLines(ExpandTabs(contents))) {
+        if (raw.size() > kImportLineLimit) {
+            result = 0;
+            break;
+        }
+        const std::string statement = FormatStatement(raw, kFormatStatement);
+        const std::string mnemonic = GetMnemonic(statement);
+        if ((!IsPointerLabel(mnemonic) && FindInstruction(mnemonic) < 0) || !IsValid(statement)) {
+            result = 0;
+            break;
+        }
+        imported.push_back(IlLine{StepsOf(statement), kIlInstruction, statement, 0});
+    }
+    m_lines = std::move(imported);
+    return result;
+}

@@ -1,0 +1,234 @@
+#include "program/BooleanProgram.h"
+
+#include <gtest/gtest.h>
+
+#include "app/MainFrameState.h"
+#include "program/BooleanParser.h"
+#include "program/ByteStream.h"
+#include "program/CommentStore.h"
+#include "program/ProjectFileVersion.h"
+#include "program/TextClipboard.h"
+#include "tests/support/IlLinePrinter.h"
+
+namespace {
+
+int32_t Steps(const std::string& statement)
+{
+    return CBooleanParser::GetInstance()->GetStepCount(statement);
+}
+
+IlLine Instruction(const std::string& text)
+{
+    return IlLine{Steps(text), kIlInstruction, text, 0};
+}
+
+IlLine Comment(int32_t kind, const std::string& text)
+{
+    return IlLine{kIlCommentSteps, kind, text, 0};
+}
+
+class StringClipboard : public ITextClipboard {
+public:
+    bool PlaceText(const std::string& text) override
+    {
+        if (!open)
+            return false;
+        content = text;
+        return true;
+    }
+    std::string ReadText() override { return open ? content : std::string(); }
+
+    bool open = true;
+    std::string content;
+};
+
+class ExchangeTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetMainFrameState(&frame); }
+    void TearDown() override { SetMainFrameState(nullptr); }
+
+    std::vector<uint8_t> Body(const CBooleanProgram& source) const
+    {
+        CByteWriter out;
+        source.Save(out);
+        return out.TakeBytes();
+    }
+
+    CMainFrameState frame;
+    CBooleanProgram unit;
+};
+
+TEST_F(ExchangeTest, BodyOfTwoLines)
+{
+    unit.m_lines = {Instruction("LD X000"), Comment(kIlLineComment, "*\xb1\xc3\xc6\xd6")};
+    unit.m_nCurLine = 1;
+    unit.m_bShowComments = 1;
+    const std::vector<uint8_t> bytes = Body(unit);
+    ASSERT_EQ(bytes.size(), 8u + 2 * 1008 + 4);
+    EXPECT_EQ(bytes[8], 1);          // kind of the first record
+    EXPECT_EQ(bytes[12], 1);         // its steps
+    EXPECT_EQ(bytes[16], 'L');
+    EXPECT_EQ(bytes[8 + 1008 + 4], 0xff);  // steps -1 of the comment
+
+    CBooleanProgram read;
+    CByteReader in(bytes);
+    ASSERT_TRUE(read.Load(in));
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(read.m_lines, unit.m_lines);
+    EXPECT_EQ(read.m_nCurLine, 1);
+    EXPECT_EQ(read.m_bShowComments, 1);
+    EXPECT_EQ(read.m_bHasErrors, 0);
+}
+
+TEST_F(ExchangeTest, OlderBodiesHaveNoShowCommentsFlag)
+{
+    unit.m_lines = {Instruction("LD X000"), Instruction("OUT Y000")};
+    unit.m_bShowComments = 1;
+    std::vector<uint8_t> bytes = Body(unit);
+    bytes.resize(bytes.size() - 4);
+    CProjectFileVersionScope version(3);
+    CBooleanProgram read;
+    CByteReader in(bytes);
+    ASSERT_TRUE(read.Load(in));
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(read.m_lines.size(), 2u);
+    EXPECT_EQ(read.m_bShowComments, 0);
+}
+
+TEST_F(ExchangeTest, InvalidStoredStatementLoadsMarked)
+{
+    unit.m_lines = {IlLine{7, kIlInstruction, "LD Q9", 0}, Comment(kIlElementComment, ";Q9=x")};
+    CBooleanProgram read;
+    const std::vector<uint8_t> bytes = Body(unit);
+    CByteReader in(bytes);
+    ASSERT_TRUE(read.Load(in));
+    EXPECT_EQ(read.m_lines, (IlLines{IlLine{7, kIlInstruction, "LD Q9", 1}, Comment(kIlElementComment, ";Q9=x")}));
+    EXPECT_EQ(read.m_bHasErrors, 1);
+}
+
+TEST_F(ExchangeTest, LongTextCutToItsField)
+{
+    unit.m_lines = {Comment(kIlLineComment, "*" + std::string(1200, 'a'))};
+    CBooleanProgram read;
+    const std::vector<uint8_t> bytes = Body(unit);
+    CByteReader in(bytes);
+    ASSERT_TRUE(read.Load(in));
+    EXPECT_EQ(read.m_lines[0].text, "*" + std::string(998, 'a'));
+}
+
+TEST_F(ExchangeTest, DamagedBodyLeavesTheUnitAsItWas)
+{
+    unit.m_lines = {Instruction("LD X000"), Instruction("OUT Y000")};
+    const std::vector<uint8_t> good = Body(unit);
+    auto withCount = [&](int32_t count) {
+        std::vector<uint8_t> bytes = good;
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
+        return bytes;
+    };
+    auto withKind = [&](uint8_t kind) {
+        std::vector<uint8_t> bytes = good;
+        bytes[8 + 1008] = kind;
+        return bytes;
+    };
+    struct Case { const char* what; std::vector<uint8_t> bytes; };
+    const Case cases[] = {
+        {"no header", {2, 0, 0}},
+        {"count past the end", withCount(3)},
+        {"huge count", withCount(0x7fffffff)},
+        {"negative count", withCount(-1)},
+        {"cut record", std::vector<uint8_t>(good.begin(), good.end() - 5)},
+        {"no flag", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+        {"kind 0", withKind(0)},
+        {"kind 5", withKind(5)},
+    };
+    for (const Case& c : cases) {
+        CBooleanProgram read;
+        read.m_lines = {Instruction("END")};
+        read.m_nCurLine = 9;
+        CByteReader in(c.bytes);
+        EXPECT_FALSE(read.Load(in)) << c.what;
+        EXPECT_EQ(read.m_lines, (IlLines{Instruction("END")})) << c.what;
+        EXPECT_EQ(read.m_nCurLine, 9) << c.what;
+        EXPECT_EQ(read.m_bHasErrors, 0) << c.what;
+    }
+}
+
+TEST_F(ExchangeTest, CopyStatementsToClipboard)
+{
+    unit.m_lines = {Comment(kIlLineComment, "*start"), Instruction("LD X000"),
+                    Comment(kIlElementComment, ";X000=go"), Instruction("OUT Y000")};
+    StringClipboard clipboard;
+    clipboard.content = "before";
+    EXPECT_EQ(unit.CopyLinesToClipboard(0, 0, clipboard), 0);  // comments only
+    EXPECT_EQ(clipboard.content, "before");
+    EXPECT_EQ(unit.CopyLinesToClipboard(0, 3, clipboard), 1);
+    EXPECT_EQ(clipboard.content, "LD X000\r\nOUT Y000\r\n");
+    clipboard.open = false;
+    EXPECT_EQ(unit.CopyLinesToClipboard(1, 1, clipboard), 0);
+    EXPECT_THROW(unit.CopyLinesToClipboard(3, 4, clipboard), std::out_of_range);
+}
+
+TEST_F(ExchangeTest, PasteCanonicalStatementsWithTheirComments)
+{
+    CCommentStore comments;
+    comments.SetComment("X000", "start");
+    unit.m_pComments = &comments;
+    StringClipboard clipboard;
+    clipboard.content = "ld x0\r\nout\t\ty0\r\n";
+    EXPECT_EQ(unit.PasteFromClipboard(clipboard), 1);
+    EXPECT_EQ(frame.m_bModified, 1);
+    EXPECT_EQ(unit.m_copyBuffer, (IlLines{Instruction("LD X000"), Comment(kIlElementComment, ";X000=start"),
+                                          Instruction("OUT Y000")}));
+    EXPECT_TRUE(unit.m_lines.empty());  // PasteLines inserts them
+}
+
+TEST_F(ExchangeTest, PasteTakesEveryLine)
+{
+    struct Case { std::string text; IlLines lines; };
+    const Case cases[] = {
+        {"asc HelloWorld d0", {Instruction("ASC HelloWor D0")}},
+        {"ASC ab D0\r\n", {Instruction("ASC ab       D0")}},
+        {"ld x0\r\n\r\nout y0", {Instruction("LD X000"), IlLine{0, kIlInstruction, "", 1}, Instruction("OUT Y000")}},
+        {"ld q9", {IlLine{0, kIlInstruction, "LD Q9", 1}}},
+        {"ld x0\nout y0\n", {Instruction("LD X000"), Instruction("OUT Y000")}},
+        {"", {}},
+        {"\r\n", {}},
+    };
+    for (const Case& c : cases) {
+        CBooleanProgram target;
+        target.m_copyBuffer = {Instruction("END")};
+        StringClipboard clipboard;
+        clipboard.content = c.text;
+        EXPECT_EQ(target.PasteFromClipboard(clipboard), 1);
+        EXPECT_EQ(target.m_copyBuffer, c.lines) << c.text;
+    }
+}
+
+TEST_F(ExchangeTest, ImportTextFile)
+{
+    const std::string fifty = "MOV K10 D0" + std::string(40, ' ');  // blanks count, the trim comes later
+    ASSERT_EQ(fifty.size(), 50u);
+    struct Case { std::string text; int32_t result; IlLines lines; };
+    const Case cases[] = {
+        {"ld x0\r\nout\ty0\r\n", 1, {Instruction("LD X000"), Instruction("OUT Y000")}},
+        {"LD X0\r\nOUT Y0", 1, {Instruction("LD X000"), Instruction("OUT Y000")}},
+        {"LD X0\r\nOUT Y0\r\nLD X1" + std::string(46, ' ') + "\r\nEND", 0,
+         {Instruction("LD X000"), Instruction("OUT Y000")}},
+        {fifty + "\r\n" + fifty, 1, {Instruction("MOV K10 D0"), Instruction("MOV K10 D0")}},
+        {"LD X0\r\n*note\r\nEND", 0, {Instruction("LD X000")}},
+        {"LD X0\r\n\r\nEND", 0, {Instruction("LD X000")}},
+        {"LD X0\r\nFOO X1\r\nEND", 0, {Instruction("LD X000")}},
+        {"LD X0\r\nLD Q9\r\nEND", 0, {Instruction("LD X000")}},
+        {"P10\r\nEND", 1, {Instruction("P10"), Instruction("END")}},
+        {"", 1, {}},
+    };
+    for (const Case& c : cases) {
+        CBooleanProgram imported;
+        imported.m_lines = {Instruction("NOP")};
+        EXPECT_EQ(imported.ImportText(c.text), c.result) << c.text;
+        EXPECT_EQ(imported.m_lines, c.lines) << c.text;
+    }
+}
+
+}  // namespace
