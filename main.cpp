@@ -1,10 +1,12 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/ui/QY700App.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Vantor"));
-    frame.showMaximized();
-    return app.exec();
+    CQY700App app(argc, argv);
+    if (!app.InitInstance()) {
+        app.ExitInstance();
+        return 1;
+    }
+    const int code = app.exec();
+    app.ExitInstance();
+    return code;
 }
