@@ -19,8 +19,6 @@ constexpr int kMbusFunction = 87;
 constexpr int kMoveFunction = 12;
 constexpr int kAscFunction = 76;
 
-int Finish(const CodeText& out) { return out.Overflowed() ? kStatementRefused : out.WordCount(); }
-
 bool IsListed(std::string_view mnemonic, std::string_view list) {
     size_t start = 0;
     while (start < list.size()) {
@@ -354,7 +352,7 @@ int EncodeAppInstruction(int32_t code, int operandCount, std::string_view statem
             return kStatementRefused;
         }
     }
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 int EncodeNoOperandApp(const InstrSetEntry& entry, CodeText& out) {
@@ -363,7 +361,7 @@ int EncodeNoOperandApp(const InstrSetEntry& entry, CodeText& out) {
         return kStatementRefused;
     }
     BuildAppFirstWord(*form.function, form.doubleWord, form.pulse, out);
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 int EncodeCompareContact(const InstrSetEntry& entry, std::string_view statement, CodeText& out) {
@@ -393,7 +391,7 @@ int EncodeCompareContact(const InstrSetEntry& entry, std::string_view statement,
     AppendCompareOperand(out, *first, *firstValue, false, wide);
     AppendCompareOperand(out, *second, *secondValue, true, wide);
     AppendComparisonWord(out, entry.code);
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 int EncodeMove(const InstrSetEntry& entry, std::string_view statement, CodeText& out) {
@@ -435,7 +433,7 @@ int EncodeMove(const InstrSetEntry& entry, std::string_view statement, CodeText&
         AppendCompact(out, kRoleFirstRegister, v + 2, false);
         AppendCompact(out, kRoleMoveDestination, d + 2, false);
     }
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 int EncodeAsc(const InstrSetEntry& entry, std::string_view statement, CodeText& out) {
@@ -455,7 +453,7 @@ int EncodeAsc(const InstrSetEntry& entry, std::string_view statement, CodeText& 
     if (!EncodeOperand(text, kOperandText, out) || !EncodeOperand(operand, kind, out)) {
         return kStatementRefused;
     }
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 } // namespace korrib

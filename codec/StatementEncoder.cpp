@@ -16,8 +16,6 @@ namespace {
 // The address word that follows a two-word bit form.
 void AppendAddressWord(CodeText& out, int32_t address) { out.AppendWord(0xC000 + address); }
 
-int Finish(const CodeText& out) { return out.Overflowed() ? kStatementRefused : out.WordCount(); }
-
 // The checks before any word is written (each failure refuses the statement).
 bool CheckOutputForm(std::string_view statement) {
     auto first = GetStatementToken(2, statement);
@@ -87,7 +85,7 @@ int EncodeControlWord(int32_t code, CodeText& out) {
         out.AppendWord(code == kCodeNop ? 0 : 2047 + code);
         break;
     }
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 // LD, LDI, AND, ANI, OR, ORI: one word for bit addresses below 4096.
@@ -103,7 +101,7 @@ int EncodeContact(int32_t code, std::string_view operand, CodeText& out) {
         out.AppendWord(0x9020 + step * 0x10);
         AppendAddressWord(out, *address);
     }
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 // LDP, LDF, ANDP, ANDF, ORP, ORF: always two words.
@@ -114,7 +112,7 @@ int EncodeEdgeContact(int32_t code, std::string_view operand, CodeText& out) {
     }
     out.AppendWord(0x9120 + (code - kCodeLdp) * 0x10);
     AppendAddressWord(out, *address);
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 // A fixed first word and the address word of a bit element.
@@ -125,7 +123,7 @@ int EncodeTwoWordBit(std::string_view first, std::string_view operand, CodeText&
     }
     out.Append(first);
     AppendAddressWord(out, *address);
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 // OUT of a timer or counter: its number in the first word, then the set value.
@@ -148,7 +146,7 @@ int EncodeCoilWithSetValue(std::string_view coil, std::string_view setValue, Cod
     if (!CheckOperandAgainstRow(setValue, "K,H,D", kind) || !EncodeOperand(setValue, kind, out)) {
         return kStatementRefused;
     }
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 int EncodeOut(std::string_view statement, CodeText& out) {
@@ -165,7 +163,7 @@ int EncodeOut(std::string_view statement, CodeText& out) {
         }
         if (*address < kOneWordBitAddressEnd) {
             out.AppendWord(0x8000 + *address);
-            return Finish(out);
+            return EncodedWordCount(out);
         }
         return EncodeTwoWordBit("9080", *coil, out);
     }
@@ -194,7 +192,7 @@ int EncodeSet(std::string_view operand, CodeText& out) {
     case 'M':
         if (IsOneWordSetTarget(*address)) {
             out.AppendWord(0x1000 + *address);
-            return Finish(out);
+            return EncodedWordCount(out);
         }
         return EncodeTwoWordBit("9010", operand, out);
     case 'S':
@@ -214,7 +212,7 @@ int EncodeReset(std::string_view operand, CodeText& out) {
         }
         if (IsOneWordSetTarget(*address)) {
             out.AppendWord(0x1800 + *address);
-            return Finish(out);
+            return EncodedWordCount(out);
         }
         return EncodeTwoWordBit("9018", operand, out);
     }
@@ -227,7 +225,7 @@ int EncodeReset(std::string_view operand, CodeText& out) {
     case 'V':
     case 'Z':
         out.Append("9F01");
-        return EncodeOperand(operand, kOperandWord, out) ? Finish(out) : kStatementRefused;
+        return EncodeOperand(operand, kOperandWord, out) ? EncodedWordCount(out) : kStatementRefused;
     default:
         return kStatementRefused;
     }
@@ -244,7 +242,7 @@ int EncodeMasterControl(int32_t code, std::string_view statement, CodeText& out)
     if (code == kCodeMcr) {
         out.Append("9F03");
         out.AppendWord(0xC000 + NestingLevel(*level));
-        return Finish(out);
+        return EncodedWordCount(out);
     }
     auto operand = GetStatementToken(3, statement);
     auto address = operand ? ElementToBitAddress(*operand) : std::nullopt;
@@ -254,7 +252,7 @@ int EncodeMasterControl(int32_t code, std::string_view statement, CodeText& out)
     out.Append("9F02");
     out.AppendWord(0xC000 + NestingLevel(*level));
     AppendAddressWord(out, *address);
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 int EncodeBasic(const InstrSetEntry& entry, std::string_view statement, CodeText& out) {
@@ -372,7 +370,7 @@ int EncodePointerLabel(std::string_view statement, CodeText& out) {
     }
     out.Append("9000C");
     out.AppendHex(static_cast<uint32_t>(*number), 3);
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 int EncodeInterruptLabel(std::string_view statement, CodeText& out) {
@@ -400,7 +398,7 @@ int EncodeInterruptLabel(std::string_view statement, CodeText& out) {
         return kNotAnInstruction;
     }
     out.AppendWord(word);
-    return Finish(out);
+    return EncodedWordCount(out);
 }
 
 } // namespace korrib

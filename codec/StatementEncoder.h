@@ -16,6 +16,11 @@ inline constexpr int kStatementRefused = 0;
 inline constexpr int kNotAnInstruction = -1;
 inline constexpr int kNoFirstToken = -2;
 
+// The result of an encoding that has written its words.
+inline int EncodedWordCount(const CodeText& out) {
+    return out.Overflowed() ? kStatementRefused : out.WordCount();
+}
+
 // Korrib's internal codes of the instructions the encoder tells apart.
 enum KorribCode : int32_t {
     kCodeNop = 0,
