@@ -15,6 +15,9 @@ CQY700App::~CQY700App() { ExitInstance(); }
 bool CQY700App::InitInstance() { return InitInstance(platform::ProgramFolder()); }
 
 bool CQY700App::InitInstance(const std::string& programDir) {
+    if (m_pMainFrame || m_resourceLibrary.IsLoaded()) {
+        ExitInstance(); // a second start-up begins from nothing
+    }
     m_strProgramDir = programDir;
     if (!m_strProgramDir.empty() && m_strProgramDir.back() != '/') {
         m_strProgramDir.push_back('/');

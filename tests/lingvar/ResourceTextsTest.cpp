@@ -1,4 +1,5 @@
 #include "program/ResourceTexts.h"
+#include "program/InstructionTables.h"
 #include "platform/CodePage.h"
 #include "platform/SharedLibrary.h"
 
@@ -97,6 +98,17 @@ TEST_F(ResourceTextsTest, MenusKeepTheirOrder) {
     ASSERT_GE(titles.size(), 3u);
     EXPECT_EQ(titles.front(), "文件(&F)");
     EXPECT_EQ(titles.back(), "帮助(&H)");
+}
+
+// The instruction help lists every row of the instruction table under its
+// group caption, with the row's tip and description.
+TEST_F(ResourceTextsTest, EveryInstructionHasHelpTexts) {
+    const CResourceTexts texts(&m_lingvar);
+    for (const InstrSetEntry& row : InstrSetTable()) {
+        EXPECT_FALSE(texts.FindInstructionTip(row.code).empty()) << row.mnemonic;
+        EXPECT_FALSE(texts.FindstrDescription(row.code).empty()) << row.mnemonic;
+        EXPECT_FALSE(texts.FindKindStr(row.group).empty()) << row.mnemonic;
+    }
 }
 
 // The model list shipped next to the program names exactly the models of
