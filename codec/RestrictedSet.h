@@ -1,7 +1,7 @@
 #pragma once
 // The restricted-set switch of the JQX model line: while it is set the
 // encoder refuses the instructions that line lacks and the element ranges
-// narrow to the line's. The one piece of state that outlives a call.
+// narrow to the line's. The only state that outlives a call.
 
 #include <cstdint>
 #include <string_view>
