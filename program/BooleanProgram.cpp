@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "program/BooleanParser.h"
 #include "program/CommentStore.h"
+#include "program/ResourceTexts.h"
 #include "program/TextHelpers.h"
 
 std::string g_strLineText;
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int32_t kCommentRowColumns = 70;
 constexpr size_t kCommentLookupNames = 10;
+constexpr int kTextElement = 61600;
+constexpr int kTextComment = 61656;
 
 void MarkProjectModified()
 {
@@ -259,4 +262,12 @@ void CBooleanProgram::ConvertCommentsToBig5()
 std::string CBooleanProgram::FormatCommentLine(const std::string& element, const std::string& comment)
 {
     return ";" + element + "=" + comment;
+}
+
+std::string CBooleanProgram::FormatCommentTitle(const std::string& element)
+{
+    const CResourceTexts* texts = CResourceTexts::GetInstance();
+    if (!texts)
+        return "[" + element + "]";
+    return texts->LoadString(kTextElement) + "[" + element + "]" + texts->LoadString(kTextComment);
 }

@@ -62,6 +62,8 @@ public:
     void ConvertCommentsToBig5();
 
     static std::string FormatCommentLine(const std::string& element, const std::string& comment);
+    // Caption of the editor's element-comment dialog: "元件[X000]注释".
+    static std::string FormatCommentTitle(const std::string& element);
     // Display rows of a line comment: its CR LF breaks and 70-column wraps.
     static int32_t CommentDisplayRows(std::string_view text);
 

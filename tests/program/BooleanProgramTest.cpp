@@ -4,7 +4,10 @@
 
 #include "app/MainFrameState.h"
 #include "program/BooleanParser.h"
+#include "platform/CodePage.h"
+#include "platform/SharedLibrary.h"
 #include "program/CommentStore.h"
+#include "program/ResourceTexts.h"
 #include "tests/support/IlLinePrinter.h"
 
 namespace {
@@ -228,6 +231,15 @@ TEST_F(BooleanProgramTest, CommentLinesToBig5)
     unit.ConvertCommentsToBig5();
     EXPECT_EQ(unit.m_lines, (IlLines{Instruction("LD X000"), Comment(kIlLineComment, "*\xb3\x6f\xba\x7e")}));
     EXPECT_EQ(CBooleanProgram::FormatCommentLine("X000", "start"), ";X000=start");
+}
+
+TEST(FormatCommentTitle, FramesTheElementWithItsTexts)
+{
+    platform::SharedLibrary lingvar;
+    ASSERT_TRUE(lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so")) << lingvar.LastError();
+    SetResourceModule(&lingvar);
+    EXPECT_EQ(platform::GbkToUtf8(CBooleanProgram::FormatCommentTitle("X000")), "元件[X000]注释");
+    SetResourceModule(nullptr);
 }
 
 }  // namespace
