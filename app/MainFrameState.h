@@ -8,6 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "app/PrintSettings.h"
+#include "document/ProjectRecords.h"
+#include "monitor/ValueTable.h"
+#include "program/BooleanChecker.h"
+#include "program/PlcProgram.h"
+#include "simulator/SimulatorState.h"
+
+class CQY700Doc;
+
 // Operand kinds of IsOperandOfKind; any other value behaves as 1.
 enum : int32_t {
     kOperandKindAny = 0,      // element, label or constant
@@ -83,6 +92,26 @@ public:
     }
     int32_t m_bModified = 0;
     int32_t m_bSyncedWithPlc = 0;
+
+    // --- The open project: what the document, its file and its checks share.
+    CQY700Doc* m_pDoc = nullptr;    // not owned; null when no project is open
+    int32_t m_nModelCode = 0;       // model code of the main unit
+    int32_t m_nStation = 1;         // station number; its low byte starts every request
+    int32_t m_nCurProgram = -1;     // current program of the document, -1 none
+    int32_t m_bBatchCompile = 0;    // a compile-all runs: editors keep their messages
+    std::vector<IlError> m_errors;  // findings of the last program check
+    std::vector<DeviceMemoryBlock> m_deviceBlocks;
+    std::vector<ValueTableSlot> m_valueTables;
+    SimulatorState m_sim;
+    PrintSettings m_printSettings;
+    // The project password: state 0 none, 1 set and locked, 2 set and
+    // unlocked; the level is stored plus one; the flag is the password
+    // dialogs' option.
+    int32_t m_nProjectPasswordState = 0;
+    int32_t m_nProjectPasswordLevel = 0;
+    int32_t m_bProjectPasswordFlag = 1;
+    std::string m_strProjectPassword = kUnsetProgramPassword;
+    // --- End of the open project's members.
 };
 
 // The process-wide main frame state, set at start-up (and by tests); null

@@ -1,0 +1,627 @@
+// The project file: the header, every program with its unit body, the
+// element comments and the version-gated sections after them. Files are
+// read whole into memory and parsed as untrusted bytes; a file is written
+// whole to a new file that then replaces the old one.
+
+#include "document/ProjectFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <mutex>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/MainFrameState.h"
+#include "codec/Korrib.h"
+#include "document/DocumentTexts.h"
+#include "document/QY700Doc.h"
+#include "document/UnitKinds.h"
+#include "link/ModbusCrc.h"
+#include "platform/CodePage.h"
+#include "platform/Paths.h"
+#include "program/ByteStream.h"
+#include "program/CommentStore.h"
+#include "program/ProjectFileVersion.h"
+#include "program/TextHelpers.h"
+
+const char* const kDefaultDateStamp = "2000-01-01 00:00:00";
+
+namespace {
+
+constexpr std::size_t kProgramNameSize = 256;
+constexpr std::size_t kProgramRecordSize = 264;
+constexpr std::size_t kLatchTextSize = 10;
+constexpr std::size_t kDocumentTextSize = 100;
+constexpr std::size_t kTitleSize = 100;
+constexpr std::size_t kCommentSize = 1000;
+constexpr std::size_t kBlockNameSize = DeviceMemoryBlock::kNameSize;
+constexpr std::size_t kBlockHeadSize = kBlockNameSize + 16;  // name, last, first, kind, count
+constexpr std::size_t kPrintJobSize = 12;
+constexpr std::size_t kMaxCountedText = 255;  // a one-byte length
+
+// Messages the writer shows when a text is longer than its field.
+constexpr const char* kNameTooLong = "ERROR5";
+constexpr const char* kDocumentTextTooLong = "ERROR4";
+
+// Versions from which (or in which) a section is in the file.
+bool HasParameters(int32_t v) { return v >= 3; }
+bool HasPrintSettings(int32_t v) { return v >= 5; }
+bool HasElementCommentsFlag(int32_t v) { return v >= 7; }
+bool HasDeviceBlocks(int32_t v) { return v >= 6; }
+bool HasBlockDisplay(int32_t v) { return (v >= 19 && v <= 47) || v >= 54; }
+bool HasSimRules(int32_t v) { return v >= 8; }
+bool HasEndPositions(int32_t v) { return v >= 9; }
+bool HasPasswords(int32_t v) { return v >= 17; }
+bool HasValueTables(int32_t v) { return (v >= 18 && v <= 47) || v >= 54; }
+
+void WriteFloat(CByteWriter& out, float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    out.WriteInt32(static_cast<int32_t>(bits));
+}
+
+bool ReadFloat(CByteReader& in, float& value)
+{
+    int32_t bits = 0;
+    if (!in.ReadInt32(bits))
+        return false;
+    std::memcpy(&value, &bits, sizeof value);
+    return true;
+}
+
+bool ReadInts(CByteReader& in, std::initializer_list<int32_t*> fields)
+{
+    for (int32_t* field : fields)
+        if (!in.ReadInt32(*field))
+            return false;
+    return true;
+}
+
+// A text after its one-byte length.
+void WriteCountedText(CByteWriter& out, const std::string& text)
+{
+    const std::string fitted = platform::CutToByteLimit(text, kMaxCountedText);
+    out.WriteBytes(std::vector<uint8_t>{static_cast<uint8_t>(fitted.size())});
+    out.WriteBytes(std::span(reinterpret_cast<const uint8_t*>(fitted.data()), fitted.size()));
+}
+
+bool ReadByte(CByteReader& in, uint8_t& value)
+{
+    std::span<const uint8_t> byte;
+    if (!in.ReadBytes(1, byte))
+        return false;
+    value = byte[0];
+    return true;
+}
+
+bool ReadCountedText(CByteReader& in, std::string& text)
+{
+    uint8_t length = 0;
+    std::span<const uint8_t> bytes;
+    if (!ReadByte(in, length) || !in.ReadBytes(length, bytes))
+        return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+// --- Password records ------------------------------------------------------
+
+constexpr std::size_t kStateOffset = 23;
+constexpr std::size_t kPasswordOffset = 24;
+constexpr std::size_t kPasswordSize = 8;
+constexpr std::size_t kScrambledSize = 48;
+
+std::mutex g_fillerLock;
+std::minstd_rand g_filler{std::random_device{}()};
+
+uint8_t FillerByte()
+{
+    return static_cast<uint8_t>(g_filler() >> 7);
+}
+
+// The key of a project's records: FNV-1a over the date stamp, folded to a byte.
+uint8_t KeyOfDateStamp(const std::string& dateStamp)
+{
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : dateStamp)
+        hash = (hash ^ c) * 16777619u;
+    return static_cast<uint8_t>(hash ^ (hash >> 8) ^ (hash >> 16) ^ (hash >> 24));
+}
+
+// Byte i of the record is stored XORed with this. The high bit is always
+// set, so no character of a password (all ASCII) is ever stored as itself.
+uint8_t ScrambleByte(uint8_t key, std::size_t i)
+{
+    return static_cast<uint8_t>(0x80 | ((key + 0x5B * i + (key >> 3) * i * i) & 0x7F));
+}
+
+void Scramble(std::span<uint8_t> bytes, uint8_t key)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] ^= ScrambleByte(key, i);
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// --- Unit bodies -----------------------------------------------------------
+
+bool ReadProgramRecord(CByteReader& in, ProgramEntry& entry)
+{
+    if (in.Remaining() < kProgramRecordSize)
+        return false;
+    in.ReadInt32(entry.nOrder);
+    in.ReadTextField(kProgramNameSize, entry.strName);
+    return in.ReadInt32(entry.nType);
+}
+
+} // namespace
+
+void SeedPasswordFiller(uint32_t seed)
+{
+    std::lock_guard lock(g_fillerLock);
+    g_filler.seed(seed ? seed : std::random_device{}());
+}
+
+void PasswordRecord::Write(CByteWriter& out, int32_t state, const std::string& password,
+                           const std::string& dateStamp)
+{
+    std::array<uint8_t, kSize> record{};
+    {
+        std::lock_guard lock(g_fillerLock);
+        for (uint8_t& byte : record)
+            byte = FillerByte();
+    }
+    record[kStateOffset] = state >= 1 ? 1 : 0;
+    for (std::size_t i = 0; i < kPasswordSize; ++i)
+        record[kPasswordOffset + i] = i < password.size() ? static_cast<uint8_t>(password[i]) : 0;
+    Scramble(std::span(record).first(kScrambledSize), KeyOfDateStamp(dateStamp));
+    const uint16_t crc = ComputeModbusCrc16(record.data(), kScrambledSize);
+    record[kScrambledSize] = static_cast<uint8_t>(crc);
+    record[kScrambledSize + 1] = static_cast<uint8_t>(crc >> 8);
+    out.WriteBytes(record);
+}
+
+bool PasswordRecord::Read(CByteReader& in, const std::string& dateStamp, int32_t& state, std::string& password)
+{
+    std::span<const uint8_t> stored;
+    if (!in.ReadBytes(kSize, stored))
+        return false;
+    const uint16_t crc = ComputeModbusCrc16(stored.data(), kScrambledSize);
+    if (stored[kScrambledSize] != static_cast<uint8_t>(crc) || stored[kScrambledSize + 1] != (crc >> 8))
+        return false;
+    std::array<uint8_t, kScrambledSize> record{};
+    std::copy_n(stored.begin(), kScrambledSize, record.begin());
+    Scramble(record, KeyOfDateStamp(dateStamp));
+    const std::string text(record.begin() + kPasswordOffset, record.begin() + kPasswordOffset + kPasswordSize);
+    const uint8_t storedState = record[kStateOffset];
+    // A record another program scrambled in its own way gives no password.
+    if (storedState > 1 || !std::all_of(text.begin(), text.end(), IsHexDigit))
+        return false;
+    state = storedState;
+    password = text;
+    return true;
+}
+
+ProjectSettings ProjectSettings::CaptureFrom(const CMainFrameState& frame)
+{
+    ProjectSettings settings;
+    settings.nModelCode = frame.m_nModelCode;
+    settings.nStation = frame.m_nStation;
+    settings.printSettings = frame.m_printSettings;
+    settings.deviceBlocks = frame.m_deviceBlocks;
+    settings.simRules = frame.m_sim.m_rules;
+    settings.valueTables = frame.m_valueTables;
+    settings.nPasswordState = frame.m_nProjectPasswordState;
+    settings.nPasswordLevel = frame.m_nProjectPasswordLevel;
+    settings.bPasswordFlag = frame.m_bProjectPasswordFlag;
+    settings.strPassword = frame.m_strProjectPassword;
+    return settings;
+}
+
+void ProjectSettings::ApplyTo(CMainFrameState& frame) const
+{
+    frame.m_nModelCode = nModelCode;
+    const int32_t jqx = IsJQXModelCode(static_cast<uint32_t>(nModelCode));
+    frame.m_bJQXModel = jqx;
+    ChangeJQXFlag(jqx);
+    frame.m_printSettings = printSettings;
+    frame.m_deviceBlocks = deviceBlocks;
+    frame.m_sim.m_rules = simRules;
+    frame.m_valueTables = valueTables;
+    frame.m_nProjectPasswordState = nPasswordState;
+    frame.m_nProjectPasswordLevel = nPasswordLevel;
+    frame.m_bProjectPasswordFlag = bPasswordFlag;
+    frame.m_strProjectPassword = strPassword;
+}
+
+// --- Writing ---------------------------------------------------------------
+
+bool CQY700Doc::WriteProject(const ProjectSettings& s, std::vector<uint8_t>& bytes)
+{
+    g_nProjectFileVersion = kCurrentProjectFileVersion;
+    CByteWriter out;
+    m_header = ProjectFileHeader::Make(static_cast<uint16_t>(kCurrentProjectFileVersion),
+                                       static_cast<int32_t>(m_programs.size()), m_nCurProgram);
+    m_header.Write(out);
+
+    for (const ProgramEntry& entry : m_programs) {
+        const UnitKind* kind = FindUnitKind(entry.nType);
+        if (!kind || !entry.pUnit)
+            return false;  // a unit this program cannot store
+        if (entry.strName.size() > kProgramNameSize)
+            ShowMessage(kNameTooLong);
+        out.WriteInt32(entry.nOrder);
+        out.WriteTextField(entry.strName, kProgramNameSize);
+        out.WriteInt32(entry.nType);
+        kind->save(*entry.pUnit, out);
+    }
+
+    EnsureCommentStore();
+    m_pComments->Save(out);
+
+    // PLC parameters.
+    out.WriteInt32(s.nModelCode);
+    out.WriteInt32(m_nProgramCapacity);
+    out.WriteInt32(m_nCommentCapacity);
+    out.WriteInt32(static_cast<int32_t>(m_latchRanges.size()));
+    for (const std::string& text : m_latchRanges)
+        out.WriteTextField(text, kLatchTextSize);
+    out.WriteInt32(s.nStation & 0xFF);
+    for (std::size_t i = 0; i < kDocumentTableSize; ++i) {
+        const std::string& text = i < m_documentTable.size() ? m_documentTable[i] : std::string();
+        if (text.size() > kDocumentTextSize)
+            ShowMessage(kDocumentTextTooLong);
+        out.WriteTextField(text, kDocumentTextSize);
+    }
+    out.WriteInt32(static_cast<int32_t>(m_modules.size()));
+    for (const ExpansionModule& module : m_modules)
+        module.Write(out);
+    out.WriteTextField(m_strTitle, kTitleSize);
+    out.WriteTextField(m_strComment, kCommentSize);
+    out.WriteInt32(m_nAdCommonChoice);
+    out.WriteBytes(m_abAdModes);
+    out.WriteBytes(m_abDaModes);
+    for (int32_t counter : {m_nNewAdModules, m_nNewDaChannels, m_nOldAdModules, m_nOldDaChannels})
+        out.WriteInt32(counter);
+
+    // Print settings: the comment-list choice stands before the element-comments one.
+    const PrintSettings& print = s.printSettings;
+    out.WriteInt32(static_cast<int32_t>(print.jobs.size()));
+    for (const PrintJob& job : print.jobs)
+        for (int32_t field : {job.nProgram, job.nFirst, job.nLast})
+            out.WriteInt32(field);
+    for (int32_t field : {print.bCommentList, print.bElementComments, print.bOutputComments, print.bBlockComments,
+                          print.bParameters})
+        out.WriteInt32(field);
+    for (float margin : {print.fTopMargin, print.fBottomMargin, print.fRightMargin, print.fLeftMargin})
+        WriteFloat(out, margin);
+    for (const auto* texts : {&print.headerTexts, &print.footerTexts})
+        for (const std::string& text : *texts)
+            out.WriteTextField(text, PrintSettings::kSlotTextSize);
+    for (const auto* choices : {&print.headerChoices, &print.footerChoices})
+        for (int32_t choice : *choices)
+            out.WriteInt32(choice);
+
+    // Device-memory blocks: the last element stands before the first.
+    out.WriteInt32(static_cast<int32_t>(s.deviceBlocks.size()));
+    for (const DeviceMemoryBlock& block : s.deviceBlocks) {
+        out.WriteTextField(block.szName, kBlockNameSize);
+        for (int32_t field : {block.nLast, block.nFirst, block.nKind, static_cast<int32_t>(block.values.size()),
+                              block.nWidth, block.nFormat})
+            out.WriteInt32(field);
+        for (int32_t value : block.values)
+            out.WriteInt32(value);
+    }
+
+    out.WriteInt32(static_cast<int32_t>(s.simRules.size()));
+    for (const SimRule& rule : s.simRules)
+        rule.Write(out);
+
+    for (int32_t field : {m_nInputEnd, m_nOutputEnd, m_nModuleOptionChoice, m_nModuleOptionMode,
+                          m_nModuleOptionValue})
+        out.WriteInt32(field);
+
+    // Passwords, date stamp and aliases.
+    out.WriteInt32(s.nPasswordLevel);
+    out.WriteInt32(s.bPasswordFlag);
+    if (m_strDateStamp.empty())
+        m_strDateStamp = kDefaultDateStamp;
+    WriteCountedText(out, m_strDateStamp);
+    PasswordRecord::Write(out, s.nPasswordState, s.strPassword, m_strDateStamp);
+    for (const ProgramEntry& entry : m_programs)
+        PasswordRecord::Write(out, entry.pUnit->m_nPasswordState, entry.pUnit->m_strPassword, m_strDateStamp);
+    const std::size_t aliases = std::min(m_aliases.size(), kMaxCountedText);
+    out.WriteBytes(std::vector<uint8_t>{static_cast<uint8_t>(aliases)});
+    for (std::size_t i = 0; i < aliases; ++i) {
+        out.WriteBytes(std::vector<uint8_t>{static_cast<uint8_t>(m_aliases[i].nLabel)});
+        WriteCountedText(out, m_aliases[i].strAlias);
+    }
+
+    out.WriteInt32(static_cast<int32_t>(s.valueTables.size()));
+    for (const ValueTableSlot& slot : s.valueTables)
+        slot.page.Save(out);
+
+    bytes = out.TakeBytes();
+    return true;
+}
+
+int32_t CQY700Doc::SaveProject(const std::string& path)
+{
+    const CMainFrameState* frame = GetMainFrameState();
+    const ProjectSettings settings = frame ? ProjectSettings::CaptureFrom(*frame) : ProjectSettings{};
+    std::vector<uint8_t> bytes;
+    bool saved = WriteProject(settings, bytes);
+
+    if (saved) {
+        std::filesystem::path target(path);
+        const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+        const std::optional<std::string> temporary =
+            platform::CreateUniqueFile(folder, "." + target.filename().string() + ".", ".tmp");
+        saved = false;
+        if (temporary) {
+            const int fd = ::open(temporary->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            bool written = fd >= 0;
+            std::size_t done = 0;
+            while (written && done < bytes.size()) {
+                const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                written = n > 0;
+                done += written ? static_cast<std::size_t>(n) : 0;
+            }
+            struct stat old {};
+            if (written && ::stat(path.c_str(), &old) == 0)
+                ::fchmod(fd, old.st_mode & 07777);
+            written = written && ::fsync(fd) == 0;
+            if (fd >= 0)
+                written = ::close(fd) == 0 && written;
+            saved = written && ::rename(temporary->c_str(), path.c_str()) == 0;
+            if (!saved)
+                ::unlink(temporary->c_str());
+        }
+    }
+    if (!saved && !m_bSilentSave)
+        ShowMessage(LoadDocumentString(kStrCannotSaveFile));
+    return saved ? 1 : 0;
+}
+
+// --- Reading ---------------------------------------------------------------
+
+int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
+{
+    m_strFileError = LoadDocumentString(kStrCannotOpenFile);
+    if (!m_header.Read(in) || m_header.nKind != ProjectFileHeader::kKind)
+        return 0;
+    const int32_t v = m_header.nVersion;
+    if (v > kCurrentProjectFileVersion) {
+        m_strFileError = LoadDocumentString(kStrNewerFileVersion);
+        return 0;
+    }
+    const CProjectFileVersionScope versionScope(v);
+
+    const int32_t programs = m_header.nPrograms;
+    if (!in.Fits(programs, kProgramRecordSize))
+        return 0;
+    for (int32_t i = 0; i < programs; ++i) {
+        ProgramEntry entry;
+        if (!ReadProgramRecord(in, entry))
+            return 0;
+        const UnitKind* kind = FindUnitKind(entry.nType);
+        if (!kind)
+            return 0;  // a kind above 3, or one this program cannot read yet
+        std::unique_ptr<CPlcProgram> unit = kind->create(*this);
+        if (!unit || !kind->load(*unit, in, *this))
+            return 0;
+        entry.pUnit = std::move(unit);
+        m_programs.push_back(std::move(entry));
+    }
+    RenumberPrograms();
+    SelectProgram(static_cast<uint32_t>(m_header.nCurProgram));
+    EnsureCommentStore();
+    if (!m_pComments->Load(in))
+        return 0;
+
+    if (HasParameters(v)) {
+        int32_t latchCount = 0;
+        if (!ReadInts(in, {&s.nModelCode, &m_nProgramCapacity, &m_nCommentCapacity, &latchCount})
+            || !in.Fits(latchCount, kLatchTextSize))
+            return 0;
+        m_latchRanges.assign(static_cast<std::size_t>(latchCount), std::string());
+        for (std::string& text : m_latchRanges)
+            in.ReadTextField(kLatchTextSize, text);
+        int32_t station = 0;
+        int32_t modules = 0;
+        if (!in.ReadInt32(station) || !in.Fits(kDocumentTableSize, kDocumentTextSize))
+            return 0;
+        m_documentTable.assign(kDocumentTableSize, std::string());
+        for (std::string& text : m_documentTable)
+            in.ReadTextField(kDocumentTextSize, text);
+        if (!in.ReadInt32(modules) || !in.Fits(modules, ExpansionModule::kSize))
+            return 0;
+        m_modules.assign(static_cast<std::size_t>(modules), ExpansionModule{});
+        for (ExpansionModule& module : m_modules)
+            module.Read(in);
+        std::span<const uint8_t> adModes, daModes;
+        if (!in.ReadTextField(kTitleSize, m_strTitle) || !in.ReadTextField(kCommentSize, m_strComment)
+            || !in.ReadInt32(m_nAdCommonChoice) || !in.ReadBytes(kAdModeBytes, adModes)
+            || !in.ReadBytes(kDaModeBytes, daModes)
+            || !ReadInts(in, {&m_nNewAdModules, &m_nNewDaChannels, &m_nOldAdModules, &m_nOldDaChannels}))
+            return 0;
+        std::copy(adModes.begin(), adModes.end(), m_abAdModes.begin());
+        std::copy(daModes.begin(), daModes.end(), m_abDaModes.begin());
+    }
+
+    PrintSettings& print = s.printSettings;
+    print = PrintSettings::Defaults(LoadDocumentString(kStrPageNumberMark));
+    if (HasPrintSettings(v)) {
+        int32_t jobs = 0;
+        if (!in.ReadInt32(jobs) || !in.Fits(jobs, kPrintJobSize))
+            return 0;
+        print.jobs.assign(static_cast<std::size_t>(jobs), PrintJob{});
+        for (PrintJob& job : print.jobs) {
+            int32_t ignored = 0;
+            ReadInts(in, {&job.nProgram, &ignored, &ignored});  // the step range comes back whole
+        }
+        if (!in.ReadInt32(print.bCommentList))
+            return 0;
+        if (HasElementCommentsFlag(v)) {
+            if (!in.ReadInt32(print.bElementComments))
+                return 0;
+        } else {
+            print.bElementComments = print.bCommentList;
+        }
+        if (!ReadInts(in, {&print.bOutputComments, &print.bBlockComments, &print.bParameters}))
+            return 0;
+        for (float* margin : {&print.fTopMargin, &print.fBottomMargin, &print.fRightMargin, &print.fLeftMargin})
+            if (!ReadFloat(in, *margin))
+                return 0;
+        for (auto* texts : {&print.headerTexts, &print.footerTexts})
+            for (std::string& text : *texts)
+                if (!in.ReadTextField(PrintSettings::kSlotTextSize, text))
+                    return 0;
+        for (auto* choices : {&print.headerChoices, &print.footerChoices})
+            for (int32_t& choice : *choices)
+                if (!in.ReadInt32(choice))
+                    return 0;
+    }
+
+    s.deviceBlocks.clear();
+    if (HasDeviceBlocks(v)) {
+        const std::size_t displaySize = HasBlockDisplay(v) ? 8 : 0;
+        int32_t blocks = 0;
+        if (!in.ReadInt32(blocks) || !in.Fits(blocks, kBlockHeadSize + displaySize))
+            return 0;
+        for (int32_t b = 0; b < blocks; ++b) {
+            DeviceMemoryBlock block;
+            int32_t values = 0;
+            if (!in.ReadTextField(kBlockNameSize, block.szName)
+                || !ReadInts(in, {&block.nLast, &block.nFirst, &block.nKind, &values}))
+                return 0;
+            if (displaySize && !ReadInts(in, {&block.nWidth, &block.nFormat}))
+                return 0;
+            if (!in.Fits(values, 4))
+                return 0;
+            block.values.assign(static_cast<std::size_t>(values), 0);
+            for (int32_t& value : block.values)
+                in.ReadInt32(value);
+            s.deviceBlocks.push_back(std::move(block));
+        }
+    }
+
+    s.simRules.clear();
+    if (HasSimRules(v)) {
+        int32_t rules = 0;
+        if (!in.ReadInt32(rules) || !in.Fits(rules, SimRule::kRecordSize))
+            return 0;
+        s.simRules.assign(static_cast<std::size_t>(rules), SimRule{});
+        for (SimRule& rule : s.simRules)
+            rule.Read(in);
+    }
+
+    if (HasEndPositions(v)) {
+        if (!ReadInts(in, {&m_nInputEnd, &m_nOutputEnd, &m_nModuleOptionChoice, &m_nModuleOptionMode,
+                           &m_nModuleOptionValue}))
+            return 0;
+    } else {
+        if (!m_modules.empty())
+            AssignExpansionIo();
+        SetEndPositionsFromChain();
+        m_nModuleOptionChoice = m_nModuleOptionMode = 1;
+        m_nModuleOptionValue = 0;
+    }
+
+    int32_t result = 1;
+    s.nPasswordState = 0;
+    s.strPassword = kUnsetProgramPassword;
+    if (HasPasswords(v)) {
+        if (!ReadInts(in, {&s.nPasswordLevel, &s.bPasswordFlag}) || !ReadCountedText(in, m_strDateStamp))
+            return 0;
+        if (m_strDateStamp.empty())
+            m_strDateStamp = kDefaultDateStamp;
+        if (!in.Fits(programs + 1, PasswordRecord::kSize))
+            return 0;
+        if (PasswordRecord::Read(in, m_strDateStamp, s.nPasswordState, s.strPassword)) {
+            for (ProgramEntry& entry : m_programs) {
+                CPlcProgram& unit = *entry.pUnit;
+                if (PasswordRecord::Read(in, m_strDateStamp, unit.m_nPasswordState, unit.m_strPassword))
+                    unit.m_nPasswordFailures = 0;
+                else
+                    result = 0;
+            }
+        } else {
+            // The program records stay unread, but the aliases come after them.
+            in.Skip(static_cast<std::size_t>(programs) * PasswordRecord::kSize);
+            result = 0;
+        }
+        uint8_t aliases = 0;
+        if (!ReadByte(in, aliases))
+            return 0;
+        m_aliases.clear();
+        for (uint8_t a = 0; a < aliases; ++a) {
+            PLabelAlias alias;
+            uint8_t label = 0;
+            if (!ReadByte(in, label) || !ReadCountedText(in, alias.strAlias))
+                return 0;
+            alias.nLabel = label;
+            m_aliases.push_back(std::move(alias));
+        }
+    }
+
+    s.valueTables.clear();
+    if (HasValueTables(v)) {
+        int32_t tables = 0;
+        if (!in.ReadInt32(tables) || !in.Fits(tables, 4))
+            return 0;
+        for (int32_t t = 0; t < tables; ++t) {
+            ValueTableSlot slot;
+            if (!slot.page.Load(in))
+                return 0;
+            s.valueTables.push_back(std::move(slot));
+        }
+    }
+    return result;
+}
+
+int32_t CQY700Doc::LoadProject(const std::string& path)
+{
+    m_strFileError = LoadDocumentString(kStrCannotOpenFile);
+    std::vector<uint8_t> bytes;
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return 0;
+        struct stat info {};
+        bool readable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        if (readable) {
+            bytes.resize(static_cast<std::size_t>(info.st_size));
+            std::size_t done = 0;
+            while (readable && done < bytes.size()) {
+                const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                readable = n > 0;
+                done += readable ? static_cast<std::size_t>(n) : 0;
+            }
+        }
+        ::close(fd);
+        if (!readable)
+            return 0;
+    }
+
+    CMainFrameState* frame = GetMainFrameState();
+    ProjectSettings settings = frame ? ProjectSettings::CaptureFrom(*frame) : ProjectSettings{};
+    CQY700Doc fresh;
+    CByteReader in(bytes);
+    if (!fresh.ReadProject(in, settings)) {
+        m_strFileError = fresh.m_strFileError;
+        return 0;
+    }
+    TakeProject(std::move(fresh));
+    if (frame)
+        settings.ApplyTo(*frame);
+    return 1;
+}

@@ -1,0 +1,222 @@
+#pragma once
+// The project document: the ordered program list with its units, the
+// element comments, the PLC parameters and expansion chain, the P-label
+// aliases, the document table, title and comment, and the choices of the
+// next PLC write. The project's print settings, device-memory blocks,
+// simulation rules, value tables and project password live in the main
+// frame's state and are saved with the project.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/ProjectRecords.h"
+#include "program/PlcProgram.h"
+
+class CByteReader;
+class CByteWriter;
+class CCommentStore;
+class CMainFrameState;
+class CPlcLink;
+class IProjectWindow;
+struct IlError;
+struct ProjectSettings;
+
+// Program kinds of the list.
+enum ProgramKind : int32_t {
+    kProgramIl = 0,
+    kProgramLadder = 1,
+    kProgramSfc = 2,
+    kProgramFbd = 3,
+};
+
+// One entry of the program list. Copies share the unit.
+struct ProgramEntry {
+    int32_t nType = kProgramIl;
+    std::shared_ptr<CPlcProgram> pUnit;
+    std::string strName;  // at most 255 bytes in the project file
+    int32_t nOrder = 0;   // equal to the entry's index after every list operation
+};
+
+class CQY700Doc {
+public:
+    static constexpr std::size_t kDocumentTableSize = 130;
+    static constexpr std::size_t kLatchRangeCount = 10;
+    static constexpr std::size_t kAdModeBytes = 32;  // 64 analog input channels, two a byte
+    static constexpr std::size_t kDaModeBytes = 6;   // 12 analog output channels
+
+    // Takes the model, its main unit and the latched-range defaults from
+    // the main frame's state (`GetMainFrameState`), when there is one.
+    explicit CQY700Doc(IProjectWindow* window = nullptr);
+    virtual ~CQY700Doc();
+    CQY700Doc(const CQY700Doc&) = delete;
+    CQY700Doc& operator=(const CQY700Doc&) = delete;
+
+    // A new project: one instruction-list program named by string 62701,
+    // current. Returns 1.
+    int32_t OnNewDocument();
+
+    // --- The program list ---------------------------------------------------
+    // Inserts an empty unit of the type before entry `position` (at the end
+    // when position is past it); neither renumbers nor changes the current
+    // entry. A type without a unit class gets no unit.
+    void InsertProgramAt(int32_t position, const std::string& name, int32_t type);
+    // Inserts behind entry n (-1: behind the last) with the insert dialog's
+    // choice: 0 SFC, 1 ladder, 2 instruction list, 3 FBD. Gives the new index.
+    int32_t InsertNewProgram(int32_t n, const std::string& name, int32_t choice);
+    // Removes entry n and its unit. A current entry behind it keeps being
+    // current; when n itself was current no program is current afterwards.
+    void DeleteProgram(int32_t n);
+    void DeleteAllPrograms();
+    void RenumberPrograms();
+    int32_t SelectProgram(uint32_t n);
+    int32_t ReselectProgram(uint32_t n);
+    void SetCurrentIndex(uint32_t n);
+
+    CPlcProgram* GetCurrentIlProgram() const;
+    CPlcProgram* GetCurrentLadderProgram() const;
+    CPlcProgram* GetCurrentFbdProgram() const;
+    // The entry's unit, null for an index outside the list.
+    CPlcProgram* GetUnit(int32_t n) const;
+
+    // Every unit's used elements, in list order.
+    void CollectUsedElements(NameList& named, NameList& covered) const;
+
+    CCommentStore* GetCommentStore() const { return m_pComments.get(); }
+    void EnsureCommentStore();
+
+    void SetErrorText(const std::string& text) { m_strCompileError = text; }
+    void SetErrorTextById(int32_t id);
+
+    // --- The main unit and the expansion chain ------------------------------
+    int32_t MainInputCount() const { return m_mainUnit.nInputLast; }
+    int32_t MainFirstInput() const { return m_mainUnit.nInputFirst; }
+    int32_t MainOutputCount() const { return m_mainUnit.nOutputLast; }
+    int32_t MainFirstOutput() const { return m_mainUnit.nOutputFirst; }
+    std::string ModelName() const { return m_mainUnit.Name(); }
+    // The main unit's record for a model of the table (kind -1, analog 0).
+    void SetMainUnit(const MainUnitModel& model, const std::string& name);
+
+    // Renumbers every module of the chain behind the main unit.
+    void AssignExpansionIo();
+    void UpdateExpansionIo() { AssignExpansionIo(); }
+    // 1 when the chain fits the main unit of the frame's model code.
+    int32_t CheckExpansionLimits() const;
+    int32_t CheckExpansionLimits(int32_t modelCode) const;
+    // Insert a catalogue module at slot j (0 = behind the main unit), or
+    // remove the module at slot j: numbers, channel modes, analog counters
+    // and end positions follow. False, changing nothing, for a kind outside
+    // the catalogue or a slot outside the chain.
+    bool InsertModule(int32_t j, int32_t kind);
+    bool RemoveModule(int32_t j);
+    // Counts the analog modules and channels of the chain afresh.
+    void RecountAnalogModules();
+
+    // The 4-bit mode of analog input channel n (1 to 64) and output channel
+    // n (1 to 12); channel 1 is the low nibble of byte 0.
+    int32_t GetAdMode(int32_t channel) const;
+    void SetAdMode(int32_t channel, int32_t mode);
+    int32_t GetDaMode(int32_t channel) const;
+    void SetDaMode(int32_t channel, int32_t mode);
+
+    // --- The project file ---------------------------------------------------
+    // Reads the file into this document and the main frame's project
+    // settings; 1 on success. On failure nothing changes but
+    // m_strFileError, which says why.
+    int32_t LoadProject(const std::string& path);
+    // Writes the project to a new file renamed over `path`; 1 when it was
+    // saved, 0 when not (the old file stays whole).
+    int32_t SaveProject(const std::string& path);
+
+    // The file as bytes, and back: what LoadProject and SaveProject do
+    // around the file itself. WriteProject fails only for a unit whose kind
+    // cannot be stored. ReadProject fills this document, which must be
+    // fresh, and `settings`; it returns 0 for a file refused, or for one
+    // read to its end with an invalid password record.
+    bool WriteProject(const ProjectSettings& settings, std::vector<uint8_t>& bytes);
+    int32_t ReadProject(CByteReader& in, ProjectSettings& settings);
+
+    // --- Compile-all and checks ---------------------------------------------
+    int32_t CompileAll();
+    void OnCompileAll();
+    int32_t CompileCurrentProgram();
+    // Checks the entries' lines as one program: 0 a blocking error, 2 only
+    // warnings with a double output while the project differs from the
+    // PLC, 1 otherwise. The findings go to the frame's m_errors.
+    int32_t CheckProgramList(const std::vector<ProgramEntry>& programs);
+    void OnErrorCheck();
+    int32_t CheckProgramConvertible();
+    // Appends the X and Y elements the programs use that neither the main
+    // unit nor a module provides; 0 when it appended any, else 1.
+    int32_t CollectUnallocatedIo(NameList& unallocated) const;
+
+    // --- Members -------------------------------------------------------------
+    std::vector<PLabelAlias> m_aliases;
+    std::string m_strDateStamp;
+    std::string m_strFileError;
+    int32_t m_nOutputEnd = 0;
+    int32_t m_nInputEnd = 0;
+    int32_t m_nModuleOptionValue = 0;
+    int32_t m_nModuleOptionChoice = 1;
+    int32_t m_nModuleOptionMode = 1;
+    int32_t m_bWriteDeviceMemory = 0;
+    std::vector<DeviceMemoryBlock> m_blocksToWrite;
+    std::vector<DeviceMemoryBlock> m_deviceMemoryBlocks;
+    int32_t m_bSilentSave = 0;
+    int32_t m_bPlcUnlocked = 0;
+    int32_t m_nAdCommonChoice = 0;
+    std::array<uint8_t, kDaModeBytes> m_abDaModes{};
+    std::array<uint8_t, kAdModeBytes> m_abAdModes{};
+    int32_t m_nNewDaChannels = 0;
+    int32_t m_nNewAdModules = 0;
+    int32_t m_nOldDaChannels = 0;
+    int32_t m_nOldAdModules = 0;
+    int32_t m_bWriteFileRegisters = 0;
+    std::vector<std::string> m_documentTable = std::vector<std::string>(kDocumentTableSize);
+    int32_t m_bAllCompiled = 0;
+    std::array<int32_t, 8> m_anPlcProgramLengths{};
+    std::vector<std::string> m_latchRanges;
+    int32_t m_bSyncUpdate = 0;
+    std::string m_strComment;
+    std::string m_strTitle;
+    ExpansionModule m_mainUnit;
+    std::vector<ExpansionModule> m_modules;
+    int32_t m_bWriteParameters = 0;
+    int32_t m_bTransferComments = 0;
+    int32_t m_bWritePrograms = 0;
+    std::vector<ProgramEntry> m_programsToWrite;
+    std::string m_strLinkStatus;
+    int32_t m_nProgramCapacity = 0;
+    int32_t m_nCommentCapacity = 0;
+    CPlcLink* m_pLink = nullptr;  // not owned
+    std::vector<ProgramEntry> m_programs;
+    CPlcProgram* m_pCurSfc = nullptr;  // the current entry's unit, in the member of its kind
+    CPlcProgram* m_pCurIl = nullptr;
+    CPlcProgram* m_pCurLadder = nullptr;
+    CPlcProgram* m_pCurFbd = nullptr;
+    std::unique_ptr<CCommentStore> m_pComments;
+    std::string m_strCompileError;
+    int32_t m_nCurProgram = -1;
+    ProjectFileHeader m_header;
+    IProjectWindow* m_pWindow = nullptr;  // not owned; null shows nothing
+
+private:
+    CQY700Doc(CQY700Doc&&) = default;
+    CQY700Doc& operator=(CQY700Doc&&) = default;
+    // Takes over the project of a document read from a file, keeping this
+    // document's window, link and save choice.
+    void TakeProject(CQY700Doc&& fresh);
+
+    void ClearCurrentUnits();
+    void SetCurrentUnit(int32_t n);
+    // The running positions the chain starts from: inputs, outputs, analog
+    // inputs, analog outputs.
+    std::array<int32_t, 4> ChainStart() const;
+    std::array<int32_t, 4> PositionsAfter(int32_t slot) const;
+    void SetEndPositionsFromChain();
+    void ShowMessage(const std::string& text) const;
+    bool CompileProgram(int32_t index);
+    void ReportCompileFailure(int32_t index);
+};
