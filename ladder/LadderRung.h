@@ -1,0 +1,95 @@
+#pragma once
+// One row of a ladder unit: a cell rung (cells between the left rail and
+// the output column, with the vertical links down to the next row), a
+// line-comment row or an output-comment row.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ladder/LadderCell.h"
+
+class CByteReader;
+class CByteWriter;
+class CLadderProgram;
+
+// Kinds of a row.
+enum : int32_t {
+    kRowCells = 0,
+    kRowLineComment = 1,
+    kRowOutputComment = 2,
+};
+
+// Size of a comment row's text block in the project file.
+inline constexpr std::size_t kCommentRowTextSize = 2000;
+// The fixed part of a row record: row number, cell count, kind.
+inline constexpr std::size_t kRowRecordSize = 12;
+
+class CLadderRung {
+public:
+    explicit CLadderRung(CLadderProgram* program = nullptr) : m_pProgram(program) {}
+    virtual ~CLadderRung() = default;
+    CLadderRung(const CLadderRung&) = delete;
+    CLadderRung& operator=(const CLadderRung&) = delete;
+
+    bool IsCellRung() const { return m_nKind == kRowCells; }
+    bool IsCommentRow() const { return m_nKind != kRowCells; }
+    int32_t CellCount() const { return static_cast<int32_t>(m_cells.size()); }
+    // Column of the coils, box ends and END: the cell count minus 2.
+    int32_t OutputColumn() const { return CellCount() - 2; }
+    bool HasLinkFlag() const;
+
+    // The cell whose column is given; null when there is none.
+    CLadderCell* GetCell(int32_t column) const;
+    // Index of that cell in m_cells, -1 when there is none.
+    int32_t FindCellIndex(int32_t column) const;
+    // A fresh cell of this rung at the end of the row.
+    CLadderCell& AppendCell(int32_t kind, int32_t column);
+
+    // The first token of the text that can name an element (C, D, I, M, P,
+    // S, T, V, X, Y, Z); empty when there is none. "T0 K10" gives T0.
+    static std::string GetStatementElement(const std::string& text);
+
+    // Inserts a cell before the cell of the column (a line when that cell
+    // holds something, else an empty cell) and a 0 link flag; the flag goes
+    // at the right edge of the new cell, or one before it with flagBefore.
+    // 0 when the rung has no cell at the column.
+    int32_t InsertCellAt(int32_t column, int32_t flagBefore);
+    // Removes the cell of the column and its link flag; 0 when there is none.
+    int32_t RemoveCellAt(int32_t column);
+    // Empties the element at the column; an output element takes its output
+    // comment row along.
+    void DeleteElement(int32_t column);
+    // Lines from the cursor to the output column, which gets END (text).
+    void PlaceEndInstruction(const std::string& text);
+    // Clears the link down from the right edge of the column.
+    void DeleteVerticalLine(int32_t column);
+
+    void DeleteCells() { m_cells.clear(); }
+    void ClearLinkFlags() { m_linkFlags.clear(); }
+
+    // One row record. Load reads in the layout of g_nProjectFileVersion and
+    // changes the rung only when the whole record arrives and every cell
+    // kind is one of 0 to 18.
+    void Save(CByteWriter& out) const;
+    bool Load(CByteReader& in);
+
+    int32_t m_bSelected = 0;          // selection of a comment row
+    int32_t m_nLayoutValue = -1;      // set by the editor's row layout
+    int32_t m_nTop = -1;              // the row's top coordinate, set by the editor
+    int32_t m_nKind = kRowCells;
+    int32_t m_nErrorCode = 0;         // last refusal of an edit on this rung
+    int32_t m_nRow = 0;               // equal to the rung's index in the unit
+    std::string m_strOutputComment;   // "<" and the comment
+    std::string m_strLineComment;     // "* " and the comment
+    std::string m_strErrorText;
+    CLadderProgram* m_pProgram = nullptr;
+    std::vector<int32_t> m_linkFlags;  // one per cell; flag j: a link at the right edge of column j-2
+    std::vector<std::unique_ptr<CLadderCell>> m_cells;  // in column order, columns -1 to W-2
+};
+
+using RungList = std::vector<std::unique_ptr<CLadderRung>>;
+
+// Deletes every rung of a temporary rung list and empties it.
+void DeleteRungs(RungList& rungs);

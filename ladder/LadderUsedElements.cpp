@@ -1,0 +1,212 @@
+// The elements a ladder unit names, and those its instructions use without
+// naming them: the further bits of a bit group, the upper word of a 32-bit
+// operand, the further registers of a multi-register instruction.
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/MainFrameState.h"
+#include "ladder/LadderProgram.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+// Instruction boxes whose operands cover more elements than they name.
+enum class BoxClass { None, CompareLike, Ist, Stmr, Dsw, Segl, Arws, Asc, Mul, Ttmr };
+
+BoxClass ClassOfBox(const std::string& mnemonic)
+{
+    static const char* const kCompareLike[] = {"CMP",   "DCMP",   "CMPP",  "DCMPP", "ZCP",   "DZCP",
+                                               "ZCPP",  "DZCPP",  "DECMP", "DECMPP", "DEZCP", "DEZCPP",
+                                               "TCMP",  "TCMPP",  "TZCP",  "TZCPP", "SPD"};
+    for (const char* name : kCompareLike) {
+        if (mnemonic == name)
+            return BoxClass::CompareLike;
+    }
+    static const struct {
+        const char* name;
+        BoxClass boxClass;
+    } kSingles[] = {{"IST", BoxClass::Ist},   {"STMR", BoxClass::Stmr}, {"DSW", BoxClass::Dsw},
+                    {"SEGL", BoxClass::Segl}, {"ARWS", BoxClass::Arws}, {"ASC", BoxClass::Asc},
+                    {"MUL", BoxClass::Mul},   {"TTMR", BoxClass::Ttmr}};
+    for (const auto& single : kSingles) {
+        if (mnemonic == single.name)
+            return single.boxClass;
+    }
+    return BoxClass::None;
+}
+
+// Bit groups name at most 8 digits of 4 bits (K1 to K8).
+constexpr int32_t kMaxBitGroupDigits = 8;
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// Adds the name when the operand check accepts it (X and Y get their three digits).
+void AddChecked(NameList& list, std::string name)
+{
+    if (CMainFrameState::ValidateElementOperand(name))
+        InsertSortedName(list, name);
+}
+
+// The next `count` elements after the operand's element.
+void AddFollowing(NameList& list, const std::string& operand, int32_t count)
+{
+    std::string name = operand;
+    for (int32_t i = 0; i < count; ++i) {
+        name = CPlcProgram::NextElementName(name);
+        AddChecked(list, name);
+    }
+}
+
+// The digit the operand ends in ("K2" gives 2), 0 without one.
+int32_t LastDigit(const std::string& operand)
+{
+    return !operand.empty() && operand.back() >= '0' && operand.back() <= '9' ? operand.back() - '0' : 0;
+}
+
+// A group such as K4Y000: the first bit is named, the other 4n-1 covered.
+void AddBitGroup(const std::vector<std::string>& tokens, NameList& named, NameList& covered)
+{
+    if (tokens.size() < 2 || tokens[1].empty())
+        return;
+    const int32_t digits = std::clamp(platform::LeadingInt(std::string_view(tokens[0]).substr(1)), 0, kMaxBitGroupDigits);
+    const char letter = tokens[1][0];
+    const bool octal = letter == 'X' || letter == 'Y';
+    const long start = std::strtol(tokens[1].c_str() + 1, nullptr, octal ? 8 : 10);
+    for (int32_t bit = 0; bit < 4 * digits; ++bit) {
+        const std::string number = platform::Format(octal ? "%.3lo" : "%ld", start + bit);
+        AddChecked(bit == 0 ? named : covered, std::string(1, letter) + number);
+    }
+}
+
+bool IsBitGroup(const std::string& text)
+{
+    return !text.empty() && text[0] == 'K' && text.find_first_of("XYMS") != std::string::npos;
+}
+
+}  // namespace
+
+void CLadderProgram::AddHighWordElements(const std::string& operand, NameList& names)
+{
+    std::vector<std::string> tokens;
+    CMainFrameState::TokenizeStatement(Trim(operand), tokens);
+    for (const std::string& token : tokens) {
+        if (token.empty())
+            continue;
+        const std::string number = token.substr(1);
+        switch (token[0]) {
+        case 'D':
+        case 'T':
+            AddChecked(names, NextElementName(token));
+            break;
+        case 'C':
+            // C200 and up are 32-bit counters in their own right.
+            if (platform::LeadingInt(number) < 200)
+                AddChecked(names, NextElementName(token));
+            break;
+        case 'Z':
+            AddChecked(names, "V" + number);
+            break;
+        case 'V':
+            AddChecked(names, "Z" + std::to_string(platform::LeadingInt(number) + 1));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CLadderProgram::GetUsedElements(NameList& named, NameList& covered) const
+{
+    bool wide = false;  // the current box is a 32-bit instruction; kept across rungs
+    for (const auto& rung : m_rungs) {
+        if (!rung->IsCellRung())
+            continue;
+        BoxClass box = BoxClass::None;
+        int32_t operandIndex = 0;
+        std::string remembered;
+        for (const auto& cell : rung->m_cells) {
+            const std::string text = Trim(cell->m_strText);
+            if (text.empty())
+                continue;
+            // ASC operands are characters, not elements.
+            if (box == BoxClass::Asc && (cell->m_nKind == kCellBoxOperand || text[0] == 'K'))
+                continue;
+
+            std::vector<std::string> tokens;
+            CMainFrameState::TokenizeStatement(text, tokens);
+            for (const std::string& token : tokens) {
+                AddChecked(named, token);
+                if (wide && !token.empty() && token[0] == 'Z')
+                    AddChecked(covered, "V" + token.substr(1));
+            }
+            if (IsBitGroup(text))
+                AddBitGroup(tokens, named, covered);
+
+            switch (cell->m_nKind) {
+            case kCellBoxHead:
+                box = ClassOfBox(text);
+                wide = CMainFrameState::IsDoubleWordInstruction(text) || CMainFrameState::IsFloatInstruction(text);
+                break;
+            case kCellBoxOperand: {
+                const int32_t i = operandIndex++;
+                if (box == BoxClass::Ist && i == 0) {
+                    AddFollowing(covered, text, 7);
+                    box = BoxClass::None;
+                } else if (box == BoxClass::Dsw && i == 0) {
+                    remembered = text;
+                } else if (box == BoxClass::Dsw && i == 1) {
+                    AddFollowing(covered, text, 3);
+                } else if (box == BoxClass::Segl && i == 1) {
+                    remembered = text;
+                } else if (box == BoxClass::Arws && i == 0) {
+                    AddFollowing(covered, text, 3);
+                } else if (box == BoxClass::Arws && i == 2) {
+                    AddFollowing(covered, text, 7);
+                    box = BoxClass::None;
+                } else if (box == BoxClass::Ttmr && i == 0) {
+                    AddFollowing(covered, text, 1);
+                    box = BoxClass::None;
+                }
+                if (wide)
+                    AddHighWordElements(text, covered);
+                break;
+            }
+            case kCellBoxLast:
+                switch (box) {
+                case BoxClass::CompareLike:
+                    AddFollowing(covered, text, 2);  // the three result bits
+                    break;
+                case BoxClass::Stmr:
+                    AddFollowing(covered, text, 3);
+                    break;
+                case BoxClass::Dsw:
+                    AddFollowing(covered, remembered, 4 * LastDigit(text) - 1);
+                    break;
+                case BoxClass::Segl:
+                    AddFollowing(covered, remembered, LastDigit(text) < 4 ? 7 : 11);
+                    break;
+                case BoxClass::Mul:
+                    AddHighWordElements(text, covered);  // the 32-bit product
+                    break;
+                default:
+                    break;
+                }
+                if (wide)
+                    AddHighWordElements(text, covered);
+                box = BoxClass::None;
+                wide = false;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
