@@ -1,6 +1,6 @@
-// Korrib keeps its tables out of its exports, so the test builds its own
-// copy of them from the same source.
-#include "codec/KorribTables.cpp"
+// Korrib keeps its tables out of its exports; the test links the library's
+// internals directly.
+#include "codec/KorribTables.h"
 #include "program/InstructionTables.h"
 
 #include <gtest/gtest.h>
@@ -74,8 +74,10 @@ TEST(KorribTables, OperandRowsDifferOnlyWhereListed)
             std::string change;
             if (mine.letters != vantor.letters)
                 change += std::string(mine.letters);
-            if (mine.kind != vantor.kind)
-                change += ":" + std::to_string(mine.kind);
+            if (mine.kind != vantor.kind) {
+                change += ':';
+                change += std::to_string(mine.kind);
+            }
             if (!change.empty())
                 changed[{std::string(instruction.mnemonic), n}] = change;
         }

@@ -1,9 +1,8 @@
 // Element addresses, operand checks and operand words are kept out of the
-// library's exports, so the test builds its own copy of them from the same
-// source.
-#include "codec/ElementAddress.cpp"
-#include "codec/OperandWords.cpp"
-#include "codec/RestrictedSet.cpp"
+// library's exports; the test links the library's internals directly.
+#include "codec/ElementAddress.h"
+#include "codec/OperandWords.h"
+#include "codec/RestrictedSet.h"
 
 #include <gtest/gtest.h>
 
