@@ -6,6 +6,7 @@
 #include "document/DocumentTexts.h"
 #include "document/ProjectWindow.h"
 #include "document/UnitKinds.h"
+#include "program/BooleanProgram.h"
 #include "program/CommentStore.h"
 
 namespace {
@@ -119,7 +120,8 @@ void CQY700Doc::RenumberPrograms()
 
 void CQY700Doc::ClearCurrentUnits()
 {
-    m_pCurSfc = m_pCurIl = m_pCurLadder = m_pCurFbd = nullptr;
+    m_pCurSfc = m_pCurLadder = m_pCurFbd = nullptr;
+    m_pCurIl = nullptr;
 }
 
 void CQY700Doc::SetCurrentUnit(int32_t n)
@@ -128,7 +130,7 @@ void CQY700Doc::SetCurrentUnit(int32_t n)
     const ProgramEntry& entry = m_programs[static_cast<std::size_t>(n)];
     CPlcProgram* unit = entry.pUnit.get();
     switch (entry.nType) {
-    case kProgramIl: m_pCurIl = unit; break;
+    case kProgramIl: m_pCurIl = static_cast<CBooleanProgram*>(unit); break;
     case kProgramLadder: m_pCurLadder = unit; break;
     case kProgramSfc: m_pCurSfc = unit; break;
     case kProgramFbd: m_pCurFbd = unit; break;
@@ -157,7 +159,7 @@ void CQY700Doc::SetCurrentIndex(uint32_t n)
         m_nCurProgram = static_cast<int32_t>(n);
 }
 
-CPlcProgram* CQY700Doc::GetCurrentIlProgram() const
+CBooleanProgram* CQY700Doc::GetCurrentIlProgram() const
 {
     // The instruction list of an SFC program's selected cell comes with the
     // SFC unit.

@@ -15,6 +15,7 @@
 #include "document/ProjectRecords.h"
 #include "program/PlcProgram.h"
 
+class CBooleanProgram;
 class CByteReader;
 class CByteWriter;
 class CCommentStore;
@@ -75,7 +76,7 @@ public:
     int32_t ReselectProgram(uint32_t n);
     void SetCurrentIndex(uint32_t n);
 
-    CPlcProgram* GetCurrentIlProgram() const;
+    CBooleanProgram* GetCurrentIlProgram() const;
     CPlcProgram* GetCurrentLadderProgram() const;
     CPlcProgram* GetCurrentFbdProgram() const;
     // The entry's unit, null for an index outside the list.
@@ -193,7 +194,7 @@ public:
     CPlcLink* m_pLink = nullptr;  // not owned
     std::vector<ProgramEntry> m_programs;
     CPlcProgram* m_pCurSfc = nullptr;  // the current entry's unit, in the member of its kind
-    CPlcProgram* m_pCurIl = nullptr;
+    CBooleanProgram* m_pCurIl = nullptr;
     CPlcProgram* m_pCurLadder = nullptr;
     CPlcProgram* m_pCurFbd = nullptr;
     std::unique_ptr<CCommentStore> m_pComments;

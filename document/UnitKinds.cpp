@@ -3,11 +3,21 @@
 #include <array>
 
 #include "document/QY700Doc.h"
+#include "program/BooleanProgram.h"
 
 namespace {
 
-// The built-in rows by kind: instruction list, ladder, SFC, FBD.
-constexpr std::array<const UnitKind*, 4> kBuiltInKinds = {nullptr, nullptr, nullptr, nullptr};
+std::unique_ptr<CPlcProgram> CreateIl(CQY700Doc&) { return std::make_unique<CBooleanProgram>(); }
+
+void SaveIl(const CPlcProgram& unit, CByteWriter& out) { static_cast<const CBooleanProgram&>(unit).Save(out); }
+
+bool LoadIl(CPlcProgram& unit, CByteReader& in, CQY700Doc&) { return static_cast<CBooleanProgram&>(unit).Load(in); }
+
+constexpr UnitKind kIlKind = {CreateIl, SaveIl, LoadIl};
+
+// The built-in rows by kind: instruction list, ladder, SFC, FBD. The
+// ladder, SFC and FBD units plug in here as their languages arrive.
+constexpr std::array<const UnitKind*, 4> kBuiltInKinds = {&kIlKind, nullptr, nullptr, nullptr};
 
 std::array<const UnitKind*, 4> g_kinds = kBuiltInKinds;
 

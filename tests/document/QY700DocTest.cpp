@@ -62,7 +62,6 @@ TEST_F(DocumentTest, LatchedRangeDefaultsByModelLine)
 
 TEST_F(DocumentTest, NewDocumentHasTheMainProgramCurrent)
 {
-    UsePlainUnitsFor({kProgramIl});
     auto doc = NewDocument();
     EXPECT_EQ(doc->OnNewDocument(), 1);
     ASSERT_EQ(doc->m_programs.size(), 1u);
@@ -74,7 +73,7 @@ TEST_F(DocumentTest, NewDocumentHasTheMainProgramCurrent)
 
 TEST_F(DocumentTest, InsertingKeepsOrderNumbersEqualToIndexes)
 {
-    UsePlainUnitsFor({0, 1, 2, 3});
+    UsePlainUnitsFor({1, 2, 3});
     auto doc = NewDocument();
     EXPECT_EQ(doc->InsertNewProgram(5, "a", 2), 0);  // an empty list takes it at 0 whatever n is
     EXPECT_EQ(doc->InsertNewProgram(-1, "b", 1), 1);
@@ -95,7 +94,7 @@ TEST_F(DocumentTest, InsertingKeepsOrderNumbersEqualToIndexes)
 
 TEST_F(DocumentTest, SelectingSetsOnlyThePointerOfTheKind)
 {
-    UsePlainUnitsFor({0, 1, 2, 3});
+    UsePlainUnitsFor({1, 2, 3});
     auto doc = NewDocument();
     for (int32_t kind : {kProgramIl, kProgramLadder, kProgramSfc, kProgramFbd})
         doc->InsertProgramAt(kind, "p" + std::to_string(kind), kind);
@@ -132,7 +131,6 @@ TEST_F(DocumentTest, SelectingSetsOnlyThePointerOfTheKind)
 
 TEST_F(DocumentTest, DeletingNeverLeavesACurrentPointerBehind)
 {
-    UsePlainUnitsFor({0});
     auto doc = NewDocument();
     for (const char* name : {"a", "b", "c"})
         doc->InsertProgramAt(99, name, kProgramIl);

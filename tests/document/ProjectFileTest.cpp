@@ -1,0 +1,720 @@
+#include "DocumentFixture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "codec/Korrib.h"
+#include "document/DocumentTexts.h"
+#include "document/ProjectFile.h"
+#include "link/ModbusCrc.h"
+#include "program/ByteStream.h"
+#include "program/CommentStore.h"
+#include "program/ProjectFileVersion.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Project files written by hand, section by section, in the layout of a
+// given version: what an older or a damaged file holds.
+class FileBuilder {
+public:
+    explicit FileBuilder(int32_t version) : v(version) {}
+
+    FileBuilder& Header(int32_t programs, int32_t current)
+    {
+        out.WriteBytes(std::vector<uint8_t>{'Z', 'U', 'V', 'O', 0, 0, 0, 0});
+        out.WriteInt32(1);
+        out.WriteUInt16(static_cast<uint16_t>(v));
+        out.WriteUInt16(0);
+        out.WriteInt32(0);
+        out.WriteInt32(programs);
+        out.WriteInt32(current);
+        return *this;
+    }
+    FileBuilder& IlProgram(int32_t order, const std::string& name, const std::vector<std::string>& statements)
+    {
+        out.WriteInt32(order);
+        out.WriteTextField(name, 256);
+        out.WriteInt32(kProgramIl);
+        out.WriteInt32(static_cast<int32_t>(statements.size()));
+        out.WriteInt32(0);
+        for (const std::string& statement : statements) {
+            out.WriteInt32(kIlInstruction);
+            out.WriteInt32(1);
+            out.WriteTextField(statement, 1000);
+        }
+        if (v >= 4)
+            out.WriteInt32(1);
+        return *this;
+    }
+    FileBuilder& Comments()
+    {
+        out.WriteInt32(0);
+        return *this;
+    }
+    FileBuilder& Parameters(int32_t model, const std::vector<int32_t>& moduleKinds)
+    {
+        if (v < 3)
+            return *this;
+        for (int32_t field : {model, 8000, 100, 10})
+            out.WriteInt32(field);
+        for (int i = 0; i < 10; ++i)
+            out.WriteTextField(std::to_string(i), 10);
+        out.WriteInt32(1);
+        for (int i = 0; i < 130; ++i)
+            out.WriteTextField("", 100);
+        out.WriteInt32(static_cast<int32_t>(moduleKinds.size()));
+        for (int32_t kind : moduleKinds) {
+            ExpansionModule module;
+            module.nKind = kind;  // numbers left 0: a reader of an old file renumbers
+            module.Write(out);
+        }
+        out.WriteTextField("title", 100);
+        out.WriteTextField("comment", 1000);
+        out.WriteInt32(0);
+        out.WriteBytes(std::vector<uint8_t>(38, 0));
+        for (int i = 0; i < 4; ++i)
+            out.WriteInt32(0);
+        return *this;
+    }
+    FileBuilder& Print(int32_t commentList, int32_t elementComments)
+    {
+        if (v < 5)
+            return *this;
+        out.WriteInt32(1);
+        for (int32_t field : {0, 5, 9})
+            out.WriteInt32(field);
+        out.WriteInt32(commentList);
+        if (v >= 7)
+            out.WriteInt32(elementComments);
+        for (int i = 0; i < 3; ++i)
+            out.WriteInt32(0);
+        for (int i = 0; i < 4; ++i)
+            out.WriteInt32(0x40000000);  // 2.0
+        for (int i = 0; i < 6; ++i)
+            out.WriteTextField("", 100);
+        for (int i = 0; i < 6; ++i)
+            out.WriteInt32(0);
+        return *this;
+    }
+    FileBuilder& Blocks(int32_t count)
+    {
+        if (v < 6)
+            return *this;
+        out.WriteInt32(count);
+        for (int32_t b = 0; b < count; ++b) {
+            out.WriteTextField("blk", 100);
+            for (int32_t field : {11, 10, int32_t{kDeviceData}, 2})
+                out.WriteInt32(field);
+            if ((v >= 19 && v <= 47) || v >= 54) {
+                out.WriteInt32(1);
+                out.WriteInt32(2);
+            }
+            out.WriteInt32(7);
+            out.WriteInt32(8);
+        }
+        return *this;
+    }
+    FileBuilder& Rules(int32_t count)
+    {
+        if (v < 8)
+            return *this;
+        out.WriteInt32(count);
+        for (int32_t r = 0; r < count; ++r)
+            SimRule{}.Write(out);
+        return *this;
+    }
+    FileBuilder& EndPositions(int32_t inputs, int32_t outputs)
+    {
+        if (v < 9)
+            return *this;
+        for (int32_t field : {inputs, outputs, 2, 3, 4})
+            out.WriteInt32(field);
+        return *this;
+    }
+    FileBuilder& Passwords(int32_t programs, const std::string& password)
+    {
+        if (v < 17)
+            return *this;
+        out.WriteInt32(1);
+        out.WriteInt32(1);
+        out.WriteBytes(std::vector<uint8_t>{0});  // no date stamp: the default one
+        PasswordRecord::Write(out, 1, password, kDefaultDateStamp);
+        for (int32_t p = 0; p < programs; ++p)
+            PasswordRecord::Write(out, 0, kUnsetProgramPassword, kDefaultDateStamp);
+        out.WriteBytes(std::vector<uint8_t>{1, 7, 4, 'S', 'T', 'O', 'P'});
+        return *this;
+    }
+    FileBuilder& ValueTables(int32_t rows)
+    {
+        if (!((v >= 18 && v <= 47) || v >= 54))
+            return *this;
+        out.WriteInt32(1);
+        out.WriteInt32(rows);
+        for (int32_t r = 0; r < rows; ++r) {
+            out.WriteTextField("D" + std::to_string(r), 100);
+            out.WriteInt32(1);
+            out.WriteInt32(2);
+        }
+        return *this;
+    }
+    // Every section of the version, for one program and one module.
+    FileBuilder& Whole(int32_t model = 0)
+    {
+        return Header(1, 0).IlProgram(0, "main", {"LD X000", "OUT Y000"}).Comments()
+            .Parameters(model, {0}).Print(1, 0).Blocks(1).Rules(1).EndPositions(32, 8)
+            .Passwords(1, "0000ABCD").ValueTables(2);
+    }
+
+    std::vector<uint8_t> Bytes() const { return out.Bytes(); }
+
+    int32_t v;
+    CByteWriter out;
+};
+
+void PutInt32(std::vector<uint8_t>& bytes, std::size_t offset, int32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+class ProjectFileTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        m_dir = fs::temp_directory_path() / ("vantor-project-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        SeedPasswordFiller(7);
+    }
+    void TearDown() override
+    {
+        SeedPasswordFiller(0);
+        fs::remove_all(m_dir);
+        DocumentTest::TearDown();
+    }
+
+    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const
+    {
+        const std::string path = PathOf(name);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    static std::vector<uint8_t> ReadFile(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    // A document loaded from the bytes the way the open command does.
+    std::unique_ptr<CQY700Doc> Load(const std::vector<uint8_t>& bytes, int32_t* result = nullptr)
+    {
+        auto doc = std::make_unique<CQY700Doc>();
+        const int32_t loaded = doc->LoadProject(WriteFile("load.rnx", bytes));
+        if (result)
+            *result = loaded;
+        return doc;
+    }
+
+    // A project with every section filled.
+    std::unique_ptr<CQY700Doc> FullProject()
+    {
+        UsePlainUnitsFor({kProgramLadder});
+        m_frame.m_nStation = 0x1203;
+        auto doc = NewDocument(144);
+        doc->InsertProgramAt(0, "main", kProgramIl);
+        auto& il = static_cast<CBooleanProgram&>(*doc->m_programs[0].pUnit);
+        il.AppendLine(kIlLineComment, -1, "*start");
+        il.AppendLine(kIlInstruction, 1, "LD X000");
+        il.AppendLine(kIlInstruction, 1, "OUT Y000");
+        il.m_bShowComments = 1;
+        il.m_nCurLine = 2;
+        il.m_nPasswordState = 2;  // unlocked: comes back locked
+        il.m_strPassword = "1234ABCD";
+        doc->InsertProgramAt(1, std::string(300, 'n'), kProgramLadder);
+        doc->m_programs[1].pUnit->AppendLine(kIlInstruction, 1, "END");
+        doc->RenumberPrograms();
+        doc->SelectProgram(1);
+
+        doc->GetCommentStore()->SetComment("X000", "start button");
+        doc->GetCommentStore()->SetComment("D10", "speed");
+        doc->m_nProgramCapacity = 12000;
+        doc->m_nCommentCapacity = 300;
+        doc->m_latchRanges[3] = "1000";
+        doc->m_documentTable[0] = "first";
+        doc->m_documentTable[129] = "last";
+        doc->InsertModule(0, 5);
+        doc->InsertModule(1, 40);
+        doc->SetAdMode(3, 7);
+        doc->SetDaMode(2, 5);
+        doc->m_nAdCommonChoice = 2;
+        doc->m_strTitle = "Press line";
+        doc->m_strComment = "Second shift";
+        doc->m_nModuleOptionChoice = 3;
+        doc->m_nModuleOptionMode = 4;
+        doc->m_nModuleOptionValue = 55;
+        doc->m_strDateStamp = "2024-3-7 8:5:9";
+        doc->m_aliases = {{3, "START"}, {200, "STOP"}};
+
+        m_frame.m_printSettings = PrintSettings::Defaults("#");
+        m_frame.m_printSettings.jobs = {{1, 0, 40}, {0, -1, -1}};
+        m_frame.m_printSettings.bElementComments = 1;
+        m_frame.m_printSettings.bParameters = 1;
+        m_frame.m_printSettings.fLeftMargin = 2.25f;
+        m_frame.m_printSettings.headerTexts[2] = "Plant 4";
+        m_frame.m_printSettings.footerChoices[0] = 61529;
+        m_frame.m_deviceBlocks = {{"speeds", kDeviceData, 10, 12, 1, 2, {1, 2, 65535}},
+                                  {"relays", kDeviceRelay, 0, 1, -1, 0, {1, 0}}};
+        SimRule rule;
+        rule.elementA = "Y0123456789";  // longer than its field
+        rule.delayMs = 1500;
+        m_frame.m_sim.m_rules = {rule, SimRule{}};
+        ValueTableSlot slot;
+        slot.bInUse = 1;
+        slot.page.AddRow("D100", 1, 2);
+        slot.page.AddRow("X017", 0, 0);
+        m_frame.m_valueTables = {slot, ValueTableSlot{}};
+        m_frame.m_nProjectPasswordState = 2;
+        m_frame.m_nProjectPasswordLevel = 3;
+        m_frame.m_bProjectPasswordFlag = 0;
+        m_frame.m_strProjectPassword = "00C0FFEE";
+        return doc;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(ProjectFileTest, EverySectionComesBack)
+{
+    RecordingWindow window;
+    auto doc = FullProject();
+    doc->m_pWindow = &window;
+    const std::string path = PathOf("full.rnx");
+    ASSERT_EQ(doc->SaveProject(path), 1);
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"message ERROR5"}));  // the 300-byte name
+    const std::vector<uint8_t> saved = ReadFile(path);
+
+    // A new frame state, as after starting the program again.
+    const PrintSettings print = m_frame.m_printSettings;
+    const auto blocks = m_frame.m_deviceBlocks;
+    const auto rules = m_frame.m_sim.m_rules;
+    m_frame.m_printSettings = {};
+    m_frame.m_deviceBlocks.clear();
+    m_frame.m_sim.m_rules.clear();
+    m_frame.m_valueTables.clear();
+    m_frame.m_nProjectPasswordState = 0;
+    m_frame.m_strProjectPassword = kUnsetProgramPassword;
+
+    auto back = NewDocument(0);
+    ASSERT_EQ(back->LoadProject(path), 1) << Utf8(back->m_strFileError);
+
+    ASSERT_EQ(back->m_programs.size(), 2u);
+    EXPECT_EQ(back->m_programs[0].strName, "main");
+    EXPECT_EQ(back->m_programs[1].strName, std::string(255, 'n'));
+    EXPECT_EQ(back->m_programs[1].nType, kProgramLadder);
+    EXPECT_EQ(back->m_programs[1].nOrder, 1);
+    EXPECT_EQ(back->m_nCurProgram, 1);
+    EXPECT_EQ(back->m_pCurLadder, back->GetUnit(1));
+    auto& il = static_cast<CBooleanProgram&>(*back->m_programs[0].pUnit);
+    EXPECT_EQ(il.m_lines, static_cast<CBooleanProgram&>(*doc->m_programs[0].pUnit).m_lines);
+    EXPECT_EQ(il.m_bShowComments, 1);
+    EXPECT_EQ(il.m_nCurLine, 2);
+    EXPECT_EQ(il.m_nPasswordState, 1);
+    EXPECT_EQ(il.m_strPassword, "1234ABCD");
+    EXPECT_EQ(back->GetUnit(1)->m_strPassword, kUnsetProgramPassword);
+    EXPECT_EQ(back->GetUnit(1)->m_lines, doc->GetUnit(1)->m_lines);
+
+    EXPECT_EQ(back->GetCommentStore()->GetComment("X000"), "start button");
+    EXPECT_EQ(back->GetCommentStore()->GetComment("D10"), "speed");
+    EXPECT_EQ(m_frame.m_nModelCode, 144);
+    EXPECT_EQ(back->m_nProgramCapacity, 12000);
+    EXPECT_EQ(back->m_nCommentCapacity, 300);
+    EXPECT_EQ(back->m_latchRanges, doc->m_latchRanges);
+    EXPECT_EQ(back->m_documentTable, doc->m_documentTable);
+    EXPECT_EQ(back->m_modules, doc->m_modules);
+    EXPECT_EQ(back->m_abAdModes, doc->m_abAdModes);
+    EXPECT_EQ(back->m_abDaModes, doc->m_abDaModes);
+    EXPECT_EQ(back->m_nAdCommonChoice, 2);
+    EXPECT_EQ(back->m_nNewAdModules, 1);
+    EXPECT_EQ(back->m_nNewDaChannels, 2);
+    EXPECT_EQ(back->m_strTitle, "Press line");
+    EXPECT_EQ(back->m_strComment, "Second shift");
+    EXPECT_EQ(back->m_nInputEnd, doc->m_nInputEnd);
+    EXPECT_EQ(back->m_nOutputEnd, doc->m_nOutputEnd);
+    EXPECT_EQ(back->m_nModuleOptionChoice, 3);
+    EXPECT_EQ(back->m_nModuleOptionMode, 4);
+    EXPECT_EQ(back->m_nModuleOptionValue, 55);
+    EXPECT_EQ(back->m_strDateStamp, "2024-3-7 8:5:9");
+    EXPECT_EQ(back->m_aliases, doc->m_aliases);
+
+    PrintSettings expectedPrint = print;
+    expectedPrint.jobs = {{1, -1, -1}, {0, -1, -1}};  // the step ranges come back whole
+    EXPECT_EQ(m_frame.m_printSettings, expectedPrint);
+    EXPECT_EQ(m_frame.m_deviceBlocks, blocks);
+    ASSERT_EQ(m_frame.m_sim.m_rules.size(), 2u);
+    EXPECT_EQ(m_frame.m_sim.m_rules[0].elementA, "Y012345678");
+    EXPECT_EQ(m_frame.m_sim.m_rules[0].delayMs, 1500);
+    EXPECT_EQ(m_frame.m_sim.m_rules[1], rules[1]);
+    ASSERT_EQ(m_frame.m_valueTables.size(), 2u);
+    EXPECT_EQ(m_frame.m_valueTables[0].bInUse, 0);
+    EXPECT_EQ(m_frame.m_valueTables[0].page.m_rows,
+              (std::vector<ValueTableRow>{{"D100", 1, 2, ""}, {"X017", 0, 0, ""}}));
+    EXPECT_TRUE(m_frame.m_valueTables[1].page.m_rows.empty());
+    EXPECT_EQ(m_frame.m_nProjectPasswordState, 1);
+    EXPECT_EQ(m_frame.m_nProjectPasswordLevel, 3);
+    EXPECT_EQ(m_frame.m_bProjectPasswordFlag, 0);
+    EXPECT_EQ(m_frame.m_strProjectPassword, "00C0FFEE");
+    EXPECT_EQ(m_frame.m_bJQXModel, 0);
+
+    // Written again, the file is the same byte for byte, but for the print
+    // jobs' step ranges. The print section starts 1523 bytes before the end.
+    std::vector<uint8_t> expected = saved;
+    const std::size_t jobs = saved.size() - 1523 + 4;
+    for (std::size_t job = 0; job < 2; ++job) {
+        PutInt32(expected, jobs + 12 * job + 4, -1);
+        PutInt32(expected, jobs + 12 * job + 8, -1);
+    }
+    SeedPasswordFiller(7);
+    ASSERT_EQ(back->SaveProject(PathOf("again.rnx")), 1);
+    const std::vector<uint8_t> again = ReadFile(PathOf("again.rnx"));
+    ASSERT_EQ(again.size(), expected.size());
+    ASSERT_EQ(saved[jobs], 1);  // the first job's program index
+    const auto difference = std::mismatch(again.begin(), again.end(), expected.begin());
+    EXPECT_EQ(difference.first, again.end()) << "first difference at " << (difference.first - again.begin());
+}
+
+TEST_F(ProjectFileTest, WrittenHeaderAndProgramRecordLayout)
+{
+    auto doc = NewDocument();
+    doc->InsertProgramAt(0, "MAIN", kProgramIl);
+    doc->InsertProgramAt(1, "TWO", kProgramIl);
+    doc->RenumberPrograms();
+    doc->SelectProgram(1);
+    ASSERT_EQ(doc->SaveProject(PathOf("layout.rnx")), 1);
+    const std::vector<uint8_t> bytes = ReadFile(PathOf("layout.rnx"));
+
+    const std::vector<uint8_t> header = {'Z', 'U', 'V', 'O', 0, 0, 0, 0, 1, 0, 0, 0, 54, 0, 0, 0,
+                                         0,   0,   0,   0,   2, 0, 0, 0, 1, 0, 0, 0};
+    ASSERT_GT(bytes.size(), 28u + 264u + 12u + 264u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 28), header);
+
+    // The first record: order 0, the name padded with NUL to 256 bytes, kind 0,
+    // then the unit's empty body (count, current line, show-comments flag).
+    std::vector<uint8_t> record(264 + 12, 0);
+    std::memcpy(record.data() + 4, "MAIN", 4);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 28, bytes.begin() + 28 + 276), record);
+    // The second record follows at once, with order 1.
+    EXPECT_EQ(bytes[28 + 276], 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[28 + 276 + 4])), "TWO");
+}
+
+TEST_F(ProjectFileTest, HandBuiltFileOfTheCurrentVersion)
+{
+    int32_t result = 0;
+    auto doc = Load(FileBuilder(54).Whole(1).Bytes(), &result);
+    ASSERT_EQ(result, 1) << Utf8(doc->m_strFileError);
+    ASSERT_EQ(doc->m_programs.size(), 1u);
+    EXPECT_EQ(doc->m_programs[0].strName, "main");
+    ASSERT_NE(doc->GetCurrentIlProgram(), nullptr);
+    EXPECT_EQ(doc->GetCurrentIlProgram()->m_lines.size(), 2u);
+    EXPECT_EQ(doc->GetCurrentIlProgram()->m_lines[1].text, "OUT Y000");
+    EXPECT_EQ(doc->GetCurrentIlProgram()->m_bHasErrors, 0);
+    EXPECT_EQ(doc->m_latchRanges[9], "9");
+    EXPECT_EQ(doc->m_strTitle, "title");
+    EXPECT_EQ(m_frame.m_nModelCode, 1);
+    EXPECT_EQ(m_frame.m_bJQXModel, 1);  // the JQX line
+    EXPECT_EQ(m_frame.m_printSettings.fTopMargin, 2.0f);
+    ASSERT_EQ(m_frame.m_deviceBlocks.size(), 1u);
+    EXPECT_EQ(m_frame.m_deviceBlocks[0].nFirst, 10);
+    EXPECT_EQ(m_frame.m_deviceBlocks[0].nLast, 11);
+    EXPECT_EQ(m_frame.m_deviceBlocks[0].nWidth, 1);
+    EXPECT_EQ(m_frame.m_deviceBlocks[0].values, (std::vector<int32_t>{7, 8}));
+    EXPECT_EQ(doc->m_nInputEnd, 32);
+    EXPECT_EQ(doc->m_strDateStamp, kDefaultDateStamp);
+    EXPECT_EQ(m_frame.m_strProjectPassword, "0000ABCD");
+    EXPECT_EQ(doc->m_aliases, (std::vector<PLabelAlias>{{7, "STOP"}}));
+    ASSERT_EQ(m_frame.m_valueTables.size(), 1u);
+    EXPECT_EQ(m_frame.m_valueTables[0].page.m_rows.size(), 2u);
+    ChangeJQXFlag(0);
+}
+
+TEST_F(ProjectFileTest, VersionGates)
+{
+    // Settings a load must replace or reset.
+    auto fill = [this] {
+        m_frame.m_deviceBlocks = {DeviceMemoryBlock{}};
+        m_frame.m_sim.m_rules = {SimRule{}};
+        m_frame.m_valueTables = {ValueTableSlot{}};
+        m_frame.m_printSettings.bParameters = 1;
+        m_frame.m_nProjectPasswordState = 2;
+        m_frame.m_strProjectPassword = "11112222";
+        m_frame.m_nModelCode = 64;
+    };
+
+    // Version 2: programs and comments only; the frame's settings are reset.
+    fill();
+    int32_t result = 0;
+    auto v2 = Load(FileBuilder(2).Whole().Bytes(), &result);
+    ASSERT_EQ(result, 1);
+    ASSERT_EQ(v2->m_programs.size(), 1u);
+    EXPECT_EQ(v2->GetUnit(0)->m_lines.size(), 2u);
+    EXPECT_EQ(m_frame.m_printSettings, PrintSettings::Defaults(LoadDocumentString(kStrPageNumberMark)));
+    EXPECT_EQ(Utf8(m_frame.m_printSettings.headerTexts[0]), "页码#");
+    EXPECT_TRUE(m_frame.m_deviceBlocks.empty());
+    EXPECT_TRUE(m_frame.m_sim.m_rules.empty());
+    EXPECT_TRUE(m_frame.m_valueTables.empty());
+    EXPECT_EQ(m_frame.m_nProjectPasswordState, 0);
+    EXPECT_EQ(m_frame.m_strProjectPassword, kUnsetProgramPassword);
+    EXPECT_EQ(m_frame.m_nModelCode, 64);  // no parameters: the model stays
+
+    // Version 6: the element-comments choice takes the comment list's.
+    auto v6 = Load(FileBuilder(6).Whole().Bytes(), &result);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(m_frame.m_printSettings.bElementComments, 1);
+    EXPECT_EQ(m_frame.m_printSettings.jobs, (std::vector<PrintJob>{{0, -1, -1}}));
+
+    // Version 8: the end positions come from the renumbered modules.
+    auto v8 = Load(FileBuilder(8).Whole().Bytes(), &result);
+    ASSERT_EQ(result, 1);
+    ASSERT_EQ(v8->m_modules.size(), 1u);
+    EXPECT_EQ(v8->m_modules[0].nInputFirst, 17);
+    EXPECT_EQ(v8->m_nInputEnd, 32);
+    EXPECT_EQ(v8->m_nOutputEnd, 8);
+    EXPECT_EQ(v8->m_nModuleOptionChoice, 1);
+    EXPECT_EQ(v8->m_nModuleOptionMode, 1);
+    EXPECT_EQ(m_frame.m_sim.m_rules.size(), 1u);
+    EXPECT_EQ(m_frame.m_deviceBlocks[0].nWidth, 0);
+
+    // Version 50: blocks without width and format, no value tables.
+    fill();
+    auto v50 = Load(FileBuilder(50).Whole().Bytes(), &result);
+    ASSERT_EQ(result, 1) << Utf8(v50->m_strFileError);
+    ASSERT_EQ(m_frame.m_deviceBlocks.size(), 1u);
+    EXPECT_EQ(m_frame.m_deviceBlocks[0].nWidth, 0);
+    EXPECT_EQ(m_frame.m_deviceBlocks[0].nFormat, 0);
+    EXPECT_EQ(m_frame.m_deviceBlocks[0].values, (std::vector<int32_t>{7, 8}));
+    EXPECT_TRUE(m_frame.m_valueTables.empty());
+    EXPECT_EQ(m_frame.m_strProjectPassword, "0000ABCD");
+    EXPECT_EQ(v50->m_nInputEnd, 32);
+    EXPECT_EQ(g_nProjectFileVersion, kCurrentProjectFileVersion);
+
+    // Version 55: refused with its own text.
+    auto v55 = Load(FileBuilder(55).Whole().Bytes(), &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Utf8(v55->m_strFileError), "文件版本过高,无法打开!");
+    EXPECT_EQ(g_nProjectFileVersion, kCurrentProjectFileVersion);
+}
+
+TEST_F(ProjectFileTest, HeaderChecks)
+{
+    std::vector<uint8_t> bytes = FileBuilder(54).Whole().Bytes();
+    bytes[14] = 0x33;  // the unused half of the version word
+    bytes[0] = 'X';    // the tag is not examined
+    int32_t result = 0;
+    Load(bytes, &result);
+    EXPECT_EQ(result, 1);
+
+    PutInt32(bytes, 8, 2);  // kind
+    auto doc = Load(bytes, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Utf8(doc->m_strFileError), "无法打开文件!");
+
+    auto missing = NewDocument();
+    EXPECT_EQ(missing->LoadProject(PathOf("none.rnx")), 0);
+    EXPECT_EQ(missing->LoadProject(m_dir.string()), 0);  // a folder
+    EXPECT_EQ(Utf8(missing->m_strFileError), "无法打开文件!");
+}
+
+TEST_F(ProjectFileTest, UnitKindWithoutReaderFailsTheLoad)
+{
+    UsePlainUnitsFor({kProgramSfc});
+    auto doc = NewDocument();
+    doc->InsertProgramAt(0, "chart", kProgramSfc);
+    doc->InsertProgramAt(1, "list", kProgramIl);
+    doc->RenumberPrograms();
+    ASSERT_EQ(doc->SaveProject(PathOf("sfc.rnx")), 1);
+    OverrideUnitKind(kProgramSfc, nullptr);
+
+    int32_t result = 1;
+    auto back = Load(ReadFile(PathOf("sfc.rnx")), &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Utf8(back->m_strFileError), "无法打开文件!");
+    EXPECT_TRUE(back->m_programs.empty());
+
+    std::vector<uint8_t> bytes = FileBuilder(54).Whole().Bytes();
+    PutInt32(bytes, 28 + 260, 4);  // a kind above 3
+    Load(bytes, &result);
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(ProjectFileTest, FailedLoadLeavesTheOpenProjectAsItWas)
+{
+    auto doc = FullProject();
+    doc->InsertModule(0, 0);
+    const std::size_t modules = doc->m_modules.size();
+    const auto blocks = m_frame.m_deviceBlocks;
+    std::vector<uint8_t> bytes = FileBuilder(54).Whole().Bytes();
+    bytes.resize(bytes.size() - 3);
+    EXPECT_EQ(doc->LoadProject(WriteFile("short.rnx", bytes)), 0);
+    EXPECT_EQ(doc->m_programs.size(), 2u);
+    EXPECT_EQ(doc->m_modules.size(), modules);
+    EXPECT_EQ(doc->m_strTitle, "Press line");
+    EXPECT_EQ(m_frame.m_deviceBlocks, blocks);
+    EXPECT_EQ(m_frame.m_nModelCode, 144);
+    EXPECT_EQ(Utf8(doc->m_strFileError), "无法打开文件!");
+}
+
+TEST_F(ProjectFileTest, TruncatedAtEveryOffset)
+{
+    const std::vector<uint8_t> whole = FileBuilder(54).Whole().Bytes();
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        auto doc = std::make_unique<CQY700Doc>();
+        ProjectSettings settings;
+        CByteReader in(std::span(whole.data(), size));
+        ASSERT_EQ(doc->ReadProject(in, settings), 0) << size;
+        ASSERT_EQ(Utf8(doc->m_strFileError), "无法打开文件!") << size;
+    }
+    auto doc = std::make_unique<CQY700Doc>();
+    ProjectSettings settings;
+    CByteReader in(whole);
+    EXPECT_EQ(doc->ReadProject(in, settings), 1);
+}
+
+TEST_F(ProjectFileTest, AbsurdCountsAreRefused)
+{
+    const std::vector<uint8_t> whole = FileBuilder(54).Whole().Bytes();
+    const std::size_t body = 28 + 264;
+    const std::size_t parameters = body + 8 + 2 * 1008 + 4 + 4;
+    const std::size_t latchCount = parameters + 12;
+    const std::size_t moduleCount = latchCount + 4 + 100 + 4 + 13000;
+    const std::size_t printJobs = moduleCount + 4 + 88 + 100 + 1000 + 4 + 38 + 16;
+    const std::size_t blockCount = printJobs + 4 + 12 + 20 + 16 + 600 + 24;
+    const std::size_t blockValues = blockCount + 4 + 100 + 12;
+    ASSERT_EQ(whole[moduleCount], 1);
+    ASSERT_EQ(whole[printJobs], 1);
+    ASSERT_EQ(whole[blockCount], 1);
+    ASSERT_EQ(whole[blockValues], 2);
+
+    for (const auto& [offset, name] : std::vector<std::pair<std::size_t, const char*>>{
+             {20, "programs"}, {body, "lines"}, {parameters - 4, "comment tables"}, {latchCount, "latch texts"},
+             {moduleCount, "modules"}, {printJobs, "print jobs"}, {blockCount, "blocks"},
+             {blockValues, "block values"}}) {
+        for (int32_t count : {0x7FFFFFFF, 0x10000000, -1, -0x7FFFFFFF}) {
+            std::vector<uint8_t> bytes = whole;
+            PutInt32(bytes, offset, count);
+            auto doc = std::make_unique<CQY700Doc>();
+            ProjectSettings settings;
+            CByteReader in(bytes);
+            EXPECT_EQ(doc->ReadProject(in, settings), 0) << name << " " << count;
+        }
+    }
+}
+
+TEST_F(ProjectFileTest, PasswordRecords)
+{
+    // A project without passwords still writes every record, state 0 and the
+    // unset marker.
+    auto plain = NewDocument();
+    plain->InsertProgramAt(0, "a", kProgramIl);
+    plain->InsertProgramAt(1, "b", kProgramIl);
+    ASSERT_EQ(plain->SaveProject(PathOf("plain.rnx")), 1);
+    int32_t result = 0;
+    auto back = Load(ReadFile(PathOf("plain.rnx")), &result);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(m_frame.m_nProjectPasswordState, 0);
+    EXPECT_EQ(m_frame.m_strProjectPassword, kUnsetProgramPassword);
+    EXPECT_EQ(back->GetUnit(1)->m_nPasswordState, 0);
+    EXPECT_EQ(back->GetUnit(1)->m_strPassword, kUnsetProgramPassword);
+    EXPECT_EQ(back->m_strDateStamp, kDefaultDateStamp);
+
+    // No digit of a password stands in the file as itself.
+    auto doc = FullProject();
+    ASSERT_EQ(doc->SaveProject(PathOf("secret.rnx")), 1);
+    const std::vector<uint8_t> bytes = ReadFile(PathOf("secret.rnx"));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.find("00C0FFEE"), std::string::npos);
+    EXPECT_EQ(text.find("1234ABCD"), std::string::npos);
+    const std::size_t valueTables = 4 + (4 + 2 * 108) + 4;
+    const std::size_t aliasBlock = 1 + (2 + 5) + (2 + 4);
+    const std::size_t records = bytes.size() - valueTables - aliasBlock - 3 * PasswordRecord::kSize;
+    for (std::size_t r = 0; r < 3; ++r) {
+        const std::string password = r == 0 ? "00C0FFEE" : r == 1 ? "1234ABCD" : kUnsetProgramPassword;
+        for (std::size_t i = 0; i < 8; ++i)
+            EXPECT_NE(bytes[records + r * 50 + 24 + i], static_cast<uint8_t>(password[i])) << r << " " << i;
+        const uint16_t crc = ComputeModbusCrc16(&bytes[records + r * 50], 48);
+        EXPECT_EQ(bytes[records + r * 50 + 48] | (bytes[records + r * 50 + 49] << 8), crc) << r;
+    }
+}
+
+TEST_F(ProjectFileTest, DamagedPasswordRecordsFailTheLoadButNotTheSectionsAfterThem)
+{
+    const std::vector<uint8_t> whole = FileBuilder(54).Whole().Bytes();
+    const std::size_t tables = whole.size() - (4 + 4 + 2 * 108);
+    const std::size_t aliasBlock = tables - 7;
+    const std::size_t programRecord = aliasBlock - 50;
+    const std::size_t projectRecord = programRecord - 50;
+
+    for (std::size_t damaged : {projectRecord + 24, programRecord + 49}) {
+        std::vector<uint8_t> bytes = whole;
+        bytes[damaged] ^= 0x01;
+        auto doc = std::make_unique<CQY700Doc>();
+        ProjectSettings settings;
+        CByteReader in(bytes);
+        EXPECT_EQ(doc->ReadProject(in, settings), 0) << damaged;
+        EXPECT_EQ(doc->m_aliases, (std::vector<PLabelAlias>{{7, "STOP"}})) << damaged;
+        ASSERT_EQ(settings.valueTables.size(), 1u) << damaged;
+        EXPECT_EQ(settings.valueTables[0].page.m_rows.size(), 2u) << damaged;
+        EXPECT_TRUE(in.AtEnd()) << damaged;
+        if (damaged == projectRecord + 24) {
+            EXPECT_EQ(settings.nPasswordState, 0);
+            EXPECT_EQ(settings.strPassword, kUnsetProgramPassword);
+        }
+
+        // The open command does not take such a project.
+        int32_t result = 1;
+        Load(bytes, &result);
+        EXPECT_EQ(result, 0);
+    }
+}
+
+TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFile)
+{
+    RecordingWindow window;
+    auto doc = NewDocument(0, &window);
+    window.calls.clear();
+    doc->InsertProgramAt(0, "main", kProgramIl);
+    const std::string path = PathOf("kept.rnx");
+    ASSERT_EQ(doc->SaveProject(path), 1);
+    const std::vector<uint8_t> before = ReadFile(path);
+
+    // A unit that cannot be stored: nothing is written.
+    UsePlainUnitsFor({kProgramFbd});
+    doc->InsertProgramAt(1, "blocks", kProgramFbd);
+    OverrideUnitKind(kProgramFbd, nullptr);
+    EXPECT_EQ(doc->SaveProject(path), 0);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(window.calls, (std::vector<std::string>{"message 无法保存文件!"}));
+
+    // A folder that does not exist; silently while autosaving.
+    doc->DeleteProgram(1);
+    window.calls.clear();
+    EXPECT_EQ(doc->SaveProject(PathOf("no/such/folder.rnx")), 0);
+    EXPECT_EQ(window.calls.size(), 1u);
+    doc->m_bSilentSave = 1;
+    EXPECT_EQ(doc->SaveProject(PathOf("no/such/folder.rnx")), 0);
+    EXPECT_EQ(window.calls.size(), 1u);
+
+    // No temporary file is left behind.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_dir))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}
+
+} // namespace
