@@ -12,6 +12,11 @@ bool HoldsCode(const std::vector<IlError>& errors, bool (*test)(int32_t))
                        [test](const IlError& error) { return test(error.code); });
 }
 
+uint64_t PairKey(const IlError& error)
+{
+    return (uint64_t{static_cast<uint32_t>(error.code)} << 32) | static_cast<uint32_t>(error.line);
+}
+
 bool IsBlockingCode(int32_t code)
 {
     return !IsWarningCode(code);
@@ -48,6 +53,9 @@ bool HoldsConversionBlocker(const std::vector<IlError>& errors)
 
 void CBooleanChecker::CheckAll()
 {
+    m_reported.clear();  // the caller may have changed m_errors since
+    SyncReported();
+
     // The rules read statements that validation accepted; a unit with a
     // rejected line is answered with that line alone.
     for (int32_t line = 0; line < LineCount(); ++line) {
@@ -80,9 +88,25 @@ void CBooleanChecker::CheckAll()
 
 void CBooleanChecker::AddError(int32_t code, int32_t line)
 {
-    const IlError error{code, line};
-    if (std::find(m_errors.begin(), m_errors.end(), error) == m_errors.end())
-        m_errors.push_back(error);
+    if (HasError(code, line))
+        return;
+    m_errors.push_back({code, line});
+    m_reported.insert(PairKey(m_errors.back()));
+}
+
+bool CBooleanChecker::HasError(int32_t code, int32_t line) const
+{
+    SyncReported();
+    return m_reported.contains(PairKey({code, line}));
+}
+
+void CBooleanChecker::SyncReported() const
+{
+    if (m_reported.size() == m_errors.size())
+        return;
+    m_reported.clear();
+    for (const IlError& error : m_errors)
+        m_reported.insert(PairKey(error));
 }
 
 bool CBooleanChecker::CollectCallTargets()

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class CBooleanProgram;
@@ -71,6 +72,7 @@ public:
 
     // Appends (code, line) unless that pair is already in m_errors.
     void AddError(int32_t code, int32_t line);
+    bool HasError(int32_t code, int32_t line) const;
 
     // Rebuild the label forms named by CALL/CALLP and by CJ/CJP, in order of
     // first appearance; true when the list is not empty.
@@ -105,7 +107,7 @@ public:
     void CheckEndPlacement();
     void CheckContactStructure();
 
-    std::vector<IlError> m_errors;
+    std::vector<IlError> m_errors;             // callers read and empty it between checks
     const CBooleanProgram* m_pUnit = nullptr;  // not owned
     const IlLines* m_pLines = nullptr;         // the unit's lines; not owned
     std::vector<std::string> m_callTargets;
@@ -144,4 +146,10 @@ private:
     // Reports (code, line) for every open line, most recent first, and
     // empties the list.
     void ReportOpenLines(std::vector<int32_t>& open, int32_t code);
+
+    // The pairs of m_errors, so that a rule reporting many lines does not
+    // search the list each time; rebuilt by CheckAll, and when the list's
+    // length shows that a caller changed it.
+    mutable std::unordered_set<uint64_t> m_reported;
+    void SyncReported() const;
 };

@@ -18,6 +18,13 @@ bool IsJump(std::string_view mnemonic)
     return mnemonic == "CJ" || mnemonic == "CJP";
 }
 
+// The first of the ascending lines from `from` to `to`, -1 when none.
+int32_t FirstWithin(const std::vector<int32_t>& lines, int32_t from, int32_t to)
+{
+    const auto it = std::lower_bound(lines.begin(), lines.end(), from);
+    return it != lines.end() && *it <= to ? *it : -1;
+}
+
 } // namespace
 
 void CBooleanChecker::CheckForNext()
@@ -137,22 +144,26 @@ void CBooleanChecker::CheckJumpSpans()
     };
     std::vector<Mark> jumps;
     std::vector<Mark> labels;
+    // Ascending line lists: what a span is examined at, and the closers.
+    std::vector<int32_t> examined;
+    std::vector<int32_t> nexts;
+    std::vector<int32_t> mcrs;
+    std::vector<int32_t> rets;
     for (int32_t line = 0; line < LineCount(); ++line) {
-        if (IsJump(Mnemonic(line)))
+        const std::string_view mnemonic = Mnemonic(line);
+        if (IsJump(mnemonic))
             jumps.push_back({line, Operand(line)});
         else if (IsPLabelLine(line))
-            labels.push_back({line, Mnemonic(line)});
+            labels.push_back({line, mnemonic});
+        if (IsOneOf(mnemonic, {"END", "FOR", "MC", "STL"}) || IsRoutineBoundary(line))
+            examined.push_back(line);
+        else if (mnemonic == "NEXT")
+            nexts.push_back(line);
+        else if (mnemonic == "MCR")
+            mcrs.push_back(line);
+        else if (mnemonic == "RET")
+            rets.push_back(line);
     }
-
-    // A loop or block inside a span must close inside it too. Within one
-    // span the closers found so far are remembered, so that nested loops
-    // take successive closers; each jump starts afresh, or a second jump
-    // over the same loop would find its NEXT taken.
-    const auto closesInside = [this](int32_t opener, int32_t spanEnd, std::string_view closer,
-                                     int32_t& lastCloser) {
-        const int32_t from = lastCloser > opener ? lastCloser + 1 : opener + 1;
-        return FindMnemonic(from, spanEnd, closer, lastCloser);
-    };
 
     for (const Mark& jump : jumps) {
         const auto label = std::find_if(labels.begin(), labels.end(),
@@ -161,25 +172,40 @@ void CBooleanChecker::CheckJumpSpans()
             continue;
         const int32_t first = std::min(jump.line, label->line);
         const int32_t last = std::max(jump.line, label->line);
+
+        // A loop or block inside a span must close inside it too. Within one
+        // span the closers found so far are remembered, so that nested loops
+        // take successive closers; each jump starts afresh, or a second jump
+        // over the same loop would find its NEXT taken.
         int32_t lastNext = -1;
         int32_t lastMcr = -1;
-        for (int32_t line = first + 1; line < last; ++line) {
-            if (!IsInstructionLine(line))
-                continue;
+        const auto closesInside = [last](int32_t opener, const std::vector<int32_t>& closers,
+                                         int32_t& lastCloser) {
+            const int32_t from = lastCloser > opener ? lastCloser + 1 : opener + 1;
+            const int32_t closer = FirstWithin(closers, from, last);
+            if (closer < 0)
+                return false;
+            lastCloser = closer;
+            return true;
+        };
+
+        for (auto it = std::upper_bound(examined.begin(), examined.end(), first);
+             it != examined.end() && *it < last; ++it) {
+            const int32_t line = *it;
             const std::string_view mnemonic = Mnemonic(line);
             if (mnemonic == "END") {
                 AddError(kIlEndInJump, line);
             } else if (mnemonic == "FOR") {
-                if (!closesInside(line, last, "NEXT", lastNext))
+                if (!closesInside(line, nexts, lastNext))
                     AddError(kIlCrossedBoundary, line);
             } else if (mnemonic == "MC") {
-                if (!closesInside(line, last, "MCR", lastMcr))
+                if (!closesInside(line, mcrs, lastMcr))
                     AddError(kIlCrossedBoundary, line);
             } else if (mnemonic == "STL") {
-                if (!ContainsMnemonic(line + 1, last, "RET"))
+                if (FirstWithin(rets, line + 1, last) < 0)
                     AddError(kIlCrossedBoundary, line);
-            } else if (IsRoutineBoundary(line)) {
-                AddError(kIlCrossedBoundary, line);
+            } else {
+                AddError(kIlCrossedBoundary, line);  // a routine boundary
             }
         }
     }

@@ -78,6 +78,29 @@ TEST(BooleanChecker, AddErrorKeepsFirstPlaceOfEachPair)
                                 IlError{11, 1}})
         checker.AddError(error.code, error.line);
     EXPECT_EQ(checker.m_errors, (Errors{{10, 1}, {11, 1}, {10, 2}}));
+
+    // Callers empty the list between checks; what was there no longer counts.
+    checker.m_errors.clear();
+    checker.AddError(11, 1);
+    EXPECT_EQ(checker.m_errors, (Errors{{11, 1}}));
+    checker.m_errors = {{20, 4}, {20, 5}};
+    checker.AddError(20, 4);
+    checker.AddError(11, 1);
+    EXPECT_EQ(checker.m_errors, (Errors{{20, 4}, {20, 5}, {11, 1}}));
+}
+
+TEST(BooleanChecker, CheckAllAppendsToWhatTheListHolds)
+{
+    const IlLines lines = Unit({"FOR K1", "NEXT", "NEXT"});
+    CBooleanChecker checker;
+    checker.m_pLines = &lines;
+    checker.m_errors = {{13, 2}, {21, 7}};
+    checker.CheckAll();
+    EXPECT_EQ(checker.m_errors, (Errors{{13, 2}, {21, 7}}));
+
+    checker.m_errors = {{21, 7}, {22, 8}};  // same length, other pairs
+    checker.CheckAll();
+    EXPECT_EQ(checker.m_errors, (Errors{{21, 7}, {22, 8}, {13, 2}}));
 }
 
 TEST(BooleanChecker, ScansStayInsideTheUnit)
