@@ -64,6 +64,18 @@ public:
     // Elements the cells name, and the further ones their operands cover.
     void GetUsedElements(NameList& named, NameList& covered) const override;
 
+    // --- compiling (the compiler lives in LadderCompiler) -----------------
+    // Compiles the compile ranges and rebuilds the instruction list, then
+    // drops the compiled networks; 0 on failure (code and position kept).
+    int32_t Compile() override;
+    // Compiles the compile ranges and rebuilds the instruction list from
+    // every compiled network; 0 at the first failure.
+    int32_t GenerateInstructionList();
+    // The ladder error text of m_nErrorCode.
+    std::string GetErrorText() const;
+    // Position 0 to 12 in the rung-only instructions ("SRET" ... "END").
+    static int32_t FindRungOnlyInstruction(const std::string& mnemonic);
+
     // --- rows and cells -------------------------------------------------
     int32_t RungCount() const { return static_cast<int32_t>(m_rungs.size()); }
     // The row with that row number; null when there is none.
@@ -191,6 +203,9 @@ public:
     int32_t m_bErrorMarked = 0;
     int32_t m_nErrorRow = 0;
     int32_t m_nErrorColumn = 0;
+    int32_t m_nFaultRow = 0;           // where the last compile failed
+    int32_t m_nFaultColumn = 0;        // -1 the left rail
+    int32_t m_bStlContext = 0;         // outputs tied to the rail follow an STL box
     int32_t m_bAscSearch = 0;
 
 private:

@@ -1,0 +1,593 @@
+#include "ladder/LadderCompiler.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "ladder/LadderProgram.h"
+#include "program/BooleanParser.h"
+#include "program/ResourceTexts.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 13> kRungOnlyInstructions = {
+    "SRET", "IRET", "EI", "DI", "FEND", "FOR", "NEXT", "STL", "RET", "MCR", "SMCR", "JCR", "END",
+};
+
+// The text split at blanks.
+std::vector<std::string_view> SplitWords(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t start = text.find_first_not_of(' ', at);
+        if (start == std::string_view::npos)
+            break;
+        const size_t end = std::min(text.find(' ', start), text.size());
+        words.push_back(text.substr(start, end - start));
+        at = end;
+    }
+    return words;
+}
+
+// Whether the words of element stand, in order and whole, among the words
+// of the statement: D1 is named by "MOV D1 D2" but not by "MOV D100 D2".
+bool NamesElement(const std::vector<std::string_view>& statement, const std::vector<std::string_view>& element)
+{
+    if (element.empty() || element.size() > statement.size())
+        return false;
+    for (size_t i = 0; i + element.size() <= statement.size(); ++i) {
+        if (std::equal(element.begin(), element.end(), statement.begin() + static_cast<std::ptrdiff_t>(i)))
+            return true;
+    }
+    return false;
+}
+
+bool SameRows(const RowRange& a, const RowRange& b)
+{
+    return a.first == b.first && a.last == b.last;
+}
+
+}  // namespace
+
+// --- the unit's side ----------------------------------------------------------
+
+int32_t CLadderProgram::GenerateInstructionList()
+{
+    CLadderCompiler compiler(*this);
+    return compiler.GenerateInstructionList();
+}
+
+int32_t CLadderProgram::Compile()
+{
+    if (!GenerateInstructionList())
+        return 0;
+    m_compiledNetworks.clear();
+    return 1;
+}
+
+std::string CLadderProgram::GetErrorText() const
+{
+    const CResourceTexts* texts = CResourceTexts::GetInstance();
+    return texts == nullptr ? std::string() : texts->FindLadErrorStr(m_nErrorCode);
+}
+
+int32_t CLadderProgram::FindRungOnlyInstruction(const std::string& mnemonic)
+{
+    return CLadderCompiler::FindRungOnlyInstruction(mnemonic);
+}
+
+// --- driver -------------------------------------------------------------------
+
+CLadderCompiler::CLadderCompiler(CLadderProgram& unit) : m_unit(unit) {}
+
+int32_t CLadderCompiler::FindRungOnlyInstruction(const std::string& mnemonic)
+{
+    const auto found = std::find(kRungOnlyInstructions.begin(), kRungOnlyInstructions.end(), mnemonic);
+    return found == kRungOnlyInstructions.end() ? -1 : static_cast<int32_t>(found - kRungOnlyInstructions.begin());
+}
+
+int32_t CLadderCompiler::GenerateInstructionList()
+{
+    CBooleanParser::GetInstance();
+    BuildWorkRungs();
+    for (const RowRange& range : m_unit.m_compileRanges) {
+        if (CompileRange(range.first, range.last))
+            continue;
+        // Whatever this compile made goes again; the unit keeps its lines,
+        // its ranges and the networks compiled before.
+        FreeLevels();
+        m_networkEntries.clear();
+        m_commentPairs.clear();
+        m_workRungs.clear();
+        m_unit.SetErrorPosition(m_unit.m_nFaultRow, m_unit.m_nFaultColumn);
+        auto& records = m_unit.m_compiledNetworks;
+        records.erase(std::remove_if(records.begin(), records.end(),
+                                     [this](const CompiledNetwork& record) {
+                                         return std::any_of(m_madeNetworks.begin(), m_madeNetworks.end(),
+                                                            [&](const RowRange& made) { return SameRows(record, made); });
+                                     }),
+                      records.end());
+        return 0;
+    }
+    for (CompiledNetwork& record : m_unit.m_compiledNetworks)
+        InsertElementComments(record, record.first, record.last);
+    AssembleLines();
+    m_commentPairs.clear();
+    m_workRungs.clear();
+    m_unit.m_compileRanges.clear();
+    return 1;
+}
+
+void CLadderCompiler::AssembleLines()
+{
+    const CBooleanParser* parser = CBooleanParser::GetInstance();
+    auto& records = m_unit.m_compiledNetworks;
+    m_unit.m_lines.clear();
+    for (const CompiledNetwork& record : records) {
+        for (const std::string& text : record.texts) {
+            const int32_t kind = CLadderProgram::GetLineKind(text);
+            const int32_t steps = kind == kIlInstruction && parser != nullptr ? parser->GetStepCount(text) : 0;
+            m_unit.AppendLine(kind, steps, text);
+        }
+    }
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [](const CompiledNetwork& record) { return record.texts.empty(); }),
+                  records.end());
+}
+
+void CLadderCompiler::BuildWorkRungs()
+{
+    m_workRungs.clear();
+    m_workIndexOfRow.assign(m_unit.m_rungs.size() + 1, -1);
+    int32_t width = 0;
+    std::string pendingOutputComment;
+    for (size_t index = 0; index < m_unit.m_rungs.size(); ++index) {
+        const CLadderRung& rung = *m_unit.m_rungs[index];
+        if (rung.m_nKind == kRowLineComment)
+            continue;
+        if (rung.m_nKind == kRowOutputComment) {
+            pendingOutputComment = rung.m_strOutputComment;
+            continue;
+        }
+        WorkRung work;
+        work.row = static_cast<int32_t>(index);
+        work.outputComment = std::move(pendingOutputComment);
+        pendingOutputComment.clear();
+        work.cells.reserve(rung.m_cells.size());
+        for (const auto& cell : rung.m_cells) {
+            work.cells.push_back(WorkCell{cell->m_nKind, cell->m_bEnd, cell->m_nSpan, cell->m_strText,
+                                          cell->m_strRecordComment, cell->m_strComment});
+        }
+        work.links = rung.m_linkFlags;
+        work.links.resize(work.cells.size(), 0);
+        width = std::max(width, static_cast<int32_t>(work.cells.size()));
+        m_workIndexOfRow[index] = static_cast<int32_t>(m_workRungs.size());
+        m_workRungs.push_back(std::move(work));
+    }
+    if (width > 0)
+        m_unit.m_nRungWidth = width;
+    m_nWidth = width;
+
+    // Narrow rows take the common width before their output element, so
+    // coils and box ends stay in the output column. A row that ends empty
+    // is padded with empty cells: lines there would make elements of nothing.
+    for (WorkRung& work : m_workRungs) {
+        const int32_t missing = width - static_cast<int32_t>(work.cells.size());
+        if (missing <= 0)
+            continue;
+        if (work.cells.empty()) {
+            work.cells.resize(static_cast<size_t>(width));
+            work.links.assign(static_cast<size_t>(width), 0);
+            continue;
+        }
+        size_t at = work.cells.size() - 1;
+        const bool endsEmpty = work.cells[at].kind == kCellEmpty;
+        if (work.cells[at].kind == kCellBoxLast) {
+            while (at > 0 && work.cells[at].kind != kCellBoxHead)
+                --at;
+        }
+        WorkCell filler;
+        filler.kind = endsEmpty ? kCellEmpty : kCellLine;
+        work.cells.insert(work.cells.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(missing), filler);
+        work.links.insert(work.links.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(missing), 0);
+    }
+    // Whether some row at or above each work row ends with an STL box.
+    m_stlBefore.assign(m_workRungs.size(), 0);
+    for (size_t k = 0; k < m_workRungs.size(); ++k)
+        m_stlBefore[k] = (k > 0 && m_stlBefore[k - 1]) || EndsWithStlBox(m_workRungs[k]) ? 1 : 0;
+    // Cell rows above each unit row, for the networks' work rows.
+    int32_t above = 0;
+    for (size_t index = 0; index < m_workIndexOfRow.size(); ++index) {
+        const int32_t work = m_workIndexOfRow[index];
+        m_workIndexOfRow[index] = above;
+        if (work >= 0)
+            ++above;
+    }
+}
+
+int32_t CLadderCompiler::WorkIndexAtOrBelow(int32_t row) const
+{
+    const int32_t clamped = std::clamp(row, 0, static_cast<int32_t>(m_workIndexOfRow.size()) - 1);
+    return m_workIndexOfRow[static_cast<size_t>(clamped)];
+}
+
+int32_t CLadderCompiler::CompileRange(int32_t firstRow, int32_t lastRow)
+{
+    m_bDeferredError = 0;
+    if (!CheckRange(firstRow, lastRow) || !SplitNetworks(firstRow, lastRow) || !CheckDuplicateLabels())
+        return 0;
+    for (const NetworkEntry& entry : m_networkEntries) {
+        if (!CheckNetworkJoined(entry))
+            return 0;
+    }
+    if (m_networkEntries.empty()) {
+        CompiledNetwork record;
+        record.first = firstRow;
+        record.last = lastRow;
+        m_madeNetworks.push_back(RowRange{firstRow, lastRow});
+        InsertCompiledNetwork(std::move(record));
+        return 1;
+    }
+    for (const NetworkEntry& entry : m_networkEntries) {
+        CompiledNetwork record;
+        record.first = entry.firstRow;
+        record.last = entry.lastRow;
+        record.texts = entry.texts;
+        if (!entry.label.empty())
+            record.texts.push_back(entry.label);
+        const int32_t compiled = CompileNetwork(entry, record);
+        FreeLevels();
+        if (!compiled)
+            return 0;
+        m_madeNetworks.push_back(RowRange{record.first, record.last});
+        InsertCompiledNetwork(std::move(record));
+    }
+    m_networkEntries.clear();
+    return 1;
+}
+
+int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
+{
+    m_networkEntries.clear();
+    bool commentMode = false;
+    bool labelMode = false;
+    const auto open = [this](int32_t first, int32_t last) -> NetworkEntry& {
+        NetworkEntry entry;
+        entry.firstRow = first;
+        entry.lastRow = last;
+        m_networkEntries.push_back(std::move(entry));
+        return m_networkEntries.back();
+    };
+    const auto lastEndsOn = [this](int32_t row) {
+        return !m_networkEntries.empty() && m_networkEntries.back().lastRow == row;
+    };
+    const int32_t rowCount = static_cast<int32_t>(m_unit.m_rungs.size());
+    for (int32_t row = std::max(firstRow, 0); row <= lastRow && row < rowCount; ++row) {
+        const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(row)];
+        if (rung.m_nKind == kRowLineComment) {
+            if (!commentMode) {
+                if (lastEndsOn(row))
+                    return FailAtRow(23, RowOf(WorkIndexAtOrBelow(row)), -1);
+                open(row, row);
+            }
+            m_networkEntries.back().lastRow = row;
+            m_networkEntries.back().texts.push_back(rung.m_strLineComment);
+            commentMode = true;
+            labelMode = false;
+            continue;
+        }
+        if (rung.m_nKind == kRowOutputComment) {
+            if (commentMode || labelMode)
+                continue;
+            if (lastEndsOn(row))
+                m_networkEntries.back().lastRow = row + 1;
+            else
+                open(row, row + 1);
+            continue;
+        }
+        const int32_t k = WorkIndexAtOrBelow(row);
+        const WorkRung& work = m_workRungs[static_cast<size_t>(k)];
+        if (!work.cells.empty() && work.cells[0].kind == kCellPointerLabel) {
+            if (commentMode) {
+                m_networkEntries.back().label = work.cells[0].text;
+                m_networkEntries.back().lastRow = row;
+            } else if (lastEndsOn(row)) {
+                return FailAtRow(14, row, -1);
+            } else {
+                open(row, row).label = work.cells[0].text;
+            }
+            labelMode = true;
+            commentMode = false;
+        }
+        bool joined = false;
+        for (int32_t position = 1; position < m_nWidth; ++position) {
+            if (!joined && HasElement(k, position)) {
+                joined = true;
+                if (!lastEndsOn(row)) {
+                    if (commentMode || labelMode)
+                        m_networkEntries.back().lastRow = row;
+                    else
+                        open(row, row);
+                }
+                commentMode = false;
+                labelMode = false;
+            }
+            if (Link(k, position)) {
+                if (m_networkEntries.empty())
+                    open(row, row);
+                m_networkEntries.back().lastRow = row + 1;
+                break;
+            }
+        }
+    }
+    for (NetworkEntry& entry : m_networkEntries) {
+        entry.firstWorkRow = WorkIndexAtOrBelow(entry.firstRow);
+        entry.lastWorkRow = WorkIndexAtOrBelow(entry.lastRow + 1) - 1;
+    }
+    return 1;
+}
+
+int32_t CLadderCompiler::CheckDuplicateLabels()
+{
+    for (size_t i = 0; i < m_networkEntries.size(); ++i) {
+        const NetworkEntry& entry = m_networkEntries[i];
+        if (entry.label.empty())
+            continue;
+        for (size_t j = i + 1; j < m_networkEntries.size(); ++j) {
+            // The editor is sent to the repeated label.
+            if (m_networkEntries[j].label == entry.label)
+                return FailAtRow(15, RowOf(m_networkEntries[j].firstWorkRow), -1);
+        }
+    }
+    return 1;
+}
+
+bool CLadderCompiler::HasNoElements(int32_t k) const
+{
+    for (int32_t position = 1; position < m_nWidth; ++position) {
+        if (HasElement(k, position))
+            return false;
+    }
+    return true;
+}
+
+bool CLadderCompiler::IsEmptyWorkRow(int32_t k) const
+{
+    if (k >= static_cast<int32_t>(m_workRungs.size()) - 1 || !HasNoElements(k))
+        return false;
+    if (k > 0) {
+        for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
+            if (Link(k - 1, boundary))
+                return false;
+        }
+    }
+    return true;
+}
+
+int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
+{
+    const int32_t first = entry.firstWorkRow;
+    const int32_t last = entry.lastWorkRow;
+    if (last <= first)
+        return 1;  // one cell row, or comment rows and a label only
+    std::vector<char> reached(static_cast<size_t>(last - first + 1), 0);
+    std::vector<int32_t> pending = {first};
+    reached[0] = 1;
+    const auto reach = [&](int32_t k) {
+        if (k >= first && k <= last && !reached[static_cast<size_t>(k - first)]) {
+            reached[static_cast<size_t>(k - first)] = 1;
+            pending.push_back(k);
+        }
+    };
+    while (!pending.empty()) {
+        const int32_t k = pending.back();
+        pending.pop_back();
+        for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
+            if (Link(k, boundary))
+                reach(k + 1);
+            if (k > first && Link(k - 1, boundary))
+                reach(k - 1);
+        }
+    }
+    for (int32_t k = first; k <= last; ++k) {
+        if (!reached[static_cast<size_t>(k - first)] && !IsEmptyWorkRow(k))
+            return FailAtRow(16, entry.firstRow, -1);
+    }
+    return 1;
+}
+
+bool CLadderCompiler::IsStepLadder() const
+{
+    return m_unit.m_bSfcLadder && m_unit.m_nSfcCellRole == 2;
+}
+
+bool CLadderCompiler::EndsWithStlBox(const WorkRung& work) const
+{
+    if (work.cells.empty() || work.cells.back().kind != kCellBoxLast)
+        return false;
+    for (size_t at = work.cells.size(); at-- > 0;) {
+        if (work.cells[at].kind == kCellBoxHead) {
+            const std::string& head = work.cells[at].text;
+            return head.size() > 2 && head.compare(0, 3, "STL") == 0;
+        }
+    }
+    return false;
+}
+
+// Whether a row above the work row ends with an STL box; with
+// stopAtEmptyOutput the search ends at a row whose output column is empty.
+bool CLadderCompiler::IsAfterStlBox(int32_t fromWorkRow, bool stopAtEmptyOutput) const
+{
+    if (!stopAtEmptyOutput) {
+        return fromWorkRow > 0 && fromWorkRow <= static_cast<int32_t>(m_stlBefore.size()) &&
+               m_stlBefore[static_cast<size_t>(fromWorkRow - 1)];
+    }
+    for (int32_t k = fromWorkRow - 1; k >= 0; --k) {
+        const WorkRung& work = m_workRungs[static_cast<size_t>(k)];
+        if (work.cells.empty() || work.cells.back().kind == kCellEmpty)
+            return false;
+        if (EndsWithStlBox(work))
+            return true;
+    }
+    return false;
+}
+
+int32_t CLadderCompiler::CompileNetwork(const NetworkEntry& entry, CompiledNetwork& record)
+{
+    bool empty = true;
+    for (int32_t k = entry.firstWorkRow; k <= entry.lastWorkRow && empty; ++k)
+        empty = HasNoElements(k);
+    if (empty)
+        return 1;
+    if (!BuildLevels(entry.firstWorkRow, entry.lastWorkRow) || !SortLevels() || !BuildSegmentTokens() ||
+        !CheckLevelLinks() || !MergePassLevels())
+        return 0;
+    m_bNetworkAfterStl = 0;
+    if (IsStepLadder() && entry.firstWorkRow == 0) {
+        m_bNetworkAfterStl = 1;
+    } else if (m_levels.front()->Size() > 0) {
+        m_bNetworkAfterStl = IsAfterStlBox((*m_levels.front())[0].workRow, true) ? 1 : 0;
+    }
+    if (!CheckBranchNesting() || !PropagateOutputs() || !BuildBranchTables())
+        return 0;
+    for (int32_t position = 0; position < m_levels.front()->Size(); ++position) {
+        if (!BuildInfix(0, position))
+            return 0;
+    }
+    for (size_t i = 0; i + 1 < m_infix.size(); ++i) {
+        if (m_infix[i] == kParallel && (m_infix[i + 1] == kPopMark || m_infix[i + 1] == kReadMark))
+            return FailAtRow(24, entry.firstRow, 0);
+    }
+    RewriteStackMarkers();
+    ConvertToPostfix();
+    return EmitInstructionList(record);
+}
+
+void CLadderCompiler::InsertCompiledNetwork(CompiledNetwork record)
+{
+    auto& records = m_unit.m_compiledNetworks;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (record.last < records[i].first && (i == 0 || records[i - 1].last < record.first)) {
+            records.insert(records.begin() + static_cast<std::ptrdiff_t>(i), std::move(record));
+            return;
+        }
+    }
+    records.push_back(std::move(record));
+}
+
+void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t firstRow, int32_t lastRow)
+{
+    auto& texts = record.texts;
+    texts.erase(std::remove_if(texts.begin(), texts.end(),
+                               [](const std::string& text) {
+                                   return CLadderProgram::GetLineKind(text) == kIlElementComment;
+                               }),
+                texts.end());
+    const int32_t rowCount = static_cast<int32_t>(m_unit.m_rungs.size());
+    for (int32_t row = std::max(firstRow, 0); row <= lastRow && row < rowCount; ++row) {
+        const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(row)];
+        for (const auto& cell : rung.m_cells) {
+            if (cell->m_strComment.empty())
+                continue;
+            const bool known = std::any_of(m_commentPairs.begin(), m_commentPairs.end(),
+                                           [&](const ElementCommentPair& pair) { return pair.element == cell->m_strText; });
+            if (!known)
+                m_commentPairs.push_back(ElementCommentPair{cell->m_strText, cell->m_strComment});
+        }
+    }
+    if (m_commentPairs.empty())
+        return;
+    std::vector<std::vector<std::string>> lines(texts.size());
+    for (size_t t = texts.size(); t-- > 0;) {
+        if (CLadderProgram::GetLineKind(texts[t]) != kIlInstruction)
+            continue;
+        const std::vector<std::string_view> words = SplitWords(texts[t]);
+        for (const ElementCommentPair& pair : m_commentPairs) {
+            if (NamesElement(words, SplitWords(pair.element)))
+                lines[t].push_back(";" + pair.element + "=" + pair.comment);
+        }
+    }
+    std::vector<std::string> merged;
+    merged.reserve(texts.size());
+    for (size_t t = 0; t < texts.size(); ++t) {
+        merged.push_back(std::move(texts[t]));
+        for (std::string& line : lines[t])
+            merged.push_back(std::move(line));
+    }
+    texts = std::move(merged);
+}
+
+// --- failures and grid access ---------------------------------------------------
+
+int32_t CLadderCompiler::FailAtRow(int32_t code, int32_t row, int32_t column)
+{
+    m_unit.m_nErrorCode = code;
+    m_unit.m_nFaultRow = row;
+    m_unit.m_nFaultColumn = column;
+    return 0;
+}
+
+int32_t CLadderCompiler::Fail(int32_t code, int32_t workRow, int32_t column)
+{
+    return FailAtRow(code, RowOf(workRow), column);
+}
+
+// A failure that names no cause still replaces the code of an earlier one,
+// so the text shown never belongs to another mistake.
+int32_t CLadderCompiler::FailWithoutCode(int32_t row, int32_t column)
+{
+    return FailAtRow(kLadderErrorGeneric, row, column);
+}
+
+int32_t CLadderCompiler::Defer(int32_t code, int32_t workRow, int32_t column)
+{
+    m_bDeferredError = 1;
+    m_nDeferredCode = code;
+    m_nDeferredRow = RowOf(workRow);
+    m_nDeferredColumn = column;
+    return 1;
+}
+
+int32_t CLadderCompiler::RowOf(int32_t workRow) const
+{
+    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
+        return m_workRungs.empty() ? 0 : m_workRungs.back().row;
+    return m_workRungs[static_cast<size_t>(workRow)].row;
+}
+
+const WorkCell& CLadderCompiler::CellAt(int32_t workRow, int32_t position) const
+{
+    static const WorkCell kNoCell;
+    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
+        return kNoCell;
+    const auto& cells = m_workRungs[static_cast<size_t>(workRow)].cells;
+    if (position < 0 || position >= static_cast<int32_t>(cells.size()))
+        return kNoCell;
+    return cells[static_cast<size_t>(position)];
+}
+
+bool CLadderCompiler::HasElement(int32_t workRow, int32_t position) const
+{
+    return CellAt(workRow, position).kind != kCellEmpty;
+}
+
+bool CLadderCompiler::IsEmptyCell(int32_t workRow, int32_t position) const
+{
+    return CellAt(workRow, position).kind == kCellEmpty;
+}
+
+int32_t CLadderCompiler::Link(int32_t workRow, int32_t boundary) const
+{
+    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
+        return 0;
+    const auto& links = m_workRungs[static_cast<size_t>(workRow)].links;
+    if (boundary < 0 || boundary >= static_cast<int32_t>(links.size()))
+        return 0;
+    return links[static_cast<size_t>(boundary)] != 0 ? 1 : 0;
+}
+
+bool CLadderCompiler::LinkFromAbove(int32_t workRow, int32_t boundary) const
+{
+    return workRow > 0 && Link(workRow - 1, boundary);
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The ladder compiler: turns the compile ranges of a ladder unit into
+// compiled networks and rebuilds the unit's instruction list from them.
+// One compiler works on one unit for one GenerateInstructionList and keeps
+// its working state to itself; what lasts between compiles (the error code
+// and position, the STL context) stays in the unit.
+//
+// The work is split by concern: the driver (work copy, networks, comments,
+// results), the analysis of a network into segments and levels with its
+// checks, and the emission of statements from the segment graph.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ladder/LadderNetwork.h"
+#include "ladder/LadderProgram.h"
+
+// The generic code of a compile that failed without naming a cause.
+inline constexpr int32_t kLadderErrorGeneric = 1;
+
+class CLadderCompiler {
+public:
+    explicit CLadderCompiler(CLadderProgram& unit);
+
+    // 1 when every compile range compiled, 0 at the first failure (code and
+    // position stored in the unit).
+    int32_t GenerateInstructionList();
+
+    // Position 0 to 12 of a rung-only instruction, -1 for any other text.
+    static int32_t FindRungOnlyInstruction(const std::string& mnemonic);
+
+private:
+    // --- driver ---------------------------------------------------------
+    void BuildWorkRungs();
+    int32_t CompileRange(int32_t firstRow, int32_t lastRow);
+    int32_t SplitNetworks(int32_t firstRow, int32_t lastRow);
+    int32_t CheckDuplicateLabels();
+    int32_t CheckNetworkJoined(const NetworkEntry& entry);
+    int32_t CompileNetwork(const NetworkEntry& entry, CompiledNetwork& record);
+    void InsertCompiledNetwork(CompiledNetwork record);
+    void InsertElementComments(CompiledNetwork& record, int32_t firstRow, int32_t lastRow);
+    void AssembleLines();
+    bool IsEmptyWorkRow(int32_t k) const;
+    bool HasNoElements(int32_t k) const;
+    int32_t WorkIndexAtOrBelow(int32_t row) const;
+    bool IsStepLadder() const;
+    bool IsAfterStlBox(int32_t fromWorkRow, bool stopAtEmptyOutput) const;
+    bool EndsWithStlBox(const WorkRung& work) const;
+
+    // --- analysis of a compile range and a network -------------------------
+    int32_t CheckRange(int32_t firstRow, int32_t lastRow);
+    int32_t CheckRangeRow(int32_t k, int32_t firstNetworkEnd, bool stepFirstNetwork);
+    int32_t CheckOutputElement(int32_t k, int32_t start, bool inStepFirstNetwork);
+    int32_t BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow);
+    int32_t SortLevels();
+    int32_t SortLevel(SegmentLevel& level);
+    int32_t BuildSegmentTokens();
+    int32_t BuildTokensOf(RungSegment& segment, bool firstOfLevel);
+    int32_t CheckLevelLinks();
+    int32_t MergePassLevels();
+    int32_t MergeLevelInto(int32_t moved, int32_t target);
+    int32_t CheckBranchNesting();
+    int32_t BuildLevelMatrix();
+    int32_t IsBranchOf(int32_t level, int32_t position, int32_t target) const;
+    int32_t IsNestedLevel(int32_t level);
+    int32_t HasOtherPath(int32_t a, int32_t b);
+    int32_t FindSegment(int32_t column, int32_t workRow, int32_t& level, int32_t& position) const;
+    void RenumberSegments();
+    void FreeLevels();
+
+    // --- emission -----------------------------------------------------------
+    int32_t PropagateOutputs();
+    int32_t BuildBranchTables();
+    int32_t FindBranchGroup(int32_t level, int32_t position, int32_t& place) const;
+    int32_t BuildInfix(int32_t level, int32_t position);
+    int32_t ContinueIntoLevel(const RungSegment& segment, int32_t level, int32_t fromLevel);
+    bool GroupReachesRow(int32_t level, int32_t group, int32_t row) const;
+    int32_t WriteStackMarker(int32_t level, int32_t position);
+    int32_t RewriteStackMarkers();
+    int32_t ConvertToPostfix();
+    int32_t EmitInstructionList(CompiledNetwork& record);
+    int32_t EmitContact(size_t& i, CompiledNetwork& record);
+    void EmitOutput(const std::string& token, CompiledNetwork& record);
+    void Write(const std::string& token);
+    void CloseDownTo(int32_t count);
+    void CloseDownBeforeLastToken(int32_t count);
+    int32_t ParenMarkOf(int32_t level) const;
+
+    // --- failures -----------------------------------------------------------
+    int32_t Fail(int32_t code, int32_t workRow, int32_t column);
+    int32_t FailAtRow(int32_t code, int32_t row, int32_t column);
+    int32_t FailWithoutCode(int32_t row, int32_t column);
+    int32_t Defer(int32_t code, int32_t workRow, int32_t column);
+
+    int32_t RowOf(int32_t workRow) const;
+    const WorkCell& CellAt(int32_t workRow, int32_t position) const;
+    bool HasElement(int32_t workRow, int32_t position) const;
+    bool IsEmptyCell(int32_t workRow, int32_t position) const;
+    int32_t Link(int32_t workRow, int32_t boundary) const;
+    bool LinkFromAbove(int32_t workRow, int32_t boundary) const;
+    int32_t RightEnd() const { return static_cast<int32_t>(m_levels.size()) - 1; }
+    RungSegment& Segment(int32_t level, int32_t position) const;
+
+    CLadderProgram& m_unit;
+    int32_t m_nWidth = 0;
+    std::vector<WorkRung> m_workRungs;
+    std::vector<int32_t> m_workIndexOfRow;  // unit row -> work row, -1 for comment rows
+    std::vector<NetworkEntry> m_networkEntries;
+    std::vector<RowRange> m_madeNetworks;  // networks this compile made
+    std::vector<char> m_stlBefore;          // a row above the work row ends with an STL box
+    std::vector<std::unique_ptr<SegmentLevel>> m_levels;
+    std::vector<std::vector<int32_t>> m_levelMatrix;
+    int32_t m_nLevelCount = 0;
+    std::vector<ElementCommentPair> m_commentPairs;
+    int32_t m_bDeferredError = 0;
+    int32_t m_nDeferredCode = 0;
+    int32_t m_nDeferredRow = 0;
+    int32_t m_nDeferredColumn = 0;
+    int32_t m_bNetworkAfterStl = 0;
+
+    std::vector<std::vector<BranchGroup>> m_branchTables;
+    std::vector<std::string> m_infix;
+    std::vector<std::string> m_postfix;
+    std::vector<std::string> m_opStack;
+    int32_t m_nOpenParens = 0;
+    std::vector<ParenMark> m_parenMarks;
+    std::vector<PendingJoin> m_pendingJoins;
+    std::vector<int32_t> m_mpsLevels;
+};

@@ -1,0 +1,658 @@
+// The analysis of a compile range and of each network in it: the grid
+// checks, the cutting of the rows into segments and levels, the element
+// tokens and the checks of the segment graph.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ladder/LadderCompiler.h"
+
+namespace {
+
+bool IsOutputKind(int32_t kind)
+{
+    return kind == kCellCoil || kind == kCellClosedCoil || kind == kCellBoxLast || kind == kCellStandalone ||
+           kind == kCellEnd;
+}
+
+bool IsContactKind(int32_t kind)
+{
+    return kind >= kCellOpenContact && kind <= kCellInvert;
+}
+
+bool IsCompareKind(int32_t kind)
+{
+    return kind >= kCellCompareHead && kind <= kCellCompareSecond;
+}
+
+bool IsBoxKind(int32_t kind)
+{
+    return kind >= kCellBoxHead && kind <= kCellBoxLast;
+}
+
+bool IsMathMnemonic(const std::string& mnemonic)
+{
+    return mnemonic == "MATH" || mnemonic == "DMATH" || mnemonic == "MATHP" || mnemonic == "DMATHP" ||
+           mnemonic == "DEMATH" || mnemonic == "DEMATHP";
+}
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+// --- range checks ----------------------------------------------------------------
+
+int32_t CLadderCompiler::CheckRange(int32_t firstRow, int32_t lastRow)
+{
+    const int32_t a = WorkIndexAtOrBelow(firstRow);
+    const int32_t b = WorkIndexAtOrBelow(lastRow + 1) - 1;
+    if (b < a)
+        return 1;
+    for (int32_t k = a; k <= b; ++k) {
+        auto& links = m_workRungs[static_cast<size_t>(k)].links;
+        if (links.size() > 1)
+            links[1] = 0;
+    }
+    if (m_unit.m_bSfcLadder && m_unit.m_nSfcCellRole == 1) {
+        int32_t transitions = 0;
+        for (int32_t k = a; k <= b; ++k) {
+            const WorkCell& output = CellAt(k, m_nWidth - 1);
+            if (output.kind == kCellStandalone && output.text == "TRAN" && ++transitions == 2)
+                return Fail(20, k, m_nWidth - 2);
+        }
+    }
+    // The first network of a step's ladder runs down to the first row that
+    // links no further.
+    int32_t stepNetworkEnd = -1;
+    if (IsStepLadder() && a == 0) {
+        stepNetworkEnd = b;
+        for (int32_t k = 0; k <= b; ++k) {
+            bool linked = false;
+            for (int32_t boundary = 2; boundary < m_nWidth && !linked; ++boundary)
+                linked = Link(k, boundary) != 0;
+            if (!linked) {
+                stepNetworkEnd = k;
+                break;
+            }
+        }
+    }
+    for (int32_t k = a; k <= b; ++k) {
+        const int32_t result = CheckRangeRow(k, stepNetworkEnd, k <= stepNetworkEnd);
+        if (result != 1)
+            return result == 0 ? 0 : 1;  // 2: a deferred error ends the check
+    }
+    return 1;
+}
+
+// 1 when the row passed, 0 on an error, 2 when a deferred error was recorded.
+int32_t CLadderCompiler::CheckRangeRow(int32_t k, int32_t /*firstNetworkEnd*/, bool stepFirstNetwork)
+{
+    const int32_t last = m_nWidth - 1;
+    for (int32_t m = 1; m <= last; ++m) {
+        if (m >= 2 && Link(k, m) && IsEmptyCell(k, m - 1) && IsEmptyCell(k, m) && IsEmptyCell(k + 1, m - 1) &&
+            IsEmptyCell(k + 1, m) && !Link(k + 1, m))
+            return Fail(0, k, m - 1);
+        if (!HasElement(k, m))
+            continue;
+        const int32_t start = m;
+        if (CellAt(k, m).kind == kCellCompareHead) {
+            while (m < last && !(CellAt(k, m).kind == kCellCompareSecond && CellAt(k, m).end) &&
+                   IsCompareKind(CellAt(k, m + 1).kind) && CellAt(k, m + 1).kind != kCellCompareHead)
+                ++m;
+        }
+        if (m == last) {
+            int32_t head = m;
+            if (CellAt(k, m).kind == kCellBoxLast) {
+                while (head > 1 && CellAt(k, head).kind != kCellBoxHead)
+                    --head;
+            }
+            const int32_t result = CheckOutputElement(k, head, stepFirstNetwork);
+            if (result != 1)
+                return result;
+        } else if (start == 1) {
+            if (IsEmptyCell(k, m + 1) && !LinkFromAbove(k, m + 1))
+                return Fail(0, k, m);
+        } else if (IsEmptyCell(k, start - 1) && IsEmptyCell(k, m + 1) && !LinkFromAbove(k, start) &&
+                   !LinkFromAbove(k, m + 1)) {
+            return Fail(0, k, start - 1);
+        }
+    }
+    return 1;
+}
+
+int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inStepFirstNetwork)
+{
+    const std::string& text = CellAt(k, start).text;
+    const int32_t rungOnly = FindRungOnlyInstruction(text.substr(0, text.find(' ')));
+    bool tied = true;
+    for (int32_t p = 1; p < start && tied; ++p)
+        tied = CellAt(k, p).kind == kCellLine && !Link(k, p);
+    if (!tied) {
+        if (!inStepFirstNetwork)
+            m_unit.m_bStlContext = 0;
+        if (rungOnly >= 0)
+            return Defer(22, k, start - 1) + 1;
+    } else {
+        const bool stl = IsAfterStlBox(k, false) || inStepFirstNetwork ||
+                         (IsStepLadder() && m_unit.m_bStlContext && k != 0);
+        m_unit.m_bStlContext = stl ? 1 : 0;
+        if (!stl && rungOnly < 0)
+            return Defer(21, k, start - 1) + 1;
+    }
+    // The rail itself is no gap: an element may start right at it.
+    if (start > 1 && IsEmptyCell(k, start - 1) && !LinkFromAbove(k, start))
+        return Fail(0, k, start - 2);
+    if (rungOnly >= 0) {
+        for (int32_t boundary = 2; boundary <= start; ++boundary) {
+            if (LinkFromAbove(k, boundary))
+                return Defer(22, k, start - 1) + 1;
+        }
+    }
+    return 1;
+}
+
+// --- levels and segments ---------------------------------------------------------
+
+int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
+{
+    FreeLevels();
+    const auto addSegment = [](SegmentLevel& level, int32_t start, int32_t row, int32_t entry) -> RungSegment& {
+        auto segment = std::make_unique<RungSegment>();
+        segment->startColumn = start;
+        segment->workRow = row;
+        segment->entry = entry;
+        level.segments.push_back(std::move(segment));
+        return *level.segments.back();
+    };
+    auto rail = std::make_unique<SegmentLevel>();
+    for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
+        if (HasElement(k, 1))
+            addSegment(*rail, 0, k, 1).done = 1;
+    }
+    if (rail->segments.empty()) {
+        for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
+            if (!IsEmptyWorkRow(k))
+                return Fail(2, firstWorkRow, 0);
+        }
+    }
+    m_levels.push_back(std::move(rail));
+    const int32_t unitLastRow = static_cast<int32_t>(m_workRungs.size()) - 1;
+    for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
+        int32_t k = firstWorkRow;
+        while (k <= lastWorkRow) {
+            if (!Link(k, boundary)) {
+                ++k;
+                continue;
+            }
+            const int32_t top = k;
+            while (k <= lastWorkRow && Link(k, boundary))
+                ++k;
+            const int32_t bottom = k;
+            if (bottom >= unitLastRow)
+                return FailWithoutCode(RowOf(top), boundary - 1);
+            auto level = std::make_unique<SegmentLevel>();
+            for (int32_t r = top; r <= bottom; ++r) {
+                const bool left = HasElement(r, boundary - 1);
+                const bool right = HasElement(r, boundary);
+                if (left || right)
+                    addSegment(*level, boundary - 1, r, left ? 1 : 0);
+                else if (r == bottom)
+                    return Fail(3, r, boundary - 1);
+            }
+            m_levels.push_back(std::move(level));
+            k = bottom + 1;
+        }
+    }
+    auto rightEnd = std::make_unique<SegmentLevel>();
+    for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
+        if (!HasElement(k, m_nWidth - 1))
+            continue;
+        if (!IsOutputKind(CellAt(k, m_nWidth - 1).kind))
+            return Fail(4, k, m_nWidth - 2);
+        addSegment(*rightEnd, m_nWidth - 1, k, 1);
+    }
+    if (rightEnd->segments.empty()) {
+        for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
+            if (!HasNoElements(k))
+                return Fail(5, firstWorkRow, m_nWidth - 2);
+        }
+    }
+    m_levels.push_back(std::move(rightEnd));
+    RenumberSegments();
+    return 1;
+}
+
+int32_t CLadderCompiler::SortLevel(SegmentLevel& level)
+{
+    std::stable_sort(level.segments.begin(), level.segments.end(),
+                     [](const auto& a, const auto& b) { return a->workRow < b->workRow; });
+    for (size_t i = 1; i < level.segments.size(); ++i) {
+        if (level.segments[i]->workRow == level.segments[i - 1]->workRow)
+            return Fail(6, level.segments[i]->workRow, level.segments[i]->startColumn);
+    }
+    return 1;
+}
+
+int32_t CLadderCompiler::SortLevels()
+{
+    for (const auto& level : m_levels) {
+        if (!SortLevel(*level))
+            return 0;
+    }
+    RenumberSegments();
+    return 1;
+}
+
+void CLadderCompiler::RenumberSegments()
+{
+    for (size_t l = 0; l < m_levels.size(); ++l) {
+        auto& segments = m_levels[l]->segments;
+        for (size_t p = 0; p < segments.size(); ++p) {
+            segments[p]->level = static_cast<int32_t>(l);
+            segments[p]->position = static_cast<int32_t>(p);
+        }
+    }
+    m_nLevelCount = static_cast<int32_t>(m_levels.size());
+}
+
+RungSegment& CLadderCompiler::Segment(int32_t level, int32_t position) const
+{
+    return (*m_levels[static_cast<size_t>(level)])[position];
+}
+
+int32_t CLadderCompiler::FindSegment(int32_t column, int32_t workRow, int32_t& level, int32_t& position) const
+{
+    for (const auto& each : m_levels) {
+        for (const auto& segment : each->segments) {
+            if (segment->startColumn == column && segment->workRow == workRow) {
+                level = segment->level;
+                position = segment->position;
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+// --- element tokens --------------------------------------------------------------
+
+int32_t CLadderCompiler::BuildSegmentTokens()
+{
+    for (const auto& level : m_levels) {
+        for (int32_t p = 0; p < level->Size(); ++p) {
+            if (!BuildTokensOf((*level)[p], p == 0))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
+{
+    const int32_t k = segment.workRow;
+    const int32_t last = m_nWidth - 1;
+    int32_t position = segment.startColumn + 1;
+    if (position > last || IsEmptyCell(k, position))
+        return 1;
+    const std::string& outputComment = m_workRungs[static_cast<size_t>(k)].outputComment;
+    // Texts of the cells from..to that are not empty, joined by one blank.
+    const auto joined = [&](int32_t from, int32_t to, bool recordComments) {
+        std::string text;
+        for (int32_t p = from; p <= to; ++p) {
+            const WorkCell& cell = CellAt(k, p);
+            // Boxes laid out from an instruction list keep the operand in the
+            // text alone.
+            const std::string& part =
+                p > from && recordComments && !cell.recordComment.empty() ? cell.recordComment : cell.text;
+            if (part.empty())
+                continue;
+            if (!text.empty())
+                text += ' ';
+            text += part;
+        }
+        return Trimmed(text);
+    };
+    int32_t reached = last;
+    while (position <= last) {
+        const WorkCell& cell = CellAt(k, position);
+        if (cell.kind == kCellEmpty)
+            return Fail(7, k, position - 1);
+        int32_t end = position;
+        if (cell.kind == kCellCoil || cell.kind == kCellClosedCoil) {
+            segment.tokens.push_back((cell.kind == kCellCoil ? "?@" : "?@I") + cell.text + outputComment);
+        } else if (cell.kind == kCellStandalone || cell.kind == kCellEnd) {
+            segment.tokens.push_back("?" + cell.text + outputComment);
+        } else if (IsBoxKind(cell.kind)) {
+            while (end < last && !(CellAt(k, end).kind == kCellBoxLast && CellAt(k, end).end) &&
+                   (CellAt(k, end + 1).kind == kCellBoxOperand || CellAt(k, end + 1).kind == kCellBoxLast))
+                ++end;
+            segment.tokens.push_back("?" + joined(position, end, IsMathMnemonic(cell.text)) + outputComment);
+        }
+        if (IsOutputKind(cell.kind) || IsBoxKind(cell.kind) || cell.kind == kCellEnd) {
+            segment.outputRows.push_back(k);
+            reached = end;
+            break;
+        }
+        if (IsCompareKind(cell.kind)) {
+            while (end < last && !(CellAt(k, end).kind == kCellCompareSecond && CellAt(k, end).end) &&
+                   (CellAt(k, end + 1).kind == kCellCompareFirst || CellAt(k, end + 1).kind == kCellCompareSecond))
+                ++end;
+            segment.tokens.push_back(std::string(1, kContactMark) + "-" + joined(position, end, false));
+        } else if (cell.kind == kCellInvert) {
+            char mark[48];
+            std::snprintf(mark, sizeof mark, "~INVRow%dCol%d", static_cast<int>(RowOf(k)), static_cast<int>(position - 1));
+            segment.tokens.push_back(std::string(1, kContactMark) + mark);
+        } else if (IsContactKind(cell.kind)) {
+            static constexpr const char* kPrefixes[] = {"", "I", "P", "F"};
+            segment.tokens.push_back(std::string(1, kContactMark) + kPrefixes[cell.kind - kCellOpenContact] + cell.text);
+        }
+        const int32_t edge = end + 1;
+        const bool fromAbove = LinkFromAbove(k, edge);
+        if (Link(k, edge) || fromAbove) {
+            if (cell.kind == kCellLine && fromAbove && segment.tokens.empty() && !firstOfLevel)
+                return Fail(18, k, end - 1);
+            reached = end;
+            break;
+        }
+        position = end + 1;
+    }
+    int32_t level = 0;
+    int32_t at = 0;
+    if (FindSegment(reached, k, level, at)) {
+        RungSegment& next = Segment(level, at);
+        segment.successor = &next;
+        next.predecessor = &segment;
+        if (reached == last && !segment.outputRows.empty()) {
+            next.outputRows.push_back(segment.outputRows.front());
+            segment.outputRows.erase(segment.outputRows.begin());
+        }
+    }
+    return 1;
+}
+
+// --- structure checks --------------------------------------------------------------
+
+int32_t CLadderCompiler::CheckLevelLinks()
+{
+    const int32_t rightEnd = RightEnd();
+    for (int32_t l = 0; l <= rightEnd; ++l) {
+        const SegmentLevel& level = *m_levels[static_cast<size_t>(l)];
+        bool anyPredecessor = false;
+        bool anySuccessor = false;
+        for (int32_t p = 0; p < level.Size(); ++p) {
+            const RungSegment& segment = level[p];
+            const int32_t k = segment.workRow;
+            anyPredecessor = anyPredecessor || segment.predecessor != nullptr;
+            anySuccessor = anySuccessor || segment.successor != nullptr;
+            if (segment.successor != nullptr && segment.successor->level == l)
+                return Fail(8, k, segment.startColumn);
+            if (l == 0 && segment.successor == nullptr)
+                return Fail(9, k, 0);
+            if (l == rightEnd && segment.predecessor == nullptr)
+                return Fail(10, k, m_nWidth - 2);
+            if (l == 0 || l == rightEnd)
+                continue;
+            if (segment.predecessor == nullptr && (p == 0 || HasElement(k, segment.startColumn)))
+                return Fail(11, k, segment.startColumn - 1);
+            if (p == 0 && segment.successor == nullptr)
+                return Fail(11, k, segment.startColumn);
+        }
+        if (l != 0 && l != rightEnd && level.Size() > 0 && (!anyPredecessor || !anySuccessor))
+            return Fail(12, level[level.Size() - 1].workRow, level[level.Size() - 1].startColumn);
+    }
+    return 1;
+}
+
+int32_t CLadderCompiler::MergePassLevels()
+{
+    const auto inside = [this](int32_t inner, int32_t outer) {
+        const SegmentLevel& a = *m_levels[static_cast<size_t>(inner)];
+        const SegmentLevel& b = *m_levels[static_cast<size_t>(outer)];
+        return a.FirstRow() >= b.FirstRow() && a.LastRow() < b.LastRow();
+    };
+    const auto feedsOnly = [this](int32_t from, int32_t into) {
+        int32_t count = 0;
+        for (const auto& segment : m_levels[static_cast<size_t>(from)]->segments)
+            count += segment->successor != nullptr && segment->successor->level == into ? 1 : 0;
+        return count == 1;
+    };
+    // A middle level whose first segment only passes the path on to a level
+    // it lies within is that level's point.
+    for (int32_t i = 1; i <= m_nLevelCount - 3;) {
+        const SegmentLevel& level = *m_levels[static_cast<size_t>(i)];
+        const RungSegment* u = level.Size() > 0 ? &level[0] : nullptr;
+        const RungSegment* d = u != nullptr ? u->successor : nullptr;
+        if (d != nullptr && d->predecessor == u && u->tokens.empty() && feedsOnly(i, d->level)) {
+            const int32_t w = d->level;
+            const SegmentLevel& target = *m_levels[static_cast<size_t>(w)];
+            if (inside(i, w) || (level.FirstRow() == target.LastRow() && level.LastRow() > target.LastRow())) {
+                if (!MergeLevelInto(i, w))
+                    return 0;
+                continue;
+            }
+        }
+        ++i;
+    }
+    for (int32_t j = 2; j <= m_nLevelCount - 2;) {
+        const SegmentLevel& level = *m_levels[static_cast<size_t>(j)];
+        const RungSegment* v = level.Size() > 0 ? &level[0] : nullptr;
+        const RungSegment* e = v != nullptr ? v->predecessor : nullptr;
+        if (e != nullptr && e->successor == v && e->tokens.empty() && feedsOnly(e->level, j) && inside(j, e->level)) {
+            if (!MergeLevelInto(j, e->level))
+                return 0;
+            continue;
+        }
+        ++j;
+    }
+    return 1;
+}
+
+int32_t CLadderCompiler::MergeLevelInto(int32_t moved, int32_t target)
+{
+    SegmentLevel& into = *m_levels[static_cast<size_t>(target)];
+    const int32_t targetStart = into.Size() > 0 ? into[0].startColumn : 0;
+    auto segments = std::move(m_levels[static_cast<size_t>(moved)]->segments);
+    const auto redirect = [this](const RungSegment* from, RungSegment* to) {
+        for (const auto& level : m_levels) {
+            for (const auto& each : level->segments) {
+                if (each->predecessor == from)
+                    each->predecessor = to;
+                if (each->successor == from)
+                    each->successor = to;
+            }
+        }
+    };
+    for (auto& segment : segments) {
+        auto same = std::find_if(into.segments.begin(), into.segments.end(),
+                                 [&](const auto& each) { return each->workRow == segment->workRow; });
+        if (same == into.segments.end()) {
+            segment->startColumn = targetStart;
+            into.segments.push_back(std::move(segment));
+            continue;
+        }
+        // Two pieces of one row at one point become one segment, read from
+        // the left piece to the right one.
+        RungSegment& kept = **same;
+        RungSegment& gone = *segment;
+        const bool goneIsLeft = gone.startColumn < kept.startColumn;
+        RungSegment& left = goneIsLeft ? gone : kept;
+        RungSegment& right = goneIsLeft ? kept : gone;
+        RungSegment* predecessor = left.predecessor != nullptr ? left.predecessor : right.predecessor;
+        RungSegment* successor = right.successor != nullptr ? right.successor : left.successor;
+        std::vector<std::string> tokens = left.tokens;
+        tokens.insert(tokens.end(), right.tokens.begin(), right.tokens.end());
+        std::vector<int32_t> outputs = left.outputRows;
+        outputs.insert(outputs.end(), right.outputRows.begin(), right.outputRows.end());
+        kept.entry = kept.entry | gone.entry;
+        kept.done = gone.done;
+        kept.tokens = std::move(tokens);
+        kept.outputRows = std::move(outputs);
+        kept.predecessor = predecessor == &left || predecessor == &right ? nullptr : predecessor;
+        kept.successor = successor == &left || successor == &right ? nullptr : successor;
+        redirect(&gone, &kept);
+    }
+    m_levels.erase(m_levels.begin() + moved);
+    RenumberSegments();
+    if (!SortLevel(*m_levels[static_cast<size_t>(target > moved ? target - 1 : target)]))
+        return 0;
+    RenumberSegments();
+    const SegmentLevel& merged = *m_levels[static_cast<size_t>(target > moved ? target - 1 : target)];
+    for (const auto& segment : merged.segments) {
+        if (segment->successor != nullptr)
+            segment->successor->predecessor = segment.get();
+        if (segment->predecessor != nullptr)
+            segment->predecessor->successor = segment.get();
+    }
+    return 1;
+}
+
+int32_t CLadderCompiler::CheckBranchNesting()
+{
+    const SegmentLevel& rail = *m_levels.front();
+    if (rail.Size() == 1 && rail[0].tokens.empty() && !m_bNetworkAfterStl)
+        return Fail(17, rail[0].workRow, 0);
+    if (m_bDeferredError) {
+        m_bDeferredError = 0;
+        return FailAtRow(m_nDeferredCode, m_nDeferredRow, m_nDeferredColumn);
+    }
+    m_nLevelCount = static_cast<int32_t>(m_levels.size());
+    m_levelMatrix.assign(static_cast<size_t>(m_nLevelCount), std::vector<int32_t>(static_cast<size_t>(m_nLevelCount), 0));
+    for (const auto& level : m_levels) {
+        for (const auto& segment : level->segments) {
+            if (segment->successor != nullptr)
+                m_levelMatrix[static_cast<size_t>(segment->level)][static_cast<size_t>(segment->successor->level)] = 1;
+        }
+    }
+    if (!BuildLevelMatrix())
+        return 0;
+    for (int32_t x = 0; x < m_nLevelCount; ++x) {
+        int32_t feeders = 0;
+        for (int32_t f = 0; f < m_nLevelCount; ++f) {
+            if (f == x || !m_levelMatrix[static_cast<size_t>(f)][static_cast<size_t>(x)] || ++feeders != 2)
+                continue;
+            if (!IsNestedLevel(x)) {
+                const RungSegment& first = Segment(x, 0);
+                return Fail(19, first.workRow, first.startColumn - 1);
+            }
+            break;
+        }
+    }
+    return 1;
+}
+
+int32_t CLadderCompiler::BuildLevelMatrix()
+{
+    for (int32_t a = 0; a < m_nLevelCount; ++a) {
+        const SegmentLevel& level = *m_levels[static_cast<size_t>(a)];
+        for (int32_t b = 0; b < m_nLevelCount; ++b) {
+            if (!m_levelMatrix[static_cast<size_t>(a)][static_cast<size_t>(b)])
+                continue;
+            if (level.Size() >= 2 && level[0].tokens.empty() && level[0].successor != nullptr &&
+                level[1].successor != nullptr &&
+                IsBranchOf(level[1].successor->level, level[1].successor->position, level[0].successor->level))
+                return Fail(18, level[0].workRow, level[0].startColumn);
+            const RungSegment* bare = nullptr;
+            int32_t into = 0;
+            for (const auto& segment : level.segments) {
+                if (segment->successor == nullptr || segment->successor->level != b)
+                    continue;
+                ++into;
+                if (bare == nullptr && segment->tokens.empty())
+                    bare = segment.get();
+            }
+            if (into >= 2 && bare != nullptr)
+                return Fail(18, bare->workRow, bare->startColumn);
+        }
+    }
+    return 1;
+}
+
+int32_t CLadderCompiler::IsBranchOf(int32_t level, int32_t position, int32_t target) const
+{
+    const RungSegment* segment = &Segment(level, position);
+    while (segment != nullptr) {
+        if (segment->level == target)
+            return 1;
+        if (segment->level == RightEnd())
+            break;
+        segment = segment->successor;
+    }
+    return 0;
+}
+
+int32_t CLadderCompiler::IsNestedLevel(int32_t level)
+{
+    for (int32_t i = 0; i < m_nLevelCount; ++i) {
+        if (i == level || !m_levelMatrix[static_cast<size_t>(i)][static_cast<size_t>(level)])
+            continue;
+        if (HasOtherPath(i, level) && HasOtherPath(level, i))
+            return 0;
+    }
+    return 1;
+}
+
+int32_t CLadderCompiler::HasOtherPath(int32_t a, int32_t b)
+{
+    if (a == 0 || b == RightEnd())
+        return 1;
+    auto& matrix = m_levelMatrix;
+    const size_t ua = static_cast<size_t>(a);
+    const size_t ub = static_cast<size_t>(b);
+    const int32_t keptAB = matrix[ua][ub];
+    const int32_t keptBA = matrix[ub][ua];
+    matrix[ua][ub] = 1;
+    matrix[ub][ua] = 0;
+    bool fed = false;
+    bool feeds = false;
+    for (size_t l = 0; l < matrix.size(); ++l) {
+        fed = fed || matrix[l][ua];
+        feeds = feeds || matrix[ub][l];
+    }
+    bool cycle = false;
+    if (fed && feeds) {
+        std::vector<char> seen(matrix.size(), 0);
+        std::vector<size_t> pending = {ua};
+        while (!pending.empty() && !cycle) {
+            const size_t from = pending.back();
+            pending.pop_back();
+            for (size_t to = 0; to < matrix.size(); ++to) {
+                if (!matrix[from][to])
+                    continue;
+                if (to == ua) {
+                    cycle = true;
+                    break;
+                }
+                if (!seen[to]) {
+                    seen[to] = 1;
+                    pending.push_back(to);
+                }
+            }
+        }
+    }
+    if (fed && feeds && !cycle)
+        return 1;
+    matrix[ua][ub] = keptAB;
+    matrix[ub][ua] = keptBA;
+    return 0;
+}
+
+void CLadderCompiler::FreeLevels()
+{
+    m_levels.clear();
+    m_levelMatrix.clear();
+    m_nLevelCount = 0;
+    m_branchTables.clear();
+    m_infix.clear();
+    m_postfix.clear();
+    m_opStack.clear();
+    m_nOpenParens = 0;
+    m_parenMarks.clear();
+    m_pendingJoins.clear();
+    m_mpsLevels.clear();
+}

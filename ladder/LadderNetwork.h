@@ -1,0 +1,104 @@
+#pragma once
+// The compiler's picture of a ladder diagram: its working copy of the cell
+// rows, the networks of a compile range, and per network the segments and
+// levels cut out of the grid, with the element tokens they carry.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One cell of the compiler's working copy.
+struct WorkCell {
+    int32_t kind = 0;
+    int32_t end = 0;
+    int32_t span = 1;
+    std::string text;
+    std::string recordComment;
+    std::string comment;
+};
+
+// One cell row of the working copy: every row is W cells wide, cell 0 the
+// left rail, cell W-1 the output column. Link flag b joins this row to the
+// next at the left edge of cell b.
+struct WorkRung {
+    int32_t row = 0;              // row number in the unit, comment rows counted
+    std::string outputComment;    // "<" and the comment of the row above, if any
+    std::vector<WorkCell> cells;
+    std::vector<int32_t> links;
+};
+
+// One network of a compile range.
+struct NetworkEntry {
+    int32_t firstWorkRow = 0;
+    int32_t lastWorkRow = 0;
+    int32_t firstRow = 0;
+    int32_t lastRow = 0;
+    std::string label;               // P or I label on the first row's rail cell
+    std::vector<std::string> texts;  // "* " line comments heading the network
+};
+
+struct ElementCommentPair {
+    std::string element;
+    std::string comment;
+};
+
+// A run of cells on one work row between two level boundaries.
+struct RungSegment {
+    int32_t startColumn = 0;  // 0 at the rail, b-1 at boundary b, W-1 at the right end
+    int32_t workRow = 0;
+    int32_t entry = 0;        // fed from the left of its boundary
+    int32_t done = 0;
+    RungSegment* predecessor = nullptr;  // the segment ending where this one starts
+    RungSegment* successor = nullptr;    // the segment continuing this one on its row
+    int32_t level = -1;                  // where the segment stands now
+    int32_t position = -1;
+    std::vector<std::string> tokens;
+    std::vector<int32_t> outputRows;     // work rows of the outputs this segment feeds
+};
+
+// The segments that start at one boundary, in row order. Level 0 is the
+// left rail, the last level the right end.
+struct SegmentLevel {
+    std::vector<std::unique_ptr<RungSegment>> segments;
+
+    int32_t Size() const { return static_cast<int32_t>(segments.size()); }
+    RungSegment& operator[](int32_t position) const { return *segments[static_cast<size_t>(position)]; }
+    int32_t FirstRow() const { return segments.empty() ? -1 : segments.front()->workRow; }
+    int32_t LastRow() const { return segments.empty() ? -1 : segments.back()->workRow; }
+};
+
+// Segments of a level that continue at one further point.
+struct BranchGroup {
+    std::vector<int32_t> positions;
+    int32_t joinRow = 0;
+    std::vector<int32_t> outputRows;
+
+    int32_t FirstOutputRow() const { return outputRows.empty() ? -1 : outputRows.front(); }
+};
+
+// A middle level entered by a branch while others are still to come, with
+// the ")" owed to it.
+struct PendingJoin {
+    int32_t level = 0;
+    int32_t count = 0;
+};
+
+struct ParenMark {
+    int32_t level = 0;
+    int32_t count = 0;
+};
+
+// The token language of the expression.
+inline constexpr char kContactMark = '`';
+inline constexpr const char* kSeries = "&";
+inline constexpr const char* kParallel = "|";
+inline constexpr const char* kOpenParen = "(";
+inline constexpr const char* kCloseParen = ")";
+inline constexpr const char* kOutputMark = "%";
+inline constexpr const char* kPushMark = "$";
+inline constexpr const char* kReadMark = "#";
+inline constexpr const char* kPopMark = "^";
+
+inline bool IsContactToken(const std::string& token) { return !token.empty() && token[0] == kContactMark; }
+inline bool IsOutputToken(const std::string& token) { return !token.empty() && token[0] == '?'; }
