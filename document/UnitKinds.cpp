@@ -3,6 +3,7 @@
 #include <array>
 
 #include "document/QY700Doc.h"
+#include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 
 namespace {
@@ -15,9 +16,17 @@ bool LoadIl(CPlcProgram& unit, CByteReader& in, CQY700Doc&) { return static_cast
 
 constexpr UnitKind kIlKind = {CreateIl, SaveIl, LoadIl};
 
-// The built-in rows by kind: instruction list, ladder, SFC, FBD. The
-// ladder, SFC and FBD units plug in here as their languages arrive.
-constexpr std::array<const UnitKind*, 4> kBuiltInKinds = {&kIlKind, nullptr, nullptr, nullptr};
+std::unique_ptr<CPlcProgram> CreateLadder(CQY700Doc&) { return std::make_unique<CLadderProgram>(); }
+
+void SaveLadder(const CPlcProgram& unit, CByteWriter& out) { static_cast<const CLadderProgram&>(unit).Save(out); }
+
+bool LoadLadder(CPlcProgram& unit, CByteReader& in, CQY700Doc&) { return static_cast<CLadderProgram&>(unit).Load(in); }
+
+constexpr UnitKind kLadderKind = {CreateLadder, SaveLadder, LoadLadder};
+
+// The built-in rows by kind: instruction list, ladder, SFC, FBD. The SFC
+// and FBD units plug in here as their languages arrive.
+constexpr std::array<const UnitKind*, 4> kBuiltInKinds = {&kIlKind, &kLadderKind, nullptr, nullptr};
 
 std::array<const UnitKind*, 4> g_kinds = kBuiltInKinds;
 

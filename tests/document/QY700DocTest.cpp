@@ -156,11 +156,11 @@ TEST_F(DocumentTest, DeletingNeverLeavesACurrentPointerBehind)
 TEST_F(DocumentTest, KindWithoutUnitClassGetsNoUnit)
 {
     auto doc = NewDocument();
-    doc->InsertProgramAt(0, "ladder", kProgramLadder);
+    doc->InsertProgramAt(0, "blocks", kProgramFbd);
     ASSERT_EQ(doc->m_programs.size(), 1u);
     EXPECT_EQ(doc->m_programs[0].pUnit, nullptr);
     doc->SelectProgram(0);
-    EXPECT_EQ(doc->GetCurrentLadderProgram(), nullptr);
+    EXPECT_EQ(doc->GetCurrentFbdProgram(), nullptr);
 }
 
 } // namespace
