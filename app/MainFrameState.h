@@ -3,6 +3,8 @@
 // window: flags, the open document, the link, and the statement helpers.
 // The Qt main frame derives from it; tests make their own.
 
+#include "app/ErrorTexts.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -82,6 +84,28 @@ public:
     // 1 while the open project's model belongs to the JQX line. Written by
     // the window's thread when the model changes, read by worker threads.
     std::atomic<int32_t> m_bJQXModel{0};
+
+    // --- The application shell: the project file, the editor, the frame's
+    // own files and the activity that every command checks first.
+    std::string m_strProgramDir;    // the program's folder, ending with '/'
+    std::string m_strProjectPath;   // empty for a project never saved
+    int32_t m_nEditorKind = -1;     // -1 none, 0 IL, 1 ladder, 2 SFC, 3 FBD
+    int32_t m_bEditEnabled = 1;     // cleared while a password locks the program
+    int32_t m_bTreeDragging = 0;    // a program item of the project tree is dragged
+    int32_t m_bMonitoring = 0;
+    int32_t m_bSimulating = 0;
+    int32_t m_nPasswordFailures = 0;
+    int32_t m_bPrintSetupDone = 0;
+    int32_t m_bPrintTreeProject = 0;
+    int32_t m_bPrintTreePrograms = 0;
+    int32_t m_bPrintTreeComments = 0;
+    std::vector<ErrorText> m_errorTexts;  // from "ERR.DAT", filled at start-up
+
+    bool IsSimulating() const { return m_bSimulating != 0; }
+    bool IsMonitoring() const { return m_bMonitoring != 0; }
+    void SetMonitoring(bool monitoring) { m_bMonitoring = monitoring ? 1 : 0; }
+    std::string FindErrorText(int32_t code) const { return ::FindErrorText(m_errorTexts, code); }
+    // --- End of the application shell's members.
 
     // The project changed since it was saved, and no longer equals the
     // PLC's program.
