@@ -3,13 +3,12 @@
 // window: flags, the open document, the link, and the statement helpers.
 // The Qt main frame derives from it; tests make their own.
 
-#include "app/ErrorTexts.h"
-
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/ErrorTexts.h"
 #include "app/PrintSettings.h"
 #include "document/ProjectRecords.h"
 #include "monitor/ValueTable.h"
