@@ -88,19 +88,13 @@ void CBooleanChecker::CheckAll()
 
 void CBooleanChecker::AddError(int32_t code, int32_t line)
 {
-    if (HasError(code, line))
-        return;
-    m_errors.push_back({code, line});
-    m_reported.insert(PairKey(m_errors.back()));
-}
-
-bool CBooleanChecker::HasError(int32_t code, int32_t line) const
-{
     SyncReported();
-    return m_reported.contains(PairKey({code, line}));
+    const IlError error{code, line};
+    if (m_reported.insert(PairKey(error)).second)
+        m_errors.push_back(error);
 }
 
-void CBooleanChecker::SyncReported() const
+void CBooleanChecker::SyncReported()
 {
     if (m_reported.size() == m_errors.size())
         return;

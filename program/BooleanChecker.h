@@ -72,7 +72,6 @@ public:
 
     // Appends (code, line) unless that pair is already in m_errors.
     void AddError(int32_t code, int32_t line);
-    bool HasError(int32_t code, int32_t line) const;
 
     // Rebuild the label forms named by CALL/CALLP and by CJ/CJP, in order of
     // first appearance; true when the list is not empty.
@@ -150,6 +149,6 @@ private:
     // The pairs of m_errors, so that a rule reporting many lines does not
     // search the list each time; rebuilt by CheckAll, and when the list's
     // length shows that a caller changed it.
-    mutable std::unordered_set<uint64_t> m_reported;
-    void SyncReported() const;
+    std::unordered_set<uint64_t> m_reported;
+    void SyncReported();
 };
