@@ -25,6 +25,10 @@ class IProjectWindow;
 struct IlError;
 struct ProjectSettings;
 
+// Set by the compile-all; the ladder editor drops its drawing tool on its
+// next command update and clears it.
+extern int32_t g_bLadderToolReset;
+
 // Program kinds of the list.
 enum ProgramKind : int32_t {
     kProgramIl = 0,

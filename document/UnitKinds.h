@@ -18,6 +18,10 @@ struct UnitKind {
     // fills a fresh unit; false for a damaged body.
     void (*save)(const CPlcProgram& unit, CByteWriter& out);
     bool (*load)(CPlcProgram& unit, CByteReader& in, CQY700Doc& doc);
+    // Brings the unit's instruction list up to date with its own model;
+    // non-zero on success, with the document's compile error text set on
+    // failure. Null: the unit's own Compile.
+    int32_t (*compile)(CPlcProgram& unit, CQY700Doc& doc) = nullptr;
 };
 
 // The operations of a program kind (0 to 3), null when that kind has none.

@@ -81,9 +81,9 @@ void CBooleanChecker::CheckAll()
     CheckFendPlacement();
     CheckEndPlacement();
     CheckContactStructure();
-    // The output and hardware-resource rules follow here: double outputs,
-    // the high-speed inputs and pulse outputs, then the X and Y elements no
-    // unit or module of the project provides.
+    CheckDoubleOutputs();
+    CheckHighSpeedResources();
+    CheckUnallocatedIo();
 }
 
 void CBooleanChecker::AddError(int32_t code, int32_t line)

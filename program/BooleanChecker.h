@@ -105,6 +105,16 @@ public:
     void CheckFendPlacement();
     void CheckEndPlacement();
     void CheckContactStructure();
+    // The output and hardware-resource rules: an output driven twice (26),
+    // two users of a high-speed input or pulse output (29), and the first X
+    // or Y element neither the main unit nor a module of the open project
+    // provides (27).
+    void CheckDoubleOutputs();
+    void CheckHighSpeedResources();
+    void CheckUnallocatedIo();
+    // The first line of the unit that uses the element, directly or inside
+    // a digit group (K2X010); -1 when none does.
+    int32_t FindElementLine(const std::string& element) const;
 
     std::vector<IlError> m_errors;             // callers read and empty it between checks
     const CBooleanProgram* m_pUnit = nullptr;  // not owned

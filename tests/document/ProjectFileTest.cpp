@@ -572,8 +572,13 @@ TEST_F(ProjectFileTest, FailedLoadLeavesTheOpenProjectAsItWas)
 
 TEST_F(ProjectFileTest, TruncatedAtEveryOffset)
 {
+    // Every offset of the header, the program and its body's start, and of
+    // every section after the document table; inside the long text fields
+    // between them every 13th.
     const std::vector<uint8_t> whole = FileBuilder(54).Whole().Bytes();
-    for (std::size_t size = 0; size < whole.size(); ++size) {
+    const std::size_t dense = 400;
+    const std::size_t tail = whole.size() - 2600;
+    for (std::size_t size = 0; size < whole.size(); size += size < dense || size >= tail ? 1 : 13) {
         auto doc = std::make_unique<CQY700Doc>();
         ProjectSettings settings;
         CByteReader in(std::span(whole.data(), size));

@@ -1,0 +1,238 @@
+// Compiling every program of the project to its instruction list, and
+// checking the instruction lists as one program.
+
+#include "app/MainFrameState.h"
+#include "document/DocumentTexts.h"
+#include "document/ProjectWindow.h"
+#include "document/QY700Doc.h"
+#include "document/UnitKinds.h"
+#include "platform/Numbers.h"
+#include "program/BooleanChecker.h"
+#include "program/BooleanProgram.h"
+#include "program/ResourceTexts.h"
+
+int32_t g_bLadderToolReset = 0;
+
+namespace {
+
+int64_t StepTotal(const CPlcProgram& unit)
+{
+    int64_t steps = 0;
+    for (const IlLine& line : unit.m_lines)
+        if (line.IsInstruction())
+            steps += line.steps;
+    return steps;
+}
+
+int32_t FirstErrorLine(const CPlcProgram& unit)
+{
+    for (std::size_t i = 0; i < unit.m_lines.size(); ++i)
+        if (unit.m_lines[i].IsInstruction() && unit.m_lines[i].error)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+// The checker's findings over these lines as one unit.
+std::vector<IlError> CheckLines(const IlLines& lines)
+{
+    CBooleanProgram unit;
+    unit.m_lines = lines;
+    CBooleanChecker checker;
+    checker.m_pUnit = &unit;
+    checker.m_pLines = &unit.m_lines;
+    checker.m_errors.clear();
+    checker.CheckAll();
+    return checker.m_errors;
+}
+
+// The frame's batch flag, set while a compile-all runs and cleared at
+// every end of it.
+class BatchCompileScope {
+public:
+    explicit BatchCompileScope(CMainFrameState* frame) : m_frame(frame)
+    {
+        if (m_frame)
+            m_frame->m_bBatchCompile = 1;
+    }
+    ~BatchCompileScope()
+    {
+        if (m_frame)
+            m_frame->m_bBatchCompile = 0;
+    }
+    BatchCompileScope(const BatchCompileScope&) = delete;
+    BatchCompileScope& operator=(const BatchCompileScope&) = delete;
+
+private:
+    CMainFrameState* m_frame;
+};
+
+} // namespace
+
+bool CQY700Doc::CompileProgram(int32_t index)
+{
+    const ProgramEntry& entry = m_programs[static_cast<std::size_t>(index)];
+    if (!entry.pUnit)
+        return false;
+    if (entry.nType == kProgramIl)
+        return static_cast<const CBooleanProgram&>(*entry.pUnit).m_bHasErrors == 0;
+    if (entry.nType == kProgramLadder && index == m_nCurProgram && m_pWindow)
+        m_pWindow->CancelLadderSelection();
+    const UnitKind* kind = FindUnitKind(entry.nType);
+    if (kind && kind->compile)
+        return kind->compile(*entry.pUnit, *this) != 0;
+    return entry.pUnit->Compile() != 0;
+}
+
+void CQY700Doc::ReportCompileFailure(int32_t index)
+{
+    SelectProgram(static_cast<uint32_t>(index));
+    if (CMainFrameState* frame = GetMainFrameState())
+        frame->m_nCurProgram = index;
+    if (!m_pWindow)
+        return;
+    m_pWindow->SelectProgram(index);
+    const ProgramEntry& entry = m_programs[static_cast<std::size_t>(index)];
+    if (entry.nType == kProgramIl) {
+        if (entry.pUnit)
+            m_pWindow->SelectErrorLine(FirstErrorLine(*entry.pUnit));
+    } else {
+        m_pWindow->RunCompileCommand(entry.nType);
+    }
+}
+
+void CQY700Doc::OnCompileAll()
+{
+    if (m_pWindow)
+        m_pWindow->FocusMainFrame();
+    BatchCompileScope batch(GetMainFrameState());
+    m_bAllCompiled = 1;
+    g_bLadderToolReset = 1;
+
+    for (std::size_t i = 0; i < m_programs.size(); ++i) {
+        const auto index = static_cast<int32_t>(i);
+        if (!CompileProgram(index)) {
+            m_bAllCompiled = 0;
+            if (CMainFrameState* frame = GetMainFrameState())
+                frame->m_bBatchCompile = 0;
+            ReportCompileFailure(index);
+            return;
+        }
+        // Each program on its own must fit the PLC's capacity.
+        if (StepTotal(*m_programs[i].pUnit) > m_nProgramCapacity) {
+            ShowMessage(LoadDocumentString(kStrOverCapacity));
+            m_bAllCompiled = 0;
+            return;
+        }
+    }
+    if (m_pWindow && m_nCurProgram >= 0 && static_cast<std::size_t>(m_nCurProgram) < m_programs.size())
+        m_pWindow->RedrawCurrentEditor(m_programs[static_cast<std::size_t>(m_nCurProgram)].nType);
+}
+
+int32_t CQY700Doc::CompileAll()
+{
+    OnCompileAll();
+    return m_bAllCompiled ? 1 : 0;
+}
+
+int32_t CQY700Doc::CompileCurrentProgram()
+{
+    if (m_nCurProgram < 0 || static_cast<std::size_t>(m_nCurProgram) >= m_programs.size())
+        return 0;
+    const ProgramEntry& entry = m_programs[static_cast<std::size_t>(m_nCurProgram)];
+    if (!entry.pUnit)
+        return 0;
+    // An instruction-list unit's lines are its program.
+    if (entry.nType == kProgramIl)
+        return entry.pUnit->Compile();
+    const UnitKind* kind = FindUnitKind(entry.nType);
+    return kind && kind->compile ? kind->compile(*entry.pUnit, *this) : entry.pUnit->Compile();
+}
+
+int32_t CQY700Doc::CheckProgramList(const std::vector<ProgramEntry>& programs)
+{
+    IlLines lines;
+    for (const ProgramEntry& entry : programs)
+        if (entry.pUnit)
+            lines.insert(lines.end(), entry.pUnit->m_lines.begin(), entry.pUnit->m_lines.end());
+    const std::vector<IlError> errors = CheckLines(lines);
+
+    CMainFrameState* frame = GetMainFrameState();
+    if (frame)
+        frame->m_errors = errors;
+    const bool synced = frame && frame->m_bSyncedWithPlc;
+    int32_t result = 1;
+    for (const IlError& error : errors) {
+        if (!IsWarningCode(error.code))
+            return 0;
+        if (error.code == kIlDoubleOutput && !synced)
+            result = 2;
+    }
+    return result;
+}
+
+void CQY700Doc::OnErrorCheck()
+{
+    OnCompileAll();
+    if (!m_bAllCompiled)
+        return;
+    CheckProgramList(m_programs);
+    const CMainFrameState* frame = GetMainFrameState();
+    const std::vector<IlError> errors = frame ? frame->m_errors : std::vector<IlError>{};
+    if (errors.empty()) {
+        ShowMessage(LoadDocumentString(kStrNoErrorsFound));
+        return;
+    }
+    std::vector<std::string> texts;
+    const CResourceTexts* resources = CResourceTexts::GetInstance();
+    for (const IlError& error : errors)
+        texts.push_back(resources ? resources->FindBooleanErrStr(error.code) : std::string());
+    if (m_pWindow)
+        m_pWindow->ShowErrorList(texts);
+}
+
+int32_t CQY700Doc::CheckProgramConvertible()
+{
+    const CPlcProgram* unit = GetUnit(m_nCurProgram);
+    if (!unit)
+        return 1;
+    return HoldsConversionBlocker(CheckLines(unit->m_lines)) ? 0 : 1;
+}
+
+int32_t CQY700Doc::CollectUnallocatedIo(NameList& unallocated) const
+{
+    NameList named, covered;
+    CollectUsedElements(named, covered);
+    // The named elements, then the covered ones they lack.
+    NameList merged = named;
+    for (const std::string& name : covered)
+        if (FindSortedInsertIndex(named, name) != -1)
+            merged.push_back(name);
+
+    bool found = false;
+    for (const std::string& name : merged) {
+        if (name.size() < 2 || (name[0] != 'X' && name[0] != 'Y'))
+            continue;
+        const std::optional<int64_t> number = platform::ParseInteger(std::string_view(name).substr(1), 8);
+        if (!number)
+            continue;
+        const bool input = name[0] == 'X';
+        const int64_t n = *number;
+        const int64_t first = input ? MainFirstInput() : MainFirstOutput();
+        const int64_t count = input ? MainInputCount() : MainOutputCount();
+        bool allocated = false;
+        if (n >= first) {
+            allocated = n <= count - 1;
+            for (std::size_t m = 0; !allocated && m < m_modules.size(); ++m) {
+                const ExpansionModule& module = m_modules[m];
+                const int64_t from = input ? module.nInputFirst : module.nOutputFirst;
+                const int64_t to = input ? module.nInputLast : module.nOutputLast;
+                allocated = from != to && from - 1 <= n && n <= to - 1;
+            }
+        }
+        if (!allocated) {
+            unallocated.push_back(name);
+            found = true;
+        }
+    }
+    return found ? 0 : 1;
+}
