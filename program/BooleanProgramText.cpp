@@ -91,6 +91,16 @@ std::string FormatRealWithExponent(float value)
     return mantissa + sign + digits;
 }
 
+// Below 1 the value is printed to its sixth significant digit (ten decimals
+// at the most), so that printing rounds there: cutting the digits of E0.7,
+// held as 0.69999998, would write E0.699999, another constant.
+int DecimalsBelowOne(double magnitude)
+{
+    if (magnitude == 0.0)
+        return 10;
+    return std::clamp(5 - static_cast<int>(std::floor(std::log10(magnitude))), 6, 10);
+}
+
 std::string FormatRealPlain(float value)
 {
     double number = value;
@@ -106,7 +116,7 @@ std::string FormatRealPlain(float value)
     }
     std::string printed = integerDigits > 0
         ? platform::Format("%*.*f", integerDigits, 6 - integerDigits, number)
-        : platform::Format("%0.10f", number);
+        : platform::Format("%.*f", DecimalsBelowOne(magnitude), number);
     KeepSixSignificantDigits(printed);
     DropTrailingZeros(printed);
     return printed;
