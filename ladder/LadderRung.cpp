@@ -1,7 +1,7 @@
 #include "ladder/LadderRung.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string_view>
 
 #include "app/MainFrameState.h"
 #include "ladder/LadderMessages.h"
@@ -63,7 +63,7 @@ std::string CLadderRung::GetStatementElement(const std::string& text)
     std::vector<std::string> tokens;
     CMainFrameState::TokenizeStatement(text, tokens);
     for (const std::string& token : tokens) {
-        if (!token.empty() && std::strchr("CDIMPSTVXYZ", token[0]) != nullptr)
+        if (!token.empty() && std::string_view("CDIMPSTVXYZ").find(token[0]) != std::string_view::npos)
             return token;
     }
     return {};

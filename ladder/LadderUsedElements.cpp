@@ -3,7 +3,7 @@
 // operand, the further registers of a multi-register instruction.
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
 
 #include "app/MainFrameState.h"
 #include "ladder/LadderProgram.h"
@@ -79,7 +79,8 @@ void AddBitGroup(const std::vector<std::string>& tokens, NameList& named, NameLi
     const int32_t digits = std::clamp(platform::LeadingInt(std::string_view(tokens[0]).substr(1)), 0, kMaxBitGroupDigits);
     const char letter = tokens[1][0];
     const bool octal = letter == 'X' || letter == 'Y';
-    const long start = std::strtol(tokens[1].c_str() + 1, nullptr, octal ? 8 : 10);
+    // Past every element range; keeps the arithmetic below in bounds.
+    const long start = std::clamp(std::strtol(tokens[1].c_str() + 1, nullptr, octal ? 8 : 10), 0L, 1000000L);
     for (int32_t bit = 0; bit < 4 * digits; ++bit) {
         const std::string number = platform::Format(octal ? "%.3lo" : "%ld", start + bit);
         AddChecked(bit == 0 ? named : covered, std::string(1, letter) + number);
@@ -115,7 +116,7 @@ void CLadderProgram::AddHighWordElements(const std::string& operand, NameList& n
             AddChecked(names, "V" + number);
             break;
         case 'V':
-            AddChecked(names, "Z" + std::to_string(platform::LeadingInt(number) + 1));
+            AddChecked(names, "Z" + std::to_string(static_cast<int64_t>(platform::LeadingInt(number)) + 1));
             break;
         default:
             break;

@@ -138,9 +138,12 @@ TEST(LadderUsedElements, ContactsCoilsAndCommentsOnce)
     Put(*unit, 1, 0, kCellOpenContact, "X1");
     Put(*unit, 1, 9, kCellCoil, "Y17");
     Put(*unit, 2, 0, kCellClosedContact, "X001");
+    Put(*unit, 2, 1, kCellCompareHead, "D<>", 3);
+    Put(*unit, 2, 2, kCellCompareFirst, "D0");
+    Put(*unit, 2, 3, kCellCompareSecond, "D2", 1, 1);
     Put(*unit, 2, 9, kCellCoil, "T0 K10");
     NameList named{"D10"}, covered{"M5"};
     unit->GetUsedElements(named, covered);
-    EXPECT_EQ(named, (NameList{"D10", "T0", "X001", "Y017"}));
+    EXPECT_EQ(named, (NameList{"D0", "D10", "D2", "T0", "X001", "Y017"}));
     EXPECT_EQ(covered, (NameList{"M5"}));
 }
