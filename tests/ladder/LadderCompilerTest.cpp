@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "LadderDiagram.h"
+#include "ladder/LadderCompiler.h"
+
+namespace {
+
+using laddertest::LineTexts;
+using laddertest::MakeDiagram;
+using Lines = std::vector<std::string>;
+
+std::vector<RowRange> RowsOf(const std::vector<CompiledNetwork>& records)
+{
+    std::vector<RowRange> rows;
+    for (const CompiledNetwork& record : records)
+        rows.push_back(RowRange{record.first, record.last});
+    return rows;
+}
+
+TEST(LadderCompilerTest, KeepsOneRecordPerNetworkUntilCompileDropsThem)
+{
+    auto unit = MakeDiagram({"X000 | (Y000)", "X001", ".", "X002 (Y001)"});
+    ASSERT_EQ(unit->GenerateInstructionList(), 1);
+    EXPECT_EQ(RowsOf(unit->m_compiledNetworks), (std::vector<RowRange>{{0, 1}, {3, 3}}));
+    EXPECT_TRUE(unit->m_compileRanges.empty());
+    ASSERT_EQ(unit->m_lines.size(), 5u);
+    EXPECT_EQ(unit->m_lines[0], (IlLine{1, kIlInstruction, "LD X000", 0}));
+
+    unit->m_compileRanges = {RowRange{0, 1}, RowRange{3, 3}};
+    unit->m_compiledNetworks.clear();
+    EXPECT_EQ(unit->Compile(), 1);
+    EXPECT_TRUE(unit->m_compiledNetworks.empty());
+    EXPECT_EQ(LineTexts(*unit), (Lines{"LD X000", "OR X001", "OUT Y000", "LD X002", "OUT Y001"}));
+}
+
+TEST(LadderCompilerTest, RecompilesOnlyTheRangesAndKeepsTheOtherRecords)
+{
+    auto unit = MakeDiagram({"X000 (Y000)", "X001 (Y001)"});
+    ASSERT_EQ(unit->GenerateInstructionList(), 1);
+    laddertest::Put(*unit, 1, 0, kCellClosedContact, "X005");
+    unit->m_compiledNetworks.erase(unit->m_compiledNetworks.begin() + 1);
+    unit->m_compileRanges = {RowRange{1, 1}};
+    ASSERT_EQ(unit->GenerateInstructionList(), 1);
+    EXPECT_EQ(LineTexts(*unit), (Lines{"LD X000", "OUT Y000", "LDI X005", "OUT Y001"}));
+    EXPECT_EQ(RowsOf(unit->m_compiledNetworks), (std::vector<RowRange>{{0, 0}, {1, 1}}));
+}
+
+TEST(LadderCompilerTest, FailureLeavesLinesRangesAndEarlierRecordsAsTheyWere)
+{
+    auto unit = MakeDiagram({"X000 (Y000)", "X001 (Y001)", "(Y002)"});
+    unit->m_compileRanges = {RowRange{0, 1}, RowRange{2, 2}};
+    unit->m_lines = {IlLine{1, kIlInstruction, "LD X007", 0}};
+    EXPECT_EQ(unit->GenerateInstructionList(), 0);
+    EXPECT_EQ(unit->m_nErrorCode, 21);
+    EXPECT_EQ(LineTexts(*unit), Lines{"LD X007"});
+    EXPECT_EQ(unit->m_compileRanges, (std::vector<RowRange>{{0, 1}, {2, 2}}));
+    // The two networks of the first range were made by this compile: they
+    // go too, or the next compile would write them twice.
+    EXPECT_TRUE(unit->m_compiledNetworks.empty());
+}
+
+TEST(LadderCompilerTest, FailureWithoutACauseReplacesTheEarlierCode)
+{
+    // The link of the last rung runs into the unit's empty last row.
+    auto unit = MakeDiagram({"X000 | (Y000)"});
+    unit->m_nErrorCode = 17;
+    EXPECT_EQ(unit->GenerateInstructionList(), 0);
+    EXPECT_EQ(unit->m_nErrorCode, kLadderErrorGeneric);
+}
+
+TEST(LadderCompilerTest, EmptyRangesAndCommentOnlyNetworks)
+{
+    auto empty = MakeDiagram({"X000 (Y000)", ".", "."});
+    empty->m_compileRanges = {RowRange{0, 0}, RowRange{1, 2}};
+    ASSERT_EQ(empty->GenerateInstructionList(), 1);
+    EXPECT_EQ(RowsOf(empty->m_compiledNetworks), (std::vector<RowRange>{{0, 0}}));
+    EXPECT_EQ(LineTexts(*empty), (Lines{"LD X000", "OUT Y000"}));
+
+    auto labelled = MakeDiagram({"* heading", "P7: ."});
+    ASSERT_EQ(labelled->GenerateInstructionList(), 1);
+    EXPECT_EQ(LineTexts(*labelled), (Lines{"* heading", "P7"}));
+    ASSERT_EQ(labelled->m_lines.size(), 2u);
+    EXPECT_EQ(labelled->m_lines[0].kind, kIlLineComment);
+    EXPECT_EQ(labelled->m_lines[0].steps, 0);
+    EXPECT_GT(labelled->m_lines[1].steps, 0);
+}
+
+TEST(LadderCompilerTest, NarrowRowsTakeTheWidestWidthBeforeTheirOutput)
+{
+    auto unit = MakeDiagram({"X000 (Y000)", "X001 (Y001)", "."});
+    // The first network was widened by two columns.
+    for (int i = 0; i < 2; ++i) {
+        unit->GetRung(0)->InsertCellAt(1, 0);
+    }
+    ASSERT_EQ(unit->GetRung(0)->CellCount(), 13);
+    ASSERT_EQ(unit->GenerateInstructionList(), 1);
+    EXPECT_EQ(unit->m_nRungWidth, 13);
+    EXPECT_EQ(LineTexts(*unit), (Lines{"LD X000", "OUT Y000", "LD X001", "OUT Y001"}));
+}
+
+TEST(LadderCompilerTest, ElementCommentsFollowEveryStatementNamingTheElement)
+{
+    auto unit = MakeDiagram({"X000 [MOV,D1,D2]", "X001 [MOV,D100,D2]", "X000 (Y000)"});
+    unit->GetRung(0)->GetCell(0)->m_strComment = "start";
+    unit->GetRung(0)->GetCell(8)->m_strComment = "speed";
+    unit->GetRung(0)->GetCell(9)->m_strComment = "target";
+    ASSERT_EQ(unit->GenerateInstructionList(), 1);
+    EXPECT_EQ(LineTexts(*unit), (Lines{"LD X000", ";X000=start", "MOV D1 D2", ";D1=speed", ";D2=target", "LD X001",
+                                       "MOV D100 D2", ";D2=target", "LD X000", ";X000=start", "OUT Y000"}));
+    EXPECT_EQ(unit->m_lines[1].kind, kIlElementComment);
+
+    // A second compile writes them once again, not twice.
+    unit->m_compileRanges.clear();
+    ASSERT_EQ(unit->GenerateInstructionList(), 1);
+    EXPECT_EQ(unit->m_lines.size(), 11u);
+}
+
+TEST(LadderCompilerTest, MathBoxesKeepTheirExpressionWhereverItIsHeld)
+{
+    const std::string expression = "D10=(D0+D2)*D4";
+    // As the placement writes it: the text shortened, the whole operand in
+    // the record comment.
+    auto placed = MakeDiagram({"X000 [MATH,D10=]"});
+    CLadderCell& last = *placed->GetRung(0)->GetCell(9);
+    last.m_strText = "D10=...";
+    last.m_strRecordComment = expression;
+    ASSERT_EQ(placed->GenerateInstructionList(), 1);
+    EXPECT_EQ(LineTexts(*placed), (Lines{"LD X000", "MATH " + expression}));
+
+    // As a rebuild from the instruction list lays it out: the text alone,
+    // over as many cells as it needs.
+    auto rebuilt = MakeDiagram({"X000 [MATH," + expression + "]"});
+    ASSERT_EQ(rebuilt->GenerateInstructionList(), 1);
+    EXPECT_EQ(LineTexts(*rebuilt), (Lines{"LD X000", "MATH " + expression}));
+}
+
+TEST(LadderCompilerTest, LineKindsAndRungOnlyInstructions)
+{
+    EXPECT_EQ(CLadderProgram::GetLineKind(""), 0);
+    EXPECT_EQ(CLadderProgram::GetLineKind(";X0=a"), kIlElementComment);
+    EXPECT_EQ(CLadderProgram::GetLineKind("<out"), kIlOutputComment);
+    EXPECT_EQ(CLadderProgram::GetLineKind("* note"), kIlLineComment);
+    EXPECT_EQ(CLadderProgram::GetLineKind("LD X0"), kIlInstruction);
+    EXPECT_EQ(CLadderProgram::FindRungOnlyInstruction("SRET"), 0);
+    EXPECT_EQ(CLadderProgram::FindRungOnlyInstruction("STL"), 7);
+    EXPECT_EQ(CLadderProgram::FindRungOnlyInstruction("END"), 12);
+    EXPECT_EQ(CLadderProgram::FindRungOnlyInstruction("end"), -1);
+    EXPECT_EQ(CLadderProgram::FindRungOnlyInstruction("MOV"), -1);
+}
+
+}  // namespace
