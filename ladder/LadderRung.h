@@ -12,6 +12,7 @@
 
 class CByteReader;
 class CByteWriter;
+class CCommentStore;
 class CLadderProgram;
 
 // Kinds of a row.
@@ -65,6 +66,32 @@ public:
     void PlaceEndInstruction(const std::string& text);
     // Clears the link down from the right edge of the column.
     void DeleteVerticalLine(int32_t column);
+
+    // Element placement (LadderPlacement.cpp). Each writes one element at
+    // the unit's cursor, which this rung is; a refusal sets m_nErrorCode and
+    // m_strErrorText, shows the message and changes nothing else. The
+    // comment store may be null. Statements come as tokens, mnemonic first.
+    void AddVerticalLine(int32_t column);
+    void InsertParallelContact(const std::vector<std::string>& tokens, const std::string& operand, int32_t column,
+                               int32_t parallel, const CCommentStore* store);
+    void InsertParallelClosedContact(const std::vector<std::string>& tokens, const std::string& operand,
+                                     int32_t column, int32_t parallel, const CCommentStore* store);
+    void InsertParallelRisingContact(const std::vector<std::string>& tokens, const std::string& operand,
+                                     int32_t column, int32_t parallel, const CCommentStore* store);
+    void InsertParallelFallingContact(const std::vector<std::string>& tokens, const std::string& operand,
+                                      int32_t column, int32_t parallel, const CCommentStore* store);
+    void PlacePointerLabel(const std::string& label, int32_t column, const CCommentStore* store);
+    void PlaceHorizontalLine(int32_t column);
+    void PlaceInvert(int32_t column);
+    void PlaceStandaloneInstruction(const std::string& text, int32_t column);
+    void PlaceOutputCoil(const std::vector<std::string>& tokens, int32_t column, const CCommentStore* store);
+    void PlaceClosedOutputCoil(const std::vector<std::string>& tokens, int32_t column, const CCommentStore* store);
+    // form: 0 LD, 1 OR, 2 AND.
+    void PlaceCompareContact(const std::vector<std::string>& tokens, int32_t form, int32_t column,
+                             const CCommentStore* store);
+    // operandCount: the instruction's operands; tokens hold the mnemonic and them.
+    void PlaceInstructionBox(const std::vector<std::string>& tokens, int32_t operandCount, int32_t column,
+                             const CCommentStore* store);
 
     void DeleteCells() { m_cells.clear(); }
     void ClearLinkFlags() { m_linkFlags.clear(); }
