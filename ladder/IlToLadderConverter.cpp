@@ -1,58 +1,324 @@
 #include "ladder/IlToLadderConverter.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "ladder/IlToLadderText.h"
+#include "ladder/LadderCell.h"
+#include "program/InstructionTables.h"
+
+using namespace iltoladder;
+
 namespace {
 
-std::string_view MnemonicOf(const std::string& text)
-{
-    const std::string_view view(text);
-    return view.substr(0, view.find(' '));
-}
+// The instructions that take a rung of their own.
+constexpr std::array<std::string_view, 13> kStandAloneInstructions = {
+    "SRET", "IRET", "EI", "DI", "FEND", "FOR", "NEXT", "STL", "RET", "MCR", "SMCR", "JCR", "END",
+};
 
-bool StartsWith(std::string_view text, std::string_view start)
+bool IsConnector(const IlElement& element, std::size_t item, std::string_view connector)
 {
-    return text.substr(0, start.size()) == start;
-}
-
-bool IsLoad(std::string_view mnemonic)
-{
-    return StartsWith(mnemonic, "LD");
-}
-
-// Contacts and the branch instructions that combine or keep them.
-bool IsContact(std::string_view mnemonic)
-{
-    constexpr std::array<std::string_view, 8> kBranch = {"ANB", "ORB", "MPS", "MRD", "MPP", "INV", "MEP", "MEF"};
-    for (const std::string_view branch : kBranch) {
-        if (mnemonic == branch)
-            return true;
-    }
-    return IsLoad(mnemonic) || StartsWith(mnemonic, "AND") || StartsWith(mnemonic, "OR");
+    return element.itemTypes[item] == kItemConnector && element.connectors[item] == connector;
 }
 
 }  // namespace
 
-int32_t CIlToLadderConverter::ParseInstructionList()
+int32_t IlElement::ItemCount() const
+{
+    return static_cast<int32_t>(std::count_if(itemTypes.begin(), itemTypes.end(),
+                                              [](int32_t type) { return type != kItemNone; }));
+}
+
+IlForm IlElement::Form() const
+{
+    switch (itemTypes[0]) {
+    case kItemNone:
+        return IlForm::kNone;
+    case kItemToken:
+        return IlForm::kLeaf;
+    case kItemReference:
+        if (itemTypes[2] == kItemReference) {
+            if (IsConnector(*this, 1, "&"))
+                return IlForm::kSeries;
+            if (IsConnector(*this, 1, "|"))
+                return IlForm::kParallel;
+            if (IsConnector(*this, 1, "%"))
+                return IlForm::kOutput;
+        } else if (itemTypes[2] == kItemNone && IsConnector(*this, 1, "$")) {
+            return IlForm::kMpsNode;
+        }
+        return IlForm::kOther;
+    case kItemConnector:
+        if (itemTypes[1] == kItemReference) {
+            if (connectors[0] == "(")
+                return IlForm::kHead;
+            if (connectors[0] == "%")
+                return IlForm::kRailHead;
+        } else if (connectors[0] == "(" && IsConnector(*this, 1, "&") && itemTypes[2] == kItemReference) {
+            return IlForm::kAnbHead;
+        } else if (connectors[0] == "(" && IsConnector(*this, 1, "$")) {
+            return IlForm::kMpsHead;
+        } else if (itemTypes[1] == kItemNone && connectors[0] == "#") {
+            return IlForm::kMrdHead;
+        } else if (itemTypes[1] == kItemNone && connectors[0] == "^") {
+            return IlForm::kMppHead;
+        }
+        return IlForm::kOther;
+    default:
+        return IlForm::kOther;
+    }
+}
+
+// --- The run --------------------------------------------------------------
+
+int32_t CIlToLadderConverter::Convert()
+{
+    int32_t result = 0;
+    if (m_pTarget != nullptr && ParseInstructionList() && PlaceLabelsAndComments() && MeasureWidths() &&
+        MeasureHeights() && LayOutNetworks())
+        result = WriteRungs();
+    Reset();
+    return result;
+}
+
+int32_t CIlToLadderConverter::Reset()
 {
     m_networks.clear();
-    bool afterContact = false;
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (!m_lines[i].IsInstruction())
-            continue;
-        const std::string_view mnemonic = MnemonicOf(m_lines[i].text);
-        const auto line = static_cast<int32_t>(i);
-        if (m_networks.empty() || (IsLoad(mnemonic) && !afterContact))
-            m_networks.push_back(IlNetwork{line, line});
-        m_networks.back().lastLine = line;
-        afterContact = IsContact(mnemonic);
-    }
+    m_elements.clear();
+    m_lineComments.clear();
+    m_labels.clear();
+    m_outputPositions.clear();
+    m_branchPoints.clear();
+    m_operands.clear();
+    m_mpsStack.clear();
+    m_roots.clear();
+    m_openLoads.clear();
+    m_firstLoad.clear();
+    m_bJoinPrevious = 0;
+    m_texts.clear();
+    m_nextInstruction.clear();
+    m_previousInstruction.clear();
+    m_nPendingStart = 0;
     return 1;
 }
 
-void CIlToLadderConverter::Reset()
+int32_t CIlToLadderConverter::GetLastNetworkStart(int32_t* start)
 {
-    m_networks.clear();
-    m_lines.clear();
+    ParseInstructionList();
+    int32_t result = 0;
+    if (!m_networks.empty()) {
+        if (start != nullptr)
+            *start = m_networks.size() == 1 ? 0 : m_networks.back().firstLine;
+        result = 1;
+    }
+    Reset();
+    return result;
+}
+
+int32_t CIlToLadderConverter::ParseInstructionList()
+{
+    Reset();
+    JoinOutputComments();
+    CollectCommentsAndLabels();
+    FindNeighbourInstructions();
+    SplitNetworks();
+    CloseTrailingLines();
+    const int32_t matched = CountStepsAndMatchStacks();
+    BuildNetworkElements();
+    return matched;
+}
+
+// --- Statement rules --------------------------------------------------------
+
+bool CIlToLadderConverter::ClassifyStatement(const std::string& text, int32_t& kind, std::string& mnemonic)
+{
+    if (text == "TRAN" || text == "END") {
+        kind = text == "TRAN" ? kCellStandalone : kCellEnd;
+        mnemonic = text;
+        return true;
+    }
+    const std::string statement = WithoutOutputComment(text);
+    mnemonic = statement.substr(0, statement.find(' '));
+    // TRAN belongs to SFC transitions and has no row of the instruction
+    // table; with a joined comment it is still the contact-less TRAN.
+    kind = mnemonic == "TRAN" ? kCellStandalone : GetLadderSymbol(mnemonic);
+    switch (kind) {
+    case kCellCoil:
+    case kCellClosedCoil:
+    case kCellBoxHead:
+    case kCellStandalone:
+    case kCellEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int32_t CIlToLadderConverter::FindStandAloneInstruction(const std::string& mnemonic)
+{
+    const auto found = std::find(kStandAloneInstructions.begin(), kStandAloneInstructions.end(), mnemonic);
+    return found == kStandAloneInstructions.end() ? -1
+                                                  : static_cast<int32_t>(found - kStandAloneInstructions.begin());
+}
+
+bool CIlToLadderConverter::IsLabelText(const std::string& text)
+{
+    return (StartsWith(text, "P") || StartsWith(text, "I")) && (text.size() < 2 || !IsAsciiLetter(text[1]));
+}
+
+bool CIlToLadderConverter::HasOnlyNonInstructions(const IlLines& lines, int32_t first, int32_t last)
+{
+    const int32_t end = std::min(last, static_cast<int32_t>(lines.size()) - 1);
+    for (int32_t i = std::max(first, 0); i <= end; ++i) {
+        const IlLine& line = lines[static_cast<std::size_t>(i)];
+        if (line.kind != kIlLineComment && !IsLabelText(line.text) && line.text != "NOP" && line.text != "END")
+            return false;
+    }
+    return true;
+}
+
+bool CIlToLadderConverter::HasNoLetters(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(), IsAsciiLetter);
+}
+
+// --- Lines ------------------------------------------------------------------
+
+int32_t CIlToLadderConverter::LineCount() const
+{
+    return m_pLines == nullptr ? 0 : static_cast<int32_t>(m_pLines->size());
+}
+
+const IlLine& CIlToLadderConverter::LineAt(int32_t line) const
+{
+    return (*m_pLines)[static_cast<std::size_t>(line)];
+}
+
+bool CIlToLadderConverter::IsNop(int32_t line) const
+{
+    return LineAt(line).IsInstruction() && m_texts[static_cast<std::size_t>(line)] == "NOP";
+}
+
+bool CIlToLadderConverter::IsLineComment(int32_t line) const
+{
+    return LineAt(line).kind == kIlLineComment;
+}
+
+bool CIlToLadderConverter::IsStatementLine(int32_t line) const
+{
+    return LineAt(line).IsInstruction() && !IsNop(line) && !IsLabelText(m_texts[static_cast<std::size_t>(line)]);
+}
+
+bool CIlToLadderConverter::IsOutputLine(int32_t line) const
+{
+    int32_t kind = 0;
+    std::string mnemonic;
+    return ClassifyStatement(m_texts[static_cast<std::size_t>(line)], kind, mnemonic);
+}
+
+void CIlToLadderConverter::JoinOutputComments()
+{
+    const int32_t count = LineCount();
+    m_texts.reserve(static_cast<std::size_t>(count));
+    int32_t lastInstruction = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        const IlLine& line = LineAt(i);
+        m_texts.push_back(line.text);
+        if (line.IsInstruction())
+            lastInstruction = i;
+        else if (line.kind == kIlOutputComment && lastInstruction >= 0)
+            m_texts[static_cast<std::size_t>(lastInstruction)] += line.text;
+    }
+}
+
+void CIlToLadderConverter::CollectCommentsAndLabels()
+{
+    for (int32_t i = 0; i < LineCount(); ++i) {
+        const std::string& text = m_texts[static_cast<std::size_t>(i)];
+        if (IsLineComment(i))
+            m_lineComments.push_back({text, i});
+        else if (LineAt(i).IsInstruction() && IsLabelText(text))
+            m_labels.push_back({text.substr(0, text.find(';')), i});
+    }
+}
+
+void CIlToLadderConverter::FindNeighbourInstructions()
+{
+    const auto count = static_cast<std::size_t>(LineCount());
+    m_nextInstruction.assign(count, -1);
+    m_previousInstruction.assign(count, -1);
+    int32_t previous = -1;
+    for (int32_t i = 0; i < LineCount(); ++i) {
+        m_previousInstruction[static_cast<std::size_t>(i)] = previous;
+        if (LineAt(i).IsInstruction() && !IsNop(i))
+            previous = i;
+    }
+    int32_t next = -1;
+    for (int32_t i = LineCount() - 1; i >= 0; --i) {
+        m_nextInstruction[static_cast<std::size_t>(i)] = next;
+        if (LineAt(i).IsInstruction() && !IsNop(i))
+            next = i;
+    }
+}
+
+int32_t CIlToLadderConverter::SumOfSteps(int32_t first, int32_t last) const
+{
+    int32_t steps = 0;
+    for (int32_t i = first; i <= last; ++i) {
+        if (LineAt(i).IsInstruction())
+            steps += LineAt(i).steps;
+    }
+    return steps;
+}
+
+// Each network starts matching from an empty stack, as it starts splitting
+// from one.
+int32_t CIlToLadderConverter::CountStepsAndMatchStacks()
+{
+    int32_t result = 1;
+    int32_t step = 0;
+    for (IlNetwork& network : m_networks) {
+        m_mpsStack.clear();
+        network.firstStep = step;
+        for (int32_t i = network.firstLine; i <= network.lastLine; ++i) {
+            if (!LineAt(i).IsInstruction())
+                continue;
+            step += LineAt(i).steps;
+            const std::string& text = m_texts[static_cast<std::size_t>(i)];
+            if (text == "MPS") {
+                m_mpsStack.push_back(i);
+            } else if (text == "MPP") {
+                if (m_mpsStack.empty()) {
+                    result = 0;
+                    network.error = 1;
+                } else {
+                    m_mpsStack.pop_back();
+                }
+            }
+        }
+        network.lastStep = step - 1;
+        if (!m_mpsStack.empty())
+            network.error = 1;
+    }
+    m_mpsStack.clear();
+    return result;
+}
+
+void CIlToLadderConverter::BuildNetworkElements()
+{
+    for (std::size_t n = 0; n < m_networks.size(); ++n) {
+        IlNetwork& network = m_networks[n];
+        for (int32_t i = network.firstLine; i <= network.lastLine; ++i) {
+            if (IsStatementLine(i) &&
+                !BuildStatementElements(m_texts[static_cast<std::size_t>(i)], static_cast<int32_t>(n)))
+                network.error = 1;
+        }
+        network.elements = std::move(m_elements);
+        network.roots = m_roots;
+        m_elements.clear();
+        m_operands.clear();
+        m_mpsStack.clear();
+        m_roots.clear();
+    }
 }

@@ -1,31 +1,217 @@
 #pragma once
-// Instruction-list to ladder conversion. This holds only the first pass over
-// the lines, which finds where the networks begin and end (the instruction
-// list unit's rung map reads it); laying the networks out as rungs comes
-// with the ladder model.
+// Rebuilds a ladder unit from an instruction list. A run splits the lines
+// into networks and turns each network's statements into an expression tree
+// (parsing), measures the trees and lays them out as rows of cells with
+// vertical links (layout), and replaces the unit's rows and compiled
+// networks by the result (output). The lines themselves are never changed.
 
+#include <array>
 #include <cstdint>
-#include <utility>
+#include <string>
 #include <vector>
 
+#include "ladder/LadderRung.h"
 #include "program/PlcProgram.h"
 
+class CLadderProgram;
+
+// A line comment or a label, with the index of its line.
+struct IlLineText {
+    std::string text;
+    int32_t line = 0;
+
+    bool operator==(const IlLineText&) const = default;
+};
+
+// A place in a network's grid of cells.
+struct IlPoint {
+    int32_t column = 0;
+    int32_t row = 0;
+
+    bool operator==(const IlPoint&) const = default;
+};
+
+// Item types of an element; the type of item 0 is the element's kind.
+enum : int32_t {
+    kItemNone = -1,
+    kItemConnector = 0,  // 0 as the kind: a head
+    kItemReference = 1,  // an operator node
+    kItemToken = 2,      // a leaf
+};
+
+// Reference of a head whose condition is the left rail.
+inline constexpr int32_t kRailReference = -2;
+
+// The forms of element that parsing writes, told from their items.
+enum class IlForm {
+    kNone,          // no item
+    kLeaf,          // token
+    kSeries,        // reference "&" reference
+    kParallel,      // reference "|" reference
+    kOutput,        // condition "%" output
+    kMpsNode,       // reference "$": MPS over an operand
+    kHead,          // "(" reference: output or continuation of an earlier condition
+    kRailHead,      // "%" reference: an output at the left rail
+    kAnbHead,       // "(" "&" reference: ANB continuing an earlier condition
+    kMpsHead,       // "(" "$": MPS without an operand of its own
+    kMrdHead,       // "#"
+    kMppHead,       // "^"
+    kOther,
+};
+
+// One node of a network's expression tree: up to four items, each a
+// connector, a reference to another element of the network (its index) or
+// a token. A head keeps the condition it refers to in reference 0.
+struct IlElement {
+    std::array<int32_t, 4> itemTypes{kItemNone, kItemNone, kItemNone, kItemNone};
+    std::array<int32_t, 4> references{-1, -1, -1, -1};
+    std::array<std::string, 4> tokens;
+    std::array<std::string, 4> connectors;
+
+    // Layout values. The column of a point is the first column after the
+    // element.
+    int32_t width = 0;
+    int32_t height = 0;
+    IlPoint position;  // the element's first cell
+    IlPoint exit;      // where an element in series after this one begins
+    IlPoint bottom;    // the lowest row the element occupies
+    IlPoint join;      // where a parallel branch ending with this element closes
+
+    int32_t ItemCount() const;
+    IlForm Form() const;
+};
+
+// One future group of rungs.
 struct IlNetwork {
     int32_t firstLine = 0;
-    int32_t lastLine = 0;
-    bool operator==(const IlNetwork&) const = default;
+    int32_t lastLine = 0;   // inclusive
+    int32_t firstStep = 0;
+    int32_t lastStep = -1;  // first step plus the step count, minus 1
+    int32_t width = 0;      // columns of the rungs, the output column last
+    int32_t error = 0;      // 1 when the network cannot be drawn as ladder
+    int32_t noMerge = 0;    // 1 when no later network may be merged into it
+    std::string label;
+    std::vector<std::string> texts;  // line comments heading the network
+    std::vector<int32_t> roots;      // the outputs, in order
+    std::vector<IlElement> elements;
+    RungList rows;                   // the laid-out rows
 };
 
 class CIlToLadderConverter {
 public:
     CIlToLadderConverter() = default;
     virtual ~CIlToLadderConverter() = default;
+    CIlToLadderConverter(const CIlToLadderConverter&) = delete;
+    CIlToLadderConverter& operator=(const CIlToLadderConverter&) = delete;
 
-    // One network per run of lines that starts with a load after an output
-    // (or at the first instruction), in line order; non-zero on success.
+    // The whole conversion of m_pLines into m_pTarget: 1 when the target
+    // was rebuilt, 0 (target untouched) otherwise. Always ends with Reset.
+    int32_t Convert();
+    // Splits the lines into networks with their steps, labels, comments
+    // and expression trees; 0 only when an MPP has no MPS to match.
     int32_t ParseInstructionList();
-    void Reset();
+    // Back to idle: every network, text and work list gone. Returns 1.
+    int32_t Reset();
+    // Parses only and stores where the last network begins (0 for a
+    // single network); 0 when there is no network. Always resets.
+    int32_t GetLastNetworkStart(int32_t* start);
 
-    IlLines m_lines;                  // input: a copy of the lines to read
+    // The statement's ladder symbol kind and mnemonic, its joined output
+    // comment left out; true for output instructions (coils, boxes,
+    // contact-less instructions, TRAN and END).
+    static bool ClassifyStatement(const std::string& text, int32_t& kind, std::string& mnemonic);
+    // Index 0 to 12 of the instructions that stand alone on a rung, -1 for
+    // any other mnemonic.
+    static int32_t FindStandAloneInstruction(const std::string& mnemonic);
+    // True when every existing line of the range is a line comment, a
+    // label, NOP or END.
+    static bool HasOnlyNonInstructions(const IlLines& lines, int32_t first, int32_t last);
+    static bool HasNoLetters(const std::string& text);
+    // A P or I label: P10 and I001, not PLS or INV.
+    static bool IsLabelText(const std::string& text);
+
+    const IlLines* m_pLines = nullptr;    // not owned
+    CLadderProgram* m_pTarget = nullptr;  // not owned; null for a parse-only run
     std::vector<IlNetwork> m_networks;
+    std::vector<IlElement> m_elements;    // the tree of the network being built
+    std::vector<IlLineText> m_lineComments;
+    std::vector<IlLineText> m_labels;
+    std::vector<IlPoint> m_outputPositions;  // per placed root: exit column, row below the exit
+    std::vector<IlPoint> m_branchPoints;     // pushed by MPS, read by MRD, popped by MPP
+    std::vector<int32_t> m_operands;
+    std::vector<int32_t> m_mpsStack;      // line indexes while splitting, elements while building
+    std::vector<int32_t> m_roots;
+    std::vector<int32_t> m_openLoads;     // loads no ANB or ORB has joined yet
+    std::vector<int32_t> m_firstLoad;     // the first load of the network being split
+    int32_t m_bJoinPrevious = 0;          // the network being split continues the previous one
+
+private:
+    // --- parsing ------------------------------------------------------------
+    int32_t LineCount() const;
+    const IlLine& LineAt(int32_t line) const;
+    bool IsNop(int32_t line) const;
+    bool IsLineComment(int32_t line) const;
+    bool IsStatementLine(int32_t line) const;  // an instruction, neither a label nor NOP
+    bool IsOutputLine(int32_t line) const;
+    void JoinOutputComments();
+    void CollectCommentsAndLabels();
+    void FindNeighbourInstructions();
+    void SplitNetworks();
+    void ClosePendingBefore(int32_t line);
+    void CloseUpTo(int32_t line);
+    int32_t ExtendedEnd(int32_t line) const;
+    void FinishNetwork(int32_t first, int32_t last);
+    void ClearSplitStacks();
+    void CloseTrailingLines();
+    bool PreviousNetworkEndsWithStl() const;
+    void TrackStatement(const std::string& text, int32_t line);
+    int32_t CountStepsAndMatchStacks();
+    void BuildNetworkElements();
+    int32_t BuildStatementElements(const std::string& text, int32_t network);
+    int32_t NewElement();
+    void MakeLeaf(int32_t element, const std::string& token);
+    int32_t AddOperatorNode(int32_t left, const char* connector, int32_t right);
+    int32_t AddHead(const char* connector, int32_t condition, int32_t attached);
+    int32_t ConditionOfLastRoot() const;
+    bool OutputMayStandAlone(int32_t network) const;
+    int32_t PlaceOutput(int32_t element, bool standAlone, int32_t network);
+    int32_t SumOfSteps(int32_t first, int32_t last) const;
+
+    // --- layout -------------------------------------------------------------
+    bool IsTargetSfc() const;
+    int32_t FindNetworkOfLine(int32_t line) const;
+    int32_t PlaceLabelsAndComments();
+    void PlaceLabel(const IlLineText& label);
+    void PlaceLineComment(const IlLineText& comment);
+    int32_t MeasureWidths();
+    bool MeasureWidth(IlNetwork& network, int32_t element);
+    static int32_t ItemWidth(const std::string& token);
+    void SetWidth(IlNetwork& network, int32_t element, int32_t width);
+    int32_t MeasureHeights();
+    bool MeasureHeight(IlNetwork& network, int32_t element);
+    int32_t LayOutNetworks();
+    bool LayOutNetwork(IlNetwork& network);
+    IlPoint RootStart(IlNetwork& network, int32_t root);
+    bool PlaceElement(IlNetwork& network, int32_t element, int32_t column, int32_t row);
+    bool PlaceParallel(IlNetwork& network, int32_t element, int32_t column, int32_t row);
+    bool PlaceBranchHead(IlNetwork& network, int32_t element, int32_t column, int32_t row);
+    void PlaceMpsHead(IlNetwork& network, int32_t element, int32_t column, int32_t row);
+    int32_t AddVerticalLink(IlNetwork& network, int32_t column, int32_t first, int32_t last);
+    int32_t WriteLeaf(IlNetwork& network, int32_t element, const std::string& token, int32_t column, int32_t row);
+    int32_t FillHorizontal(IlNetwork& network, int32_t element, int32_t first, int32_t last, int32_t row);
+    int32_t EmitCompareRun(IlNetwork& network, int32_t element, const std::string& token, int32_t column,
+                           int32_t row);
+    int32_t WriteInstructionBox(IlNetwork& network, int32_t element, const std::string& token, int32_t column,
+                                int32_t row);
+    void WriteOutputCell(IlNetwork& network, int32_t element, const std::string& word, int32_t column, int32_t row);
+    void AddLabelAndCommentRows(IlNetwork& network);
+
+    // --- output -------------------------------------------------------------
+    int32_t WriteRungs();
+    int32_t CopyRow(CLadderRung& rung, const CLadderRung& row);
+
+    std::vector<std::string> m_texts;     // the line texts, output comments joined
+    std::vector<int32_t> m_nextInstruction;      // per line, -1 when none
+    std::vector<int32_t> m_previousInstruction;
+    int32_t m_nPendingStart = 0;
 };

@@ -216,7 +216,8 @@ void CBooleanProgram::BuildRungMap()
 {
     m_rungMap.clear();
     auto converter = std::make_unique<CIlToLadderConverter>();
-    converter->m_lines = m_lines;
+    const IlLines lines = m_lines;
+    converter->m_pLines = &lines;
     converter->ParseInstructionList();
     for (const IlNetwork& network : converter->m_networks)
         m_rungMap.emplace_back(network.firstLine, network.lastLine);

@@ -202,7 +202,8 @@ TEST_F(BooleanProgramTest, RungMapHoldsOneRangePerNetwork)
                     Instruction("OUT Y001"), Instruction("LDI X003"), Comment(kIlElementComment, ";X003=a"),
                     Instruction("OUT Y002"), Instruction("END")};
     unit.BuildRungMap();
-    EXPECT_EQ(unit.m_rungMap, (std::vector<std::pair<int32_t, int32_t>>{{1, 6}, {7, 10}}));
+    // The line comment heads its rung; END stands on a rung of its own.
+    EXPECT_EQ(unit.m_rungMap, (std::vector<std::pair<int32_t, int32_t>>{{0, 6}, {7, 9}, {10, 10}}));
     unit.m_lines.clear();
     unit.BuildRungMap();
     EXPECT_TRUE(unit.m_rungMap.empty());

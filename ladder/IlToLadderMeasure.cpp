@@ -1,0 +1,329 @@
+// The passes between parsing and layout: labels and line comments go to
+// their networks (or mark them in error where a rung cannot show them),
+// then every expression tree is measured in columns and rows.
+
+#include "ladder/IlToLadderConverter.h"
+
+#include <algorithm>
+
+#include "ladder/IlToLadderText.h"
+#include "ladder/LadderProgram.h"
+
+using namespace iltoladder;
+
+namespace {
+
+constexpr int32_t kMinNetworkWidth = 10;
+constexpr int32_t kMinSfcNetworkWidth = 5;
+
+}  // namespace
+
+bool CIlToLadderConverter::IsTargetSfc() const
+{
+    return m_pTarget != nullptr && m_pTarget->m_bSfcLadder == 1;
+}
+
+int32_t CIlToLadderConverter::FindNetworkOfLine(int32_t line) const
+{
+    const auto after = std::upper_bound(m_networks.begin(), m_networks.end(), line,
+                                        [](int32_t value, const IlNetwork& network) { return value < network.firstLine; });
+    if (after == m_networks.begin())
+        return -1;
+    const auto found = std::prev(after);
+    return line <= found->lastLine ? static_cast<int32_t>(found - m_networks.begin()) : -1;
+}
+
+// --- Pass 1: labels, comments and validity ----------------------------------
+
+int32_t CIlToLadderConverter::PlaceLabelsAndComments()
+{
+    for (const IlLineText& label : m_labels)
+        PlaceLabel(label);
+    for (const IlLineText& comment : m_lineComments)
+        PlaceLineComment(comment);
+    for (IlNetwork& network : m_networks) {
+        if (network.roots.empty()) {
+            if (!HasOnlyNonInstructions(*m_pLines, network.firstLine, network.lastLine))
+                network.error = 1;
+            continue;
+        }
+        int32_t last = network.lastLine;
+        while (last >= network.firstLine && (!LineAt(last).IsInstruction() || IsNop(last)))
+            --last;
+        if (last < network.firstLine || !IsOutputLine(last))
+            network.error = 1;
+    }
+    return 1;
+}
+
+void CIlToLadderConverter::PlaceLabel(const IlLineText& label)
+{
+    const int32_t n = FindNetworkOfLine(label.line);
+    if (n < 0)
+        return;
+    IlNetwork& network = m_networks[static_cast<std::size_t>(n)];
+    const int32_t h = label.line;
+    if (h != network.firstLine && network.lastLine > network.firstLine) {
+        int32_t before = h - 1;
+        while (before >= network.firstLine && IsNop(before))
+            --before;
+        if (before >= network.firstLine && !IsLineComment(before) &&
+            !IsLabelText(m_texts[static_cast<std::size_t>(before)])) {
+            network.error = 1;  // a label behind instructions
+            return;
+        }
+    }
+    int32_t after = h + 1;
+    while (after <= network.lastLine && (IsNop(after) || IsLineComment(after)))
+        ++after;
+    if (after > network.lastLine || !IsLabelText(m_texts[static_cast<std::size_t>(after)])) {
+        network.label = label.text;
+        return;
+    }
+    // Another label follows: this one gets a network of its own, which
+    // covers its own steps only (comment lines take none).
+    IlNetwork head;
+    head.firstLine = network.firstLine;
+    head.lastLine = h;
+    head.firstStep = network.firstStep;
+    head.lastStep = head.firstStep + SumOfSteps(head.firstLine, h) - 1;
+    head.label = label.text;
+    network.firstLine = h + 1;
+    network.firstStep = head.lastStep + 1;
+    m_networks.insert(m_networks.begin() + n, std::move(head));
+}
+
+void CIlToLadderConverter::PlaceLineComment(const IlLineText& comment)
+{
+    const int32_t n = FindNetworkOfLine(comment.line);
+    if (n < 0)
+        return;
+    IlNetwork& network = m_networks[static_cast<std::size_t>(n)];
+    const int32_t g = comment.line;
+    if (g != network.firstLine && network.lastLine > network.firstLine) {
+        int32_t before = g - 1;
+        while (before >= network.firstLine && IsNop(before))
+            --before;
+        if (before >= network.firstLine && !IsLineComment(before)) {
+            network.error = 1;  // a comment inside a rung
+            return;
+        }
+    }
+    network.texts.push_back(comment.text);
+}
+
+// --- Pass 2: widths ---------------------------------------------------------
+
+int32_t CIlToLadderConverter::MeasureWidths()
+{
+    const int32_t least = IsTargetSfc() ? kMinSfcNetworkWidth : kMinNetworkWidth;
+    for (IlNetwork& network : m_networks) {
+        int32_t widest = least;
+        for (const int32_t root : network.roots) {
+            if (MeasureWidth(network, root))
+                widest = std::max(widest, network.elements[static_cast<std::size_t>(root)].width);
+            else
+                network.error = 1;
+        }
+        network.width = widest;
+        // Only the roots take the network's width; the trees below keep theirs.
+        for (const int32_t root : network.roots) {
+            if (root >= 0 && static_cast<std::size_t>(root) < network.elements.size())
+                network.elements[static_cast<std::size_t>(root)].width = widest;
+        }
+    }
+    return 1;
+}
+
+bool CIlToLadderConverter::MeasureWidth(IlNetwork& network, int32_t index)
+{
+    if (index == kRailReference)
+        return true;
+    if (index < 0 || static_cast<std::size_t>(index) >= network.elements.size())
+        return false;
+    IlElement& element = network.elements[static_cast<std::size_t>(index)];
+    auto widthOf = [&](int32_t reference, int32_t& width) {
+        if (!MeasureWidth(network, reference) || reference < 0)
+            return false;
+        width = network.elements[static_cast<std::size_t>(reference)].width;
+        return true;
+    };
+    int32_t width = -1;
+    int32_t left = 0;
+    int32_t right = 0;
+    bool measured = false;
+    switch (element.Form()) {
+    case IlForm::kLeaf: {
+        const std::string& token = element.tokens[0];
+        if (StartsWith(token, "`~") || StartsWith(token, "?@")) {
+            width = 1;
+            measured = true;
+        } else if (StartsWith(token, "`") || StartsWith(token, "?")) {
+            width = ItemWidth(token);
+            measured = true;
+        }
+        break;
+    }
+    case IlForm::kMrdHead:
+    case IlForm::kMppHead:
+    case IlForm::kMpsNode:
+        measured = widthOf(element.references[0], width);
+        break;
+    case IlForm::kHead:
+        if (widthOf(element.references[1], right)) {
+            const bool rail = element.references[0] == kRailReference;
+            width = !rail && widthOf(element.references[0], left) ? left + right : right;
+            measured = true;
+        }
+        break;
+    case IlForm::kRailHead:
+        measured = widthOf(element.references[1], width);
+        break;
+    case IlForm::kMpsHead:
+        if (element.references[0] == kRailReference || element.references[0] == -1) {
+            width = 1;
+            measured = true;
+        } else {
+            measured = widthOf(element.references[0], width);
+        }
+        break;
+    case IlForm::kSeries:
+    case IlForm::kOutput:
+        if (widthOf(element.references[0], left) && widthOf(element.references[2], right)) {
+            width = left + right;
+            measured = true;
+        }
+        break;
+    case IlForm::kAnbHead:
+        if (widthOf(element.references[2], right)) {
+            if (element.references[0] == kRailReference) {
+                width = right;
+                measured = true;
+            } else if (widthOf(element.references[0], left)) {
+                width = left + right;
+                measured = true;
+            }
+        }
+        break;
+    case IlForm::kParallel:
+        if (widthOf(element.references[0], left) && widthOf(element.references[2], right)) {
+            width = std::max(left, right);
+            SetWidth(network, element.references[0], width);
+            SetWidth(network, element.references[2], width);
+            measured = true;
+        }
+        break;
+    default:
+        break;
+    }
+    network.elements[static_cast<std::size_t>(index)].width = measured ? width : -1;
+    return measured;
+}
+
+// Cells of a box or comparison token, its output comment left out; a
+// token of one word takes one cell.
+int32_t CIlToLadderConverter::ItemWidth(const std::string& token)
+{
+    std::string text = token;
+    if (StartsWith(token, "?ASC "))
+        text = token.substr(0, token.find('<', kAscCommentSearchStart + 1));
+    else if (!StartsWith(token, "`-"))
+        text = token.substr(0, token.find('<'));
+    if (text.find(' ') == std::string::npos)
+        return 1;
+    int32_t cells = 0;
+    for (const TokenWord& word : TokenWords(text, 1))
+        cells += word.cells;
+    return cells;
+}
+
+void CIlToLadderConverter::SetWidth(IlNetwork& network, int32_t index, int32_t width)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= network.elements.size())
+        return;
+    IlElement& element = network.elements[static_cast<std::size_t>(index)];
+    switch (element.Form()) {
+    case IlForm::kParallel:
+        element.width = width;
+        SetWidth(network, element.references[0], width);
+        SetWidth(network, element.references[2], width);
+        break;
+    case IlForm::kSeries: {
+        element.width = width;
+        const int32_t left = element.references[0];
+        const int32_t leftWidth =
+            left >= 0 && static_cast<std::size_t>(left) < network.elements.size() ? network.elements[static_cast<std::size_t>(left)].width : 0;
+        SetWidth(network, element.references[2], width - leftWidth);
+        break;
+    }
+    case IlForm::kLeaf:
+        element.width = width;
+        break;
+    default:
+        break;
+    }
+}
+
+// --- Pass 3: heights --------------------------------------------------------
+
+int32_t CIlToLadderConverter::MeasureHeights()
+{
+    for (IlNetwork& network : m_networks) {
+        for (const int32_t root : network.roots)
+            MeasureHeight(network, root);
+    }
+    return 1;
+}
+
+bool CIlToLadderConverter::MeasureHeight(IlNetwork& network, int32_t index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= network.elements.size())
+        return false;
+    auto heightOf = [&](int32_t reference, int32_t& height) {
+        if (!MeasureHeight(network, reference))
+            return false;
+        height = network.elements[static_cast<std::size_t>(reference)].height;
+        return true;
+    };
+    const IlElement& element = network.elements[static_cast<std::size_t>(index)];
+    const std::array<int32_t, 4> references = element.references;
+    int32_t height = -1;
+    int32_t a = 0;
+    int32_t b = 0;
+    switch (element.Form()) {
+    case IlForm::kLeaf:
+    case IlForm::kMrdHead:
+    case IlForm::kMppHead:
+        height = 1;
+        break;
+    case IlForm::kMpsNode:
+    case IlForm::kOutput:
+        if (heightOf(references[0], a))
+            height = a;
+        break;
+    case IlForm::kMpsHead:
+        height = 0;
+        break;
+    case IlForm::kHead:
+    case IlForm::kRailHead:
+        if (heightOf(references[1], a))
+            height = a + 1;
+        break;
+    case IlForm::kAnbHead:
+        if (heightOf(references[2], a))
+            height = a + 1;
+        break;
+    case IlForm::kSeries:
+        if (heightOf(references[0], a) && heightOf(references[2], b))
+            height = std::max(a, b);
+        break;
+    case IlForm::kParallel:
+        if (heightOf(references[0], a) && heightOf(references[2], b))
+            height = a + b;
+        break;
+    default:
+        break;
+    }
+    network.elements[static_cast<std::size_t>(index)].height = height;
+    return height >= 0;
+}

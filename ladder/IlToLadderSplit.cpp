@@ -1,0 +1,181 @@
+// Splitting the lines into networks: a network closes behind the output
+// that ends a rung and before a load that follows an output; an AND or ANB
+// that finds no open load of its own continues the previous network, which
+// is merged back; a load left unjoined starts a network of its own.
+
+#include "ladder/IlToLadderConverter.h"
+
+#include "ladder/IlToLadderText.h"
+#include "ladder/LadderCell.h"
+
+using namespace iltoladder;
+
+void CIlToLadderConverter::SplitNetworks()
+{
+    m_nPendingStart = 0;
+    for (int32_t i = 0; i < LineCount(); ++i) {
+        if (!IsStatementLine(i))
+            continue;
+        const std::string& text = m_texts[static_cast<std::size_t>(i)];
+        int32_t kind = 0;
+        std::string mnemonic;
+        const bool output = ClassifyStatement(text, kind, mnemonic);
+        const int32_t next = m_nextInstruction[static_cast<std::size_t>(i)];
+        const int32_t previous = m_previousInstruction[static_cast<std::size_t>(i)];
+        const bool afterOutput = previous >= 0 && IsOutputLine(previous);
+
+        if (output && FindStandAloneInstruction(mnemonic) >= 0) {
+            const bool first = m_networks.empty();
+            ClosePendingBefore(i);
+            TrackStatement(text, i);
+            IlNetwork network;
+            network.firstLine = m_nPendingStart;
+            network.lastLine = ExtendedEnd(i);
+            network.noMerge = first ? 1 : 0;
+            m_nPendingStart = network.lastLine + 1;
+            m_networks.push_back(std::move(network));
+            ClearSplitStacks();
+        } else if (output && m_mpsStack.empty() && (next < 0 || !IsOutputLine(next))) {
+            TrackStatement(text, i);
+            CloseUpTo(i);
+        } else if (i != 0 && (StartsWith(text, "LD") || StartsWith(text, "DLD")) && afterOutput) {
+            ClosePendingBefore(i);
+            TrackStatement(text, i);
+        } else if (text == "INV" && !m_networks.empty() &&
+                   (afterOutput || (previous >= 0 && StartsWith(m_texts[static_cast<std::size_t>(previous)], "MPS")))) {
+            TrackStatement(text, i);
+            m_bJoinPrevious = 1;
+        } else {
+            TrackStatement(text, i);
+        }
+    }
+}
+
+// The pending lines before `line`, less the line comments and NOPs right
+// before it (they head the next network).
+void CIlToLadderConverter::ClosePendingBefore(int32_t line)
+{
+    int32_t end = line - 1;
+    while (end >= m_nPendingStart && (IsLineComment(end) || IsNop(end)))
+        --end;
+    if (end < m_nPendingStart)
+        return;
+    const int32_t first = m_nPendingStart;
+    m_nPendingStart = end + 1;
+    FinishNetwork(first, end);
+}
+
+void CIlToLadderConverter::CloseUpTo(int32_t line)
+{
+    const int32_t first = m_nPendingStart;
+    const int32_t end = ExtendedEnd(line);
+    m_nPendingStart = end + 1;
+    FinishNetwork(first, end);
+}
+
+// The line followed by the element comments, output comments and NOPs
+// directly behind it.
+int32_t CIlToLadderConverter::ExtendedEnd(int32_t line) const
+{
+    int32_t end = line;
+    while (end + 1 < LineCount()) {
+        const int32_t kind = LineAt(end + 1).kind;
+        if (kind != kIlElementComment && kind != kIlOutputComment && !IsNop(end + 1))
+            break;
+        ++end;
+    }
+    return end;
+}
+
+void CIlToLadderConverter::FinishNetwork(int32_t first, int32_t last)
+{
+    IlNetwork network;
+    network.firstLine = first;
+    network.lastLine = last;
+    if (m_bJoinPrevious == 1 && !m_networks.empty() && m_networks.back().noMerge != 1) {
+        network.firstLine = m_networks.back().firstLine;
+        m_networks.pop_back();
+    }
+    m_bJoinPrevious = 0;
+
+    if (!m_openLoads.empty() && !m_firstLoad.empty() && m_openLoads.back() != m_firstLoad.back() &&
+        m_openLoads.back() > network.firstLine && m_openLoads.back() <= network.lastLine) {
+        IlNetwork rest;
+        rest.firstLine = m_openLoads.back();
+        rest.lastLine = network.lastLine;
+        network.lastLine = rest.firstLine - 1;
+        m_networks.push_back(std::move(network));
+        m_networks.push_back(std::move(rest));
+    } else {
+        m_networks.push_back(std::move(network));
+    }
+    ClearSplitStacks();
+}
+
+// A network starts from empty stacks: an MPS that the network before it
+// left open is that network's error alone.
+void CIlToLadderConverter::ClearSplitStacks()
+{
+    m_openLoads.clear();
+    m_firstLoad.clear();
+    m_mpsStack.clear();
+}
+
+void CIlToLadderConverter::CloseTrailingLines()
+{
+    const int32_t count = LineCount();
+    const int32_t first = m_networks.empty() ? 0 : m_networks.back().lastLine + 1;
+    if (first < count) {
+        if (HasOnlyNonInstructions(*m_pLines, first, count - 1)) {
+            FinishNetwork(first, count - 1);
+        } else {
+            IlNetwork network;
+            network.firstLine = first;
+            network.lastLine = count - 1;
+            network.error = 1;
+            m_networks.push_back(std::move(network));
+        }
+    }
+    ClearSplitStacks();
+}
+
+bool CIlToLadderConverter::PreviousNetworkEndsWithStl() const
+{
+    if (m_networks.empty())
+        return false;
+    const int32_t last = m_networks.back().lastLine;
+    return LineAt(last).IsInstruction() && StartsWith(m_texts[static_cast<std::size_t>(last)], "STL");
+}
+
+void CIlToLadderConverter::TrackStatement(const std::string& text, int32_t line)
+{
+    int32_t kind = 0;
+    std::string mnemonic;
+    ClassifyStatement(text, kind, mnemonic);
+    if (mnemonic.empty())
+        return;
+    const bool contact = (kind >= kCellOpenContact && kind <= kCellFallingContact) || kind == kCellCompareHead;
+    if (contact && (StartsWith(mnemonic, "LD") || StartsWith(mnemonic, "DLD"))) {
+        m_openLoads.push_back(line);
+        if (m_firstLoad.empty())
+            m_firstLoad.push_back(line);
+    } else if ((contact && (StartsWith(mnemonic, "AND") || StartsWith(mnemonic, "DAND"))) || mnemonic == "ANI") {
+        if (m_openLoads.empty() && !PreviousNetworkEndsWithStl())
+            m_bJoinPrevious = 1;
+    } else if (mnemonic == "ANB") {
+        if (m_openLoads.size() >= 2) {
+            m_openLoads.pop_back();
+        } else if (m_openLoads.size() == 1 && !PreviousNetworkEndsWithStl()) {
+            m_openLoads.pop_back();
+            m_bJoinPrevious = 1;
+        }
+    } else if (mnemonic == "ORB") {
+        if (!m_openLoads.empty())
+            m_openLoads.pop_back();
+    } else if (mnemonic == "MPS") {
+        m_mpsStack.push_back(line);
+    } else if (mnemonic == "MPP") {
+        if (!m_mpsStack.empty())
+            m_mpsStack.pop_back();
+    }
+}
