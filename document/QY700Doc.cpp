@@ -6,6 +6,8 @@
 #include "document/DocumentTexts.h"
 #include "document/ProjectWindow.h"
 #include "document/UnitKinds.h"
+#include "ladder/IlToLadderConverter.h"
+#include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 #include "program/CommentStore.h"
 
@@ -25,6 +27,7 @@ constexpr int32_t kKindOfChoice[] = {kProgramSfc, kProgramLadder, kProgramIl, kP
 CQY700Doc::CQY700Doc(IProjectWindow* window)
     : m_strFileError(LoadDocumentString(kStrCannotOpenFile)),
       m_pComments(std::make_unique<CCommentStore>()),
+      m_pIlToLadder(std::make_unique<CIlToLadderConverter>()),
       m_pWindow(window)
 {
     const CMainFrameState* frame = GetMainFrameState();
@@ -120,8 +123,9 @@ void CQY700Doc::RenumberPrograms()
 
 void CQY700Doc::ClearCurrentUnits()
 {
-    m_pCurSfc = m_pCurLadder = m_pCurFbd = nullptr;
+    m_pCurSfc = m_pCurFbd = nullptr;
     m_pCurIl = nullptr;
+    m_pCurLadder = nullptr;
 }
 
 void CQY700Doc::SetCurrentUnit(int32_t n)
@@ -131,7 +135,7 @@ void CQY700Doc::SetCurrentUnit(int32_t n)
     CPlcProgram* unit = entry.pUnit.get();
     switch (entry.nType) {
     case kProgramIl: m_pCurIl = static_cast<CBooleanProgram*>(unit); break;
-    case kProgramLadder: m_pCurLadder = unit; break;
+    case kProgramLadder: m_pCurLadder = static_cast<CLadderProgram*>(unit); break;
     case kProgramSfc: m_pCurSfc = unit; break;
     case kProgramFbd: m_pCurFbd = unit; break;
     default: break;
@@ -166,7 +170,7 @@ CBooleanProgram* CQY700Doc::GetCurrentIlProgram() const
     return m_pCurIl;
 }
 
-CPlcProgram* CQY700Doc::GetCurrentLadderProgram() const { return m_pCurLadder; }
+CLadderProgram* CQY700Doc::GetCurrentLadderProgram() const { return m_pCurLadder; }
 
 CPlcProgram* CQY700Doc::GetCurrentFbdProgram() const { return m_pCurFbd; }
 
@@ -190,6 +194,33 @@ void CQY700Doc::EnsureCommentStore()
 {
     if (!m_pComments)
         m_pComments = std::make_unique<CCommentStore>();
+}
+
+void CQY700Doc::ShowComments(int32_t on)
+{
+    for (const ProgramEntry& entry : m_programs) {
+        if (!entry.pUnit)
+            continue;
+        if (entry.nType == kProgramIl) {
+            static_cast<CBooleanProgram&>(*entry.pUnit).m_bShowComments = on;
+        } else if (entry.nType == kProgramLadder) {
+            auto& ladder = static_cast<CLadderProgram&>(*entry.pUnit);
+            ladder.m_bShowElementComments = ladder.m_bShowOutputComments = on;
+            ladder.m_bShowLineComments = ladder.m_bShowAllComments = on;
+        }
+    }
+}
+
+void CQY700Doc::EnsureIlToLadderConverter()
+{
+    if (!m_pIlToLadder)
+        m_pIlToLadder = std::make_unique<CIlToLadderConverter>();
+}
+
+bool CQY700Doc::ContainsFloatInstruction(const IlLines& lines) const
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const IlLine& line) { return CMainFrameState::CheckFloatOperands(line.text); });
 }
 
 void CQY700Doc::SetErrorTextById(int32_t id) { m_strCompileError = LoadDocumentString(id); }

@@ -16,9 +16,11 @@
 #include "program/PlcProgram.h"
 
 class CBooleanProgram;
+class CLadderProgram;
 class CByteReader;
 class CByteWriter;
 class CCommentStore;
+class CIlToLadderConverter;
 class CMainFrameState;
 class CPlcLink;
 class IProjectWindow;
@@ -81,7 +83,7 @@ public:
     void SetCurrentIndex(uint32_t n);
 
     CBooleanProgram* GetCurrentIlProgram() const;
-    CPlcProgram* GetCurrentLadderProgram() const;
+    CLadderProgram* GetCurrentLadderProgram() const;
     CPlcProgram* GetCurrentFbdProgram() const;
     // The entry's unit, null for an index outside the list.
     CPlcProgram* GetUnit(int32_t n) const;
@@ -91,6 +93,13 @@ public:
 
     CCommentStore* GetCommentStore() const { return m_pComments.get(); }
     void EnsureCommentStore();
+    // Sets the comment display of every unit of the list.
+    void ShowComments(int32_t on);
+
+    CIlToLadderConverter* GetIlToLadderConverter() const { return m_pIlToLadder.get(); }
+    void EnsureIlToLadderConverter();
+    // Whether a line holds a real-number instruction older PLCs lack.
+    bool ContainsFloatInstruction(const IlLines& lines) const;
 
     void SetErrorText(const std::string& text) { m_strCompileError = text; }
     void SetErrorTextById(int32_t id);
@@ -199,9 +208,10 @@ public:
     std::vector<ProgramEntry> m_programs;
     CPlcProgram* m_pCurSfc = nullptr;  // the current entry's unit, in the member of its kind
     CBooleanProgram* m_pCurIl = nullptr;
-    CPlcProgram* m_pCurLadder = nullptr;
+    CLadderProgram* m_pCurLadder = nullptr;
     CPlcProgram* m_pCurFbd = nullptr;
     std::unique_ptr<CCommentStore> m_pComments;
+    std::unique_ptr<CIlToLadderConverter> m_pIlToLadder;
     std::string m_strCompileError;
     int32_t m_nCurProgram = -1;
     ProjectFileHeader m_header;

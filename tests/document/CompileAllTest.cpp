@@ -1,5 +1,7 @@
 #include "DocumentFixture.h"
 
+#include "ladder/LadderProgram.h"
+
 namespace {
 
 // Ladder units of these tests compile unless a line reads "FAIL"; they
@@ -17,7 +19,7 @@ int32_t CompileLadder(CPlcProgram& unit, CQY700Doc& doc)
     return 1;
 }
 
-std::unique_ptr<CPlcProgram> CreateLadder(CQY700Doc&) { return std::make_unique<CPlcProgram>(); }
+std::unique_ptr<CPlcProgram> CreateLadder(CQY700Doc&) { return std::make_unique<CLadderProgram>(); }
 void SaveNothing(const CPlcProgram&, CByteWriter&) {}
 bool LoadNothing(CPlcProgram&, CByteReader&, CQY700Doc&) { return true; }
 

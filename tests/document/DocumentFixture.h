@@ -15,6 +15,7 @@
 #include "document/UnitKinds.h"
 #include "platform/CodePage.h"
 #include "platform/SharedLibrary.h"
+#include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 #include "program/ResourceTexts.h"
 
@@ -73,6 +74,6 @@ protected:
     CMainFrameState m_frame;
 };
 
-// A unit whose body is its lines, for the ladder, SFC and FBD kinds whose
-// own unit classes are not part of these tests.
+// A unit whose body is its lines, for the SFC and FBD kinds whose own unit
+// classes are not part of these tests.
 void UsePlainUnitsFor(std::initializer_list<int32_t> kinds);

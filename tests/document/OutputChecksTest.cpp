@@ -63,6 +63,18 @@ TEST(OutputChecks, DoubleOutputsAndHighSpeedResources)
     }
 }
 
+TEST_F(DocumentTest, InputBehindTheMainUnitsLast)
+{
+    auto doc = NewDocument(0);  // 12 inputs, X000 to X013
+    doc->InsertModule(0, 0);    // X020 to X037
+    doc->InsertProgramAt(0, "main", kProgramIl);
+    const IlLines lines = Lines({"LD X013", "OUT Y000", "LD X014", "OUT Y001", "END"});
+    doc->GetUnit(0)->m_lines = lines;
+    EXPECT_EQ(OutputFindings(lines), "27@2");
+    EXPECT_EQ(doc->CheckProgramList(doc->m_programs), 1);
+    EXPECT_EQ(m_frame.m_errors, (std::vector<IlError>{{kIlUnallocatedIo, 2}}));
+}
+
 TEST_F(DocumentTest, UnallocatedElementReportedOnceAtItsFirstLine)
 {
     auto doc = NewDocument(64);  // 16 inputs X000-X017, 14 outputs Y000-Y015

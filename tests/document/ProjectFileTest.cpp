@@ -225,7 +225,6 @@ protected:
     // A project with every section filled.
     std::unique_ptr<CQY700Doc> FullProject()
     {
-        UsePlainUnitsFor({kProgramLadder});
         m_frame.m_nStation = 0x1203;
         auto doc = NewDocument(144);
         doc->InsertProgramAt(0, "main", kProgramIl);
@@ -238,7 +237,6 @@ protected:
         il.m_nPasswordState = 2;  // unlocked: comes back locked
         il.m_strPassword = "1234ABCD";
         doc->InsertProgramAt(1, std::string(300, 'n'), kProgramLadder);
-        doc->m_programs[1].pUnit->AppendLine(kIlInstruction, 1, "END");
         doc->RenumberPrograms();
         doc->SelectProgram(1);
 
@@ -328,7 +326,6 @@ TEST_F(ProjectFileTest, EverySectionComesBack)
     EXPECT_EQ(il.m_nPasswordState, 1);
     EXPECT_EQ(il.m_strPassword, "1234ABCD");
     EXPECT_EQ(back->GetUnit(1)->m_strPassword, kUnsetProgramPassword);
-    EXPECT_EQ(back->GetUnit(1)->m_lines, doc->GetUnit(1)->m_lines);
 
     EXPECT_EQ(back->GetCommentStore()->GetComment("X000"), "start button");
     EXPECT_EQ(back->GetCommentStore()->GetComment("D10"), "speed");

@@ -73,7 +73,7 @@ TEST_F(DocumentTest, NewDocumentHasTheMainProgramCurrent)
 
 TEST_F(DocumentTest, InsertingKeepsOrderNumbersEqualToIndexes)
 {
-    UsePlainUnitsFor({1, 2, 3});
+    UsePlainUnitsFor({kProgramSfc, kProgramFbd});
     auto doc = NewDocument();
     EXPECT_EQ(doc->InsertNewProgram(5, "a", 2), 0);  // an empty list takes it at 0 whatever n is
     EXPECT_EQ(doc->InsertNewProgram(-1, "b", 1), 1);
@@ -94,7 +94,7 @@ TEST_F(DocumentTest, InsertingKeepsOrderNumbersEqualToIndexes)
 
 TEST_F(DocumentTest, SelectingSetsOnlyThePointerOfTheKind)
 {
-    UsePlainUnitsFor({1, 2, 3});
+    UsePlainUnitsFor({kProgramSfc, kProgramFbd});
     auto doc = NewDocument();
     for (int32_t kind : {kProgramIl, kProgramLadder, kProgramSfc, kProgramFbd})
         doc->InsertProgramAt(kind, "p" + std::to_string(kind), kind);
@@ -161,6 +161,30 @@ TEST_F(DocumentTest, KindWithoutUnitClassGetsNoUnit)
     EXPECT_EQ(doc->m_programs[0].pUnit, nullptr);
     doc->SelectProgram(0);
     EXPECT_EQ(doc->GetCurrentFbdProgram(), nullptr);
+}
+
+TEST_F(DocumentTest, CommentDisplayOfEveryUnit)
+{
+    auto doc = NewDocument();
+    doc->InsertProgramAt(0, "list", kProgramIl);
+    doc->InsertProgramAt(1, "ladder", kProgramLadder);
+    doc->ShowComments(1);
+    EXPECT_EQ(static_cast<CBooleanProgram&>(*doc->GetUnit(0)).m_bShowComments, 1);
+    const auto& ladder = static_cast<CLadderProgram&>(*doc->GetUnit(1));
+    EXPECT_EQ(ladder.m_bShowElementComments + ladder.m_bShowOutputComments + ladder.m_bShowLineComments
+                  + ladder.m_bShowAllComments,
+              4);
+    doc->ShowComments(0);
+    EXPECT_EQ(static_cast<CBooleanProgram&>(*doc->GetUnit(0)).m_bShowComments, 0);
+    EXPECT_EQ(ladder.m_bShowAllComments, 0);
+}
+
+TEST_F(DocumentTest, FloatInstructionsOlderPlcsLack)
+{
+    auto doc = NewDocument();
+    EXPECT_FALSE(doc->ContainsFloatInstruction({IlLine{1, kIlInstruction, "MOV K1 D0", 0}}));
+    EXPECT_TRUE(doc->ContainsFloatInstruction(
+        {IlLine{1, kIlInstruction, "LD X000", 0}, IlLine{1, kIlInstruction, "DEMOV E1.5 D0", 0}}));
 }
 
 } // namespace
