@@ -37,6 +37,9 @@ void CLadderProgram::DeleteAllRungs()
 
 CLadderRung* CLadderProgram::GetRung(int32_t row) const
 {
+    // Rows are numbered by their index; the scan serves a list mid-edit.
+    if (row >= 0 && row < RungCount() && m_rungs[static_cast<std::size_t>(row)]->m_nRow == row)
+        return m_rungs[static_cast<std::size_t>(row)].get();
     for (const auto& rung : m_rungs) {
         if (rung->m_nRow == row)
             return rung.get();
