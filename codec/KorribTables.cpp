@@ -51,23 +51,13 @@ constexpr std::string_view kDivDestinationLetters = "Y,M,S,D,V,T,C";
 using InstrRows = std::array<InstrSetEntry, kInstrSetRowCount>;
 using OperandRows = std::array<OperandInfo, kOperandRowCount>;
 
-int32_t SharedRowOf(std::string_view mnemonic)
-{
-    const auto rows = instrrows::InstrSetRows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].mnemonic == mnemonic)
-            return static_cast<int32_t>(i);
-    }
-    return -1;
-}
-
 InstrRows BuildInstrSetTable()
 {
     InstrRows table{};
     const auto shared = instrrows::InstrSetRows();
     std::copy(shared.begin(), shared.end(), table.begin());
     for (const CodeChange& change : kCodeChanges)
-        table[SharedRowOf(change.mnemonic)].code = change.code;
+        table[instrrows::RowOfMnemonic(shared, change.mnemonic)].code = change.code;
     return table;
 }
 
@@ -140,22 +130,12 @@ std::span<const OperandInfo> OperandTable()
 
 int32_t FindInstruction(std::string_view mnemonic)
 {
-    const auto rows = InstrSetTable();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].mnemonic == mnemonic)
-            return static_cast<int32_t>(i);
-    }
-    return -1;
+    return instrrows::RowOfMnemonic(InstrSetTable(), mnemonic);
 }
 
 int32_t FindOperandInfo(int32_t code, int32_t operandNumber)
 {
-    const auto rows = OperandTable();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].code == code && rows[i].operandNumber == operandNumber)
-            return static_cast<int32_t>(i);
-    }
-    return -1;
+    return instrrows::RowOfOperand(OperandTable(), code, operandNumber);
 }
 
 } // namespace korrib

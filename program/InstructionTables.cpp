@@ -39,12 +39,7 @@ std::span<const ControlMnemonic> ControlMnemonicTable()
 
 int32_t FindInstruction(std::string_view mnemonic)
 {
-    const auto rows = InstrSetTable();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].mnemonic == mnemonic)
-            return static_cast<int32_t>(i);
-    }
-    return -1;
+    return instrrows::RowOfMnemonic(InstrSetTable(), mnemonic);
 }
 
 int32_t GetLadderSymbol(std::string_view mnemonic)
@@ -55,12 +50,7 @@ int32_t GetLadderSymbol(std::string_view mnemonic)
 
 int32_t FindOperandInfo(int32_t code, int32_t operandNumber)
 {
-    const auto rows = OperandTable();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].code == code && rows[i].operandNumber == operandNumber)
-            return static_cast<int32_t>(i);
-    }
-    return -1;
+    return instrrows::RowOfOperand(OperandTable(), code, operandNumber);
 }
 
 int32_t FindControlMnemonic(std::string_view text)

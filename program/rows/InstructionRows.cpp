@@ -1465,5 +1465,23 @@ std::span<const OperandRow> OperandRows() { return kOperandRows; }
 std::span<const OperandDescription> OperandDescriptions() { return kOperandDescriptions; }
 std::span<const ControlMnemonic> ControlMnemonicRows() { return kControlMnemonics; }
 
+int32_t RowOfMnemonic(std::span<const InstrSetEntry> rows, std::string_view mnemonic)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].mnemonic == mnemonic)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+int32_t RowOfOperand(std::span<const OperandInfo> rows, int32_t code, int32_t operandNumber)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].code == code && rows[i].operandNumber == operandNumber)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 } // namespace instrrows
 #pragma GCC visibility pop

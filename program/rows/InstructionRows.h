@@ -105,5 +105,11 @@ std::span<const OperandRow> OperandRows();
 std::span<const OperandDescription> OperandDescriptions();
 std::span<const ControlMnemonic> ControlMnemonicRows();
 
+// The lookups both tables answer, scanning the rows in order: the row whose
+// mnemonic equals the text exactly (byte for byte, case-sensitive), and the
+// operand row of (code, operand number); -1 when none.
+int32_t RowOfMnemonic(std::span<const InstrSetEntry> rows, std::string_view mnemonic);
+int32_t RowOfOperand(std::span<const OperandInfo> rows, int32_t code, int32_t operandNumber);
+
 } // namespace instrrows
 #pragma GCC visibility pop
