@@ -13,8 +13,6 @@ namespace {
 
 CMainFrameState* g_mainFrameState = nullptr;
 
-constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-
 // One run of element numbers a letter accepts. X and Y numbers are their
 // octal digit strings read as decimal, so X377 is the highest input.
 struct ElementRange {
@@ -65,15 +63,6 @@ bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= '
 bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
 bool AllOf(std::string_view text, bool (*test)(char)) { return std::all_of(text.begin(), text.end(), test); }
-
-std::string_view Trim(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
-}
 
 // The decimal value of a run of digits, held at a ceiling above every range.
 int64_t DecimalValue(std::string_view digits)
@@ -309,7 +298,7 @@ void SetMainFrameState(CMainFrameState* state) { g_mainFrameState = state; }
 
 void CMainFrameState::TokenizeStatement(std::string statement, std::vector<std::string>& tokens)
 {
-    const std::string text = platform::ToUpperAscii(Trim(statement));
+    const std::string text = platform::ToUpperAscii(TrimWhiteSpace(statement));
     size_t pos = 0;
     while (pos < text.size()) {
         if (text[pos] == ' ') {
@@ -320,7 +309,7 @@ void CMainFrameState::TokenizeStatement(std::string statement, std::vector<std::
         if (end == std::string::npos) {
             end = text.size();
         }
-        const std::string_view piece = Trim(std::string_view(text).substr(pos, end - pos));
+        const std::string_view piece = TrimWhiteSpace(std::string_view(text).substr(pos, end - pos));
         pos = end;
         if (piece.size() >= 2) {
             AppendPieceTokens(piece, tokens);
@@ -382,7 +371,7 @@ bool CMainFrameState::IsValidElementName(std::string name) const
 bool CMainFrameState::IsOperandOfKind(std::string operand, int32_t kind, bool indexAllowed, int32_t widthCode,
                                       bool jqxModel)
 {
-    const std::string_view text = Trim(operand);
+    const std::string_view text = TrimWhiteSpace(operand);
     for (char c : text) {
         if (!IsLetter(c) && !IsDigit(c) && !IsOneOf(c, "+-.")) {
             return false;

@@ -11,6 +11,7 @@
 #include "platform/Numbers.h"
 #include "platform/CodePage.h"
 #include "program/BooleanProgram.h"
+#include "program/TextHelpers.h"
 
 namespace {
 
@@ -56,18 +57,6 @@ private:
     NameList& m_named;
     NameList& m_covered;
 };
-
-std::vector<std::string> Words(const std::string& text)
-{
-    std::vector<std::string> words;
-    size_t pos = 0;
-    while ((pos = text.find_first_not_of(' ', pos)) != std::string::npos) {
-        const size_t end = std::min(text.find(' ', pos), text.size());
-        words.push_back(text.substr(pos, end - pos));
-        pos = end;
-    }
-    return words;
-}
 
 std::vector<std::string> Tokens(const std::string& text)
 {
@@ -172,7 +161,7 @@ void CollectInstructionRules(const std::string& mnemonic, const std::vector<std:
 void CollectStatement(const std::string& statement, ElementCollector& elements)
 {
     const std::string mnemonic = CBooleanProgram::GetMnemonic(statement);
-    const std::vector<std::string> words = Words(statement);
+    const std::vector<std::string> words = SplitAtBlanks(statement);
     const std::vector<std::string> operands(words.empty() ? words.end() : words.begin() + 1, words.end());
     const bool asc = mnemonic == "ASC";
     const bool mul = mnemonic == "MUL";

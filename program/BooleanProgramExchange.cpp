@@ -64,14 +64,6 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
-std::string TrimBlanks(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // ASC keeps its text as typed, brought to exactly eight characters (cut on
 // a character boundary, padded with blanks); mnemonic and last operand are
 // upper-cased.
@@ -173,7 +165,7 @@ int32_t CBooleanProgram::PasteText(const std::string& text)
     m_copyBuffer.clear();
     IlLines pasted;
     for (const std::string& raw : SplitLines(ExpandTabs(text))) {
-        const std::string trimmed = TrimBlanks(raw);
+        const std::string trimmed(TrimBlanks(raw));
         const bool asc = IsAsc(GetMnemonic(trimmed));
         const std::string typed = asc ? AscStatement(trimmed) : platform::ToUpperAscii(trimmed);
         IlLine line{0, kIlInstruction, typed, 1};

@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "platform/Numbers.h"
 #include "program/BooleanProgram.h"
+#include "program/TextHelpers.h"
 
 namespace {
 
@@ -19,27 +20,6 @@ std::vector<std::string> Tokens(const std::string& text)
     std::vector<std::string> tokens;
     CMainFrameState::TokenizeStatement(text, tokens);
     return tokens;
-}
-
-std::string Trim(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::vector<std::string> SplitAtBlanks(std::string_view text)
-{
-    std::vector<std::string> words;
-    size_t pos = 0;
-    while ((pos = text.find_first_not_of(' ', pos)) != std::string_view::npos) {
-        const size_t end = std::min(text.find(' ', pos), text.size());
-        words.emplace_back(text.substr(pos, end - pos));
-        pos = end;
-    }
-    return words;
 }
 
 // Trailing zeros after the point go, and a point left at the end.
@@ -221,7 +201,7 @@ std::string CBooleanProgram::FormatStatement(const std::string& text, int32_t mo
     default:
         return text;
     }
-    const std::vector<std::string> words = SplitAtBlanks(platform::ToUpperAscii(Trim(text)));
+    const std::vector<std::string> words = SplitAtBlanks(platform::ToUpperAscii(TrimWhiteSpace(text)));
     if (words.empty())
         return {};
     std::string statement = words[0];
@@ -244,7 +224,7 @@ int32_t CBooleanProgram::IsDigitsOnly(std::string_view text)
 
 void CBooleanProgram::GetStatementElements(const std::string& statement, std::vector<std::string>& names)
 {
-    for (const std::string& token : Tokens(Trim(statement))) {
+    for (const std::string& token : Tokens(std::string(TrimWhiteSpace(statement)))) {
         if (kElementLetters.find(token[0]) != std::string_view::npos &&
             IsDigitsOnly(std::string_view(token).substr(1)))
             names.push_back(token);

@@ -1,5 +1,7 @@
 #include "program/MathExpansion.h"
 
+#include "program/TextHelpers.h"
+
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -26,16 +28,6 @@ constexpr std::array<MathMnemonic, 6> kMathMnemonics = {{
     {"DEMATH", {true, false, true}},
     {"DEMATHP", {true, true, true}},
 }};
-
-std::string TrimBlanks(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
 
 // ADD, ADDP, DADD, DADDP, DEADD, DEADDP and the same for SUB, MUL, DIV.
 std::string OperationName(std::string_view base, const MathFlags& flags)
@@ -146,7 +138,7 @@ size_t FunctionNameBegin(const std::string& expression, size_t open)
 std::string FunctionNameBefore(const std::string& expression, size_t open)
 {
     const size_t begin = FunctionNameBegin(expression, open);
-    return TrimBlanks(std::string_view(expression).substr(begin, open - begin));
+    return std::string(TrimBlanks(std::string_view(expression).substr(begin, open - begin)));
 }
 
 void ReduceOperation(std::string& expression, std::string& statement, int32_t& counter,
@@ -238,7 +230,7 @@ bool IsMathStatement(const std::string& statement)
 bool ParseMathExpression(std::string& expression, std::string& statement, int32_t& counter,
                          const MathFlags& flags)
 {
-    expression = TrimBlanks(expression);
+    expression = std::string(TrimBlanks(expression));
     statement.clear();
     const Group group = FindInnermostGroup(expression);
     const size_t op = FindOperator(expression, group);
@@ -263,7 +255,7 @@ void ExpandMathStatement(const std::string& statement, std::vector<std::string>&
     std::vector<std::string> expansion{"NOP"};
     int32_t counter = registerTop;
     for (;;) {
-        expression = TrimBlanks(expression);
+        expression = std::string(TrimBlanks(expression));
         const std::string before = expression;
         std::string produced;
         if (!ParseMathExpression(expression, produced, counter, flags)) {

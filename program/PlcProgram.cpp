@@ -7,6 +7,7 @@
 
 #include "app/MainFrameState.h"
 #include "program/MathExpansion.h"
+#include "program/TextHelpers.h"
 
 int32_t FindSortedInsertIndex(const NameList& list, const std::string& name)
 {
@@ -111,18 +112,13 @@ std::string MnemonicOf(const std::string& statement)
     return blank == std::string::npos ? std::string() : statement.substr(0, blank);
 }
 
+// The operands of a statement whose mnemonic stands first: its words but the first.
 std::vector<std::string> OperandsOf(const std::string& statement)
 {
-    std::vector<std::string> operands;
-    size_t pos = statement.find(' ');
-    while (pos != std::string::npos) {
-        const size_t start = statement.find_first_not_of(' ', pos);
-        if (start == std::string::npos)
-            break;
-        pos = statement.find(' ', start);
-        operands.push_back(statement.substr(start, pos == std::string::npos ? pos : pos - start));
-    }
-    return operands;
+    std::vector<std::string> words = SplitAtBlanks(statement);
+    if (!words.empty())
+        words.erase(words.begin());
+    return words;
 }
 
 std::string JoinFrom(const std::vector<std::string>& tokens, size_t first)

@@ -8,14 +8,12 @@
 
 namespace {
 
-constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-
-std::string_view Trim(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+std::string_view TrimAny(std::string_view text, std::string_view characters) {
+    const std::size_t first = text.find_first_not_of(characters);
     if (first == std::string_view::npos) {
         return {};
     }
-    const std::size_t last = text.find_last_not_of(kWhiteSpace);
+    const std::size_t last = text.find_last_not_of(characters);
     return text.substr(first, last - first + 1);
 }
 
@@ -42,8 +40,23 @@ std::string CollapseRuns(std::string_view text, std::string_view separators, cha
 
 } // namespace
 
+std::string_view TrimWhiteSpace(std::string_view text) { return TrimAny(text, " \t\r\n\v\f"); }
+
+std::string_view TrimBlanks(std::string_view text) { return TrimAny(text, " "); }
+
+std::vector<std::string> SplitAtBlanks(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t pos = 0;
+    while ((pos = text.find_first_not_of(' ', pos)) != std::string_view::npos) {
+        const std::size_t end = std::min(text.find(' ', pos), text.size());
+        words.emplace_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+    return words;
+}
+
 std::string NormalizeStatement(std::string_view text) {
-    const std::string_view trimmed = Trim(text);
+    const std::string_view trimmed = TrimWhiteSpace(text);
     if (IsAscStatement(trimmed)) {
         return std::string(trimmed);
     }
@@ -61,7 +74,7 @@ void NormalizeStatement(std::string_view text, char* buffer, std::size_t size) {
 }
 
 std::string ExpandTabs(std::string_view text) {
-    const std::string_view trimmed = Trim(text);
+    const std::string_view trimmed = TrimWhiteSpace(text);
     if (trimmed.empty()) {
         return std::string(text);
     }

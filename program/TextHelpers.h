@@ -7,6 +7,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// text without white space (blank, tab, CR, LF, VT, FF) at either end.
+std::string_view TrimWhiteSpace(std::string_view text);
+
+// text without blanks at either end; tabs stay.
+std::string_view TrimBlanks(std::string_view text);
+
+// The words of text between runs of blanks (a tab separates nothing).
+std::vector<std::string> SplitAtBlanks(std::string_view text);
 
 // The comma form that Korrib takes: trimmed, every run of blanks and tabs
 // one comma ("LD  X000" gives "LD,X000"). An ASC statement keeps its text
