@@ -22,7 +22,17 @@ void SaveLadder(const CPlcProgram& unit, CByteWriter& out) { static_cast<const C
 
 bool LoadLadder(CPlcProgram& unit, CByteReader& in, CQY700Doc&) { return static_cast<CLadderProgram&>(unit).Load(in); }
 
-constexpr UnitKind kLadderKind = {CreateLadder, SaveLadder, LoadLadder};
+// The networks stay compiled, so later edits recompile only what they touch.
+int32_t CompileLadder(CPlcProgram& unit, CQY700Doc& doc)
+{
+    auto& ladder = static_cast<CLadderProgram&>(unit);
+    if (ladder.GenerateInstructionList())
+        return 1;
+    doc.SetErrorText(ladder.GetErrorText());
+    return 0;
+}
+
+constexpr UnitKind kLadderKind = {CreateLadder, SaveLadder, LoadLadder, CompileLadder};
 
 // The built-in rows by kind: instruction list, ladder, SFC, FBD. The SFC
 // and FBD units plug in here as their languages arrive.
