@@ -1,39 +1,138 @@
 #include "app/ui/MainFrame.h"
 
+#include "app/LinkSettings.h"
+#include "app/ProjectTree.h"
+#include "app/ui/CJTreeCtrl.h"
+#include "app/ui/CoolBar.h"
+#include "app/ui/EditorFrame.h"
+#include "app/ui/ModelessDialogs.h"
+#include "app/ui/QY700App.h"
+#include "app/ui/TrueColorToolBar.h"
 #include "app/ui/UiText.h"
+#include "app/ui/WindowPrompts.h"
+#include "document/DocumentTexts.h"
+#include "platform/Paths.h"
+#include "program/BooleanParser.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 
 namespace {
 
 // String resources of the frame.
 constexpr int kAppTitle = 128;
+constexpr int kStrProjectBarTitle = 61683;
+constexpr int kStrProjectTreeTab = 61684;
+constexpr int kStrRecentFiles = 63117;
+
+// Commands of the frame and the application.
+enum FrameCommandId : int {
+    kCmdViewProjectBar = 32736,
+    kCmdFileSaveAs = 32770,
+    kCmdFileClose = 32771,
+    kCmdInsertProgram = 32772,
+    kCmdDeleteProgram = 32773,
+    kCmdFileSave = 32776,
+    kCmdRenameProgram = 32779,
+    kCmdFileNew = 32822,
+    kCmdFileOpen = 32855,
+    kCmdViewMainToolBar = 32884,
+    kCmdViewSfcToolBar = 32885,
+    kCmdViewLadderToolBar = 32886,
+    kCmdAppAbout = 57664,
+    kCmdAppExit = 57665,
+    kCmdViewStatusBar = 59393,
+};
 
 // Initial texts of the status-bar panes: file name, model, link state, run
 // state, PLC version, PLC state, overwrite mode.
 constexpr std::array<int, CMainFrame::kStatusPaneCount> kStatusPaneTexts = {61497, 61498, 61499, 61500,
                                                                             62770, 62823, 62768};
 
-// The panes share the bar's width in ninths: 2, 1, 2, then 1 for each of
-// the other four.
-constexpr std::array<int, CMainFrame::kStatusPaneCount> kStatusPaneNinths = {2, 1, 2, 1, 1, 1, 1};
+// The buttons of the three toolbars; 0 is a separator.
+constexpr int kMainToolBarButtons[] = {kCmdFileNew, kCmdFileOpen, kCmdFileSave};
+constexpr int kLadderToolBarButtons[] = {32841, 32843, 32869, 32870, 0,     32875, 32876, 32877,
+                                         32878, 0,     32844, 32873, 32871, 0,     32857, 32856,
+                                         32859, 32872};
+
+constexpr std::size_t kRecentDisplayLength = CRecentFileList::kDisplayLength;
+
+// The tip part of a command's string resource ("prompt\ntip").
+QString CommandTip(int command) {
+    const QString text = LoadQString(command);
+    const qsizetype newline = text.indexOf(QLatin1Char('\n'));
+    return newline < 0 ? QString() : text.mid(newline + 1);
+}
+
+// A recent project as the menu shows it: the whole path when it is short,
+// else its first folder and its file name.
+QString RecentDisplayName(const QString& path) {
+    if (static_cast<std::size_t>(path.size()) <= kRecentDisplayLength) {
+        return path;
+    }
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype second = path.indexOf(QLatin1Char('/'), 1);
+    const QString shortened = path.left(second + 1) + QStringLiteral(".../") + name;
+    if (second > 0 && static_cast<std::size_t>(shortened.size()) <= kRecentDisplayLength) {
+        return shortened;
+    }
+    return name;
+}
+
+QString FirstLocalFile(const QMimeData* data) {
+    if (data == nullptr) {
+        return {};
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
+}
 
 } // namespace
 
-CMainFrame::CMainFrame() {
+CMainFrame::CMainFrame() : m_pWindowPrompts(std::make_unique<CWindowPrompts>(this)) {
+    SetPrompts(m_pWindowPrompts.get());
     const CResourceTexts* texts = CResourceTexts::GetInstance();
     if (texts != nullptr) {
         m_menuDocument = texts->LoadMenu(kMenuDocument);
         m_menuNoDocument = texts->LoadMenu(kMenuNoDocument);
     }
     SetMainFrameState(this);
+    // The statement services exist from start-up on.
+    CBooleanParser::GetInstance();
+    m_pLinkMessageDlg = new CLinkMessageDlg(this);
+    m_pProgressDlg = new CProgressDlg(this);
+    m_printSettings = PrintSettings::Defaults(LoadDocumentString(kStrPageNumberMark));
 }
 
 CMainFrame::~CMainFrame() {
+    for (int32_t kind = kEditorIl; kind <= kEditorFbd; ++kind) {
+        delete FrameOf(kind).data();
+    }
+    if (m_wndProjectTree != nullptr) {
+        m_wndProjectTree->Attach(nullptr);
+    }
+    const std::string userFolder = platform::UserFolder();
+    if (!userFolder.empty()) {
+        WriteLinkSettings(userFolder + kLinkSettingsFileName, g_linkSettings);
+    }
     if (GetMainFrameState() == this) {
         SetMainFrameState(nullptr);
     }
@@ -45,14 +144,101 @@ bool CMainFrame::Create() {
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
-    ShowMenu(m_menuNoDocument);
+    DefineCommands();
+    CreateToolBars();
     CreateStatusBar();
+    CreateProjectBar();
+    CreateShortcuts();
+    ShowMenu(m_menuNoDocument);
+    m_nShownMenu = kMenuNoDocument;
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUi);
+    timer->start(300);
     return true;
 }
+
+// --- Commands ---------------------------------------------------------------
+
+void CMainFrame::DefineCommands() {
+    const auto hasDocument = [this] { return m_pDoc != nullptr; };
+    m_commands[kCmdFileNew] = {[this] { OnFileNew(); }, nullptr, nullptr};
+    m_commands[kCmdFileOpen] = {[this] { OnFileOpenMenu(); }, nullptr, nullptr};
+    m_commands[kCmdFileSave] = {[this] { OnFileSave(); }, hasDocument, nullptr};
+    m_commands[kCmdFileSaveAs] = {[this] { OnFileSaveAs(); }, hasDocument, nullptr};
+    m_commands[kCmdFileClose] = {[this] { OnFileClose(); }, hasDocument, nullptr};
+    m_commands[kCmdInsertProgram] = {[this] { OnInsertProgram(); }, nullptr, nullptr};
+    m_commands[kCmdDeleteProgram] = {[this] { OnDeleteProgram(); }, [this] { return CanDeleteProgram(); }, nullptr};
+    m_commands[kCmdRenameProgram] = {[this] { OnRenameProgram(); }, [this] { return CanRenameProgram(); }, nullptr};
+    m_commands[kCmdAppExit] = {[this] { close(); }, nullptr, nullptr};
+    m_commands[kCmdAppAbout] = {[] {
+                                    if (GetApp() != nullptr) {
+                                        GetApp()->OnAppAbout();
+                                    }
+                                },
+                                nullptr, nullptr};
+    for (int n = 0; n < static_cast<int>(CRecentFileList::kSize); ++n) {
+        const int command = CRecentFileList::kFirstCommand + n;
+        m_commands[command] = {[command] {
+                                   if (GetApp() != nullptr) {
+                                       GetApp()->OnRecentProject(command);
+                                   }
+                               },
+                               nullptr, nullptr};
+    }
+    // The bars' commands come with the bars.
+}
+
+QAction* CMainFrame::GetAction(int command) {
+    const auto found = m_actions.find(command);
+    if (found != m_actions.end()) {
+        return found->second;
+    }
+    auto* action = new QAction(this);
+    action->setData(command);
+    action->setToolTip(CommandTip(command));
+    connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    m_actions[command] = action;
+    const auto defined = m_commands.find(command);
+    action->setEnabled(defined != m_commands.end());
+    if (defined != m_commands.end() && defined->second.checked) {
+        action->setCheckable(true);
+    }
+    return action;
+}
+
+void CMainFrame::RunCommand(int command) {
+    const auto found = m_commands.find(command);
+    if (found == m_commands.end()) {
+        return;
+    }
+    if (found->second.enabled && !found->second.enabled()) {
+        return;
+    }
+    found->second.run();
+    UpdateCommandUi();
+}
+
+void CMainFrame::UpdateCommandUi() {
+    for (const auto& [command, action] : m_actions) {
+        const auto found = m_commands.find(command);
+        if (found == m_commands.end()) {
+            action->setEnabled(false);
+            continue;
+        }
+        action->setEnabled(!found->second.enabled || found->second.enabled());
+        if (found->second.checked) {
+            action->setChecked(found->second.checked());
+        }
+    }
+}
+
+// --- Menus ------------------------------------------------------------------
 
 void CMainFrame::ShowMenu(const std::vector<ResourceMenuItem>& menu) {
     QMenuBar* bar = menuBar();
     bar->clear();
+    m_recentActions.clear();
+    m_pRecentPlaceholder = nullptr;
     // The open menu of each depth; an entry goes into the menu one level up.
     std::vector<QMenu*> open;
     for (const ResourceMenuItem& item : menu) {
@@ -70,12 +256,120 @@ void CMainFrame::ShowMenu(const std::vector<ResourceMenuItem>& menu) {
         }
         if (item.nCommand == 0) {
             QMenu* submenu = open.empty() ? bar->addMenu(text) : open.back()->addMenu(text);
+            connect(submenu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
             open.push_back(submenu);
             continue;
         }
-        QAction* action = open.empty() ? bar->addAction(text) : open.back()->addAction(text);
-        action->setData(item.nCommand);
+        if (open.empty()) {
+            continue;
+        }
+        if (item.nCommand == CRecentFileList::kFirstCommand) {
+            // The recent projects take this place when the menu opens.
+            m_pRecentPlaceholder = open.back()->addAction(ToQString(item.strText));
+            m_pRecentPlaceholder->setEnabled(false);
+            QMenu* recentMenu = open.back();
+            connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { RefreshRecentMenu(recentMenu); });
+            RefreshRecentMenu(recentMenu);
+            continue;
+        }
+        QAction* action = GetAction(item.nCommand);
+        action->setText(text);
+        open.back()->addAction(action);
     }
+    UpdateCommandUi();
+}
+
+void CMainFrame::RefreshRecentMenu(QMenu* menu) {
+    if (m_pRecentPlaceholder == nullptr) {
+        return;
+    }
+    qDeleteAll(m_recentActions);
+    m_recentActions.clear();
+    const QStringList entries = RecentMenuEntries();
+    for (int n = 0; n < entries.size(); ++n) {
+        const int command = CRecentFileList::kFirstCommand + n;
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(n + 1).arg(RecentDisplayName(entries[n])), menu);
+        action->setData(command);
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+        menu->insertAction(m_pRecentPlaceholder, action);
+        m_recentActions.push_back(action);
+    }
+    m_pRecentPlaceholder->setVisible(entries.isEmpty());
+}
+
+QStringList CMainFrame::RecentMenuEntries() const {
+    QStringList entries;
+    const CRecentFileList* list = GetApp() != nullptr ? GetApp()->GetRecentProjects() : nullptr;
+    if (list != nullptr) {
+        for (const std::string& path : list->Paths()) {
+            entries << QFile::decodeName(path.c_str());
+        }
+    }
+    return entries;
+}
+
+void CMainFrame::ShowDocumentMenu(bool document) {
+    const int menu = document ? kMenuDocument : kMenuNoDocument;
+    if (!document) {
+        setWindowTitle(LoadQString(kAppTitle));
+    }
+    if (menu == m_nShownMenu) {
+        return;
+    }
+    ShowMenu(document ? m_menuDocument : m_menuNoDocument);
+    m_nShownMenu = menu;
+}
+
+// --- Bars ---------------------------------------------------------------------
+
+void CMainFrame::CreateToolBars() {
+    m_wndMainToolBar = new CTrueColorToolBar(CommandTip(kCmdViewMainToolBar), this);
+    m_wndSfcToolBar = new CTrueColorToolBar(CommandTip(kCmdViewSfcToolBar), this);
+    m_wndLadderToolBar = new CTrueColorToolBar(CommandTip(kCmdViewLadderToolBar), this);
+    const std::array<std::pair<int, QStyle::StandardPixmap>, 3> icons = {{
+        {kCmdFileNew, QStyle::SP_FileIcon},
+        {kCmdFileOpen, QStyle::SP_DialogOpenButton},
+        {kCmdFileSave, QStyle::SP_DialogSaveButton},
+    }};
+    for (int command : kMainToolBarButtons) {
+        QAction* action = GetAction(command);
+        for (const auto& [id, pixmap] : icons) {
+            if (id == command) {
+                action->setIcon(style()->standardIcon(pixmap));
+            }
+        }
+        action->setIconText(CommandTip(command));
+        m_wndMainToolBar->addAction(action);
+    }
+    for (int command : kLadderToolBarButtons) {
+        if (command == 0) {
+            m_wndLadderToolBar->addSeparator();
+            continue;
+        }
+        QAction* action = GetAction(command);
+        if (action->text().isEmpty()) {
+            action->setText(CommandTip(command));
+        }
+        m_wndLadderToolBar->addAction(action);
+    }
+    int id = 0;
+    for (CTrueColorToolBar* bar : {m_wndMainToolBar, m_wndSfcToolBar, m_wndLadderToolBar}) {
+        bar->setObjectName(QStringLiteral("ToolBar%1").arg(++id));
+        bar->setMovable(true);
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    m_wndLadderToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::TopToolBarArea, m_wndMainToolBar);
+    addToolBar(Qt::TopToolBarArea, m_wndSfcToolBar);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_wndLadderToolBar);
+
+    const auto toggle = [](QWidget* bar) {
+        return Command{[bar] { bar->setVisible(!bar->isVisible()); }, nullptr, [bar] { return !bar->isHidden(); }};
+    };
+    m_commands[kCmdViewMainToolBar] = toggle(m_wndMainToolBar);
+    m_commands[kCmdViewSfcToolBar] = toggle(m_wndSfcToolBar);
+    m_commands[kCmdViewLadderToolBar] = toggle(m_wndLadderToolBar);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -86,12 +380,94 @@ void CMainFrame::CreateStatusBar() {
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        bar->addWidget(label, kStatusPaneNinths[static_cast<std::size_t>(pane)]);
+        bar->addPermanentWidget(label);
         m_statusPanes[static_cast<std::size_t>(pane)] = label;
+    }
+    m_commands[kCmdViewStatusBar] = {[bar] { bar->setVisible(!bar->isVisible()); }, nullptr,
+                                     [bar] { return !bar->isHidden(); }};
+    LayoutStatusPanes();
+}
+
+std::array<int, CMainFrame::kStatusPaneCount> CMainFrame::StatusPaneWidths(int width) {
+    const int ninth = width / 9;
+    const int twoNinths = 2 * width / 9;
+    return {twoNinths, ninth, twoNinths, ninth, ninth, ninth, ninth};
+}
+
+void CMainFrame::LayoutStatusPanes() {
+    const std::array<int, kStatusPaneCount> widths = StatusPaneWidths(GetClientWidth());
+    for (std::size_t pane = 0; pane < m_statusPanes.size(); ++pane) {
+        if (m_statusPanes[pane] != nullptr) {
+            m_statusPanes[pane]->setFixedWidth(std::max(widths[pane] - 4, 1));
+        }
     }
 }
 
-void CMainFrame::SetStatusText(int pane, const std::string& text) {
+int CMainFrame::GetClientWidth() const { return width(); }
+
+void CMainFrame::CreateProjectBar() {
+    m_wndProjectBar = new CCoolBar(LoadQString(kStrProjectBarTitle), this);
+    m_wndProjectTree = new CCJTreeCtrl(m_wndProjectBar->GetTabs());
+    m_wndProjectTree->Attach(&GetProjectTree());
+    m_wndProjectBar->GetTabs()->AddPage(m_wndProjectTree, LoadQString(kStrProjectTreeTab));
+    m_wndProjectBar->GetTabs()->SetActivePage(0);
+    addDockWidget(Qt::LeftDockWidgetArea, m_wndProjectBar);
+    resizeDocks({m_wndProjectBar}, {200}, Qt::Horizontal);
+    m_commands[kCmdViewProjectBar] = {[this] {
+                                          setFocus();
+                                          m_wndProjectBar->setVisible(!m_wndProjectBar->isVisible());
+                                      },
+                                      nullptr, [this] { return !m_wndProjectBar->isHidden(); }};
+    ConnectProjectTree();
+}
+
+void CMainFrame::ConnectProjectTree() {
+    CCJTreeCtrl* tree = m_wndProjectTree;
+    connect(tree, &CCJTreeCtrl::leftPressed, this, [this] { OnTreeSelect(); });
+    connect(tree, &CCJTreeCtrl::doubleClicked, this, [this](int data) { OnTreeDoubleClick(data); });
+    connect(tree, &CCJTreeCtrl::rightPressed, this, [this](TreeItem*) { OnTreeContextMenu(); });
+    connect(tree, &CCJTreeCtrl::leftReleased, this,
+            [this, tree](const QPoint& point) { OnTreeDrop(tree->ItemAt(point)); });
+    connect(tree, &CCJTreeCtrl::mouseMoved, this, [this](Qt::MouseButtons buttons, int data) {
+        OnTreeMouseMove((buttons & Qt::LeftButton) != 0, data);
+    });
+    connect(tree, &CCJTreeCtrl::keyPressed, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_Menu) {
+            OnTreeContextMenu();
+            return;
+        }
+        // Keys pressed in the tree reach the active editor as well.
+        if (CEditorFrame* editor = ActiveEditor(); editor != nullptr && editor->widget() != nullptr) {
+            QKeyEvent copy(QEvent::KeyPress, key, modifiers);
+            QCoreApplication::sendEvent(editor->widget(), &copy);
+        }
+    });
+}
+
+void CMainFrame::CreateShortcuts() {
+    auto* focusTree = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this);
+    connect(focusTree, &QShortcut::activated, this, [this] { m_wndProjectTree->setFocus(); });
+    auto* focusEditor = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F2), this);
+    connect(focusEditor, &QShortcut::activated, this, [this] {
+        if (CEditorFrame* editor = ActiveEditor()) {
+            editor->setFocus();
+        }
+    });
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    connect(save, &QShortcut::activated, this, [this] {
+        SaveProject();
+        UpdateCommandUi();
+    });
+}
+
+void CMainFrame::ShowEditingToolBars(bool sfc, bool ladder) {
+    m_wndSfcToolBar->setVisible(sfc);
+    m_wndLadderToolBar->setVisible(ladder);
+}
+
+// --- Status bar -----------------------------------------------------------------
+
+void CMainFrame::SetStatusText(int32_t pane, const std::string& text) {
     if (pane < 0 || pane >= kStatusPaneCount || m_statusPanes[static_cast<std::size_t>(pane)] == nullptr) {
         return;
     }
@@ -103,4 +479,171 @@ QString CMainFrame::GetStatusText(int pane) const {
         return {};
     }
     return m_statusPanes[static_cast<std::size_t>(pane)]->text();
+}
+
+// --- Editor windows -------------------------------------------------------------
+
+QPointer<CEditorFrame>& CMainFrame::FrameOf(int32_t kind) {
+    switch (kind) {
+    case kEditorIl: return m_pBooleanFrame;
+    case kEditorLadder: return m_pLadderFrame;
+    case kEditorSfc: return m_pSfcFrame;
+    default: return m_pFbdFrame;
+    }
+}
+
+CEditorFrame* CMainFrame::GetEditorFrame(int32_t kind) const {
+    return kind >= kEditorIl && kind <= kEditorFbd ? const_cast<CMainFrame*>(this)->FrameOf(kind).data() : nullptr;
+}
+
+CEditorFrame* CMainFrame::ActiveEditor() const { return GetEditorFrame(m_nEditorKind); }
+
+bool CMainFrame::HasEditorWindow(int32_t kind) const { return GetEditorFrame(kind) != nullptr; }
+
+bool CMainFrame::OpenEditorWindow(int32_t kind) {
+    QPointer<CEditorFrame>& frame = FrameOf(kind);
+    if (!frame) {
+        frame = CEditorFrame::Create(*this, kind);
+        if (!frame) {
+            return false;
+        }
+        m_pMdiArea->addSubWindow(frame);
+    }
+    frame->showMaximized();
+    m_pMdiArea->setActiveSubWindow(frame);
+    return true;
+}
+
+void CMainFrame::DestroyEditorWindow(int32_t kind) { delete FrameOf(kind).data(); }
+
+bool CMainFrame::HasActiveEditor() const {
+    for (int32_t kind = kEditorIl; kind <= kEditorFbd; ++kind) {
+        if (HasEditorWindow(kind)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CMainFrame::SetEditorTitle(int32_t kind, const std::string& title) {
+    if (CEditorFrame* frame = GetEditorFrame(kind)) {
+        frame->setWindowTitle(ToQString(title));
+    }
+    setWindowTitle(LoadQString(kAppTitle) + QStringLiteral(" - [") + ToQString(title) + QLatin1Char(']'));
+}
+
+void CMainFrame::PrintInEditor(int32_t kind) {
+    if (CEditorFrame* frame = GetEditorFrame(kind)) {
+        frame->PrintProgram();
+    }
+}
+
+void CMainFrame::LeaveEditorProgram(int32_t kind) {
+    if (CEditorFrame* frame = GetEditorFrame(kind)) {
+        frame->LeaveProgram();
+    }
+}
+
+void CMainFrame::DiscardEditorHistory(int32_t kind) {
+    if (CEditorFrame* frame = GetEditorFrame(kind)) {
+        frame->DiscardHistory();
+    }
+}
+
+void CMainFrame::ShowProgramInEditor(int32_t kind) {
+    if (CEditorFrame* frame = GetEditorFrame(kind)) {
+        frame->ShowProgram();
+    }
+}
+
+// --- Tree menus and cursors ---------------------------------------------------------
+
+void CMainFrame::ShowTreeMenu(int32_t menu) {
+    const CResourceTexts* texts = CResourceTexts::GetInstance();
+    const std::vector<ResourceMenuItem> items = texts != nullptr ? texts->LoadMenu(menu) : std::vector<ResourceMenuItem>{};
+    // The first submenu of the resource is the popup.
+    delete m_pTreeMenu.data();
+    auto* popup = new QMenu(this);
+    bool inFirst = false;
+    for (const ResourceMenuItem& item : items) {
+        if (item.nDepth == 0) {
+            if (inFirst) {
+                break;
+            }
+            inFirst = true;
+            continue;
+        }
+        if (!inFirst || item.nDepth != 1) {
+            continue;
+        }
+        if (item.nCommand == 0) {
+            popup->addSeparator();
+            continue;
+        }
+        QAction* action = GetAction(item.nCommand);
+        action->setText(ToQString(item.strText));
+        popup->addAction(action);
+    }
+    if (popup->isEmpty()) {
+        delete popup;
+        return;
+    }
+    UpdateCommandUi();
+    m_pTreeMenu = popup;
+    popup->popup(QCursor::pos());
+}
+
+void CMainFrame::SetTreeCursor(int32_t cursor) {
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (cursor == kCursorDragProgram) {
+        shape = Qt::DragMoveCursor;
+    } else if (cursor == kCursorPlaceBlock) {
+        shape = Qt::CrossCursor;
+    }
+    m_wndProjectTree->viewport()->setCursor(shape);
+}
+
+void CMainFrame::FocusMainFrame() { setFocus(); }
+
+void CMainFrame::AddToRecentFileList(const std::string& path) {
+    if (GetApp() != nullptr) {
+        GetApp()->AddToRecentFileList(path);
+    }
+}
+
+// --- Window events ------------------------------------------------------------------
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!OnClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayoutStatusPanes();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (!FirstLocalFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QString path = FirstLocalFile(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    const std::string file = QFile::encodeName(path).toStdString();
+    // Not from inside the drop: opening may ask questions.
+    QMetaObject::invokeMethod(this, [this, file] {
+        if (GetApp() != nullptr) {
+            GetApp()->OpenDocumentFile(file);
+        }
+        UpdateCommandUi();
+    }, Qt::QueuedConnection);
 }

@@ -1,21 +1,34 @@
 #pragma once
-// The one MDI main frame: a window over the shared main-frame state. It
-// holds the editor windows in its MDI area, the menu bar of the current
-// menu resource and the seven-pane status bar.
+// The one MDI main frame: a window over the shared main-frame state and
+// the frame's Qt-free commands. It holds the editor windows in its MDI
+// area, the menu bar of the current menu resource, three toolbars, the
+// seven-pane status bar and the project bar with the project tree.
 
-#include "app/MainFrameState.h"
+#include "app/MainFrameCore.h"
 #include "program/ResourceTexts.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+class CCJTreeCtrl;
+class CCoolBar;
+class CEditorFrame;
+class CLinkMessageDlg;
+class CProgressDlg;
+class CTrueColorToolBar;
+class CWindowPrompts;
+class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
 
-class CMainFrame : public QMainWindow, public CMainFrameState {
+class CMainFrame : public QMainWindow, public CMainFrameCore {
     Q_OBJECT
 
 public:
@@ -28,22 +41,102 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    // Builds the menu bar, the MDI area and the status bar; false when a
-    // part cannot be made, and start-up then ends.
+    // Builds the menu bar, the toolbars, the status bar, the project bar and
+    // the MDI area; false when a part cannot be made, and start-up then ends.
     bool Create();
 
     QMdiArea* GetMdiArea() const { return m_pMdiArea; }
+    CCJTreeCtrl* GetProjectTreeCtrl() const { return m_wndProjectTree; }
+    CCoolBar* GetProjectBar() const { return m_wndProjectBar; }
+    CTrueColorToolBar* GetMainToolBar() const { return m_wndMainToolBar; }
+    CTrueColorToolBar* GetSfcToolBar() const { return m_wndSfcToolBar; }
+    CTrueColorToolBar* GetLadderToolBar() const { return m_wndLadderToolBar; }
+    CProgressDlg* GetProgressDlg() const { return m_pProgressDlg; }
+    CLinkMessageDlg* GetLinkMessageDlg() const { return m_pLinkMessageDlg; }
+    // The editor window of a kind, null when there is none.
+    CEditorFrame* GetEditorFrame(int32_t kind) const;
 
     // Sets one status-bar pane; the text is GBK bytes.
-    void SetStatusText(int pane, const std::string& text);
+    void SetStatusText(int32_t pane, const std::string& text) override;
     QString GetStatusText(int pane) const;
+    // The panes' widths for a frame width: 2, 1, 2, 1, 1, 1, 1 ninths.
+    static std::array<int, kStatusPaneCount> StatusPaneWidths(int width);
+
+    // The action of a command number, made on first use; a command without
+    // a handler stays disabled.
+    QAction* GetAction(int command);
+    void RunCommand(int command);
+    // Enables and checks every command's action by its rule.
+    void UpdateCommandUi();
+
+    // The recent projects of the File menu as they show, newest first.
+    QStringList RecentMenuEntries() const;
+
+    int GetClientWidth() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+    bool HasEditorWindow(int32_t kind) const override;
+    bool OpenEditorWindow(int32_t kind) override;
+    void DestroyEditorWindow(int32_t kind) override;
+    bool HasActiveEditor() const override;
+    void SetEditorTitle(int32_t kind, const std::string& title) override;
+    void ShowEditingToolBars(bool sfc, bool ladder) override;
+    void PrintInEditor(int32_t kind) override;
+    void LeaveEditorProgram(int32_t kind) override;
+    void DiscardEditorHistory(int32_t kind) override;
+    void ShowProgramInEditor(int32_t kind) override;
+    void ShowDocumentMenu(bool document) override;
+    void AddToRecentFileList(const std::string& path) override;
+    void ShowTreeMenu(int32_t menu) override;
+    void SetTreeCursor(int32_t cursor) override;
+    void FocusMainFrame() override;
 
 private:
+    struct Command {
+        std::function<void()> run;
+        std::function<bool()> enabled;  // null: always
+        std::function<bool()> checked;  // null: not checkable
+    };
+
+    void DefineCommands();
     void ShowMenu(const std::vector<ResourceMenuItem>& menu);
+    void FillMenu(QMenu* menu, const std::vector<ResourceMenuItem>& items, std::size_t first, int depth);
+    void RefreshRecentMenu(QMenu* menu);
+    void CreateToolBars();
     void CreateStatusBar();
+    void CreateProjectBar();
+    void CreateShortcuts();
+    void ConnectProjectTree();
+    void LayoutStatusPanes();
+    QPointer<CEditorFrame>& FrameOf(int32_t kind);
+    CEditorFrame* ActiveEditor() const;
 
     std::vector<ResourceMenuItem> m_menuDocument;
     std::vector<ResourceMenuItem> m_menuNoDocument;
+    int m_nShownMenu = 0;
+    std::unique_ptr<CWindowPrompts> m_pWindowPrompts;
+    std::map<int, Command> m_commands;
+    std::map<int, QAction*> m_actions;
+    QList<QAction*> m_recentActions;
+    QAction* m_pRecentPlaceholder = nullptr;
+
     QMdiArea* m_pMdiArea = nullptr;
     std::array<QLabel*, kStatusPaneCount> m_statusPanes{};
+    CTrueColorToolBar* m_wndMainToolBar = nullptr;
+    CTrueColorToolBar* m_wndSfcToolBar = nullptr;
+    CTrueColorToolBar* m_wndLadderToolBar = nullptr;
+    CCoolBar* m_wndProjectBar = nullptr;
+    CCJTreeCtrl* m_wndProjectTree = nullptr;
+    CProgressDlg* m_pProgressDlg = nullptr;
+    CLinkMessageDlg* m_pLinkMessageDlg = nullptr;
+    QPointer<CEditorFrame> m_pBooleanFrame;
+    QPointer<CEditorFrame> m_pLadderFrame;
+    QPointer<CEditorFrame> m_pSfcFrame;
+    QPointer<CEditorFrame> m_pFbdFrame;
+    QPointer<QMenu> m_pTreeMenu;
 };

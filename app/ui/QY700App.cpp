@@ -1,10 +1,43 @@
 #include "app/ui/QY700App.h"
 
+#include "app/LinkSettings.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/UiText.h"
 #include "platform/Paths.h"
+#include "program/BooleanParser.h"
 #include "program/ResourceTexts.h"
 
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+
 #include <iostream>
+
+namespace {
+
+constexpr int kStrAboutTitle = 63101;
+constexpr int kStrAboutText = 63102;
+constexpr int kStrOk = 63118;
+
+QSettings Profile() { return QSettings(QString::fromLatin1(CQY700App::kProfileKey), QStringLiteral("Vantor")); }
+
+QString EntryKey(std::size_t n) {
+    return QString::asprintf(CRecentFileList::kEntryFormat, static_cast<int>(n + 1));
+}
+
+// The statement services show their load failure through the frame.
+void ShowMessageOfStatementServices(int32_t id) {
+    if (auto* frame = dynamic_cast<CMainFrameCore*>(GetMainFrameState())) {
+        frame->ShowMessageById(id);
+    } else {
+        std::cerr << "Vantor: " << platform::GbkToUtf8(CResourceTexts::GetInstance()->LoadString(id)) << "\n";
+    }
+}
+
+} // namespace
+
+CQY700App* GetApp() { return qobject_cast<CQY700App*>(QCoreApplication::instance()); }
 
 CQY700App::CQY700App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vantor"));
@@ -12,9 +45,9 @@ CQY700App::CQY700App(int& argc, char** argv) : QApplication(argc, argv) {
 
 CQY700App::~CQY700App() { ExitInstance(); }
 
-bool CQY700App::InitInstance() { return InitInstance(platform::ProgramFolder()); }
+bool CQY700App::InitInstance() { return InitInstance(platform::ProgramFolder(), arguments().mid(1)); }
 
-bool CQY700App::InitInstance(const std::string& programDir) {
+bool CQY700App::InitInstance(const std::string& programDir, const QStringList& arguments) {
     if (m_pMainFrame || m_resourceLibrary.IsLoaded()) {
         ExitInstance(); // a second start-up begins from nothing
     }
@@ -22,16 +55,28 @@ bool CQY700App::InitInstance(const std::string& programDir) {
     if (!m_strProgramDir.empty() && m_strProgramDir.back() != '/') {
         m_strProgramDir.push_back('/');
     }
+    ReadRecentProjects();
     if (!LoadResourceLibrary()) {
         return false;
     }
+    CBooleanParser::SetMessageReporter(ShowMessageOfStatementServices);
     auto frame = std::make_unique<CMainFrame>();
+    if (m_pPrompts != nullptr) {
+        frame->SetPrompts(m_pPrompts);
+    }
+    frame->m_strProgramDir = m_strProgramDir;
     if (!frame->Create()) {
         std::cerr << "Vantor: the main window could not be created\n";
         return false;
     }
     m_pMainFrame = std::move(frame);
+    m_pMainFrame->setAcceptDrops(true);
+    // No argument opens no project.
+    OpenDocumentFile(arguments.isEmpty() ? std::string() : QFile::encodeName(arguments.front()).toStdString());
     m_pMainFrame->showMaximized();
+    g_linkSettings = ReadLinkSettings(platform::UserFolder() + kLinkSettingsFileName);
+    m_pMainFrame->m_errorTexts = ReadErrorTexts(m_strProgramDir + kErrorTextsFileName);
+    m_pMainFrame->UpdateCommandUi();
     return true;
 }
 
@@ -41,6 +86,7 @@ int CQY700App::ExitInstance() {
         SetResourceModule(nullptr);
     }
     m_resourceLibrary.Unload();
+    WriteRecentProjects();
     return 0;
 }
 
@@ -56,4 +102,76 @@ bool CQY700App::LoadResourceLibrary() {
     }
     SetResourceModule(&m_resourceLibrary);
     return true;
+}
+
+CQY700Doc* CQY700App::OpenDocumentFile(const std::string& path) {
+    if (!m_pMainFrame) {
+        return nullptr;
+    }
+    m_pMainFrame->OpenProject(path);
+    return m_pMainFrame->m_pDoc;
+}
+
+void CQY700App::AddToRecentFileList(const std::string& path) {
+    if (m_pRecentProjects) {
+        m_pRecentProjects->Add(path);
+    }
+}
+
+void CQY700App::OnRecentProject(int command) {
+    if (!m_pMainFrame || !m_pRecentProjects) {
+        return;
+    }
+    const auto n = static_cast<std::size_t>(command - CRecentFileList::kFirstCommand);
+    const std::string path = m_pRecentProjects->Get(n);
+    m_pMainFrame->m_bSyncedWithPlc = 0;
+    const int32_t result = m_pMainFrame->OpenProject(path);
+    // Only a project that did not open leaves the list (one whose model is
+    // unknown opens all the same); a save on the way may have moved the
+    // entries, so the path is looked up again.
+    const bool opened = m_pMainFrame->m_pDoc != nullptr && m_pMainFrame->m_strProjectPath == path;
+    if (result == 0 && !opened) {
+        const auto& paths = m_pRecentProjects->Paths();
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (paths[i] == path) {
+                m_pRecentProjects->Remove(i);
+                break;
+            }
+        }
+    }
+}
+
+void CQY700App::OnAppAbout() {
+    QMessageBox box(QMessageBox::Information, LoadQString(kStrAboutTitle), LoadQString(kStrAboutText),
+                    QMessageBox::Ok, m_pMainFrame.get());
+    box.button(QMessageBox::Ok)->setText(LoadQString(kStrOk));
+    box.exec();
+}
+
+void CQY700App::ReadRecentProjects() {
+    m_pRecentProjects = std::make_unique<CRecentFileList>();
+    QSettings profile = Profile();
+    profile.beginGroup(QString::fromLatin1(CRecentFileList::kSection));
+    std::vector<std::string> paths;
+    for (std::size_t n = 0; n < CRecentFileList::kSize; ++n) {
+        paths.push_back(QFile::encodeName(profile.value(EntryKey(n)).toString()).toStdString());
+    }
+    m_pRecentProjects->Assign(paths);
+}
+
+void CQY700App::WriteRecentProjects() {
+    if (!m_pRecentProjects) {
+        return;
+    }
+    QSettings profile = Profile();
+    profile.beginGroup(QString::fromLatin1(CRecentFileList::kSection));
+    for (std::size_t n = 0; n < CRecentFileList::kSize; ++n) {
+        const std::string path = m_pRecentProjects->Get(n);
+        if (path.empty()) {
+            profile.remove(EntryKey(n));
+        } else {
+            profile.setValue(EntryKey(n), QFile::decodeName(path.c_str()));
+        }
+    }
+    m_pRecentProjects.reset();
 }

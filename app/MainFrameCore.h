@@ -1,0 +1,168 @@
+#pragma once
+// The main frame without its window: the project file commands, the
+// program units and the switching of their editor windows, and the project
+// tree. What only the window can do (editor windows, menus, bars, cursors,
+// the dialogs of other parts) it leaves to virtual operations that the Qt
+// frame overrides; everything the user is asked goes through the prompts.
+
+#include "app/MainFrameState.h"
+#include "app/TreeItems.h"
+#include "app/UserPrompts.h"
+#include "document/ProjectWindow.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CQY700Doc;
+struct ProgramEntry;
+
+// Editor kinds; the program types use the same numbers.
+enum EditorKind : int32_t {
+    kEditorNone = -1,
+    kEditorIl = 0,
+    kEditorLadder = 1,
+    kEditorSfc = 2,
+    kEditorFbd = 3,
+};
+
+enum ShellStringId : int32_t {
+    kMsgStopMonitoringFirst = 61471,
+    kCaptionSaveFile = 61480,
+    kMsgFileModified = 61481,
+    kStrTitleSfc = 61584,
+    kStrTitleIl = 61585,
+    kStrTitleLadder = 61586,
+    kStrOpenFilter = 61686,
+    kStrSaveFilter = 61687,
+    kStrTitleFbd = 62874,
+};
+
+class CMainFrameCore : public CMainFrameState, public IProjectWindow {
+public:
+    CMainFrameCore();
+    ~CMainFrameCore() override;
+
+    // The prompts every question goes to; the frame's own unless replaced.
+    void SetPrompts(IUserPrompts* prompts) { m_pPrompts = prompts; }
+    IUserPrompts* GetPrompts() const { return m_pPrompts; }
+
+    // --- The project file -----------------------------------------------------
+    void OnFileNew();
+    // The Open command of the menu and the toolbar.
+    void OnFileOpenMenu();
+    void OnFileOpen();
+    // Opens the project at path (recent projects, the command line, dropped
+    // files). 0 for an empty path, a file that does not load and a model
+    // outside the model table; 1 otherwise, also when the user kept the
+    // open project.
+    int32_t OpenProject(const std::string& path);
+    // 1 saved, 0 not saved (no project, no name chosen, the file failed).
+    int32_t SaveProject();
+    int32_t OnFileSave();
+    void OnFileSaveAs();
+    void OnFileClose();
+    // The file name part of the project's path; empty when it has none.
+    std::string GetProjectFileName() const;
+    // The close of the frame: false when it must stay open (monitoring, or
+    // the user kept a modified project).
+    bool OnClose();
+
+    // --- Program units and their editor windows -------------------------------
+    void SelectProgram(int32_t index) override;
+    int32_t ShowEditor(int32_t kind);
+    int32_t CreateEditorView(int32_t kind);
+    void CloseEditorFrame(int32_t kind);
+    void RefreshCurrentView();
+    // Takes a new document whose first program is of `kind`.
+    int32_t AttachNewDocument(std::unique_ptr<CQY700Doc> doc, int32_t kind);
+    void CloseProject();
+    void OnInsertProgram();
+    void OnDeleteProgram();
+    void OnRenameProgram();
+    bool CanDeleteProgram() const;
+    bool CanRenameProgram() const;
+    // The current entry's type, -1 without one.
+    int32_t CurrentProgramType() const;
+
+    // --- The project tree -----------------------------------------------------
+    CTreeItems& GetProjectTree() { return m_projectTree; }
+    void BuildProjectTree();
+    void RefreshProgramBranch();
+    void SelectProgramTreeItem();
+    // What the tree reports: a left press (the item is selected already), a
+    // double click on the item of `data` (-1 for empty space), the context
+    // menu, the button released over `target` (null for none) and a mouse
+    // move over the item of `data`.
+    void OnTreeSelect();
+    void OnTreeDoubleClick(int32_t data);
+    void OnTreeContextMenu();
+    void OnTreeDrop(TreeItem* target);
+    void OnTreeMouseMove(bool leftButton, int32_t data);
+
+    // --- What the document asks -------------------------------------------------
+    void ShowMessage(const std::string& text) override;
+    void ShowMessageById(int32_t id);
+
+    int32_t m_bPrintingProject = 0;  // a project print runs through the editors
+
+protected:
+    // The window side. Editor windows: one per kind at most.
+    virtual bool HasEditorWindow(int32_t /*kind*/) const { return false; }
+    // Makes (or brings up) the editor window of the kind, maximised; false
+    // when it cannot be made.
+    virtual bool OpenEditorWindow(int32_t /*kind*/) { return true; }
+    virtual void DestroyEditorWindow(int32_t /*kind*/) {}
+    virtual bool HasActiveEditor() const { return false; }
+    virtual void SetEditorTitle(int32_t /*kind*/, const std::string& /*title*/) {}
+    virtual void ShowEditingToolBars(bool /*sfc*/, bool /*ladder*/) {}
+    // The editor of the kind: prints its program, keeps its place before
+    // another program becomes current, forgets its undo history, shows the
+    // newly current program of its kind.
+    virtual void PrintInEditor(int32_t /*kind*/) {}
+    virtual void LeaveEditorProgram(int32_t /*kind*/) {}
+    virtual void DiscardEditorHistory(int32_t /*kind*/) {}
+    virtual void ShowProgramInEditor(int32_t /*kind*/) {}
+    virtual void ShowDocumentMenu(bool /*document*/) {}
+    virtual void AddToRecentFileList(const std::string& /*path*/) {}
+    virtual void RunAutosaveTick() {}
+    virtual void CheckProgramPassword(bool /*allowPrompt*/) {}
+    virtual void StopSimulatorClock() {}
+    // Ends the document's sync-update mode.
+    virtual void EndSyncUpdate();
+    virtual void ShowTreeMenu(int32_t /*menu*/) {}
+    virtual void SetTreeCursor(int32_t /*cursor*/) {}
+    // The tool of the active FBD view; false when there is no such view.
+    virtual bool SetFbdTool(int32_t /*tool*/, int32_t /*cursor*/) { return false; }
+    virtual int32_t GetFbdTool() const { return -1; }
+    virtual void OpenParameterDialog() {}
+    virtual void OpenUsedElementList() {}
+    virtual void OpenDeviceMemoryBlock(std::size_t /*index*/) {}
+
+private:
+    // The steps the file commands share.
+    void StopSimulationClock();
+    bool RefuseWhileMonitoring();
+    // False when the command must end; No clears the modified flag when
+    // clearOnNo is set.
+    bool OfferToSave(bool clearOnNo);
+    void EndSyncUpdateIfOn();
+    // A loaded document, with its model row found; false when the model is
+    // not in the table.
+    bool SetModel(int32_t modelCode);
+    void CheckLockedProject();
+    void ShowLoadedProject();
+    // The document read from path, or null after its failure text was shown.
+    std::unique_ptr<CQY700Doc> LoadDocument(const std::string& path);
+    void TakeDocument(std::unique_ptr<CQY700Doc> doc, const std::string& path);
+    void ShowSavedFileName();
+
+    TreeItem* FindProgramsNode();
+    void RenumberProgramItems(TreeItem* programs);
+    void MoveProgram(TreeItem* dragged, TreeItem* target);
+    void ApplyPaletteItem(int32_t data, bool withCursor);
+
+    std::unique_ptr<CQY700Doc> m_document;
+    CTreeItems m_projectTree;
+    IUserPrompts* m_pPrompts = nullptr;
+};

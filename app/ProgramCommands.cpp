@@ -1,0 +1,241 @@
+#include "app/MainFrameCore.h"
+
+#include "app/ProjectTree.h"
+#include "document/DocumentTexts.h"
+#include "document/ProgramNameRules.h"
+#include "document/QY700Doc.h"
+#include "ladder/LadderProgram.h"
+#include "program/BooleanProgram.h"
+
+namespace {
+
+int32_t DefaultTitleId(int32_t kind) {
+    switch (kind) {
+    case kEditorIl: return kStrTitleIl;
+    case kEditorLadder: return kStrTitleLadder;
+    case kEditorSfc: return kStrTitleSfc;
+    default: return kStrTitleFbd;
+    }
+}
+
+// The show-comments flag of a unit, for the kinds that have one.
+int32_t* ShowCommentsFlag(const ProgramEntry& entry) {
+    if (auto* il = dynamic_cast<CBooleanProgram*>(entry.pUnit.get())) {
+        return &il->m_bShowComments;
+    }
+    if (auto* ladder = dynamic_cast<CLadderProgram*>(entry.pUnit.get())) {
+        return &ladder->m_bShowAllComments;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int32_t CMainFrameCore::CurrentProgramType() const {
+    if (m_pDoc == nullptr || m_pDoc->m_nCurProgram < 0 ||
+        static_cast<std::size_t>(m_pDoc->m_nCurProgram) >= m_pDoc->m_programs.size()) {
+        return kEditorNone;
+    }
+    return m_pDoc->m_programs[static_cast<std::size_t>(m_pDoc->m_nCurProgram)].nType;
+}
+
+void CMainFrameCore::SelectProgram(int32_t index) {
+    if (m_pDoc != nullptr && index == m_nCurProgram) {
+        CreateEditorView(CurrentProgramType());
+        CheckProgramPassword(true);
+        return;
+    }
+    if (m_pDoc == nullptr) {
+        m_nCurProgram = index;
+        return;
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= m_pDoc->m_programs.size()) {
+        return;
+    }
+    const int32_t oldType = CurrentProgramType();
+    LeaveEditorProgram(oldType);
+    m_pDoc->SelectProgram(static_cast<uint32_t>(index));
+    m_nCurProgram = index;
+    const int32_t newType = CurrentProgramType();
+    if (newType == oldType && newType != kEditorSfc) {
+        DiscardEditorHistory(newType);
+        RefreshCurrentView();
+    } else {
+        ShowEditor(newType);
+    }
+    CheckProgramPassword(true);
+}
+
+int32_t CMainFrameCore::ShowEditor(int32_t kind) {
+    if (kind == m_nEditorKind && kind != kEditorSfc) {
+        return 1;
+    }
+    // An SFC program always gets a fresh window.
+    if (m_nEditorKind != kEditorNone && (kind == kEditorSfc || m_nEditorKind != kind)) {
+        CloseEditorFrame(m_nEditorKind);
+    }
+    CreateEditorView(kind);
+    m_nEditorKind = kind;
+    CheckProgramPassword(false);
+    return 1;
+}
+
+int32_t CMainFrameCore::CreateEditorView(int32_t kind) {
+    if (kind < kEditorIl || kind > kEditorFbd || !OpenEditorWindow(kind)) {
+        return 0;
+    }
+    std::string title = GetProjectFileName();
+    if (title.empty()) {
+        title = LoadDocumentString(DefaultTitleId(kind));
+    }
+    SetEditorTitle(kind, title);
+    SetStatusText(0, title);
+    ShowEditingToolBars(kind == kEditorSfc, kind != kEditorIl);
+    ShowDocumentMenu(true);
+    if (m_bPrintingProject != 0) {
+        PrintInEditor(kind);
+    }
+    return 1;
+}
+
+void CMainFrameCore::CloseEditorFrame(int32_t kind) {
+    if (HasEditorWindow(kind)) {
+        DestroyEditorWindow(kind);
+    }
+}
+
+void CMainFrameCore::RefreshCurrentView() {
+    if (!HasActiveEditor()) {
+        return;
+    }
+    const int32_t type = CurrentProgramType();
+    if (m_bPrintingProject != 0 && type != kEditorSfc) {
+        PrintInEditor(type);
+    } else {
+        ShowProgramInEditor(type);
+    }
+}
+
+int32_t CMainFrameCore::AttachNewDocument(std::unique_ptr<CQY700Doc> doc, int32_t kind) {
+    m_document = std::move(doc);
+    m_pDoc = m_document.get();
+    m_pDoc->OnNewDocument();
+    // The new document's main program is of the chosen kind.
+    if (kind != kProgramIl && !m_pDoc->m_programs.empty()) {
+        const std::string name = m_pDoc->m_programs.front().strName;
+        m_pDoc->DeleteProgram(0);
+        m_pDoc->InsertProgramAt(0, name, kind);
+        m_pDoc->RenumberPrograms();
+        m_pDoc->SelectProgram(0);
+    }
+    m_nEditorKind = CurrentProgramType();
+    m_nCurProgram = m_pDoc->m_nCurProgram;
+    CreateEditorView(m_nEditorKind);
+    BuildProjectTree();
+    RefreshProgramBranch();
+    CheckProgramPassword(true);
+    return 1;
+}
+
+void CMainFrameCore::CloseProject() {
+    for (int32_t kind = kEditorIl; kind <= kEditorFbd; ++kind) {
+        CloseEditorFrame(kind);
+    }
+    m_projectTree.DeleteAllItems();
+    m_pDoc = nullptr;
+    m_document.reset();
+    m_nCurProgram = -1;
+    m_nEditorKind = kEditorNone;
+    ShowDocumentMenu(false);
+    m_strProjectPath.clear();
+}
+
+bool CMainFrameCore::CanDeleteProgram() const {
+    const int32_t data = m_projectTree.GetItemData(m_projectTree.GetSelectedItem());
+    return m_pDoc != nullptr && data >= kTreeFirstProgram + 1 && data <= kTreeLastProgram;
+}
+
+bool CMainFrameCore::CanRenameProgram() const {
+    return m_pDoc != nullptr && IsProgramItemData(m_projectTree.GetItemData(m_projectTree.GetSelectedItem()));
+}
+
+void CMainFrameCore::OnInsertProgram() {
+    TreeItem* selected = m_projectTree.GetSelectedItem();
+    if (m_pDoc == nullptr || selected == nullptr || selected->nData > kTreeLastProgram - 1 || m_pPrompts == nullptr) {
+        return;
+    }
+    const std::optional<NewProgramChoice> choice = m_pPrompts->AskNewProgram(ProgramNames(m_pDoc));
+    if (!choice) {
+        return;
+    }
+    // A program item inserts behind its program; the programs node (and the
+    // project node) append at the end.
+    const int32_t after = IsProgramItemData(selected->nData) ? selected->nData - kTreeFirstProgram : -1;
+    const int32_t index = m_pDoc->InsertNewProgram(after, choice->strTitle, choice->nKind);
+    const auto& programs = m_pDoc->m_programs;
+    if (index < 0 || static_cast<std::size_t>(index) >= programs.size()) {
+        return;
+    }
+    const int32_t* firstFlag = ShowCommentsFlag(programs.front());
+    if (int32_t* newFlag = ShowCommentsFlag(programs[static_cast<std::size_t>(index)]);
+        newFlag != nullptr && firstFlag != nullptr && index != 0) {
+        *newFlag = *firstFlag;
+    }
+    SelectProgram(index);
+    SetModified();
+
+    if (TreeItem* node = FindProgramsNode()) {
+        const std::size_t position = index <= 1 ? 0 : static_cast<std::size_t>(index - 1);
+        TreeItem* before = position < node->children.size() ? node->children[position].get() : nullptr;
+        m_projectTree.InsertItem(choice->strTitle, platform::CodePage::Gbk, 0, node, before);
+        RenumberProgramItems(node);
+    }
+    SelectProgramTreeItem();
+}
+
+void CMainFrameCore::OnDeleteProgram() {
+    TreeItem* selected = m_projectTree.GetSelectedItem();
+    const int32_t data = m_projectTree.GetItemData(selected);
+    // The first program of a project is never deleted.
+    if (m_pDoc == nullptr || data <= kTreeFirstProgram || data >= kTreeParameters) {
+        return;
+    }
+    const int32_t index = data - kTreeFirstProgram;
+    if (static_cast<std::size_t>(index) >= m_pDoc->m_programs.size()) {
+        return;
+    }
+    if (m_pDoc->m_nCurProgram >= index) {
+        SelectProgram(index - 1);
+    }
+    m_pDoc->DeleteProgram(index);
+    SetModified();
+
+    TreeItem* previous = m_projectTree.GetPrevSiblingItem(selected);
+    TreeItem* parent = m_projectTree.GetParentItem(selected);
+    m_projectTree.DeleteItem(selected);
+    if (parent != nullptr) {
+        RenumberProgramItems(parent);
+    }
+    if (previous != nullptr) {
+        m_projectTree.SelectItem(previous);
+    }
+}
+
+void CMainFrameCore::OnRenameProgram() {
+    TreeItem* selected = m_projectTree.GetSelectedItem();
+    const int32_t data = m_projectTree.GetItemData(selected);
+    if (m_pDoc == nullptr || !IsProgramItemData(data) || m_pPrompts == nullptr) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(data - kTreeFirstProgram);
+    if (index >= m_pDoc->m_programs.size()) {
+        return;
+    }
+    const std::optional<std::string> name = m_pPrompts->AskProgramName(ProgramNames(m_pDoc));
+    if (!name) {
+        return;
+    }
+    m_projectTree.SetItemText(selected, *name);
+    m_pDoc->m_programs[index].strName = *name;
+    SetModified();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What the shell asks the user: message boxes, file choices and the modal
+// dialogs of the file and program commands. The window layer answers with
+// real dialogs; tests answer from a script. Texts are code-page bytes,
+// paths the file system's bytes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class PromptAnswer { Yes, No, Cancel };
+
+struct NewProjectChoice {
+    int32_t nProgramKind = 2;  // 0 instruction list, 1 ladder, 2 FBD
+    std::string strModel;      // the model name as chosen
+};
+
+struct NewProgramChoice {
+    std::string strTitle;
+    int32_t nKind = 1;  // 0 SFC, 1 ladder, 2 instruction list, 3 FBD
+};
+
+class IUserPrompts {
+public:
+    virtual ~IUserPrompts() = default;
+
+    // An OK box; an empty caption takes the program's title.
+    virtual void ShowMessage(const std::string& text, const std::string& caption = {}) = 0;
+    // Yes, No and Cancel with a question icon.
+    virtual PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption) = 0;
+
+    // File choices with a filter in the form "text|pattern|...||"; nothing
+    // when cancelled. The open choice takes an existing file only; the save
+    // choice asks before it overwrites one. Both add ".rnx" to a name
+    // without an extension.
+    virtual std::optional<std::string> AskOpenPath(const std::string& filter, const std::string& initialPath) = 0;
+    virtual std::optional<std::string> AskSavePath(const std::string& filter) = 0;
+
+    // The modal dialogs; nothing when cancelled. The names are the
+    // project's program names, which a new name must differ from.
+    virtual std::optional<NewProjectChoice> AskNewProject(const std::string& programDir) = 0;
+    virtual std::optional<NewProgramChoice> AskNewProgram(const std::vector<std::string>& programNames) = 0;
+    virtual std::optional<std::string> AskProgramName(const std::vector<std::string>& programNames) = 0;
+    // The password of a locked project: 8 hexadecimal digits.
+    virtual std::optional<std::string> AskPassword() = 0;
+};

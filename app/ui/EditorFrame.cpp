@@ -1,0 +1,47 @@
+#include "app/ui/EditorFrame.h"
+
+#include "app/ui/MainFrame.h"
+#include "app/ui/UiText.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+#include <array>
+
+namespace {
+
+constexpr int kStrEditorNotAvailable = 63100;
+
+std::array<CEditorFrame::Factory, 4> g_factories{};
+
+} // namespace
+
+CEditorFrame::CEditorFrame(CMainFrame& frame, int32_t kind) : m_frame(frame), m_nKind(kind) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+CEditorFrame::~CEditorFrame() = default;
+
+void CEditorFrame::RegisterFactory(int32_t kind, Factory factory) {
+    if (kind >= 0 && static_cast<std::size_t>(kind) < g_factories.size()) {
+        g_factories[static_cast<std::size_t>(kind)] = factory;
+    }
+}
+
+CEditorFrame* CEditorFrame::Create(CMainFrame& frame, int32_t kind) {
+    if (kind >= 0 && static_cast<std::size_t>(kind) < g_factories.size() &&
+        g_factories[static_cast<std::size_t>(kind)] != nullptr) {
+        return g_factories[static_cast<std::size_t>(kind)](frame, kind);
+    }
+    auto* editor = new CEditorFrame(frame, kind);
+    auto* notice = new QLabel(LoadQString(kStrEditorNotAvailable), editor);
+    notice->setAlignment(Qt::AlignCenter);
+    editor->setWidget(notice);
+    return editor;
+}
+
+void CEditorFrame::closeEvent(QCloseEvent* event) {
+    // The project's close destroys this window: not from inside its own event.
+    event->ignore();
+    QMetaObject::invokeMethod(&m_frame, [frame = &m_frame] { frame->OnFileClose(); }, Qt::QueuedConnection);
+}

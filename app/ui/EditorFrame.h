@@ -1,0 +1,44 @@
+#pragma once
+// An editor window in the main frame's MDI area: one per program kind at
+// most, showing the current program of its kind. Each editor brings its own
+// subclass and registers a maker for its kind; a kind without one gets a
+// window that says its editor is not available.
+
+#include <QMdiSubWindow>
+
+#include <cstdint>
+
+class CMainFrame;
+
+class CEditorFrame : public QMdiSubWindow {
+    Q_OBJECT
+
+public:
+    using Factory = CEditorFrame* (*)(CMainFrame& frame, int32_t kind);
+
+    CEditorFrame(CMainFrame& frame, int32_t kind);
+    ~CEditorFrame() override;
+
+    int32_t GetKind() const { return m_nKind; }
+    CMainFrame& GetMainFrame() const { return m_frame; }
+
+    // The editor's part in switching programs: keep its place before
+    // another program becomes current, forget its undo history, show the
+    // newly current program of its kind, print it during a project print.
+    virtual void LeaveProgram() {}
+    virtual void DiscardHistory() {}
+    virtual void ShowProgram() {}
+    virtual void PrintProgram() {}
+
+    // The maker of a kind's editor; null puts back the window without one.
+    static void RegisterFactory(int32_t kind, Factory factory);
+    static CEditorFrame* Create(CMainFrame& frame, int32_t kind);
+
+protected:
+    // Closing the editor window closes the project, as the File menu does.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CMainFrame& m_frame;
+    int32_t m_nKind;
+};
