@@ -7,6 +7,7 @@
 #include "ladder/IlToLadderText.h"
 #include "ladder/LadderCell.h"
 #include "program/InstructionTables.h"
+#include "program/MathExpansion.h"
 
 using namespace iltoladder;
 
@@ -140,9 +141,14 @@ bool CIlToLadderConverter::ClassifyStatement(const std::string& text, int32_t& k
     }
     const std::string statement = WithoutOutputComment(text);
     mnemonic = statement.substr(0, statement.find(' '));
-    // TRAN belongs to SFC transitions and has no row of the instruction
-    // table; with a joined comment it is still the contact-less TRAN.
-    kind = mnemonic == "TRAN" ? kCellStandalone : GetLadderSymbol(mnemonic);
+    // TRAN of SFC transitions and the MATH family have no row of the
+    // instruction table: TRAN (with a joined comment) is still the
+    // contact-less TRAN, a MATH statement is drawn as a box.
+    kind = GetLadderSymbol(mnemonic);
+    if (mnemonic == "TRAN")
+        kind = kCellStandalone;
+    else if (kind < 0 && IsMathStatement(statement))
+        kind = kCellBoxHead;
     switch (kind) {
     case kCellCoil:
     case kCellClosedCoil:

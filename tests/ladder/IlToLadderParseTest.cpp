@@ -223,6 +223,7 @@ TEST(IlToLadderStatements, Classify)
         {"AND<= D0 K1<low", kCellCompareHead, "AND<=", false},
         {"DOR<> D0 D2", kCellCompareHead, "DOR<>", false},
         {"ASC A<B<C<D< D0<text", kCellBoxHead, "ASC", true},
+        {"MATH D10=(D0+D2)*D4", kCellBoxHead, "MATH", true},
         {"MPS", -1, "MPS", false},
         {"", -1, "", false},
     };
