@@ -70,12 +70,6 @@ bool IsOctalLetter(char letter)
     return letter == 'X' || letter == 'Y';
 }
 
-std::string ElementName(char letter, int64_t number)
-{
-    return std::string(1, letter) + platform::Format(IsOctalLetter(letter) ? "%.3llo" : "%lld",
-                                                     static_cast<long long>(number));
-}
-
 // The index partner: Z3 gives V3, V3 gives Z3.
 std::string Partner(const std::string& token)
 {
@@ -91,13 +85,12 @@ void CollectBitGroup(const std::string& token, ElementCollector& elements)
     const int64_t digits = platform::LeadingInt(std::string_view(parts[0]).substr(1));
     const char letter = parts[1][0];
     const std::string number = parts[1].substr(1);
-    const int64_t first = IsOctalLetter(letter) ? platform::ParseInteger(number, 8).value_or(-1)
-                                                : platform::ParseInteger(number, 10).value_or(-1);
+    const int64_t first = platform::ParseInteger(number, IsOctalLetter(letter) ? 8 : 10).value_or(-1);
     if (first < 0 || digits <= 0 || digits > 8)
         return;
-    elements.Named(ElementName(letter, first));
+    elements.Named(FormatElementName(letter, static_cast<uint64_t>(first)));
     for (int64_t i = 1; i < 4 * digits; ++i)
-        elements.Covered(ElementName(letter, first + i));
+        elements.Covered(FormatElementName(letter, static_cast<uint64_t>(first + i)));
 }
 
 bool IsBitGroup(const std::string& word)

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string_view>
 
 #include "app/MainFrameState.h"
+#include "platform/Numbers.h"
 #include "program/MathExpansion.h"
 #include "program/TextHelpers.h"
 
@@ -25,6 +25,13 @@ void InsertSortedName(NameList& list, const std::string& name)
         list.insert(list.begin() + index, name);
 }
 
+std::string FormatElementName(char letter, uint64_t number)
+{
+    const bool octal = letter == 'X' || letter == 'Y';
+    return std::string(1, letter) +
+           platform::Format(octal ? "%.3llo" : "%llu", static_cast<unsigned long long>(number));
+}
+
 void CPlcProgram::GetUsedElements(NameList&, NameList&) const {}
 
 int32_t CPlcProgram::Compile()
@@ -40,15 +47,10 @@ int32_t CPlcProgram::AppendLine(int32_t kind, int32_t steps, const std::string& 
 
 namespace {
 
-bool IsOctalCounted(char letter)
-{
-    return letter == 'X' || letter == 'Y';
-}
-
 // Reads leading digits of the base; stops at the first other character.
-unsigned long ReadLeadingNumber(const std::string& digits, unsigned base)
+uint64_t ReadLeadingNumber(const std::string& digits, unsigned base)
 {
-    unsigned long value = 0;
+    uint64_t value = 0;
     for (const char c : digits) {
         const unsigned digit = static_cast<unsigned>(c - '0');
         if (c < '0' || digit >= base)
@@ -65,11 +67,8 @@ std::string CPlcProgram::NextElementName(const std::string& name)
     if (name.empty())
         return name;
     const char letter = name[0];
-    const bool octal = IsOctalCounted(letter);
-    const unsigned long next = ReadLeadingNumber(name.substr(1), octal ? 8 : 10) + 1;
-    char number[32];
-    std::snprintf(number, sizeof number, octal ? "%.3lo" : "%lu", next);
-    return std::string(1, letter) + number;
+    const unsigned base = letter == 'X' || letter == 'Y' ? 8 : 10;
+    return FormatElementName(letter, ReadLeadingNumber(name.substr(1), base) + 1);
 }
 
 int32_t CPlcProgram::IsPointerLabel(const std::string& text)

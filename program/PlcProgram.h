@@ -38,6 +38,11 @@ int32_t FindSortedInsertIndex(const NameList& list, const std::string& name);
 // Inserts `name` at its sorted place unless the list holds it already.
 void InsertSortedName(NameList& list, const std::string& name);
 
+// The name of element `number` of a letter: X and Y count in octal, written
+// with three digits at least (X010 is the ninth input), the others in
+// decimal (D100).
+std::string FormatElementName(char letter, uint64_t number);
+
 // A password no user chose: the mark of a unit without one.
 inline constexpr const char* kUnsetProgramPassword = "52718364";
 
