@@ -219,7 +219,7 @@ std::string CBooleanProgram::GetMnemonic(const std::string& statement)
 
 int32_t CBooleanProgram::IsDigitsOnly(std::string_view text)
 {
-    return std::none_of(text.begin(), text.end(), IsLetter) ? 1 : 0;
+    return CountLetters(text) == 0 ? 1 : 0;
 }
 
 void CBooleanProgram::GetStatementElements(const std::string& statement, std::vector<std::string>& names)

@@ -1,9 +1,9 @@
 #include "program/CommentStore.h"
 
 #include <algorithm>
-#include <climits>
 #include <string_view>
 
+#include "platform/Numbers.h"
 #include "program/ByteStream.h"
 #include "program/TextHelpers.h"
 
@@ -18,23 +18,7 @@ constexpr std::string_view kTypeLetters = "XYMSTCDPIZV";
 // The element number behind the letter, read as atoi reads it.
 int32_t ElementNumber(std::string_view rest)
 {
-    std::size_t i = 0;
-    while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < rest.size() && (rest[i] == '+' || rest[i] == '-'))
-        negative = rest[i++] == '-';
-    int64_t value = 0;
-    for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i)
-        value = std::min<int64_t>(value * 10 + (rest[i] - '0'), INT32_MAX);
-    return static_cast<int32_t>(negative ? -value : value);
-}
-
-bool HoldsLetter(std::string_view text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    });
+    return platform::LeadingInt(rest);
 }
 
 }  // namespace
@@ -142,7 +126,7 @@ std::string CCommentStore::GetComment(const std::string& name) const
         return {};
     const std::string_view rest = std::string_view(name).substr(1);
     const CCommentTable* table = FindTable(TypeOfLetter(name[0]));
-    if (!table || HoldsLetter(rest))
+    if (!table || CountLetters(rest) > 0)
         return {};
     return table->GetComment(ElementNumber(rest));
 }
