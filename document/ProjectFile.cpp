@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,6 +149,62 @@ void Scramble(std::span<uint8_t> bytes, uint8_t key)
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 // --- Unit bodies -----------------------------------------------------------
+
+// Writes the bytes to a new file beside `path` and renames it over the old
+// one, which stays whole when anything fails. A replaced file keeps its
+// permissions.
+bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::filesystem::path target(path);
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += '.';
+    const std::optional<std::string> temporary = platform::CreateUniqueFile(folder, prefix, ".tmp");
+    if (!temporary)
+        return false;
+    const int fd = ::open(temporary->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool written = fd >= 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    struct stat old {};
+    if (written && ::stat(path.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
+    written = written && ::fsync(fd) == 0;
+    if (fd >= 0)
+        written = ::close(fd) == 0 && written;
+    if (written && ::rename(temporary->c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(temporary->c_str());
+    return false;
+}
+
+// The whole file, or nothing when it cannot be read or is no plain file.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    bool readable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::vector<uint8_t> bytes(readable ? static_cast<std::size_t>(info.st_size) : 0);
+    for (std::size_t done = 0; readable && done < bytes.size();) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        readable = n > 0;
+        done += readable ? static_cast<std::size_t>(n) : 0;
+    }
+    ::close(fd);
+    if (!readable)
+        return std::nullopt;
+    return bytes;
+}
 
 bool ReadProgramRecord(CByteReader& in, ProgramEntry& entry)
 {
@@ -354,36 +411,7 @@ int32_t CQY700Doc::SaveProject(const std::string& path)
     const CMainFrameState* frame = GetMainFrameState();
     const ProjectSettings settings = frame ? ProjectSettings::CaptureFrom(*frame) : ProjectSettings{};
     std::vector<uint8_t> bytes;
-    bool saved = WriteProject(settings, bytes);
-
-    if (saved) {
-        std::filesystem::path target(path);
-        const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-        const std::optional<std::string> temporary =
-            platform::CreateUniqueFile(folder, "." + target.filename().string() + ".", ".tmp");
-        saved = false;
-        if (temporary) {
-            const int fd = ::open(temporary->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            bool written = fd >= 0;
-            std::size_t done = 0;
-            while (written && done < bytes.size()) {
-                const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                written = n > 0;
-                done += written ? static_cast<std::size_t>(n) : 0;
-            }
-            struct stat old {};
-            if (written && ::stat(path.c_str(), &old) == 0)
-                ::fchmod(fd, old.st_mode & 07777);
-            written = written && ::fsync(fd) == 0;
-            if (fd >= 0)
-                written = ::close(fd) == 0 && written;
-            saved = written && ::rename(temporary->c_str(), path.c_str()) == 0;
-            if (!saved)
-                ::unlink(temporary->c_str());
-        }
-    }
+    const bool saved = WriteProject(settings, bytes) && ReplaceFile(path, bytes);
     if (!saved && !m_bSilentSave)
         ShowMessage(LoadDocumentString(kStrCannotSaveFile));
     return saved ? 1 : 0;
@@ -589,33 +617,14 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
 int32_t CQY700Doc::LoadProject(const std::string& path)
 {
     m_strFileError = LoadDocumentString(kStrCannotOpenFile);
-    std::vector<uint8_t> bytes;
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return 0;
-        struct stat info {};
-        bool readable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-        if (readable) {
-            bytes.resize(static_cast<std::size_t>(info.st_size));
-            std::size_t done = 0;
-            while (readable && done < bytes.size()) {
-                const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                readable = n > 0;
-                done += readable ? static_cast<std::size_t>(n) : 0;
-            }
-        }
-        ::close(fd);
-        if (!readable)
-            return 0;
-    }
+    const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+    if (!bytes)
+        return 0;
 
     CMainFrameState* frame = GetMainFrameState();
     ProjectSettings settings = frame ? ProjectSettings::CaptureFrom(*frame) : ProjectSettings{};
     CQY700Doc fresh;
-    CByteReader in(bytes);
+    CByteReader in(*bytes);
     if (!fresh.ReadProject(in, settings)) {
         m_strFileError = fresh.m_strFileError;
         return 0;

@@ -153,6 +153,9 @@ public:
     int32_t ReadProject(CByteReader& in, ProjectSettings& settings);
 
     // --- Compile-all and checks ---------------------------------------------
+    // When the compile-all (32735) and the error check (32903) are enabled.
+    bool OnUpdateCmdCompileAll() const { return !m_programs.empty() && !m_bSyncUpdate; }
+    bool OnUpdateErrorCheck(bool monitoring) const { return !m_bSyncUpdate && !monitoring; }
     int32_t CompileAll();
     void OnCompileAll();
     int32_t CompileCurrentProgram();

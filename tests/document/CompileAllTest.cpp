@@ -181,6 +181,18 @@ TEST_F(CompileAllTest, UnallocatedInputsAndOutputs)
     }
 }
 
+TEST_F(CompileAllTest, CommandsEnabledOutsideSyncUpdate)
+{
+    EXPECT_FALSE(m_doc->OnUpdateCmdCompileAll());  // no program yet
+    Add(kProgramIl, {"LD X000"});
+    EXPECT_TRUE(m_doc->OnUpdateCmdCompileAll());
+    EXPECT_TRUE(m_doc->OnUpdateErrorCheck(false));
+    EXPECT_FALSE(m_doc->OnUpdateErrorCheck(true));
+    m_doc->m_bSyncUpdate = 1;
+    EXPECT_FALSE(m_doc->OnUpdateCmdCompileAll());
+    EXPECT_FALSE(m_doc->OnUpdateErrorCheck(false));
+}
+
 TEST_F(CompileAllTest, ConvertibleUnlessTheCheckFindsBlockers)
 {
     Add(kProgramIl, {"LD X000", "OUT Y000", "END"});

@@ -1,0 +1,88 @@
+// A project of the largest capacity, 16000 steps in two instruction-list
+// programs: saved to and loaded from the project file, compiled and
+// checked as one program.
+
+#include "app/MainFrameState.h"
+#include "document/QY700Doc.h"
+#include "platform/Paths.h"
+#include "program/BooleanProgram.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kProgramSteps = 16000;
+
+// Rungs of contacts, a coil and a move, 8000 steps a program, each rung
+// driving an output of its own.
+void FillProgram(CPlcProgram& unit, int first)
+{
+    int steps = 0;
+    for (int n = first; steps < kProgramSteps / 2; ++n) {
+        unit.AppendLine(kIlInstruction, 1, "LD X00" + std::to_string(n % 8));
+        unit.AppendLine(kIlInstruction, 1, "AND M" + std::to_string(n % 7000));
+        unit.AppendLine(kIlInstruction, 1, "OUT M" + std::to_string(n % 7680));
+        unit.AppendLine(kIlInstruction, 5, "MOV K4X000 D" + std::to_string(n % 8000));
+        steps += 8;
+    }
+}
+
+struct LargeProject {
+    LargeProject()
+    {
+        frame.m_nModelCode = 144;  // 16000 steps
+        SetMainFrameState(&frame);
+        doc = std::make_unique<CQY700Doc>();
+        frame.m_pDoc = doc.get();
+        doc->InsertProgramAt(0, "main", kProgramIl);
+        doc->InsertProgramAt(1, "second", kProgramIl);
+        FillProgram(*doc->GetUnit(0), 0);
+        FillProgram(*doc->GetUnit(1), 1000);
+        doc->GetUnit(1)->AppendLine(kIlInstruction, 1, "END");
+        doc->SelectProgram(0);
+        path = platform::UserFolder() + "bench-project.rnx";
+    }
+    ~LargeProject()
+    {
+        std::remove(path.c_str());
+        SetMainFrameState(nullptr);
+    }
+
+    CMainFrameState frame;
+    std::unique_ptr<CQY700Doc> doc;
+    std::string path;
+};
+
+void BM_ProjectSave(benchmark::State& state)
+{
+    LargeProject project;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(project.doc->SaveProject(project.path));
+}
+BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond);
+
+void BM_ProjectLoad(benchmark::State& state)
+{
+    LargeProject project;
+    project.doc->SaveProject(project.path);
+    for (auto _ : state) {
+        CQY700Doc doc;
+        benchmark::DoNotOptimize(doc.LoadProject(project.path));
+    }
+}
+BENCHMARK(BM_ProjectLoad)->Unit(benchmark::kMillisecond);
+
+void BM_CompileAllAndCheck(benchmark::State& state)
+{
+    LargeProject project;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(project.doc->CompileAll());
+        benchmark::DoNotOptimize(project.doc->CheckProgramList(project.doc->m_programs));
+    }
+}
+BENCHMARK(BM_CompileAllAndCheck)->Unit(benchmark::kMillisecond);
+
+} // namespace
