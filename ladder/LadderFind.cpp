@@ -6,6 +6,7 @@
 #include "app/MainFrameState.h"
 #include "ladder/LadderProgram.h"
 #include "platform/CodePage.h"
+#include "program/BooleanProgram.h"
 #include "program/TextHelpers.h"
 
 namespace {
@@ -23,16 +24,6 @@ std::string TrimLeft(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t");
     return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // The cell after the head holding the end flag of its kind; the last cell
@@ -63,29 +54,6 @@ std::string CompareOperator(const std::string& mnemonic)
     const bool twoCharacters = first == '<' || first == '=' || first == '>';
     std::string op = mnemonic.substr(twoCharacters ? n - 2 : n - 1);
     return mnemonic[0] == 'D' ? "D" + op : op;
-}
-
-// Replaces each element run of a word that is exactly `search`: a run starts
-// at the word's start or after a digit and ends at its end or before a
-// letter, so D1 is found in D1Z0 and K4D1, never in D12.
-std::string ReplaceElementRuns(const std::string& word, const std::string& search, const std::string& replacement)
-{
-    if (word[0] == 'H' || word[0] == 'E')
-        return word;
-    std::string result;
-    std::size_t pos = 0;
-    while (pos < word.size()) {
-        const std::size_t end = pos + search.size();
-        const bool startsRun = pos == 0 || IsDigit(word[pos - 1]);
-        const bool endsRun = end == word.size() || (end < word.size() && IsLetter(word[end]));
-        if (startsRun && endsRun && word.compare(pos, search.size(), search) == 0) {
-            result += replacement;
-            pos = end;
-        } else {
-            result += word[pos++];
-        }
-    }
-    return result;
 }
 
 }  // namespace
@@ -287,25 +255,7 @@ int32_t CLadderProgram::GetElementSpan(const CLadderRung& rung, const CLadderCel
 std::string CLadderProgram::ReplaceInText(const std::string& text, const std::string& replacement,
                                           const std::string& search)
 {
-    if (replacement == search || search.empty())
-        return text;
-    // Words keep their spacing; the mnemonic is an operand only when the
-    // statement is a pointer label.
-    std::string result;
-    std::size_t pos = 0;
-    bool first = true;
-    while (pos < text.size()) {
-        if (text[pos] == ' ') {
-            result += text[pos++];
-            continue;
-        }
-        const std::size_t end = std::min(text.find(' ', pos), text.size());
-        const std::string word = text.substr(pos, end - pos);
-        result += first && !IsPointerLabel(word) ? word : ReplaceElementRuns(word, search, replacement);
-        first = false;
-        pos = end;
-    }
-    return result;
+    return CBooleanProgram::ReplaceStatementElement(text, search, replacement);
 }
 
 int32_t CLadderProgram::CellMatchesMnemonic(const CLadderCell& cell, const std::string& mnemonic)

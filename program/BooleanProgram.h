@@ -73,6 +73,11 @@ public:
     static int32_t IsDigitsOnly(std::string_view text);
     void GetLineElements(int32_t index, std::vector<std::string>& names) const;
     static void GetStatementElements(const std::string& statement, std::vector<std::string>& names);
+    // The statement with every whole occurrence of the element `find`
+    // replaced: D1 goes in D1, D1Z0 and K4D1, never in D12 or HD1; H and E
+    // constants stay, and the mnemonic is an operand only on a label line.
+    static std::string ReplaceStatementElement(const std::string& statement, const std::string& find,
+                                               const std::string& replacement);
     static int32_t HasVariableOperand(const std::string& text);
     int32_t FindElement(const std::string& element, int32_t direction, int32_t& index) const;
     int32_t FindStatement(const std::string& statement, int32_t mode, int32_t& index) const;

@@ -289,25 +289,29 @@ int32_t CBooleanProgram::FindStatement(const std::string& statement, int32_t mod
     return 0;
 }
 
-std::string CBooleanProgram::ReplaceInLine(int32_t index, const std::string& find,
-                                           const std::string& replacement) const
+std::string CBooleanProgram::ReplaceStatementElement(const std::string& statement, const std::string& find,
+                                                     const std::string& replacement)
 {
-    const std::string& text = m_lines.at(static_cast<size_t>(index)).text;
-    // Blank-separated words keep their spacing; the mnemonic is an operand
-    // only on a pointer-label line.
+    // Blank-separated words keep their spacing.
     std::string result;
     size_t pos = 0;
     bool first = true;
-    while (pos < text.size()) {
-        if (text[pos] == ' ') {
-            result += text[pos++];
+    while (pos < statement.size()) {
+        if (statement[pos] == ' ') {
+            result += statement[pos++];
             continue;
         }
-        const size_t end = std::min(text.find(' ', pos), text.size());
-        const std::string word = text.substr(pos, end - pos);
+        const size_t end = std::min(statement.find(' ', pos), statement.size());
+        const std::string word = statement.substr(pos, end - pos);
         result += first && !IsPointerLabel(word) ? word : ReplaceElementRuns(word, find, replacement);
         first = false;
         pos = end;
     }
     return result;
+}
+
+std::string CBooleanProgram::ReplaceInLine(int32_t index, const std::string& find,
+                                           const std::string& replacement) const
+{
+    return ReplaceStatementElement(m_lines.at(static_cast<size_t>(index)).text, find, replacement);
 }
