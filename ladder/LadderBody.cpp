@@ -147,10 +147,24 @@ bool ReadBody(CByteReader& in, const BodyLayout& layout, CLadderProgram* owner, 
     return true;
 }
 
+// The bytes Save writes for the unit.
+std::size_t SavedSize(const CLadderProgram& unit)
+{
+    std::size_t size = kLadderBodyHeaderSize + 4 * 4;  // header and show flags
+    for (const auto& rung : unit.m_rungs) {
+        size += kRowRecordSize;
+        size += rung->IsCellRung() ? rung->m_cells.size() * (kCellRecordSize + 4) : kCommentRowTextSize;
+    }
+    for (const CompiledNetwork& network : unit.m_compiledNetworks)
+        size += kCompiledRecordSize + network.texts.size() * (4 + kCompiledTextSize);
+    return size + unit.m_compileRanges.size() * kCompileRangeRecordSize;
+}
+
 }  // namespace
 
 void CLadderProgram::Save(CByteWriter& out) const
 {
+    out.Reserve(SavedSize(*this));
     out.WriteInt32(RungCount());
     out.WriteInt32(m_nRungWidth);
     out.WriteInt32(m_nCursorRow);

@@ -4,6 +4,13 @@
 
 #include "platform/CodePage.h"
 
+void CByteWriter::Reserve(std::size_t count)
+{
+    const std::size_t needed = m_bytes.size() + count;
+    if (needed > m_bytes.capacity())
+        m_bytes.reserve(std::max(needed, 2 * m_bytes.capacity()));
+}
+
 void CByteWriter::WriteInt32(int32_t value)
 {
     const auto bits = static_cast<uint32_t>(value);

@@ -19,6 +19,11 @@ public:
     // longer text is cut on a character boundary to size - 1 bytes.
     void WriteTextField(std::string_view text, std::size_t size);
 
+    // Room for `count` more bytes in one step, so that a large body is not
+    // copied again and again while it grows; the growth stays geometric
+    // when several bodies reserve one after another.
+    void Reserve(std::size_t count);
+
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
     std::vector<uint8_t> TakeBytes() { return std::move(m_bytes); }
 
