@@ -15,16 +15,17 @@ constexpr std::array<std::string_view, 13> kRungOnlyInstructions = {
 };
 
 // The text split at blanks.
-std::vector<std::string_view> SplitWords(std::string_view text)
+template <typename Word>
+std::vector<Word> SplitWords(std::string_view text)
 {
-    std::vector<std::string_view> words;
+    std::vector<Word> words;
     size_t at = 0;
     while (at < text.size()) {
         const size_t start = text.find_first_not_of(' ', at);
         if (start == std::string_view::npos)
             break;
         const size_t end = std::min(text.find(' ', start), text.size());
-        words.push_back(text.substr(start, end - start));
+        words.emplace_back(text.substr(start, end - start));
         at = end;
     }
     return words;
@@ -32,7 +33,7 @@ std::vector<std::string_view> SplitWords(std::string_view text)
 
 // Whether the words of element stand, in order and whole, among the words
 // of the statement: D1 is named by "MOV D1 D2" but not by "MOV D100 D2".
-bool NamesElement(const std::vector<std::string_view>& statement, const std::vector<std::string_view>& element)
+bool NamesElement(const std::vector<std::string_view>& statement, const std::vector<std::string>& element)
 {
     if (element.empty() || element.size() > statement.size())
         return false;
@@ -99,6 +100,7 @@ int32_t CLadderCompiler::GenerateInstructionList()
         FreeLevels();
         m_networkEntries.clear();
         m_commentPairs.clear();
+        m_pairsByWord.clear();
         m_workRungs.clear();
         m_unit.SetErrorPosition(m_unit.m_nFaultRow, m_unit.m_nFaultColumn);
         auto& records = m_unit.m_compiledNetworks;
@@ -114,6 +116,7 @@ int32_t CLadderCompiler::GenerateInstructionList()
         InsertElementComments(record, record.first, record.last);
     AssembleLines();
     m_commentPairs.clear();
+    m_pairsByWord.clear();
     m_workRungs.clear();
     m_unit.m_compileRanges.clear();
     return 1;
@@ -492,28 +495,48 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
                 continue;
             const bool known = std::any_of(m_commentPairs.begin(), m_commentPairs.end(),
                                            [&](const ElementCommentPair& pair) { return pair.element == cell->m_strText; });
-            if (!known)
-                m_commentPairs.push_back(ElementCommentPair{cell->m_strText, cell->m_strComment});
+            if (!known) {
+                m_commentPairs.push_back(ElementCommentPair{cell->m_strText, cell->m_strComment,
+                                                            SplitWords<std::string>(cell->m_strText)});
+                if (!m_commentPairs.back().words.empty())
+                    m_pairsByWord[m_commentPairs.back().words.front()].push_back(m_commentPairs.size() - 1);
+            }
         }
     }
     if (m_commentPairs.empty())
         return;
-    std::vector<std::vector<std::string>> lines(texts.size());
-    for (size_t t = texts.size(); t-- > 0;) {
-        if (CLadderProgram::GetLineKind(texts[t]) != kIlInstruction)
+    // Comment lines by the statement they follow, in the order the pairs
+    // were met.
+    std::vector<std::pair<size_t, std::string>> lines;
+    std::vector<size_t> candidates;
+    for (size_t t = 0; t < texts.size(); ++t) {
+        const std::string& text = texts[t];
+        if (CLadderProgram::GetLineKind(text) != kIlInstruction)
             continue;
-        const std::vector<std::string_view> words = SplitWords(texts[t]);
-        for (const ElementCommentPair& pair : m_commentPairs) {
-            if (NamesElement(words, SplitWords(pair.element)))
-                lines[t].push_back(";" + pair.element + "=" + pair.comment);
+        const std::vector<std::string_view> words = SplitWords<std::string_view>(text);
+        candidates.clear();
+        for (const std::string_view word : words) {
+            const auto found = m_pairsByWord.find(std::string(word));
+            if (found != m_pairsByWord.end())
+                candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+        }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (const size_t index : candidates) {
+            const ElementCommentPair& pair = m_commentPairs[index];
+            if (NamesElement(words, pair.words))
+                lines.emplace_back(t, ";" + pair.element + "=" + pair.comment);
         }
     }
+    if (lines.empty())
+        return;
     std::vector<std::string> merged;
-    merged.reserve(texts.size());
+    merged.reserve(texts.size() + lines.size());
+    size_t next = 0;
     for (size_t t = 0; t < texts.size(); ++t) {
         merged.push_back(std::move(texts[t]));
-        for (std::string& line : lines[t])
-            merged.push_back(std::move(line));
+        for (; next < lines.size() && lines[next].first == t; ++next)
+            merged.push_back(std::move(lines[next].second));
     }
     texts = std::move(merged);
 }

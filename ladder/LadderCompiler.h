@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ladder/LadderNetwork.h"
@@ -114,6 +115,7 @@ private:
     std::vector<std::vector<int32_t>> m_levelMatrix;
     int32_t m_nLevelCount = 0;
     std::vector<ElementCommentPair> m_commentPairs;
+    std::unordered_map<std::string, std::vector<size_t>> m_pairsByWord;  // pairs by their element's first word
     int32_t m_bDeferredError = 0;
     int32_t m_nDeferredCode = 0;
     int32_t m_nDeferredRow = 0;

@@ -332,7 +332,10 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             while (end < last && !(CellAt(k, end).kind == kCellBoxLast && CellAt(k, end).end) &&
                    (CellAt(k, end + 1).kind == kCellBoxOperand || CellAt(k, end + 1).kind == kCellBoxLast))
                 ++end;
-            segment.tokens.push_back("?" + joined(position, end, IsMathMnemonic(cell.text)) + outputComment);
+            std::string token(1, '?');
+            token += joined(position, end, IsMathMnemonic(cell.text));
+            token += outputComment;
+            segment.tokens.push_back(std::move(token));
         }
         if (IsOutputKind(cell.kind) || IsBoxKind(cell.kind) || cell.kind == kCellEnd) {
             segment.outputRows.push_back(k);

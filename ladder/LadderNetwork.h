@@ -41,6 +41,7 @@ struct NetworkEntry {
 struct ElementCommentPair {
     std::string element;
     std::string comment;
+    std::vector<std::string> words;  // the element text split at blanks
 };
 
 // A run of cells on one work row between two level boundaries.

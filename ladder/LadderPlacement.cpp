@@ -602,9 +602,9 @@ void CLadderRung::PlaceCompareContact(const Tokens& tokens, int32_t form, int32_
     const bool doubleWord = !mnemonic.empty() && mnemonic[0] == 'D';
     if (doubleWord)
         mnemonic.erase(0, 1);
-    std::string comparison = mnemonic.size() > prefix ? mnemonic.substr(prefix) : std::string();
-    if (doubleWord)
-        comparison.insert(0, "D");
+    std::string comparison = doubleWord ? "D" : "";
+    if (mnemonic.size() > prefix)
+        comparison.append(mnemonic, prefix, std::string::npos);
     CLadderCell* head = target->GetCell(c);
     if (head == nullptr)
         return;
