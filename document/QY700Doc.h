@@ -169,6 +169,17 @@ public:
     // unit nor a module provides; 0 when it appended any, else 1.
     int32_t CollectUnallocatedIo(NameList& unallocated) const;
 
+    // --- Program kind conversions (ProgramConversion.cpp) ---------------------
+    // Each works on the current entry: the new unit is built first and takes
+    // the entry's place only when the conversion succeeded, with the old
+    // unit's instruction list and password; 0 when nothing was converted.
+    int32_t ConvertIlToLadder();
+    // Compiles the ladder unit first; a failed compile leaves its error text.
+    int32_t ConvertLadderToIl();
+    // A ladder, SFC or FBD entry becomes an instruction-list one holding the
+    // lines the unit was last compiled to.
+    int32_t ConvertCurrentToIl();
+
     // --- Members -------------------------------------------------------------
     std::vector<PLabelAlias> m_aliases;
     std::string m_strDateStamp;

@@ -1,0 +1,94 @@
+#include "document/ProgramConversion.h"
+
+#include <memory>
+
+#include "document/QY700Doc.h"
+#include "ladder/IlToLadderConverter.h"
+#include "ladder/LadderProgram.h"
+#include "program/BooleanProgram.h"
+
+namespace {
+
+// The current entry when it is of that kind and has a unit, else null.
+ProgramEntry* CurrentEntryOf(std::vector<ProgramEntry>& programs, int32_t current, bool (*wanted)(int32_t type))
+{
+    if (current < 0 || static_cast<std::size_t>(current) >= programs.size())
+        return nullptr;
+    ProgramEntry& entry = programs[static_cast<std::size_t>(current)];
+    return entry.pUnit && wanted(entry.nType) ? &entry : nullptr;
+}
+
+std::unique_ptr<CBooleanProgram> IlUnitWithLines(const CPlcProgram& from)
+{
+    auto unit = std::make_unique<CBooleanProgram>();
+    unit->m_lines = from.m_lines;
+    for (const IlLine& line : unit->m_lines)
+        if (line.error != 0)
+            unit->m_bHasErrors = 1;
+    CarryProgramPassword(from, *unit);
+    return unit;
+}
+
+}  // namespace
+
+void CarryProgramPassword(const CPlcProgram& from, CPlcProgram& to)
+{
+    to.m_nPasswordState = from.m_nPasswordState;
+    to.m_nPasswordFailures = from.m_nPasswordFailures;
+    to.m_strPassword = from.m_strPassword;
+    to.m_bHasPassword = from.m_bHasPassword;
+}
+
+int32_t CQY700Doc::ConvertIlToLadder()
+{
+    EnsureIlToLadderConverter();
+    ProgramEntry* entry =
+        CurrentEntryOf(m_programs, m_nCurProgram, [](int32_t type) { return type == kProgramIl; });
+    if (!entry)
+        return 0;
+    auto ladder = std::make_unique<CLadderProgram>(0);
+    const IlLines& lines = entry->pUnit->m_lines;
+    m_pIlToLadder->m_pLines = &lines;
+    m_pIlToLadder->m_pTarget = ladder.get();
+    const int32_t converted = m_pIlToLadder->Convert();
+    m_pIlToLadder->m_pLines = nullptr;
+    m_pIlToLadder->m_pTarget = nullptr;
+    if (!converted)
+        return 0;
+    ladder->m_lines = lines;
+    CarryProgramPassword(*entry->pUnit, *ladder);
+    entry->nType = kProgramLadder;
+    entry->pUnit = std::move(ladder);
+    ReselectProgram(static_cast<uint32_t>(m_nCurProgram));
+    return 1;
+}
+
+int32_t CQY700Doc::ConvertLadderToIl()
+{
+    ProgramEntry* entry =
+        CurrentEntryOf(m_programs, m_nCurProgram, [](int32_t type) { return type == kProgramLadder; });
+    if (!entry)
+        return 0;
+    auto& ladder = static_cast<CLadderProgram&>(*entry->pUnit);
+    if (!ladder.Compile()) {
+        m_strCompileError = ladder.GetErrorText();
+        return 0;
+    }
+    entry->pUnit = IlUnitWithLines(ladder);
+    entry->nType = kProgramIl;
+    ReselectProgram(static_cast<uint32_t>(m_nCurProgram));
+    return 1;
+}
+
+int32_t CQY700Doc::ConvertCurrentToIl()
+{
+    ProgramEntry* entry = CurrentEntryOf(m_programs, m_nCurProgram, [](int32_t type) {
+        return type == kProgramLadder || type == kProgramSfc || type == kProgramFbd;
+    });
+    if (!entry)
+        return 0;
+    entry->pUnit = IlUnitWithLines(*entry->pUnit);
+    entry->nType = kProgramIl;
+    ReselectProgram(static_cast<uint32_t>(m_nCurProgram));
+    return 1;
+}
