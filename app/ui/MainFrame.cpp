@@ -63,6 +63,10 @@ enum FrameCommandId : int {
 constexpr std::array<int, CMainFrame::kStatusPaneCount> kStatusPaneTexts = {61497, 61498, 61499, 61500,
                                                                             62770, 62823, 62768};
 
+// The panes share the bar's width in ninths: 2, 1, 2, then 1 for each of
+// the other four.
+constexpr std::array<int, CMainFrame::kStatusPaneCount> kStatusPaneNinths = {2, 1, 2, 1, 1, 1, 1};
+
 // The buttons of the three toolbars; 0 is a separator.
 constexpr int kMainToolBarButtons[] = {kCmdFileNew, kCmdFileOpen, kCmdFileSave};
 constexpr int kLadderToolBarButtons[] = {32841, 32843, 32869, 32870, 0,     32875, 32876, 32877,
@@ -199,10 +203,10 @@ QAction* CMainFrame::GetAction(int command) {
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
     m_actions[command] = action;
     const auto defined = m_commands.find(command);
-    action->setEnabled(defined != m_commands.end());
     if (defined != m_commands.end() && defined->second.checked) {
         action->setCheckable(true);
     }
+    UpdateAction(command, action);
     return action;
 }
 
@@ -218,17 +222,21 @@ void CMainFrame::RunCommand(int command) {
     UpdateCommandUi();
 }
 
+void CMainFrame::UpdateAction(int command, QAction* action) {
+    const auto found = m_commands.find(command);
+    if (found == m_commands.end()) {
+        action->setEnabled(false);
+        return;
+    }
+    action->setEnabled(!found->second.enabled || found->second.enabled());
+    if (found->second.checked) {
+        action->setChecked(found->second.checked());
+    }
+}
+
 void CMainFrame::UpdateCommandUi() {
     for (const auto& [command, action] : m_actions) {
-        const auto found = m_commands.find(command);
-        if (found == m_commands.end()) {
-            action->setEnabled(false);
-            continue;
-        }
-        action->setEnabled(!found->second.enabled || found->second.enabled());
-        if (found->second.checked) {
-            action->setChecked(found->second.checked());
-        }
+        UpdateAction(command, action);
     }
 }
 
@@ -380,27 +388,11 @@ void CMainFrame::CreateStatusBar() {
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        bar->addPermanentWidget(label);
+        bar->addWidget(label, kStatusPaneNinths[static_cast<std::size_t>(pane)]);
         m_statusPanes[static_cast<std::size_t>(pane)] = label;
     }
     m_commands[kCmdViewStatusBar] = {[bar] { bar->setVisible(!bar->isVisible()); }, nullptr,
                                      [bar] { return !bar->isHidden(); }};
-    LayoutStatusPanes();
-}
-
-std::array<int, CMainFrame::kStatusPaneCount> CMainFrame::StatusPaneWidths(int width) {
-    const int ninth = width / 9;
-    const int twoNinths = 2 * width / 9;
-    return {twoNinths, ninth, twoNinths, ninth, ninth, ninth, ninth};
-}
-
-void CMainFrame::LayoutStatusPanes() {
-    const std::array<int, kStatusPaneCount> widths = StatusPaneWidths(GetClientWidth());
-    for (std::size_t pane = 0; pane < m_statusPanes.size(); ++pane) {
-        if (m_statusPanes[pane] != nullptr) {
-            m_statusPanes[pane]->setFixedWidth(std::max(widths[pane] - 4, 1));
-        }
-    }
 }
 
 int CMainFrame::GetClientWidth() const { return width(); }
@@ -619,11 +611,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-}
-
-void CMainFrame::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    LayoutStatusPanes();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

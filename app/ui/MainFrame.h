@@ -59,8 +59,6 @@ public:
     // Sets one status-bar pane; the text is GBK bytes.
     void SetStatusText(int32_t pane, const std::string& text) override;
     QString GetStatusText(int pane) const;
-    // The panes' widths for a frame width: 2, 1, 2, 1, 1, 1, 1 ninths.
-    static std::array<int, kStatusPaneCount> StatusPaneWidths(int width);
 
     // The action of a command number, made on first use; a command without
     // a handler stays disabled.
@@ -76,7 +74,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -104,6 +101,7 @@ private:
     };
 
     void DefineCommands();
+    void UpdateAction(int command, QAction* action);
     void ShowMenu(const std::vector<ResourceMenuItem>& menu);
     void FillMenu(QMenu* menu, const std::vector<ResourceMenuItem>& items, std::size_t first, int depth);
     void RefreshRecentMenu(QMenu* menu);
@@ -112,7 +110,6 @@ private:
     void CreateProjectBar();
     void CreateShortcuts();
     void ConnectProjectTree();
-    void LayoutStatusPanes();
     QPointer<CEditorFrame>& FrameOf(int32_t kind);
     CEditorFrame* ActiveEditor() const;
 
