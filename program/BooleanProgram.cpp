@@ -20,18 +20,6 @@ constexpr size_t kCommentLookupNames = 10;
 constexpr int kTextElement = 61600;
 constexpr int kTextComment = 61656;
 
-void MarkProjectModified()
-{
-    if (CMainFrameState* frame = GetMainFrameState())
-        frame->SetModified();
-}
-
-int32_t StepCountOf(const std::string& text)
-{
-    const CBooleanParser* parser = CBooleanParser::GetInstance();
-    return parser ? parser->GetStepCount(text) : 0;
-}
-
 IlLines::iterator At(IlLines& lines, int32_t index)
 {
     return lines.begin() + index;
@@ -45,6 +33,24 @@ void CheckRange(const IlLines& lines, int32_t first, int32_t last)
 }
 
 }  // namespace
+
+void CBooleanProgram::MarkProjectModified()
+{
+    if (CMainFrameState* frame = GetMainFrameState())
+        frame->SetModified();
+}
+
+bool CBooleanProgram::IsValidStatement(const std::string& statement)
+{
+    const CBooleanParser* parser = CBooleanParser::GetInstance();
+    return parser && parser->IsValidStatement(statement);
+}
+
+int32_t CBooleanProgram::StepCountOf(const std::string& statement)
+{
+    const CBooleanParser* parser = CBooleanParser::GetInstance();
+    return parser ? parser->GetStepCount(statement) : 0;
+}
 
 int32_t CBooleanProgram::InsertLine(int32_t index, int32_t type)
 {

@@ -111,6 +111,13 @@ public:
     std::vector<IlUndoAction> m_redoStack;
 
 private:
+    // Every change of the lines first marks the project modified.
+    static void MarkProjectModified();
+    // The statement services' answers; without them no statement is valid
+    // and none takes a step.
+    static bool IsValidStatement(const std::string& statement);
+    static int32_t StepCountOf(const std::string& statement);
+
     void RecomputeHasErrors();
     void AppendElementComments(const std::string& statement, IlLines& lines) const;
 };

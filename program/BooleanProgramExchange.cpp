@@ -2,15 +2,12 @@
 // project file, clipboard text and the import of a text file.
 
 #include "platform/CodePage.h"
-#include "program/BooleanParser.h"
 #include "program/BooleanProgram.h"
 #include "program/ByteStream.h"
 #include "program/InstructionTables.h"
 #include "program/ProjectFileVersion.h"
 #include "program/TextClipboard.h"
 #include "program/TextHelpers.h"
-
-#include "app/MainFrameState.h"
 
 namespace {
 
@@ -19,23 +16,6 @@ constexpr size_t kLineRecordSize = 8 + kLineTextField;
 constexpr int32_t kFirstVersionWithShowComments = 4;
 constexpr size_t kImportLineLimit = 50;
 constexpr size_t kAscTextLength = 8;
-
-const CBooleanParser* Parser()
-{
-    return CBooleanParser::GetInstance();
-}
-
-bool IsValid(const std::string& statement)
-{
-    const CBooleanParser* parser = Parser();
-    return parser && parser->IsValidStatement(statement);
-}
-
-int32_t StepsOf(const std::string& statement)
-{
-    const CBooleanParser* parser = Parser();
-    return parser ? parser->GetStepCount(statement) : 0;
-}
 
 bool IsLineKind(int32_t kind)
 {
@@ -84,12 +64,6 @@ bool IsAsc(const std::string& mnemonic)
     return platform::ToUpperAscii(mnemonic) == "ASC";
 }
 
-void MarkProjectModified()
-{
-    if (CMainFrameState* frame = GetMainFrameState())
-        frame->SetModified();
-}
-
 }  // namespace
 
 void CBooleanProgram::Save(CByteWriter& out) const
@@ -122,7 +96,7 @@ bool CBooleanProgram::Load(CByteReader& in)
         in.ReadTextField(kLineTextField, line.text);
         if (!IsLineKind(line.kind))
             return false;
-        if (line.IsInstruction() && !IsValid(line.text)) {
+        if (line.IsInstruction() && !IsValidStatement(line.text)) {
             line.error = 1;
             hasErrors = true;
         }
@@ -169,8 +143,8 @@ int32_t CBooleanProgram::PasteText(const std::string& text)
         const bool asc = IsAsc(GetMnemonic(trimmed));
         const std::string typed = asc ? AscStatement(trimmed) : platform::ToUpperAscii(trimmed);
         IlLine line{0, kIlInstruction, typed, 1};
-        if (IsValid(typed)) {
-            line.steps = StepsOf(typed);
+        if (IsValidStatement(typed)) {
+            line.steps = StepCountOf(typed);
             line.error = 0;
             if (!asc)
                 line.text = FormatStatement(typed, kFormatStatement);
@@ -199,11 +173,11 @@ int32_t CBooleanProgram::ImportText(std::string_view contents)
         }
         const std::string statement = FormatStatement(raw, kFormatStatement);
         const std::string mnemonic = GetMnemonic(statement);
-        if ((!IsPointerLabel(mnemonic) && FindInstruction(mnemonic) < 0) || !IsValid(statement)) {
+        if ((!IsPointerLabel(mnemonic) && FindInstruction(mnemonic) < 0) || !IsValidStatement(statement)) {
             result = 0;
             break;
         }
-        imported.push_back(IlLine{StepsOf(statement), kIlInstruction, statement, 0});
+        imported.push_back(IlLine{StepCountOf(statement), kIlInstruction, statement, 0});
     }
     m_lines = std::move(imported);
     return result;
