@@ -2,32 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <locale.h>
 #include <optional>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/support/DecimalCommaLocale.h"
 
 namespace {
-
-// glibc keeps a small allocation when a locale is loaded through LOCPATH.
-locale_t NewLocaleFromLocPath(const char* name) {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();
-#endif
-    const locale_t loaded = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-    return loaded;
-}
 
 TEST(Numbers, FormatsLikePrintf) {
     EXPECT_EQ(platform::Format("%.6e", 1234567.0), "1.234567e+06");
@@ -103,46 +85,11 @@ TEST(Numbers, LeadingNumbersReadLikeAtoiAndAtof) {
     EXPECT_EQ(platform::LeadingDouble("x"), 0.0);
 }
 
-// A decimal-comma locale made for the test from a tiny definition; the test
-// is skipped where the locale compiler or its character maps are missing.
-class DecimalCommaLocale : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vantor-locale-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        std::ofstream(m_folder / "comma.src") << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\n"
-                                                  "grouping 3\nEND LC_NUMERIC\n";
-        const std::string command = "localedef -c -i '" + (m_folder / "comma.src").string() +
-                                    "' -f ANSI_X3.4-1968 '" + (m_folder / "comma").string() +
-                                    "' >/dev/null 2>&1";
-        [[maybe_unused]] const int status = std::system(command.c_str());
-        if (!std::filesystem::exists(m_folder / "comma" / "LC_NUMERIC")) {
-            GTEST_SKIP() << "no locale compiler";
-        }
-        setenv("LOCPATH", m_folder.c_str(), 1);
-        m_comma = NewLocaleFromLocPath("comma");
-        unsetenv("LOCPATH");
-        if (m_comma == static_cast<locale_t>(nullptr)) {
-            GTEST_SKIP() << "decimal-comma locale not loadable";
-        }
-        m_previous = uselocale(m_comma);
+TEST(Numbers, IgnoreADecimalCommaLocale) {
+    DecimalCommaLocale locale;
+    if (!locale.Active()) {
+        GTEST_SKIP() << "no decimal-comma locale";
     }
-
-    void TearDown() override {
-        if (m_comma != static_cast<locale_t>(nullptr)) {
-            uselocale(m_previous);
-            freelocale(m_comma);
-        }
-        std::filesystem::remove_all(m_folder);
-    }
-
-    std::filesystem::path m_folder;
-    locale_t m_comma = static_cast<locale_t>(nullptr);
-    locale_t m_previous = static_cast<locale_t>(nullptr);
-};
-
-TEST_F(DecimalCommaLocale, NumbersIgnoreTheLocale) {
     char plain[16];
     std::snprintf(plain, sizeof plain, "%.1f", 1.5);
     ASSERT_STREQ(plain, "1,5") << "the locale is not in force";
