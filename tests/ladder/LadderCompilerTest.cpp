@@ -149,3 +149,48 @@ TEST(LadderCompilerTest, LineKindsAndRungOnlyInstructions)
 }
 
 }  // namespace
+
+namespace {
+
+// Any grid compiles or fails with a code in the table; none crashes or
+// leaves the unit inconsistent.
+TEST(LadderCompilerTest, ArbitraryGridsCompileOrFailCleanly)
+{
+    const char* const pieces[] = {".", ".", "-", "X000", "!X001", "INV", "{=,D0,K1}", "(Y000)", "#END", "[MOV,K1,D0]"};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int trial = 0; trial < 400; ++trial) {
+        std::vector<std::string> rows;
+        const uint32_t rowCount = 1 + next(4);
+        for (uint32_t r = 0; r < rowCount; ++r) {
+            std::string row;
+            for (int used = 0; used < 8;) {
+                const std::string piece = pieces[next(10)];
+                const int width = piece.front() == '{' ? 3 : 1;
+                if (used + width > 8)
+                    break;
+                used += width;
+                row += piece + " ";
+                if (piece.front() == '(' || piece.front() == '#' || piece.front() == '[')
+                    break;
+                if (r + 1 < rowCount && next(3) == 0)
+                    row += "| ";
+            }
+            rows.push_back(row);
+        }
+        auto unit = MakeDiagram(rows);
+        const int32_t result = unit->GenerateInstructionList();
+        if (result == 0) {
+            EXPECT_GE(unit->m_nErrorCode, 0) << trial;
+            EXPECT_LE(unit->m_nErrorCode, 24) << trial;
+            EXPECT_FALSE(unit->m_compileRanges.empty()) << trial;
+        } else {
+            EXPECT_TRUE(unit->m_compileRanges.empty()) << trial;
+        }
+    }
+}
+
+}  // namespace
