@@ -52,7 +52,7 @@ private:
 
     // --- analysis of a compile range and a network -------------------------
     int32_t CheckRange(int32_t firstRow, int32_t lastRow);
-    int32_t CheckRangeRow(int32_t k, int32_t firstNetworkEnd, bool stepFirstNetwork);
+    int32_t CheckRangeRow(int32_t k, bool stepFirstNetwork);
     int32_t CheckOutputElement(int32_t k, int32_t start, bool inStepFirstNetwork);
     int32_t BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow);
     int32_t SortLevels();

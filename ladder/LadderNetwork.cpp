@@ -83,7 +83,7 @@ int32_t CLadderCompiler::CheckRange(int32_t firstRow, int32_t lastRow)
         }
     }
     for (int32_t k = a; k <= b; ++k) {
-        const int32_t result = CheckRangeRow(k, stepNetworkEnd, k <= stepNetworkEnd);
+        const int32_t result = CheckRangeRow(k, k <= stepNetworkEnd);
         if (result != 1)
             return result == 0 ? 0 : 1;  // 2: a deferred error ends the check
     }
@@ -91,7 +91,7 @@ int32_t CLadderCompiler::CheckRange(int32_t firstRow, int32_t lastRow)
 }
 
 // 1 when the row passed, 0 on an error, 2 when a deferred error was recorded.
-int32_t CLadderCompiler::CheckRangeRow(int32_t k, int32_t /*firstNetworkEnd*/, bool stepFirstNetwork)
+int32_t CLadderCompiler::CheckRangeRow(int32_t k, bool stepFirstNetwork)
 {
     const int32_t last = m_nWidth - 1;
     for (int32_t m = 1; m <= last; ++m) {

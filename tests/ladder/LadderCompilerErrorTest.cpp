@@ -38,6 +38,7 @@ const ErrorCase kErrorCases[] = {
     {"EmptyCellAfterRailContact", {"X000 . X001 (Y000)"}, 0, 0, 1},
     {"ElementBetweenEmptyCells", {"X000 (Y000)", ". . X001"}, 0, 1, 2},
     {"NothingInColumnZero", {". X000 (Y000)"}, 2, 0, 0},
+    {"StackFirstBehindLinesAfterStl", {"[STL,S0]", "- | X001 (Y000)", ". X002 (Y001)"}, 2, 1, 0},
     {"LinkToNothingBelow", {"X000 X001 | (Y000)", ". . . X002 (Y001)"}, 3, 1, 2},
     {"ContactInOutputColumn", {"X000 - - - - - - - - X001"}, 4, 0, 9},
     {"NoOutput", {"X000 X001"}, 5, 0, 9},
@@ -72,6 +73,12 @@ TEST(LadderCompileStlTest, CoilTiedToTheRailIsAllowedBelowAnStlBoxOnly)
     step->m_nSfcCellRole = 2;
     EXPECT_EQ(step->GenerateInstructionList(), 1);
     EXPECT_EQ(laddertest::LineTexts(*step), std::vector<std::string>{"OUT Y000"});
+
+    // A transition's TRAN writes no statement of its own.
+    auto transition = MakeDiagram({"X000 #TRAN"}, 1);
+    transition->m_nSfcCellRole = 1;
+    EXPECT_EQ(transition->GenerateInstructionList(), 1);
+    EXPECT_EQ(laddertest::LineTexts(*transition), std::vector<std::string>{"LD X000"});
 
     // A rail segment of lines alone is allowed right after STL.
     auto lines = MakeDiagram({"[STL,S0]", "- | (Y000)", ". X001 (Y001)"});
