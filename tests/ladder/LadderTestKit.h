@@ -47,22 +47,22 @@ inline std::unique_ptr<CLadderProgram> MakeUnit(const std::vector<RowSpec>& rows
     auto unit = std::make_unique<CLadderProgram>(sfc);
     unit->DeleteAllRungs();
     unit->ClearRanges();
-    for (const RowSpec& spec : rows) {
+    for (const RowSpec& wanted : rows) {
         auto rung = std::make_unique<CLadderRung>(unit.get());
-        rung->m_nKind = spec.kind;
+        rung->m_nKind = wanted.kind;
         rung->m_nRow = unit->RungCount();
-        if (spec.kind == kRowCells) {
-            for (int32_t column = -1; column < spec.cells - 1; ++column)
+        if (wanted.kind == kRowCells) {
+            for (int32_t column = -1; column < wanted.cells - 1; ++column)
                 rung->AppendCell(kCellEmpty, column);
-            rung->m_linkFlags.assign(static_cast<std::size_t>(spec.cells), 0);
-        } else if (spec.kind == kRowOutputComment) {
-            rung->m_strOutputComment = spec.text;
+            rung->m_linkFlags.assign(static_cast<std::size_t>(wanted.cells), 0);
+        } else if (wanted.kind == kRowOutputComment) {
+            rung->m_strOutputComment = wanted.text;
         } else {
-            rung->m_strLineComment = spec.text;
+            rung->m_strLineComment = wanted.text;
         }
         unit->m_rungs.push_back(std::move(rung));
         unit->m_nRungCount = unit->RungCount();
-        unit->ExtendNetworksAfterInsert(unit->RungCount() - 1, spec.kind, 0);
+        unit->ExtendNetworksAfterInsert(unit->RungCount() - 1, wanted.kind, 0);
     }
     return unit;
 }
