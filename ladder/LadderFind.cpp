@@ -11,21 +11,6 @@
 
 namespace {
 
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-std::string TrimLeft(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
 // The cell after the head holding the end flag of its kind; the last cell
 // when the run is not closed.
 std::size_t RunEnd(const CLadderRung& rung, std::size_t head, int32_t endKind)
@@ -141,7 +126,8 @@ int32_t CLadderProgram::FindStatement(const std::string& statement, int32_t dire
 {
     const std::size_t blank = statement.find(' ');
     const std::string mnemonic = statement.substr(0, blank);
-    const std::string operands = blank == std::string::npos ? std::string() : TrimLeft(statement.substr(blank + 1));
+    const std::string operands =
+        blank == std::string::npos ? std::string() : std::string(TrimWhiteSpace(statement.substr(blank + 1)));
     const bool forward = direction != 10;
     const CLadderCell* found = Scan(*this, forward, forward ? 0 : RungCount() - 1, forward ? -1 : INT32_MAX,
                                     [&](const CLadderRung& rung, const CLadderCell& cell) {
@@ -167,7 +153,7 @@ int32_t CLadderProgram::CellMatchesText(const std::string& text, const std::stri
 
 std::string CLadderProgram::GetCellStatement(const CLadderRung& rung, const CLadderCell& cell) const
 {
-    const std::string text = Trim(cell.m_strText);
+    const std::string text(TrimWhiteSpace(cell.m_strText));
     switch (cell.m_nKind) {
     case kCellOpenContact:
         return "LD " + text;
@@ -199,15 +185,15 @@ std::string CLadderProgram::GetCellStatement(const CLadderRung& rung, const CLad
             // Always the LD form; the rung's shape decides LD, AND or OR.
             statement = !text.empty() && text[0] == 'D' ? "DLD" + text.substr(1) : "LD" + text;
             for (std::size_t i = head + 1; i <= end; ++i) {
-                const std::string operand = Trim(rung.m_cells[i]->m_strText);
+                const std::string_view operand = TrimWhiteSpace(rung.m_cells[i]->m_strText);
                 if (!operand.empty())
-                    statement += " " + operand;
+                    statement.append(" ").append(operand);
             }
         } else {
             for (std::size_t i = head; i <= end; ++i)
-                statement += Trim(OperandText(*rung.m_cells[i])) + " ";
+                statement.append(TrimWhiteSpace(OperandText(*rung.m_cells[i]))).append(" ");
         }
-        return Trim(statement);
+        return std::string(TrimWhiteSpace(statement));
     }
     default:
         return text;
@@ -307,7 +293,7 @@ int32_t CLadderProgram::CellOperandsMatch(const CLadderRung& rung, const std::st
             continue;  // a further cell of a wide operand
         const std::size_t blank = rest.find(' ');
         const std::string operand = rest.substr(0, blank);
-        rest = blank == std::string::npos ? std::string() : TrimLeft(rest.substr(blank));
+        rest = blank == std::string::npos ? std::string() : std::string(TrimWhiteSpace(rest.substr(blank)));
         if (!OperandMatchesCell(cell, operand))
             return 0;
         if (rest.empty())
@@ -321,7 +307,7 @@ int32_t CLadderProgram::OperandMatchesCell(const CLadderCell& cell, const std::s
     if (m_bAscSearch) {
         // ASC's first operand is a text, compared as written.
         m_bAscSearch = 0;
-        return platform::ToUpperAscii(Trim(cell.m_strText)) == Trim(operand) ? 1 : 0;
+        return platform::ToUpperAscii(TrimWhiteSpace(cell.m_strText)) == TrimWhiteSpace(operand) ? 1 : 0;
     }
     return FormatStatement(operand, 0) == OperandText(cell) ? 1 : 0;
 }

@@ -7,19 +7,12 @@
 #include "ladder/LadderProgram.h"
 #include "platform/CodePage.h"
 #include "program/BooleanProgram.h"
+#include "program/TextHelpers.h"
 
 namespace {
 
-std::string TrimBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-std::vector<std::string> SplitAtBlanks(const std::string& text)
+// The words of a typed statement; a tab separates them like a blank.
+std::vector<std::string> SplitAtBlanksAndTabs(const std::string& text)
 {
     std::vector<std::string> words;
     std::size_t pos = 0;
@@ -66,13 +59,13 @@ std::string CLadderProgram::FormatStatement(const std::string& text, int32_t mod
         return text;
     }
     // The mnemonic stays as typed (upper-cased); every operand gets its form.
-    const std::vector<std::string> words = SplitAtBlanks(platform::ToUpperAscii(text));
+    const std::vector<std::string> words = SplitAtBlanksAndTabs(platform::ToUpperAscii(text));
     if (words.empty())
         return {};
     std::string statement = words[0];
     for (std::size_t i = 1; i < words.size(); ++i)
         statement += " " + FormatStatement(words[i], 0);
-    return TrimBlanks(statement);
+    return std::string(TrimWhiteSpace(statement));
 }
 
 std::string CLadderProgram::CollectOperandElements(const std::string& statement, NameList& elements,

@@ -8,6 +8,7 @@
 #include "app/MainFrameState.h"
 #include "ladder/LadderProgram.h"
 #include "platform/Numbers.h"
+#include "program/TextHelpers.h"
 
 namespace {
 
@@ -38,15 +39,6 @@ BoxClass ClassOfBox(const std::string& mnemonic)
 
 // Bit groups name at most 8 digits of 4 bits (K1 to K8).
 constexpr int32_t kMaxBitGroupDigits = 8;
-
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
 
 // Adds the name when the operand check accepts it (X and Y get their three digits).
 void AddChecked(NameList& list, std::string name)
@@ -97,7 +89,7 @@ bool IsBitGroup(const std::string& text)
 void CLadderProgram::AddHighWordElements(const std::string& operand, NameList& names)
 {
     std::vector<std::string> tokens;
-    CMainFrameState::TokenizeStatement(Trim(operand), tokens);
+    CMainFrameState::TokenizeStatement(std::string(TrimWhiteSpace(operand)), tokens);
     for (const std::string& token : tokens) {
         if (token.empty())
             continue;
@@ -134,7 +126,7 @@ void CLadderProgram::GetUsedElements(NameList& named, NameList& covered) const
         int32_t operandIndex = 0;
         std::string remembered;
         for (const auto& cell : rung->m_cells) {
-            const std::string text = Trim(cell->m_strText);
+            const std::string text(TrimWhiteSpace(cell->m_strText));
             if (text.empty())
                 continue;
             // ASC operands are characters, not elements.
