@@ -103,25 +103,26 @@ void CBooleanChecker::SyncReported()
         m_reported.insert(PairKey(error));
 }
 
+void CBooleanChecker::CollectTargets(std::string_view mnemonic, std::string_view pulsed,
+                                     std::vector<std::string>& targets) const
+{
+    targets.clear();
+    for (int32_t line = 0; line < LineCount(); ++line) {
+        const std::string_view word = Mnemonic(line);
+        if (word == mnemonic || word == pulsed)
+            AddTarget(targets, LabelForm(Operand(line)));
+    }
+}
+
 bool CBooleanChecker::CollectCallTargets()
 {
-    m_callTargets.clear();
-    for (int32_t line = 0; line < LineCount(); ++line) {
-        const std::string_view mnemonic = Mnemonic(line);
-        if (mnemonic == "CALL" || mnemonic == "CALLP")
-            AddTarget(m_callTargets, LabelForm(Operand(line)));
-    }
+    CollectTargets("CALL", "CALLP", m_callTargets);
     return !m_callTargets.empty();
 }
 
 bool CBooleanChecker::CollectJumpTargets()
 {
-    m_jumpTargets.clear();
-    for (int32_t line = 0; line < LineCount(); ++line) {
-        const std::string_view mnemonic = Mnemonic(line);
-        if (mnemonic == "CJ" || mnemonic == "CJP")
-            AddTarget(m_jumpTargets, LabelForm(Operand(line)));
-    }
+    CollectTargets("CJ", "CJP", m_jumpTargets);
     return !m_jumpTargets.empty();
 }
 

@@ -156,6 +156,19 @@ private:
     // empties the list.
     void ReportOpenLines(std::vector<int32_t>& open, int32_t code);
 
+    // What the FEND and END placement rules keep while they walk the unit.
+    struct SectionWalk {
+        std::vector<int32_t> routines;  // routine labels, SRET and IRET met so far
+        std::vector<int32_t> steps;     // STL lines not closed by a RET
+        bool fendMet = false;
+    };
+    // Notes a routine boundary or an STL; a RET closes the steps and, after
+    // FEND, is reported.
+    void TrackSections(int32_t line, std::string_view mnemonic, SectionWalk& walk);
+    // The label forms that statements of either mnemonic name, in order of
+    // first appearance.
+    void CollectTargets(std::string_view mnemonic, std::string_view pulsed, std::vector<std::string>& targets) const;
+
     // The pairs of m_errors, so that a rule reporting many lines does not
     // search the list each time; rebuilt by CheckAll, and when the list's
     // length shows that a caller changed it.

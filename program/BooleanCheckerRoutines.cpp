@@ -59,57 +59,50 @@ void CBooleanChecker::CheckRoutineBody(int32_t label, std::string_view end, int3
     }
 }
 
+void CBooleanChecker::TrackSections(int32_t line, std::string_view mnemonic, SectionWalk& walk)
+{
+    if (IsRoutineBoundary(line))
+        walk.routines.push_back(line);
+    if (mnemonic == "STL")
+        walk.steps.push_back(line);
+    if (mnemonic == "RET") {
+        if (walk.fendMet)
+            AddError(kIlCrossedBoundary, line);
+        walk.steps.clear();
+    }
+}
+
 void CBooleanChecker::CheckFendPlacement()
 {
-    std::vector<int32_t> routines;
-    std::vector<int32_t> steps;
-    bool fendMet = false;
+    SectionWalk walk;
     for (int32_t line = 0; line < LineCount(); ++line) {
         if (!IsInstructionLine(line))
             continue;
         const std::string_view mnemonic = Mnemonic(line);
-        if (IsRoutineBoundary(line))
-            routines.push_back(line);
-        if (mnemonic == "STL")
-            steps.push_back(line);
-        if (mnemonic == "RET") {
-            if (fendMet)
-                AddError(kIlCrossedBoundary, line);
-            steps.clear();
-        }
+        TrackSections(line, mnemonic, walk);
         if (mnemonic == "FEND") {
-            ReportOpenLines(routines, kIlFendPlacement);
-            ReportOpenLines(steps, kIlFendPlacement);
-            fendMet = true;
+            ReportOpenLines(walk.routines, kIlFendPlacement);
+            ReportOpenLines(walk.steps, kIlFendPlacement);
+            walk.fendMet = true;
         }
     }
 }
 
 void CBooleanChecker::CheckEndPlacement()
 {
-    std::vector<int32_t> routines;
-    std::vector<int32_t> steps;
-    bool fendMet = false;
+    SectionWalk walk;
     for (int32_t line = 0; line < LineCount(); ++line) {
         if (!IsInstructionLine(line))
             continue;
         const std::string_view mnemonic = Mnemonic(line);
         if (mnemonic == "FEND")
-            fendMet = true;
-        if (IsRoutineBoundary(line))
-            routines.push_back(line);
-        if (mnemonic == "STL")
-            steps.push_back(line);
-        if (mnemonic == "RET") {
-            if (fendMet)
-                AddError(kIlCrossedBoundary, line);
-            steps.clear();
-        }
+            walk.fendMet = true;
+        TrackSections(line, mnemonic, walk);
         if (mnemonic == "END") {
             // After FEND the routines belong where they stand.
-            if (!fendMet)
-                ReportOpenLines(routines, kIlEndPlacement);
-            ReportOpenLines(steps, fendMet ? kIlStepOpenAtEnd : kIlEndPlacement);
+            if (!walk.fendMet)
+                ReportOpenLines(walk.routines, kIlEndPlacement);
+            ReportOpenLines(walk.steps, walk.fendMet ? kIlStepOpenAtEnd : kIlEndPlacement);
         }
     }
 }
