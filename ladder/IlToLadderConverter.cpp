@@ -98,6 +98,7 @@ int32_t CIlToLadderConverter::Reset()
     m_firstLoad.clear();
     m_bJoinPrevious = 0;
     m_texts.clear();
+    m_classes.clear();
     m_nextInstruction.clear();
     m_previousInstruction.clear();
     m_nPendingStart = 0;
@@ -121,6 +122,7 @@ int32_t CIlToLadderConverter::ParseInstructionList()
 {
     Reset();
     JoinOutputComments();
+    ClassifyLines();
     CollectCommentsAndLabels();
     FindNeighbourInstructions();
     SplitNetworks();
@@ -218,9 +220,17 @@ bool CIlToLadderConverter::IsStatementLine(int32_t line) const
 
 bool CIlToLadderConverter::IsOutputLine(int32_t line) const
 {
-    int32_t kind = 0;
-    std::string mnemonic;
-    return ClassifyStatement(m_texts[static_cast<std::size_t>(line)], kind, mnemonic);
+    return m_classes[static_cast<std::size_t>(line)].output;
+}
+
+void CIlToLadderConverter::ClassifyLines()
+{
+    m_classes.assign(m_texts.size(), LineClass{});
+    for (int32_t i = 0; i < LineCount(); ++i) {
+        LineClass& line = m_classes[static_cast<std::size_t>(i)];
+        if (LineAt(i).IsInstruction())
+            line.output = ClassifyStatement(m_texts[static_cast<std::size_t>(i)], line.kind, line.mnemonic);
+    }
 }
 
 void CIlToLadderConverter::JoinOutputComments()

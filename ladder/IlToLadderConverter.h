@@ -170,8 +170,8 @@ private:
     int32_t BuildStatementElements(const std::string& text, int32_t network);
     int32_t NewElement();
     void MakeLeaf(int32_t element, const std::string& token);
-    int32_t AddOperatorNode(int32_t left, const char* connector, int32_t right);
-    int32_t AddHead(const char* connector, int32_t condition, int32_t attached);
+    int32_t AddOperatorNode(int32_t left, char connector, int32_t right);
+    int32_t AddHead(char connector, int32_t condition, int32_t attached);
     int32_t ConditionOfLastRoot() const;
     bool OutputMayStandAlone(int32_t network) const;
     int32_t PlaceOutput(int32_t element, bool standAlone, int32_t network);
@@ -210,7 +210,16 @@ private:
     int32_t WriteRungs();
     int32_t CopyRow(CLadderRung& rung, const CLadderRung& row);
 
+    // What a line's statement is, worked out once per run.
+    struct LineClass {
+        int32_t kind = -1;
+        std::string mnemonic;
+        bool output = false;
+    };
+    void ClassifyLines();
+
     std::vector<std::string> m_texts;     // the line texts, output comments joined
+    std::vector<LineClass> m_classes;     // per line; instruction lines only
     std::vector<int32_t> m_nextInstruction;      // per line, -1 when none
     std::vector<int32_t> m_previousInstruction;
     int32_t m_nPendingStart = 0;

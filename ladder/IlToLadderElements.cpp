@@ -95,23 +95,23 @@ void CIlToLadderConverter::MakeLeaf(int32_t element, const std::string& token)
     leaf.tokens[0] = token;
 }
 
-int32_t CIlToLadderConverter::AddOperatorNode(int32_t left, const char* connector, int32_t right)
+int32_t CIlToLadderConverter::AddOperatorNode(int32_t left, char connector, int32_t right)
 {
     const int32_t index = NewElement();
     IlElement& node = m_elements[static_cast<std::size_t>(index)];
     node.itemTypes = {kItemReference, kItemConnector, kItemReference, kItemNone};
     node.references[0] = left;
-    node.connectors[1] = connector;
+    node.connectors[1].assign(1, connector);
     node.references[2] = right;
     return index;
 }
 
-int32_t CIlToLadderConverter::AddHead(const char* connector, int32_t condition, int32_t attached)
+int32_t CIlToLadderConverter::AddHead(char connector, int32_t condition, int32_t attached)
 {
     const int32_t index = NewElement();
     IlElement& head = m_elements[static_cast<std::size_t>(index)];
     head.itemTypes = {kItemConnector, kItemReference, kItemNone, kItemNone};
-    head.connectors[0] = connector;
+    head.connectors[0].assign(1, connector);
     head.references[0] = condition;
     head.references[1] = attached;
     return index;
@@ -152,16 +152,16 @@ int32_t CIlToLadderConverter::PlaceOutput(int32_t element, bool standAlone, int3
             return 0;
         const int32_t condition = m_operands.back();
         m_operands.pop_back();
-        m_roots.push_back(AddOperatorNode(condition, "%", element));
+        m_roots.push_back(AddOperatorNode(condition, '%', element));
         return 1;
     }
     if (!m_roots.empty() && !standAlone) {
         const int32_t condition = ConditionOfLastRoot();
-        m_roots.push_back(AddHead("(", condition, element));
+        m_roots.push_back(AddHead('(', condition, element));
         return 1;
     }
     if (standAlone || (m_roots.empty() && OutputMayStandAlone(network))) {
-        m_roots.push_back(AddHead("%", -1, element));
+        m_roots.push_back(AddHead('%', -1, element));
         return 1;
     }
     return 0;
@@ -185,18 +185,18 @@ int32_t CIlToLadderConverter::BuildStatementElements(const std::string& text, in
     case Family::kInvert:
         MakeLeaf(e, LeafToken(text, mnemonic, kind));
         if (!m_operands.empty()) {
-            m_operands.back() = AddOperatorNode(m_operands.back(), "&", e);
+            m_operands.back() = AddOperatorNode(m_operands.back(), '&', e);
             return 1;
         }
         if (m_roots.empty())
             return 0;
-        m_operands.push_back(AddHead("(", ConditionOfLastRoot(), e));
+        m_operands.push_back(AddHead('(', ConditionOfLastRoot(), e));
         return 1;
     case Family::kParallel:
         if (m_operands.empty())
             return 0;
         MakeLeaf(e, LeafToken(text, mnemonic, kind));
-        m_operands.back() = AddOperatorNode(m_operands.back(), "|", e);
+        m_operands.back() = AddOperatorNode(m_operands.back(), '|', e);
         return 1;
     case Family::kAnb:
     case Family::kOrb: {
@@ -206,7 +206,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(const std::string& text, in
             node.references[2] = m_operands.back();
             m_operands.pop_back();
             node.references[0] = m_operands.back();
-            node.connectors[1] = family == Family::kAnb ? "&" : "|";
+            node.connectors[1].assign(1, family == Family::kAnb ? '&' : '|');
             m_operands.back() = e;
             return 1;
         }
@@ -214,8 +214,8 @@ int32_t CIlToLadderConverter::BuildStatementElements(const std::string& text, in
             return 0;
         const int32_t condition = ConditionOfLastRoot();
         node.itemTypes = {kItemConnector, kItemConnector, kItemReference, kItemNone};
-        node.connectors[0] = "(";
-        node.connectors[1] = "&";
+        node.connectors[0].assign(1, '(');
+        node.connectors[1].assign(1, '&');
         node.references[0] = condition == -1 ? kRailReference : condition;
         node.references[2] = m_operands.back();
         m_operands.back() = e;
@@ -226,7 +226,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(const std::string& text, in
         if (!m_operands.empty()) {
             node.itemTypes = {kItemReference, kItemConnector, kItemNone, kItemNone};
             node.references[0] = m_operands.back();
-            node.connectors[1] = "$";
+            node.connectors[1].assign(1, '$');
             m_mpsStack.push_back(m_operands.back());
             m_operands.back() = e;
             return 1;
@@ -237,8 +237,8 @@ int32_t CIlToLadderConverter::BuildStatementElements(const std::string& text, in
         else if (!OutputMayStandAlone(network))
             return 0;
         node.itemTypes = {kItemConnector, kItemConnector, kItemNone, kItemNone};
-        node.connectors[0] = "(";
-        node.connectors[1] = "$";
+        node.connectors[0].assign(1, '(');
+        node.connectors[1].assign(1, '$');
         node.references[0] = condition;
         m_operands.push_back(e);
         m_mpsStack.push_back(e);
@@ -250,7 +250,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(const std::string& text, in
             return 0;
         IlElement& head = m_elements[static_cast<std::size_t>(e)];
         head.itemTypes[0] = kItemConnector;
-        head.connectors[0] = family == Family::kMrd ? "#" : "^";
+        head.connectors[0].assign(1, family == Family::kMrd ? '#' : '^');
         head.references[0] = m_mpsStack.back();
         if (family == Family::kMpp)
             m_mpsStack.pop_back();

@@ -423,7 +423,8 @@ int32_t CIlToLadderConverter::WriteInstructionBox(IlNetwork& network, int32_t in
 {
     const std::string statement = token.substr(1);
     const std::size_t comment = OutputCommentStart(statement);
-    const std::vector<TokenWord> words = TokenWords("?" + statement.substr(0, comment), 1);
+    const std::vector<TokenWord> words =
+        TokenWords(token.substr(0, comment == std::string::npos ? comment : comment + 1), 1);
     int32_t total = 0;
     for (const TokenWord& word : words)
         total += word.cells;

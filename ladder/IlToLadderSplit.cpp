@@ -17,9 +17,8 @@ void CIlToLadderConverter::SplitNetworks()
         if (!IsStatementLine(i))
             continue;
         const std::string& text = m_texts[static_cast<std::size_t>(i)];
-        int32_t kind = 0;
-        std::string mnemonic;
-        const bool output = ClassifyStatement(text, kind, mnemonic);
+        const std::string& mnemonic = m_classes[static_cast<std::size_t>(i)].mnemonic;
+        const bool output = IsOutputLine(i);
         const int32_t next = m_nextInstruction[static_cast<std::size_t>(i)];
         const int32_t previous = m_previousInstruction[static_cast<std::size_t>(i)];
         const bool afterOutput = previous >= 0 && IsOutputLine(previous);
@@ -147,11 +146,11 @@ bool CIlToLadderConverter::PreviousNetworkEndsWithStl() const
     return LineAt(last).IsInstruction() && StartsWith(m_texts[static_cast<std::size_t>(last)], "STL");
 }
 
-void CIlToLadderConverter::TrackStatement(const std::string& text, int32_t line)
+// The statement is the text of `line`, classified once for the run.
+void CIlToLadderConverter::TrackStatement(const std::string&, int32_t line)
 {
-    int32_t kind = 0;
-    std::string mnemonic;
-    ClassifyStatement(text, kind, mnemonic);
+    const int32_t kind = m_classes[static_cast<std::size_t>(line)].kind;
+    const std::string& mnemonic = m_classes[static_cast<std::size_t>(line)].mnemonic;
     if (mnemonic.empty())
         return;
     const bool contact = (kind >= kCellOpenContact && kind <= kCellFallingContact) || kind == kCellCompareHead;

@@ -1,0 +1,94 @@
+// The instruction list rebuilt as ladder on a program of the largest
+// capacity, 16000 steps: the whole conversion into a ladder unit, and the
+// split into networks alone (what the instruction-list unit's rung map and
+// the SFC converter ask for).
+
+#include "ladder/IlToLadderConverter.h"
+#include "ladder/LadderProgram.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kProgramSteps = 16000;
+
+std::string Numbered(const char* prefix, int number)
+{
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
+}
+
+// Rungs in the forms the compiler writes: series and parallel contacts, a
+// parallel block, branches through MPS, MRD and MPP, comparisons, a move of
+// 5 steps and commented coils, until the lines hold kProgramSteps steps.
+IlLines LargeProgram()
+{
+    IlLines lines;
+    int steps = 0;
+    auto add = [&](const std::string& text, int count = 1) {
+        lines.push_back(IlLine{count, kIlInstruction, text, 0});
+        steps += count;
+    };
+    auto comment = [&](int32_t kind, const std::string& text) {
+        lines.push_back(IlLine{kIlCommentSteps, kind, text, 0});
+    };
+    for (int n = 0; steps < kProgramSteps; ++n) {
+        const std::string m = Numbered("M", n % 7000);
+        comment(kIlLineComment, Numbered("* rung ", n));
+        add(Numbered("LD X00", n % 8));
+        add("AND " + m);
+        add(Numbered("OR M", (n + 1) % 7000));
+        add("ANI X010");
+        add(Numbered("OUT Y00", n % 8));
+        comment(kIlOutputComment, Numbered("<lamp ", n));
+        add("LD " + m);
+        add("LD X011");
+        add("OR X012");
+        add("ANB");
+        add("MPS");
+        add("AND X013");
+        add("OUT Y010");
+        add("MRD");
+        add(Numbered("AND>= D", n % 8000) + " K100", 3);
+        add("OUT Y011");
+        add("MPP");
+        add("ANDP X014");
+        add(Numbered("MOV K", n) + Numbered(" D", n % 8000), 5);
+    }
+    add("END");
+    return lines;
+}
+
+void BM_ConvertToLadder(benchmark::State& state)
+{
+    const IlLines lines = LargeProgram();
+    for (auto _ : state) {
+        CLadderProgram unit;
+        CIlToLadderConverter converter;
+        converter.m_pLines = &lines;
+        converter.m_pTarget = &unit;
+        benchmark::DoNotOptimize(converter.Convert());
+        benchmark::DoNotOptimize(unit.m_nRungCount);
+    }
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines.size()),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ConvertToLadder)->Unit(benchmark::kMillisecond);
+
+void BM_SplitIntoNetworks(benchmark::State& state)
+{
+    const IlLines lines = LargeProgram();
+    CIlToLadderConverter converter;
+    converter.m_pLines = &lines;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(converter.ParseInstructionList());
+        benchmark::DoNotOptimize(converter.m_networks.size());
+        converter.Reset();
+    }
+}
+BENCHMARK(BM_SplitIntoNetworks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
