@@ -36,6 +36,7 @@ enum ShellStringId : int32_t {
     kStrOpenFilter = 61686,
     kStrSaveFilter = 61687,
     kStrTitleFbd = 62874,
+    kMsgConversionFailed = 61685,
 };
 
 class CMainFrameCore : public CMainFrameState, public IProjectWindow {
@@ -82,6 +83,15 @@ public:
     void OnRenameProgram();
     bool CanDeleteProgram() const;
     bool CanRenameProgram() const;
+    // The language changes of the current program: ladder to instruction
+    // list, instruction list to ladder, and shown as instruction list or as
+    // ladder from any kind.
+    void OnConvertLadderToIl();
+    void OnConvertIlToLadder();
+    void OnShowAsIl();
+    void OnShowAsLadder();
+    bool CanShowAsIl() const;
+    bool CanShowAsLadder() const;
     // The current entry's type, -1 without one.
     int32_t CurrentProgramType() const;
 
@@ -161,6 +171,8 @@ private:
     void RenumberProgramItems(TreeItem* programs);
     void MoveProgram(TreeItem* dragged, TreeItem* target);
     void ApplyPaletteItem(int32_t data, bool withCursor);
+    // The IL-to-ladder steps once the current program is an instruction list.
+    bool ConvertCurrentIlToLadder(const int32_t* showComments);
 
     std::unique_ptr<CQY700Doc> m_document;
     CTreeItems m_projectTree;

@@ -7,6 +7,8 @@
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 
+#include <optional>
+
 namespace {
 
 int32_t DefaultTitleId(int32_t kind) {
@@ -27,6 +29,24 @@ int32_t* ShowCommentsFlag(const ProgramEntry& entry) {
         return &ladder->m_bShowAllComments;
     }
     return nullptr;
+}
+
+// The current program's show-comments flag, carried over a conversion.
+std::optional<int32_t> CurrentShowComments(const CQY700Doc& doc) {
+    if (doc.m_nCurProgram < 0 || static_cast<std::size_t>(doc.m_nCurProgram) >= doc.m_programs.size()) {
+        return std::nullopt;
+    }
+    const int32_t* flag = ShowCommentsFlag(doc.m_programs[static_cast<std::size_t>(doc.m_nCurProgram)]);
+    return flag != nullptr ? std::optional<int32_t>(*flag) : std::nullopt;
+}
+
+void SetCurrentShowComments(CQY700Doc& doc, std::optional<int32_t> value) {
+    if (!value || doc.m_nCurProgram < 0 || static_cast<std::size_t>(doc.m_nCurProgram) >= doc.m_programs.size()) {
+        return;
+    }
+    if (int32_t* flag = ShowCommentsFlag(doc.m_programs[static_cast<std::size_t>(doc.m_nCurProgram)])) {
+        *flag = *value;
+    }
 }
 
 } // namespace
@@ -238,4 +258,105 @@ void CMainFrameCore::OnRenameProgram() {
     m_projectTree.SetItemText(selected, *name);
     m_pDoc->m_programs[index].strName = *name;
     SetModified();
+}
+
+// --- Language changes ---------------------------------------------------------
+
+bool CMainFrameCore::CanShowAsIl() const {
+    return m_bEditEnabled != 0 && m_nEditorKind != kEditorIl && m_nEditorKind != kEditorNone &&
+           (m_pDoc == nullptr || m_pDoc->m_bSyncUpdate == 0);
+}
+
+bool CMainFrameCore::CanShowAsLadder() const {
+    return m_bEditEnabled != 0 && m_nEditorKind != kEditorLadder && m_nEditorKind != kEditorNone;
+}
+
+void CMainFrameCore::OnConvertLadderToIl() {
+    if (m_pDoc == nullptr || CurrentProgramType() != kProgramLadder) {
+        return;
+    }
+    const std::optional<int32_t> showComments = CurrentShowComments(*m_pDoc);
+    if (m_pDoc->ConvertLadderToIl() == 0) {
+        ShowProgramInEditor(kEditorLadder);
+        ShowMessage(m_pDoc->m_strCompileError);
+        return;
+    }
+    SetCurrentShowComments(*m_pDoc, showComments);
+    ShowEditor(kEditorIl);
+    SetModified();
+}
+
+bool CMainFrameCore::ConvertCurrentIlToLadder(const int32_t* showComments) {
+    if (m_pDoc->ConvertIlToLadder() == 0) {
+        ShowMessageById(kMsgConversionFailed);
+        return false;
+    }
+    if (showComments != nullptr) {
+        SetCurrentShowComments(*m_pDoc, *showComments);
+    }
+    ShowEditor(kEditorLadder);
+    m_nCurProgram = m_pDoc->m_nCurProgram;
+    BuildProjectTree();
+    RefreshProgramBranch();
+    SelectProgramTreeItem();
+    SetModified();
+    return true;
+}
+
+void CMainFrameCore::OnConvertIlToLadder() {
+    if (m_pDoc == nullptr || CurrentProgramType() != kProgramIl) {
+        return;
+    }
+    const std::optional<int32_t> showComments = CurrentShowComments(*m_pDoc);
+    ConvertCurrentIlToLadder(showComments ? &*showComments : nullptr);
+}
+
+void CMainFrameCore::OnShowAsIl() {
+    if (m_pDoc == nullptr || HasEditorWindow(kEditorIl) || !CanShowAsIl()) {
+        return;
+    }
+    const int32_t type = CurrentProgramType();
+    const std::optional<int32_t> showComments = CurrentShowComments(*m_pDoc);
+    bool compiled = false;
+    if (type == kProgramLadder) {
+        compiled = m_pDoc->ConvertLadderToIl() != 0;
+    } else if (type == kProgramSfc || type == kProgramFbd) {
+        compiled = m_pDoc->CompileCurrentProgram() != 0;
+    }
+    if (!compiled) {
+        if (type == kProgramLadder) {
+            ShowMessage(m_pDoc->m_strCompileError);
+        }
+        return;
+    }
+    m_pDoc->ConvertCurrentToIl();
+    SetCurrentShowComments(*m_pDoc, showComments);
+    ShowEditor(kEditorIl);
+    m_pDoc->m_bSyncUpdate = 0;
+    ShowEditingToolBars(false, false);
+    SetModified();
+}
+
+void CMainFrameCore::OnShowAsLadder() {
+    if (m_pDoc == nullptr || HasEditorWindow(kEditorLadder) || !CanShowAsLadder()) {
+        return;
+    }
+    const std::optional<int32_t> showComments = CurrentShowComments(*m_pDoc);
+    if (m_pDoc->CompileCurrentProgram() == 0) {
+        return;
+    }
+    if (m_pDoc->CheckProgramConvertible() == 0) {
+        ShowMessageById(kMsgConversionFailed);
+        return;
+    }
+    const bool wasIl = CurrentProgramType() == kProgramIl;
+    m_pDoc->ConvertCurrentToIl();
+    SetCurrentShowComments(*m_pDoc, showComments);
+    if (!ConvertCurrentIlToLadder(showComments ? &*showComments : nullptr) && !wasIl) {
+        // The program is an instruction list now; its own editor shows it.
+        ShowEditor(kEditorIl);
+        SetModified();
+        return;
+    }
+    ShowEditingToolBars(false, true);
 }

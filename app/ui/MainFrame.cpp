@@ -48,6 +48,10 @@ enum FrameCommandId : int {
     kCmdDeleteProgram = 32773,
     kCmdFileSave = 32776,
     kCmdRenameProgram = 32779,
+    kCmdConvertLadderToIl = 32812,
+    kCmdConvertIlToLadder = 32814,
+    kCmdShowAsLadder = 32826,
+    kCmdShowAsIl = 32827,
     kCmdFileNew = 32822,
     kCmdFileOpen = 32855,
     kCmdViewMainToolBar = 32884,
@@ -173,6 +177,12 @@ void CMainFrame::DefineCommands() {
     m_commands[kCmdInsertProgram] = {[this] { OnInsertProgram(); }, nullptr, nullptr};
     m_commands[kCmdDeleteProgram] = {[this] { OnDeleteProgram(); }, [this] { return CanDeleteProgram(); }, nullptr};
     m_commands[kCmdRenameProgram] = {[this] { OnRenameProgram(); }, [this] { return CanRenameProgram(); }, nullptr};
+    m_commands[kCmdConvertLadderToIl] = {[this] { OnConvertLadderToIl(); },
+                                         [this] { return m_nEditorKind == kEditorLadder; }, nullptr};
+    m_commands[kCmdConvertIlToLadder] = {[this] { OnConvertIlToLadder(); },
+                                         [this] { return m_nEditorKind == kEditorIl; }, nullptr};
+    m_commands[kCmdShowAsIl] = {[this] { OnShowAsIl(); }, [this] { return CanShowAsIl(); }, nullptr};
+    m_commands[kCmdShowAsLadder] = {[this] { OnShowAsLadder(); }, [this] { return CanShowAsLadder(); }, nullptr};
     m_commands[kCmdAppExit] = {[this] { close(); }, nullptr, nullptr};
     m_commands[kCmdAppAbout] = {[] {
                                     if (GetApp() != nullptr) {

@@ -2,6 +2,10 @@
 
 #include "app/ui/CJTreeCtrl.h"
 
+#include "app/ui/TrueColorToolBar.h"
+#include "ladder/LadderProgram.h"
+#include "program/BooleanProgram.h"
+
 #include <QMouseEvent>
 
 namespace {
@@ -223,6 +227,63 @@ TEST_F(ProjectTreeTest, PaletteClicksOutsideTheFbdEditorChangeNothing) {
     EXPECT_EQ(frame->m_nCurProgram, current);
     EXPECT_EQ(frame->m_bModified, 0);
     EXPECT_TRUE(script.messages.empty());
+}
+
+} // namespace
+
+namespace {
+
+using ConversionTest = FrameTest;
+
+TEST_F(ConversionTest, AProgramChangesItsLanguageKeepingItsPasswordAndCommentsFlag) {
+    NewProject(0);
+    auto* il = dynamic_cast<CBooleanProgram*>(frame->m_pDoc->GetUnit(0));
+    ASSERT_NE(il, nullptr);
+    il->AppendLine(1, 1, "LD X000");
+    il->AppendLine(1, 1, "OUT Y000");
+    il->AppendLine(1, 1, "END");
+    il->m_bShowComments = 1;
+    il->m_nPasswordState = 2;
+    il->m_nPasswordFailures = 1;
+    il->m_strPassword = "12345678";
+    EXPECT_TRUE(frame->GetAction(32814)->isEnabled());
+    EXPECT_FALSE(frame->GetAction(32812)->isEnabled());
+
+    frame->OnConvertIlToLadder();
+    ASSERT_TRUE(script.messages.empty()) << script.messages.front();
+    EXPECT_EQ(frame->m_pDoc->m_programs[0].nType, kProgramLadder);
+    EXPECT_EQ(frame->m_nEditorKind, kEditorLadder);
+    EXPECT_NE(frame->GetEditorFrame(kEditorLadder), nullptr);
+    EXPECT_EQ(frame->GetEditorFrame(kEditorIl), nullptr);
+    EXPECT_EQ(ProgramItems(), (std::vector<std::string>{"主程序:2"}));
+    EXPECT_EQ(frame->GetProjectTree().GetSelectedItem(), ItemOf(kTreeFirstProgram));
+    EXPECT_EQ(frame->m_bModified, 1);
+    auto* ladder = dynamic_cast<CLadderProgram*>(frame->m_pDoc->GetUnit(0));
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(ladder->m_bShowAllComments, 1);
+    EXPECT_EQ(ladder->m_nPasswordState, 2);
+    EXPECT_EQ(ladder->m_nPasswordFailures, 1);
+    EXPECT_EQ(ladder->m_strPassword, "12345678");
+
+    frame->UpdateCommandUi();
+    EXPECT_TRUE(frame->GetAction(32827)->isEnabled());
+    EXPECT_FALSE(frame->GetAction(32826)->isEnabled());
+    frame->OnShowAsIl();
+    ASSERT_TRUE(script.messages.empty()) << script.messages.front();
+    EXPECT_EQ(frame->m_pDoc->m_programs[0].nType, kProgramIl);
+    EXPECT_EQ(frame->m_nEditorKind, kEditorIl);
+    il = dynamic_cast<CBooleanProgram*>(frame->m_pDoc->GetUnit(0));
+    ASSERT_NE(il, nullptr);
+    EXPECT_EQ(il->m_bShowComments, 1);
+    EXPECT_EQ(il->m_strPassword, "12345678");
+    EXPECT_FALSE(frame->GetLadderToolBar()->isVisibleTo(frame));
+
+    frame->OnShowAsLadder();
+    EXPECT_EQ(frame->m_nEditorKind, kEditorLadder);
+    EXPECT_TRUE(frame->GetLadderToolBar()->isVisibleTo(frame));
+    frame->OnConvertLadderToIl();
+    EXPECT_EQ(frame->m_pDoc->m_programs[0].nType, kProgramIl);
+    EXPECT_FALSE(frame->m_pDoc->GetUnit(0)->m_lines.empty());
 }
 
 } // namespace
