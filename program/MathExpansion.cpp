@@ -3,7 +3,6 @@
 #include "program/TextHelpers.h"
 
 #include <array>
-#include <cctype>
 #include <string_view>
 
 namespace {
@@ -71,7 +70,9 @@ bool HasMoreToReduce(const std::string& expression)
     return false;
 }
 
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+// ASCII only: the process locale, which the window layer sets, decides
+// nothing here.
+bool IsNameChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Replaces `reg` where it stands as a whole operand, so that D511 is never
 // found inside D5110.
