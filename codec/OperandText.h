@@ -28,19 +28,41 @@ inline bool IsOneOf(char c, std::string_view set) {
     return false;
 }
 
-// Decimal digits only, 1 to 18 of them.
-inline std::optional<int64_t> ParseDecimal(std::string_view digits) {
-    if (digits.empty() || digits.size() > 18) {
+// The value of a digit of either case (A to F are 10 to 15); 16 for any
+// other character.
+inline int DigitValue(char c) {
+    if (IsDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return 16;
+}
+
+// Digits of `base` (8, 10 or 16) only, 1 to `most` of them.
+inline std::optional<uint64_t> ParseDigits(std::string_view digits, int base, size_t most) {
+    if (digits.empty() || digits.size() > most) {
         return std::nullopt;
     }
-    int64_t value = 0;
+    uint64_t value = 0;
     for (char c : digits) {
-        if (!IsDigit(c)) {
+        const int digit = DigitValue(c);
+        if (digit >= base) {
             return std::nullopt;
         }
-        value = value * 10 + (c - '0');
+        value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
     }
     return value;
+}
+
+// Decimal digits only, 1 to 18 of them.
+inline std::optional<int64_t> ParseDecimal(std::string_view digits) {
+    auto value = ParseDigits(digits, 10, 18);
+    return value ? std::optional<int64_t>(static_cast<int64_t>(*value)) : std::nullopt;
 }
 
 // An optional leading minus sign and decimal digits.
@@ -54,40 +76,12 @@ inline std::optional<int64_t> ParseSignedDecimal(std::string_view text) {
 }
 
 // Hexadecimal digits of either case, 1 to 16 of them.
-inline std::optional<uint64_t> ParseHex(std::string_view digits) {
-    if (digits.empty() || digits.size() > 16) {
-        return std::nullopt;
-    }
-    uint64_t value = 0;
-    for (char c : digits) {
-        int digit;
-        if (IsDigit(c)) {
-            digit = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else {
-            return std::nullopt;
-        }
-        value = value * 16 + static_cast<uint64_t>(digit);
-    }
-    return value;
-}
+inline std::optional<uint64_t> ParseHex(std::string_view digits) { return ParseDigits(digits, 16, 16); }
 
 // Octal digits only, 1 to 18 of them.
 inline std::optional<int64_t> ParseOctal(std::string_view digits) {
-    if (digits.empty() || digits.size() > 18) {
-        return std::nullopt;
-    }
-    int64_t value = 0;
-    for (char c : digits) {
-        if (!IsOctalDigit(c)) {
-            return std::nullopt;
-        }
-        value = value * 8 + (c - '0');
-    }
-    return value;
+    auto value = ParseDigits(digits, 8, 18);
+    return value ? std::optional<int64_t>(static_cast<int64_t>(*value)) : std::nullopt;
 }
 
 // Whether c counts as a letter of the text: in a text that begins with H the
