@@ -33,7 +33,8 @@ void AppendFirstWord(CodeText& out, Index index, OperandClass operandClass, uint
 }
 
 // Word 2 of a constant, register or label: the high byte tells the form, or
-// the index with the form in its low two bits.
+// the index with the form in its low two bits (registers and labels have
+// form 0).
 void AppendSecondWord(CodeText& out, Index index, int form, uint32_t value) {
     if (index.marker == 'C') {
         out.AppendPrefixed(form == 1 ? "C1" : "C0", (value >> 8) & 0xFF);
@@ -58,12 +59,7 @@ void AppendConstant(CodeText& out, uint32_t value, int form, Index index, bool w
 
 void AppendRegister(CodeText& out, uint32_t address, Index index, bool wide) {
     AppendFirstWord(out, index, kClassRegister, address);
-    if (index.marker == 'C') {
-        out.AppendPrefixed("C0", (address >> 8) & 0xFF);
-    } else {
-        out.AppendHex(0xC0 + index.number * 4, 2);
-        out.AppendHex((address >> 8) & 0xFF, 2);
-    }
+    AppendSecondWord(out, index, 0, address);
     if (wide) {
         out.Append("C000C000");
     }
@@ -79,12 +75,7 @@ void AppendBit(CodeText& out, uint32_t address, int count, Index index, bool wid
 
 void AppendLabel(CodeText& out, uint32_t number, Index index, bool wide) {
     AppendFirstWord(out, index, kClassLabel, number);
-    if (index.marker == 'C') {
-        out.AppendPrefixed("C0", (number >> 8) & 0xFF);
-    } else {
-        out.AppendHex(0xC0 + index.number * 4, 2);
-        out.AppendHex((number >> 8) & 0xFF, 2);
-    }
+    AppendSecondWord(out, index, 0, number);
     if (wide) {
         AppendHighWords(out, number);
     }
