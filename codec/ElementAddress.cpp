@@ -8,9 +8,14 @@ namespace korrib {
 
 namespace {
 
-bool IsRestrictedTimer(int64_t n) { return !(n <= 39 || (n >= 196 && n <= 255)); }
-bool IsRestrictedCounter(int64_t n) { return !(n <= 99 || n >= 220); }
-bool IsRestrictedRegister(int64_t n) { return !(n <= 511 || n >= 8000); }
+// The timers, counters and data registers of the ranges in force: while the
+// restricted-set flag is set only T0-T39 and T196-T255, C0-C99 and
+// C220-C255, D0-D511 and D8000-D8511 remain.
+bool IsTimerInForce(int64_t n) {
+    return n <= 511 && (!IsRestrictedSetOn() || n <= 39 || (n >= 196 && n <= 255));
+}
+bool IsCounterInForce(int64_t n) { return n <= 255 && (!IsRestrictedSetOn() || n <= 99 || n >= 220); }
+bool IsRegisterInForce(int64_t n) { return n <= 8511 && (!IsRestrictedSetOn() || n <= 511 || n >= 8000); }
 
 bool IsBitElementLetter(char c) { return IsOneOf(c, "XYMS"); }
 
@@ -248,15 +253,9 @@ std::optional<int32_t> ElementToBitAddress(std::string_view element) {
         }
         return std::nullopt;
     case 'T':
-        if (n > 511 || (restricted && IsRestrictedTimer(n))) {
-            return std::nullopt;
-        }
-        return static_cast<int32_t>(kBitAddressT + n);
+        return IsTimerInForce(n) ? std::optional(static_cast<int32_t>(kBitAddressT + n)) : std::nullopt;
     case 'C':
-        if (n > 255 || (restricted && IsRestrictedCounter(n))) {
-            return std::nullopt;
-        }
-        return static_cast<int32_t>(kBitAddressC + n);
+        return IsCounterInForce(n) ? std::optional(static_cast<int32_t>(kBitAddressC + n)) : std::nullopt;
     default:
         return std::nullopt;
     }
@@ -279,23 +278,16 @@ std::optional<int64_t> RegisterAddress(std::string_view operand) {
         return std::nullopt;
     }
     const int64_t n = *number;
-    const bool restricted = IsRestrictedSetOn();
     switch (operand[0]) {
     case 'T':
-        if (n > 511 || (restricted && IsRestrictedTimer(n))) {
-            return std::nullopt;
-        }
-        return 2 * n;
+        return IsTimerInForce(n) ? std::optional<int64_t>(2 * n) : std::nullopt;
     case 'C':
-        if (n > 255 || (restricted && IsRestrictedCounter(n))) {
+        if (!IsCounterInForce(n)) {
             return std::nullopt;
         }
         return n <= 199 ? kRegisterAddressC + 2 * n : 624 + 4 * n;
     case 'D':
-        if (n > 8511 || (restricted && IsRestrictedRegister(n))) {
-            return std::nullopt;
-        }
-        return kRegisterAddressD + 2 * n;
+        return IsRegisterInForce(n) ? std::optional<int64_t>(kRegisterAddressD + 2 * n) : std::nullopt;
     case 'Z':
         return n <= 15 ? std::optional<int64_t>(kRegisterAddressZ + 4 * n) : std::nullopt;
     case 'V':
