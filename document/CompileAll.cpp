@@ -1,11 +1,14 @@
 // Compiling every program of the project to its instruction list, and
 // checking the instruction lists as one program.
 
+#include <array>
+
 #include "app/MainFrameState.h"
 #include "document/DocumentTexts.h"
 #include "document/ProjectWindow.h"
 #include "document/QY700Doc.h"
 #include "document/UnitKinds.h"
+#include "ladder/LadderProgram.h"
 #include "platform/Numbers.h"
 #include "program/BooleanChecker.h"
 #include "program/BooleanProgram.h"
@@ -75,12 +78,31 @@ bool CQY700Doc::CompileProgram(int32_t index)
         return false;
     if (entry.nType == kProgramIl)
         return static_cast<const CBooleanProgram&>(*entry.pUnit).m_bHasErrors == 0;
-    if (entry.nType == kProgramLadder && index == m_nCurProgram && m_pWindow)
-        m_pWindow->CancelLadderSelection();
+    if (entry.nType == kProgramLadder) {
+        if (index == m_nCurProgram && m_pWindow)
+            m_pWindow->CancelLadderSelection();
+        // The compile leaves the ladder's comment display as it was.
+        auto& ladder = static_cast<CLadderProgram&>(*entry.pUnit);
+        const std::array<int32_t, 3> shown = {ladder.m_bShowElementComments, ladder.m_bShowOutputComments,
+                                              ladder.m_bShowLineComments};
+        const bool compiled = CompileUnit(entry) != 0;
+        ladder.m_bShowElementComments = shown[0];
+        ladder.m_bShowOutputComments = shown[1];
+        ladder.m_bShowLineComments = shown[2];
+        return compiled;
+    }
+    return CompileUnit(entry) != 0;
+}
+
+int32_t CQY700Doc::CompileUnit(const ProgramEntry& entry)
+{
     const UnitKind* kind = FindUnitKind(entry.nType);
     if (kind && kind->compile)
-        return kind->compile(*entry.pUnit, *this) != 0;
-    return entry.pUnit->Compile() != 0;
+        return kind->compile(*entry.pUnit, *this);
+    const int32_t compiled = entry.pUnit->Compile();
+    if (!compiled && entry.nType == kProgramLadder)
+        m_strCompileError = static_cast<const CLadderProgram&>(*entry.pUnit).GetErrorText();
+    return compiled;
 }
 
 void CQY700Doc::ReportCompileFailure(int32_t index)
@@ -144,8 +166,7 @@ int32_t CQY700Doc::CompileCurrentProgram()
     // An instruction-list unit's lines are its program.
     if (entry.nType == kProgramIl)
         return entry.pUnit->Compile();
-    const UnitKind* kind = FindUnitKind(entry.nType);
-    return kind && kind->compile ? kind->compile(*entry.pUnit, *this) : entry.pUnit->Compile();
+    return CompileUnit(entry);
 }
 
 int32_t CQY700Doc::CheckProgramList(const std::vector<ProgramEntry>& programs)

@@ -247,5 +247,7 @@ private:
     void SetEndPositionsFromChain();
     void ShowMessage(const std::string& text) const;
     bool CompileProgram(int32_t index);
+    // The unit's own compile, or its kind's; sets the compile error text.
+    int32_t CompileUnit(const ProgramEntry& entry);
     void ReportCompileFailure(int32_t index);
 };

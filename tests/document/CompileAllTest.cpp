@@ -11,6 +11,7 @@ int32_t g_batchSeen = -1;
 int32_t CompileLadder(CPlcProgram& unit, CQY700Doc& doc)
 {
     g_batchSeen = GetMainFrameState()->m_bBatchCompile;
+    static_cast<CLadderProgram&>(unit).m_bShowElementComments = 0;  // a compile may redraw with others
     for (const IlLine& line : unit.m_lines)
         if (line.text == "FAIL") {
             doc.SetErrorText("broken rung");
@@ -81,12 +82,14 @@ TEST_F(CompileAllTest, CapacityCountsEachProgramOnItsOwn)
 TEST_F(CompileAllTest, StopsAtTheFirstProgramThatFails)
 {
     Add(kProgramLadder, {"LD X000"});
+    static_cast<CLadderProgram&>(*m_doc->GetUnit(0)).m_bShowElementComments = 1;
     Add(kProgramIl, {"LD X000", "!OUT Q9", "!OUT Q8"});
     m_doc->m_programs[1].pUnit->m_lines.insert(m_doc->m_programs[1].pUnit->m_lines.begin(),
                                                IlLine{-1, kIlLineComment, "*note", 0});
     m_doc->SelectProgram(0);
     EXPECT_EQ(m_doc->CompileAll(), 0);
     EXPECT_EQ(g_batchSeen, 1);  // the ladder before it compiled, in the batch
+    EXPECT_EQ(static_cast<CLadderProgram&>(*m_doc->GetUnit(0)).m_bShowElementComments, 1);
     EXPECT_EQ(m_doc->m_nCurProgram, 1);
     EXPECT_EQ(m_frame.m_nCurProgram, 1);
     EXPECT_EQ(m_window.calls, (std::vector<std::string>{"cancel ladder selection", "select 1", "line 2"}));
