@@ -184,6 +184,8 @@ void CLadderProgram::InsertNetworkColumn(int32_t row, int32_t column)
     }
     if (range.first < 0 || range.last < 0 || range.last < range.first)
         return;
+    // Only the rows there are: a range read from a file may reach past them.
+    range.last = std::min(range.last, RungCount() - 1);
 
     // Checked before anything changes, so a damaged network is left whole.
     for (int32_t r = range.first; r <= range.last; ++r) {

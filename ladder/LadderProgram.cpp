@@ -157,7 +157,9 @@ int32_t FirstCellRowIn(const CLadderProgram& program, const RowRange* range)
 {
     if (range == nullptr)
         return -1;
-    for (int32_t row = range->first; row <= range->last; ++row) {
+    // Only the rows there are: a range read from a file may reach past them.
+    const int32_t last = std::min(range->last, program.RungCount() - 1);
+    for (int32_t row = std::max(range->first, 0); row <= last; ++row) {
         const CLadderRung* rung = program.GetRung(row);
         if (rung != nullptr && rung->IsCellRung())
             return row;

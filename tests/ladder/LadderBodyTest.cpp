@@ -239,6 +239,38 @@ TEST(LadderBody, DamagedBodiesLeaveTheUnitAsItWas)
     }
 }
 
+TEST(LadderBody, RangesReachingPastTheRowsAreWalkedOnlyOverTheRows)
+{
+    // Ranges of a damaged file; the edits that walk them must still finish.
+    const struct {
+        const char* name;
+        Ranges compileRanges;
+        std::vector<CompiledNetwork> compiled;
+        int32_t cellsAfterColumn;  // a range starting before row 0 is not widened
+    } cases[] = {
+        {"compile range far past the end", {{0, 2000000000}}, {}, 12},
+        {"compile range from far before the start", {{-2000000000, 2000000000}}, {}, 11},
+        {"compiled network far past the end", {}, {Net(0, 2000000000)}, 12},
+        {"compiled network from far before the start", {}, {Net(-2000000000, 2000000000)}, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto written = MakeUnit({LineComment(), Cells(), Cells()});
+        written->m_compileRanges = c.compileRanges;
+        written->m_compiledNetworks = c.compiled;
+        const std::vector<uint8_t> bytes = SaveBody(*written);
+        CLadderProgram unit;
+        ASSERT_TRUE(LoadBody(unit, bytes));
+
+        unit.InsertEmptyRung(1);
+        EXPECT_EQ(unit.RungCount(), 4);
+        EXPECT_EQ(unit.InsertLineCommentBefore(2, "more"), 1);
+        EXPECT_EQ(unit.RungCount(), 5);
+        unit.InsertNetworkColumn(3, 0);
+        EXPECT_EQ(unit.GetRungCellCount(3), c.cellsAfterColumn);
+    }
+}
+
 TEST(LadderBody, TheWriterTellsWhatItCouldNotWriteWhole)
 {
     MessageRecorder messages;
