@@ -57,6 +57,11 @@ TreeItem* CCJTreeCtrl::ModelItem(const QTreeWidgetItem* item) const {
 
 TreeItem* CCJTreeCtrl::ItemAt(const QPoint& point) const { return ModelItem(itemAt(point)); }
 
+TreeItem* CCJTreeCtrl::LabelAt(const QPoint& point) const {
+    QTreeWidgetItem* item = itemAt(point);
+    return item != nullptr && visualItemRect(item).contains(point) ? ModelItem(item) : nullptr;
+}
+
 void CCJTreeCtrl::Insert(TreeItem* item) {
     auto* widgetItem = new QTreeWidgetItem(QStringList{ItemText(item)});
     m_widgetItems[item] = widgetItem;
@@ -147,9 +152,8 @@ void CCJTreeCtrl::ExpansionChanged(TreeItem* item) {
 void CCJTreeCtrl::mousePressEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
-        // The press is the tree's own: no native menu, no selection of rows
-        // outside an item.
-        TreeItem* item = ItemAt(point);
+        // The press is the tree's own: no native menu.
+        TreeItem* item = LabelAt(point);
         if (item != nullptr) {
             m_pItems->SelectItem(item);
         }
@@ -161,13 +165,13 @@ void CCJTreeCtrl::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
     }
-    TreeItem* item = ItemAt(point);
-    if (item != nullptr) {
-        m_pItems->SelectItem(item);
+    // A press on the expand button selects nothing of its own.
+    if (TreeItem* label = LabelAt(point)) {
+        m_pItems->SelectItem(label);
     }
     emit leftPressed();
-    if (item != nullptr) {
-        emit rowPressed(item);
+    if (TreeItem* row = ItemAt(point)) {
+        emit rowPressed(row);
     }
 }
 

@@ -25,6 +25,8 @@ public:
     TreeItem* ModelItem(const QTreeWidgetItem* item) const;
     // The item at a point of the tree's viewport, null for none.
     TreeItem* ItemAt(const QPoint& point) const;
+    // The item whose label (not its indent or expand button) is at a point.
+    TreeItem* LabelAt(const QPoint& point) const;
 
 signals:
     // A left press; the item under the pointer is selected already.

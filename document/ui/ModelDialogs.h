@@ -24,6 +24,9 @@ class CNewProjectDlg : public QDialog, public CNewProjectDlgModel {
 public:
     CNewProjectDlg(const std::string& programDir, QWidget* parent = nullptr);
 
+    // OK: the fields go through the rules; a refused entry keeps the dialog open.
+    void accept() override;
+
     // Reads the model list (message 61482 when it cannot) and shows it.
     void OnInitDialog();
 
@@ -31,7 +34,6 @@ public:
     QComboBox* ModelCombo() const { return m_pModels; }
 
 private:
-    void accept() override;
 
     std::string m_strProgramDir;
     QComboBox* m_pKinds = nullptr;
@@ -45,12 +47,14 @@ class CModelSelectDlg : public QDialog, public CModelSelectDlgModel {
 public:
     CModelSelectDlg(CMainFrameState& frame, QWidget* parent = nullptr);
 
+    // OK: the fields go through the rules; a refused entry keeps the dialog open.
+    void accept() override;
+
     void OnInitDialog();
 
     QComboBox* ModelCombo() const { return m_pModels; }
 
 private:
-    void accept() override;
 
     CMainFrameState& m_frame;
     QComboBox* m_pModels = nullptr;
@@ -63,11 +67,13 @@ class CNewProgramDlg : public QDialog, public CNewProgramDlgModel {
 public:
     CNewProgramDlg(std::vector<std::string> programNames, QWidget* parent = nullptr);
 
+    // OK: the fields go through the rules; a refused entry keeps the dialog open.
+    void accept() override;
+
     QLineEdit* TitleEdit() const { return m_pTitle; }
     QButtonGroup* Kinds() const { return m_pKinds; }
 
 private:
-    void accept() override;
 
     std::vector<std::string> m_programNames;
     QLineEdit* m_pTitle = nullptr;
@@ -80,10 +86,12 @@ class CProgramNameDlg : public QDialog, public CProgramNameDlgModel {
 public:
     CProgramNameDlg(std::vector<std::string> programNames, QWidget* parent = nullptr);
 
+    // OK: the fields go through the rules; a refused entry keeps the dialog open.
+    void accept() override;
+
     QLineEdit* NameEdit() const { return m_pName; }
 
 private:
-    void accept() override;
 
     std::vector<std::string> m_programNames;
     QLineEdit* m_pName = nullptr;
