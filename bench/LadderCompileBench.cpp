@@ -3,6 +3,7 @@
 // as statements. A realistic mix of series and parallel contacts, output
 // branches, timers, comparisons and instruction boxes, with element comments.
 
+#include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 
 #include <benchmark/benchmark.h>
@@ -219,6 +220,31 @@ void BM_LadderCompileAll(benchmark::State& state)
         benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LadderCompileAll)->Unit(benchmark::kMillisecond);
+
+// What compile-all does with a ladder program: compile it, then rebuild its
+// rungs from the instruction list.
+void BM_LadderCompileAllAndRebuild(benchmark::State& state)
+{
+    const int cycles = CyclesForProgram();
+    CIlToLadderConverter converter;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto unit = LargeUnit(cycles);
+        state.ResumeTiming();
+        if (!unit->GenerateInstructionList()) {
+            state.SkipWithError("the unit does not compile");
+            return;
+        }
+        const IlLines lines = unit->m_lines;
+        converter.m_pLines = &lines;
+        converter.m_pTarget = unit.get();
+        if (!converter.Convert()) {
+            state.SkipWithError("the rungs are not rebuilt");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_LadderCompileAllAndRebuild)->Unit(benchmark::kMillisecond);
 
 // An edit of one network: only its range is compiled again, the list is
 // rebuilt from every record.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "document/QY700Doc.h"
+#include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 
@@ -22,14 +23,29 @@ void SaveLadder(const CPlcProgram& unit, CByteWriter& out) { static_cast<const C
 
 bool LoadLadder(CPlcProgram& unit, CByteReader& in, CQY700Doc&) { return static_cast<CLadderProgram&>(unit).Load(in); }
 
-// The networks stay compiled, so later edits recompile only what they touch.
+// Compiles the ladder, then rebuilds its rungs from the instruction list, so
+// that the diagram shows what the PLC gets; the show flags survive the
+// rebuild. A rebuild that fails stops the compile there.
 int32_t CompileLadder(CPlcProgram& unit, CQY700Doc& doc)
 {
     auto& ladder = static_cast<CLadderProgram&>(unit);
-    if (ladder.GenerateInstructionList())
-        return 1;
-    doc.SetErrorText(ladder.GetErrorText());
-    return 0;
+    if (!ladder.GenerateInstructionList()) {
+        doc.SetErrorText(ladder.GetErrorText());
+        return 0;
+    }
+    doc.EnsureIlToLadderConverter();
+    CIlToLadderConverter& converter = *doc.GetIlToLadderConverter();
+    const IlLines lines = ladder.m_lines;
+    const int32_t shown[] = {ladder.m_bShowElementComments, ladder.m_bShowLineComments, ladder.m_bShowOutputComments};
+    converter.m_pLines = &lines;
+    converter.m_pTarget = &ladder;
+    const int32_t rebuilt = converter.Convert();
+    converter.m_pLines = nullptr;
+    converter.m_pTarget = nullptr;
+    ladder.m_bShowElementComments = shown[0];
+    ladder.m_bShowLineComments = shown[1];
+    ladder.m_bShowOutputComments = shown[2];
+    return rebuilt;
 }
 
 constexpr UnitKind kLadderKind = {CreateLadder, SaveLadder, LoadLadder, CompileLadder};

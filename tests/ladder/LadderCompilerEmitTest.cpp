@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LadderDiagram.h"
+#include "ladder/IlToLadderConverter.h"
 
 namespace {
 
@@ -24,6 +25,25 @@ TEST_P(LadderEmitTest, WritesTheStatementsOfTheNetwork)
     ASSERT_EQ(unit->GenerateInstructionList(), 1) << "error " << unit->m_nErrorCode << " at " << unit->m_nFaultRow
                                                   << ", " << unit->m_nFaultColumn;
     EXPECT_EQ(LineTexts(*unit), c.lines);
+}
+
+// The rungs rebuilt from the list compile, every network afresh, to the
+// same list.
+TEST_P(LadderEmitTest, RebuiltRungsCompileToTheSameList)
+{
+    auto unit = MakeDiagram(GetParam().rows);
+    ASSERT_EQ(unit->GenerateInstructionList(), 1);
+    const IlLines lines = unit->m_lines;
+    CIlToLadderConverter converter;
+    converter.m_pLines = &lines;
+    converter.m_pTarget = unit.get();
+    ASSERT_EQ(converter.Convert(), 1);
+    for (const CompiledNetwork& record : unit->m_compiledNetworks)
+        unit->m_compileRanges.push_back(RowRange{record.first, record.last});
+    unit->m_compiledNetworks.clear();
+    ASSERT_EQ(unit->GenerateInstructionList(), 1) << "error " << unit->m_nErrorCode << " at " << unit->m_nFaultRow
+                                                  << ", " << unit->m_nFaultColumn;
+    EXPECT_EQ(LineTexts(*unit), GetParam().lines);
 }
 
 const EmitCase kEmitCases[] = {
@@ -77,7 +97,7 @@ const EmitCase kEmitCases[] = {
     {"InvertAfterContact", {"X000 INV (Y000)"}, {"LD X000", "INV", "OUT Y000"}},
     {"ClosedCoil", {"X000 (/Y000)"}, {"LD X000", "OUTI Y000"}},
     {"OutputComment", {"<lamp", "X000 (Y000)"}, {"LD X000", "OUT Y000", "<lamp"}},
-    {"AscTextKeepsItsAngle", {"<lamp", "X000 [ASC,AB<CD,D100]"}, {"LD X000", "ASC AB<CD D100", "<lamp"}},
+    {"AscTextKeepsItsAngle", {"<lamp", "X000 [ASC,AB<CDEFG,D100]"}, {"LD X000", "ASC AB<CDEFG D100", "<lamp"}},
     {"BoxWithLongOperand", {"X000 [MOV,K12345678,D0]"}, {"LD X000", "MOV K12345678 D0"}},
     {"EndAlone", {"#END"}, {"END"}},
     {"StlThenBareCoil", {"[STL,S0]", "(Y000)"}, {"STL S0", "OUT Y000"}},
