@@ -222,8 +222,7 @@ void CBooleanProgram::BuildRungMap()
 {
     m_rungMap.clear();
     auto converter = std::make_unique<CIlToLadderConverter>();
-    const IlLines lines = m_lines;
-    converter->m_pLines = &lines;
+    converter->m_pLines = &m_lines;  // read only
     converter->ParseInstructionList();
     for (const IlNetwork& network : converter->m_networks)
         m_rungMap.emplace_back(network.firstLine, network.lastLine);
