@@ -32,6 +32,4 @@ int32_t IsRestrictedMnemonic(std::string_view token) {
     return -1;
 }
 
-const RestrictedMnemonic* RestrictedMnemonics() { return kRestricted; }
-
 } // namespace korrib

@@ -25,6 +25,4 @@ inline constexpr int32_t kRestrictedMnemonicCount = 35;
 // Row of the restricted list whose mnemonic equals the token exactly, -1 when none.
 int32_t IsRestrictedMnemonic(std::string_view token);
 
-const RestrictedMnemonic* RestrictedMnemonics();
-
 } // namespace korrib
