@@ -1,8 +1,9 @@
 #include "app/LinkSettings.h"
 
+#include "program/ByteStream.h"
+
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 LinkSettings g_linkSettings;
@@ -18,15 +19,11 @@ std::array<int32_t LinkSettings::*, 5> Fields() {
 
 LinkSettings ParseLinkSettings(std::span<const uint8_t> bytes) {
     LinkSettings settings;
-    std::size_t offset = 0;
+    CByteReader in(bytes);
     for (int32_t LinkSettings::*field : Fields()) {
-        if (bytes.size() - offset < 4) {
+        if (!in.ReadInt32(settings.*field)) {
             break;
         }
-        const uint32_t value = uint32_t{bytes[offset]} | uint32_t{bytes[offset + 1]} << 8 |
-                               uint32_t{bytes[offset + 2]} << 16 | uint32_t{bytes[offset + 3]} << 24;
-        settings.*field = static_cast<int32_t>(value);
-        offset += 4;
     }
     return settings;
 }
@@ -43,16 +40,12 @@ LinkSettings ReadLinkSettings(const std::string& path) {
 }
 
 bool WriteLinkSettings(const std::string& path, const LinkSettings& settings) {
-    std::array<char, LinkSettings::kFileSize> bytes{};
-    std::size_t offset = 0;
+    CByteWriter out;
     for (int32_t LinkSettings::*field : Fields()) {
-        const auto value = static_cast<uint32_t>(settings.*field);
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes[offset++] = static_cast<char>((value >> shift) & 0xFF);
-        }
+        out.WriteInt32(settings.*field);
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(out.Bytes().data()), static_cast<std::streamsize>(out.Bytes().size()));
     file.close();
     return static_cast<bool>(file);
 }
