@@ -9,19 +9,6 @@ bool IsWordCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-// ASCII letters only; the second byte of a double-byte character stays.
-std::string ToLowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (std::size_t i = 0; i < lower.size(); ++i) {
-        if (platform::IsDbcsLeadByte(static_cast<unsigned char>(lower[i]))) {
-            ++i;
-        } else if (lower[i] >= 'A' && lower[i] <= 'Z') {
-            lower[i] = static_cast<char>(lower[i] - 'A' + 'a');
-        }
-    }
-    return lower;
-}
-
 // After a rejected occurrence the search goes on in the text behind it
 // alone, so an occurrence at its start has nothing before it.
 bool HoldsText(std::string_view itemText, std::string_view text, bool wholeWord) {
@@ -198,9 +185,9 @@ TreeItem* CTreeItems::FindItem(const std::string& text, bool caseSensitive, bool
     }
     // Without a start item the walk ends where it began.
     const TreeItem* first = current;
-    const std::string searched = caseSensitive ? text : ToLowerAscii(text);
+    const std::string searched = caseSensitive ? text : platform::ToLowerAscii(text);
     do {
-        const std::string itemText = caseSensitive ? current->strText : ToLowerAscii(current->strText);
+        const std::string itemText = caseSensitive ? current->strText : platform::ToLowerAscii(current->strText);
         if (HoldsText(itemText, searched, wholeWord) && AcceptFoundItem(current)) {
             return current;
         }

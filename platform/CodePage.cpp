@@ -130,6 +130,17 @@ void ConvertThroughUnicode(std::string_view character, std::string& out) {
                    Utf8CharLength);
 }
 
+// Moves the ASCII letters from..from+25 to the case that starts at to.
+void MapAsciiLetters(std::string& text, char from, char to) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsDbcsLeadByte(text[i])) {
+            ++i;
+        } else if (text[i] >= from && text[i] <= from + 25) {
+            text[i] = static_cast<char>(text[i] - from + to);
+        }
+    }
+}
+
 } // namespace
 
 std::string ToUtf8(std::string_view text, CodePage page) {
@@ -156,20 +167,18 @@ std::string CutToByteLimit(std::string_view text, std::size_t limit) {
     return std::string(text.substr(0, end));
 }
 
-void MakeUpperAscii(std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsDbcsLeadByte(text[i])) {
-            ++i;
-        } else if (text[i] >= 'a' && text[i] <= 'z') {
-            text[i] = static_cast<char>(text[i] - 'a' + 'A');
-        }
-    }
-}
+void MakeUpperAscii(std::string& text) { MapAsciiLetters(text, 'a', 'A'); }
 
 std::string ToUpperAscii(std::string_view text) {
     std::string upper(text);
     MakeUpperAscii(upper);
     return upper;
+}
+
+std::string ToLowerAscii(std::string_view text) {
+    std::string lower(text);
+    MapAsciiLetters(lower, 'A', 'a');
+    return lower;
 }
 
 } // namespace platform

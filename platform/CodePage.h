@@ -34,9 +34,11 @@ std::string Gb2312ToBig5(std::string_view text);
 // double-byte character.
 std::string CutToByteLimit(std::string_view text, std::size_t limit);
 
-// Upper-cases the ASCII letters only, stepping over the trail byte of every
-// double-byte character (trail bytes include 0x61..0x7A).
+// Upper-cases (or lower-cases) the ASCII letters only, stepping over the
+// trail byte of every double-byte character (trail bytes include 0x41..0x5A
+// and 0x61..0x7A).
 void MakeUpperAscii(std::string& text);
 std::string ToUpperAscii(std::string_view text);
+std::string ToLowerAscii(std::string_view text);
 
 } // namespace platform

@@ -111,21 +111,24 @@ TEST(CodePage, CutNeverSplitsADoubleByteCharacter) {
     }
 }
 
-TEST(CodePage, UpperCasesAsciiOnlyAndSkipsTrailBytes) {
+TEST(CodePage, ChangesTheCaseOfAsciiOnlyAndSkipsTrailBytes) {
     const struct {
         std::string text;
         std::string upper;
+        std::string lower;
     } cases[] = {
-        {"ld x0", "LD X0"},
-        {"MoV k1z d0", "MOV K1Z D0"},
-        {"\x81\x61x", "\x81\x61X"},     // trail byte 'a' stays
-        {"a\xB0\x7A" "z", "A\xB0\x7A" "Z"},
-        {"q\xB0", "Q\xB0"},             // lead byte at the end
-        {"\xE4\xF6", "\xE4\xF6"},
-        {"", ""},
+        {"ld x0", "LD X0", "ld x0"},
+        {"MoV k1z d0", "MOV K1Z D0", "mov k1z d0"},
+        {"\x81\x61x", "\x81\x61X", "\x81\x61x"},     // trail byte 'a' stays
+        {"\x81\x41X", "\x81\x41X", "\x81\x41x"},     // trail byte 'A' stays
+        {"a\xB0\x7A" "z", "A\xB0\x7A" "Z", "a\xB0\x7A" "z"},
+        {"q\xB0", "Q\xB0", "q\xB0"},                 // lead byte at the end
+        {"\xE4\xF6", "\xE4\xF6", "\xE4\xF6"},
+        {"", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::ToUpperAscii(c.text), c.upper) << c.text;
+        EXPECT_EQ(platform::ToLowerAscii(c.text), c.lower) << c.text;
     }
 }
 
