@@ -4,6 +4,7 @@
 
 #include "app/MainFrameState.h"
 #include "document/DocumentTexts.h"
+#include "document/ModelList.h"
 #include "document/ProjectWindow.h"
 #include "document/UnitKinds.h"
 #include "ladder/IlToLadderConverter.h"
@@ -12,12 +13,6 @@
 #include "program/CommentStore.h"
 
 namespace {
-
-// Latched-range bounds of a new project, by model line.
-const std::vector<std::string> kJqxLatchRanges = {"500", "1023", "500", "999", "90",
-                                                  "99",  "220",  "255", "400", "511"};
-const std::vector<std::string> kOtherLatchRanges = {"500", "1023", "500", "1023", "100",
-                                                    "199", "200",  "255", "200",  "511"};
 
 // The kind of the insert dialog's choices: SFC, ladder, instruction list, FBD.
 constexpr int32_t kKindOfChoice[] = {kProgramSfc, kProgramLadder, kProgramIl, kProgramFbd};
@@ -32,7 +27,7 @@ CQY700Doc::CQY700Doc(IProjectWindow* window)
 {
     const CMainFrameState* frame = GetMainFrameState();
     const bool jqx = frame && frame->m_bJQXModel != 0;
-    m_latchRanges = jqx ? kJqxLatchRanges : kOtherLatchRanges;
+    m_latchRanges = DefaultLatchRanges(jqx);
     m_header.nCurProgram = -1;
 
     const int32_t code = frame ? frame->m_nModelCode : 0;
