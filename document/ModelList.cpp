@@ -61,9 +61,7 @@ NameList UsedElementNames(const CQY700Doc& doc) {
     NameList covered;
     doc.CollectUsedElements(named, covered);
     for (const std::string& name : covered) {
-        if (FindSortedInsertIndex(named, name) != -1) {
-            named.push_back(name);
-        }
+        InsertSortedName(named, name);
     }
     return named;
 }
@@ -75,6 +73,17 @@ bool AllFitTheJqxLine(const NameList& names) {
         }
     }
     return true;
+}
+
+// The names and descriptions of the model list file at `path`; both empty
+// when it cannot be read.
+bool LoadModelChoices(const std::string& path, std::vector<std::string>& names,
+                      std::vector<std::string>& descriptions) {
+    ModelList list;
+    const bool loaded = LoadModelList(path, list);
+    names = std::move(list.names);
+    descriptions = std::move(list.descriptions);
+    return loaded;
 }
 
 } // namespace
@@ -124,11 +133,7 @@ const std::vector<std::string>& DefaultLatchRanges(bool jqxModel) {
 }
 
 bool CNewProjectDlgModel::LoadModelFile(const std::string& path) {
-    ModelList list;
-    const bool loaded = LoadModelList(path, list);
-    m_names = std::move(list.names);
-    m_descriptions = std::move(list.descriptions);
-    return loaded;
+    return LoadModelChoices(path, m_names, m_descriptions);
 }
 
 int32_t CNewProjectDlgModel::OnInitDialog(const std::string& programDir) {
@@ -151,11 +156,7 @@ void CNewProjectDlgModel::OnOK() {
 }
 
 bool CModelSelectDlgModel::LoadModelFile(const std::string& path) {
-    ModelList list;
-    const bool loaded = LoadModelList(path, list);
-    m_names = std::move(list.names);
-    m_descriptions = std::move(list.descriptions);
-    return loaded;
+    return LoadModelChoices(path, m_names, m_descriptions);
 }
 
 int32_t CModelSelectDlgModel::OnInitDialog(const std::string& programDir, int32_t modelCode) {
