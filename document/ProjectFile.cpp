@@ -206,6 +206,18 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path)
     return bytes;
 }
 
+// Point numbers far beyond any chain would overflow when the chain is
+// renumbered or a module removed.
+bool HasReachablePoints(const ExpansionModule& module)
+{
+    constexpr int32_t kLastReachablePoint = 0xFFFF;
+    for (int32_t field : {module.nInputLast, module.nInputFirst, module.nOutputLast, module.nOutputFirst,
+                          module.nAiLast, module.nAiFirst, module.nAoLast, module.nAoFirst})
+        if (field < 0 || field > kLastReachablePoint)
+            return false;
+    return true;
+}
+
 bool ReadProgramRecord(CByteReader& in, ProgramEntry& entry)
 {
     if (in.Remaining() < kProgramRecordSize)
@@ -472,7 +484,8 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
             return 0;
         m_modules.assign(static_cast<std::size_t>(modules), ExpansionModule{});
         for (ExpansionModule& module : m_modules)
-            module.Read(in);
+            if (!module.Read(in) || !HasReachablePoints(module))
+                return 0;
         std::span<const uint8_t> adModes, daModes;
         if (!in.ReadTextField(kTitleSize, m_strTitle) || !in.ReadTextField(kCommentSize, m_strComment)
             || !in.ReadInt32(m_nAdCommonChoice) || !in.ReadBytes(kAdModeBytes, adModes)

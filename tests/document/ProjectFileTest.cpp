@@ -618,6 +618,32 @@ TEST_F(ProjectFileTest, AbsurdCountsAreRefused)
     }
 }
 
+TEST_F(ProjectFileTest, ModulePointNumbersBeyondAnyChainAreRefused)
+{
+    // Such a module would overflow the renumbering and its removal.
+    const std::vector<uint8_t> whole = FileBuilder(54).Whole().Bytes();
+    const std::size_t latchCount = 28 + 264 + 8 + 2 * 1008 + 4 + 4 + 12;
+    const std::size_t module = latchCount + 4 + 100 + 4 + 13000 + 4;
+    const std::size_t aiLast = module + 20;
+    const std::size_t aiFirst = module + 24;
+    for (const auto& [offset, value] : std::vector<std::pair<std::size_t, int32_t>>{
+             {module + 4, -1}, {aiLast, INT32_MIN}, {aiLast, INT32_MAX}, {aiFirst, 0x10000}, {module + 32, -8}}) {
+        std::vector<uint8_t> bytes = whole;
+        PutInt32(bytes, offset, value);
+        auto doc = std::make_unique<CQY700Doc>();
+        ProjectSettings settings;
+        CByteReader in(bytes);
+        EXPECT_EQ(doc->ReadProject(in, settings), 0) << offset - module << " " << value;
+        EXPECT_EQ(Utf8(doc->m_strFileError), "无法打开文件!");
+    }
+    std::vector<uint8_t> bytes = whole;
+    PutInt32(bytes, aiLast, 0xFFFF);
+    auto doc = std::make_unique<CQY700Doc>();
+    ProjectSettings settings;
+    CByteReader in(bytes);
+    EXPECT_EQ(doc->ReadProject(in, settings), 1);
+}
+
 TEST_F(ProjectFileTest, PasswordRecords)
 {
     // A project without passwords still writes every record, state 0 and the
