@@ -55,17 +55,6 @@ std::string DescriptionAt(const std::vector<std::string>& descriptions, int32_t 
                : std::string();
 }
 
-// The element names all programs use, covered ones included.
-NameList UsedElementNames(const CQY700Doc& doc) {
-    NameList named;
-    NameList covered;
-    doc.CollectUsedElements(named, covered);
-    for (const std::string& name : covered) {
-        InsertSortedName(named, name);
-    }
-    return named;
-}
-
 bool AllFitTheJqxLine(const NameList& names) {
     for (const std::string& name : names) {
         if (!CMainFrameState::IsValidElementName(name, true)) {
@@ -73,6 +62,14 @@ bool AllFitTheJqxLine(const NameList& names) {
         }
     }
     return true;
+}
+
+// Every element the programs use, covered ones included, exists on the JQX line.
+bool UsedElementsFitTheJqxLine(const CQY700Doc& doc) {
+    NameList named;
+    NameList covered;
+    doc.CollectUsedElements(named, covered);
+    return AllFitTheJqxLine(named) && AllFitTheJqxLine(covered);
 }
 
 // The names and descriptions of the model list file at `path`; both empty
@@ -196,7 +193,7 @@ int32_t CModelSelectDlgModel::OnOK(CMainFrameState& frame) {
                 }
             }
         }
-        if (frame.m_pDoc != nullptr && !AllFitTheJqxLine(UsedElementNames(*frame.m_pDoc))) {
+        if (frame.m_pDoc != nullptr && !UsedElementsFitTheJqxLine(*frame.m_pDoc)) {
             frame.m_nModelCode = oldCode;
             return kMsgElementsOutsideJqx;
         }
