@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "ladder/LadderProgram.h"
 #include "program/BooleanParser.h"
@@ -255,6 +256,9 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
     m_networkEntries.clear();
     bool commentMode = false;
     bool labelMode = false;
+    // An output-comment row belongs to the row below it: a label there names
+    // the network the comment opened, it does not stand below a rung.
+    bool outputCommentHead = false;
     const auto open = [this](int32_t first, int32_t last) -> NetworkEntry& {
         NetworkEntry entry;
         entry.firstRow = first;
@@ -268,6 +272,7 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
     const int32_t rowCount = static_cast<int32_t>(m_unit.m_rungs.size());
     for (int32_t row = std::max(firstRow, 0); row <= lastRow && row < rowCount; ++row) {
         const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(row)];
+        const bool headedByOutputComment = std::exchange(outputCommentHead, false);
         if (rung.m_nKind == kRowLineComment) {
             if (!commentMode) {
                 if (lastEndsOn(row))
@@ -283,16 +288,18 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
         if (rung.m_nKind == kRowOutputComment) {
             if (commentMode || labelMode)
                 continue;
-            if (lastEndsOn(row))
+            if (lastEndsOn(row)) {
                 m_networkEntries.back().lastRow = row + 1;
-            else
+            } else {
                 open(row, row + 1);
+                outputCommentHead = true;
+            }
             continue;
         }
         const int32_t k = WorkIndexAtOrBelow(row);
         const WorkRung& work = m_workRungs[static_cast<size_t>(k)];
         if (!work.cells.empty() && work.cells[0].kind == kCellPointerLabel) {
-            if (commentMode) {
+            if (commentMode || headedByOutputComment) {
                 m_networkEntries.back().label = work.cells[0].text;
                 m_networkEntries.back().lastRow = row;
             } else if (lastEndsOn(row)) {

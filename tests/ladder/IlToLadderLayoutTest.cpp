@@ -85,6 +85,8 @@ TEST(IlToLadderLayout, LabelsAndLineComments)
 {
     const LayoutCase cases[] = {
         {{"P0", "LD X000", "OUT Y000"}, {"2:P0 3:X000 1 1 1 1 1 1 1 1 11:Y000"}},
+        // The output comment's row goes above the labelled row.
+        {{"P0", "LD X000", "OUT Y000", "<lamp"}, {"<:<lamp", "2:P0 3:X000 1 1 1 1 1 1 1 1 11:Y000"}},
         // A label right before another gets a row of its own.
         {{"*head", "P0", "P1", "LD X000", "OUT Y000"},
          {"*:*head", "2:P0 0 0 0 0 0 0 0 0 0 0", "2:P1 3:X000 1 1 1 1 1 1 1 1 11:Y000"}},

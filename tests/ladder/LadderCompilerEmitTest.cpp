@@ -104,6 +104,10 @@ const EmitCase kEmitCases[] = {
     {"CommentsAndLabel",
      {"* A", "* B", "P3: X000 (Y000)"},
      {"* A", "* B", "P3", "LD X000", "OUT Y000"}},
+    {"LabelBelowOutputComment", {"<lamp", "P0: X000 (Y000)"}, {"P0", "LD X000", "OUT Y000", "<lamp"}},
+    {"LabelBelowOutputCommentAfterARung",
+     {"X000 (Y000)", "<lamp", "P0: X001 (Y001)"},
+     {"LD X000", "OUT Y000", "P0", "LD X001", "OUT Y001", "<lamp"}},
     {"TwoNetworks", {"X000 (Y000)", "X001 (Y001)"}, {"LD X000", "OUT Y000", "LD X001", "OUT Y001"}},
 };
 

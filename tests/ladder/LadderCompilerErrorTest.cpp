@@ -46,6 +46,7 @@ const ErrorCase kErrorCases[] = {
     {"InvertAtTheRail", {"INV (Y000)"}, 13, 0, 0},
     {"InvertOnParallelBranch", {"X000 | (Y000)", "INV"}, 13, 1, 0},
     {"LabelBelowLinkingRow", {"X000 | (Y000)", "P0: X001"}, 14, 1, -1},
+    {"LabelBelowLinkingRowAndOutputComment", {"X000 | (Y000)", "<lamp", "P0: X001 (Y001)"}, 14, 2, -1},
     {"LabelTwiceInOneRange", {"P0: X000 (Y000)", "P0: X001 (Y001)"}, 15, 1, -1},
     {"RowNotReachedThroughLinks", {"X000 (Y000)", ". . |", ". X001 (Y001)"}, 16, 0, -1},
     {"LineOnlyRailSegment", {"- | (Y000)", ". X001 (Y001)"}, 17, 0, 0},

@@ -85,6 +85,7 @@ const Texts kCompiledPrograms[] = {
     {"END"},
     {"STL S0", "OUT Y000"},
     {"* A", "* B", "P3", "LD X000", "OUT Y000"},
+    {"P0", "LD X000", "OUT Y000", "<lamp"},
     {"LD X000", "OUT Y000", "LD X001", "OUT Y001"},
     {"LD X000", "OR X001", "OUT Y000", "LD X002", "OUT Y001"},
     {"LD X000", "MOV D1 D2", "LD X001", "MOV D100 D2", "LD X000", "OUT Y000"},
@@ -128,10 +129,7 @@ class RungWriter {
 public:
     explicit RungWriter(uint32_t seed) : m_random(seed) {}
 
-    // One to four rungs, some headed by a line comment or a label. The
-    // compiler refuses an output-comment row between a label and the rung
-    // above (error 14), so a label without a line comment before it keeps
-    // its first output uncommented.
+    // One to four rungs, some headed by a line comment or a label.
     Texts Program()
     {
         Texts lines;
@@ -142,7 +140,6 @@ public:
             const bool labelled = Pick(8) == 0;
             if (labelled)
                 lines.push_back("P" + std::to_string(n));
-            m_bFirstOutputBare = labelled && !commented;
             Condition(lines, Pick(4), Pick(2) == 0);
             Outputs(lines);
         }
@@ -227,13 +224,11 @@ private:
     {
         const std::string coil = "Y" + std::string(Pick(2) ? "00" : "01") + std::to_string(Pick(8));
         lines.push_back((Pick(4) == 0 ? "SET " : "OUT ") + coil);
-        if (Pick(6) == 0 && !m_bFirstOutputBare)
+        if (Pick(6) == 0)
             lines.push_back("<" + coil + " on");
-        m_bFirstOutputBare = false;
     }
 
     std::mt19937 m_random;
-    bool m_bFirstOutputBare = false;
 };
 
 TEST(RoundTrip, GeneratedPrograms)
