@@ -264,7 +264,8 @@ void CMainFrameCore::OnFileOpen() {
 
 int32_t CMainFrameCore::OpenProject(const std::string& path) {
     StopSimulationClock();
-    if (RefuseWhileMonitoring() || !OfferToSave(true)) {
+    // The flag is cleared only when another project takes this one's place.
+    if (RefuseWhileMonitoring() || !OfferToSave(false)) {
         return 1;
     }
     EndSyncUpdateIfOn();

@@ -177,6 +177,21 @@ TEST_F(FileCommandsTest, OpenOfADamagedFileKeepsTheOpenProject) {
     EXPECT_EQ(frame->m_pDoc, doc);
 }
 
+TEST_F(FileCommandsTest, AnOpenByPathThatFailsKeepsTheProjectModified) {
+    NewProject();
+    CQY700Doc* doc = frame->m_pDoc;
+    const std::string damaged = PathOf("damaged.rnx");
+    std::ofstream(damaged, std::ios::binary) << "not a project file at all";
+    for (const std::string& path : {damaged, std::string()}) {
+        frame->SetModified();
+        script.answers.push_back(PromptAnswer::No);
+        frame->OpenProject(path);
+        EXPECT_EQ(frame->m_pDoc, doc) << path;
+        // Its edits are still on screen and still to be saved.
+        EXPECT_EQ(frame->m_bModified, 1) << path;
+    }
+}
+
 TEST_F(FileCommandsTest, AProjectSavedClosedAndOpenedAgainKeepsItsPrograms) {
     NewProject(1);
     AppendProgram("Pump", 2);
