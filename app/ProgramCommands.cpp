@@ -349,13 +349,15 @@ void CMainFrameCore::OnShowAsLadder() {
         ShowMessageById(kMsgConversionFailed);
         return;
     }
-    const bool wasIl = CurrentProgramType() == kProgramIl;
+    // The way to the ladder leads through the instruction list; when no
+    // ladder comes of it, the program goes back to what it was.
+    ProgramEntry& entry = m_pDoc->m_programs[static_cast<std::size_t>(m_pDoc->m_nCurProgram)];
+    const ProgramEntry before = entry;
     m_pDoc->ConvertCurrentToIl();
     SetCurrentShowComments(*m_pDoc, showComments);
-    if (!ConvertCurrentIlToLadder(showComments ? &*showComments : nullptr) && !wasIl) {
-        // The program is an instruction list now; its own editor shows it.
-        ShowEditor(kEditorIl);
-        SetModified();
+    if (!ConvertCurrentIlToLadder(showComments ? &*showComments : nullptr)) {
+        entry = before;
+        m_pDoc->ReselectProgram(static_cast<uint32_t>(m_pDoc->m_nCurProgram));
         return;
     }
     ShowEditingToolBars(false, true);

@@ -3,6 +3,7 @@
 #include "app/ui/CJTreeCtrl.h"
 
 #include "app/ui/TrueColorToolBar.h"
+#include "document/UnitKinds.h"
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 
@@ -284,6 +285,43 @@ TEST_F(ConversionTest, AProgramChangesItsLanguageKeepingItsPasswordAndCommentsFl
     frame->OnConvertLadderToIl();
     EXPECT_EQ(frame->m_pDoc->m_programs[0].nType, kProgramIl);
     EXPECT_FALSE(frame->m_pDoc->GetUnit(0)->m_lines.empty());
+}
+
+// A stand-in for a language whose own compile always succeeds.
+std::unique_ptr<CPlcProgram> CreateStandIn(CQY700Doc&) { return std::make_unique<CBooleanProgram>(); }
+void SaveNothing(const CPlcProgram&, CByteWriter&) {}
+bool LoadNothing(CPlcProgram&, CByteReader&, CQY700Doc&) { return true; }
+int32_t CompileNothing(CPlcProgram&, CQY700Doc&) { return 1; }
+constexpr UnitKind kStandInKind = {CreateStandIn, SaveNothing, LoadNothing, CompileNothing};
+
+struct StandInFbd {
+    StandInFbd() { OverrideUnitKind(kProgramFbd, &kStandInKind); }
+    ~StandInFbd() { OverrideUnitKind(kProgramFbd, nullptr); }
+};
+
+TEST_F(ConversionTest, AFailedShowAsLadderLeavesTheProgramAsItWas) {
+    const StandInFbd standIn;
+    NewProject(0);
+    CQY700Doc& doc = *frame->m_pDoc;
+    CPlcProgram* unit = doc.GetUnit(0);
+    // Passes the convertibility check, but the second MPP finds no branch
+    // to close, so no ladder can be drawn from it.
+    for (const char* text : {"LD X000", "MPS", "OUT Y000", "MPP", "OUT Y001", "MPP", "OUT Y002", "END"}) {
+        unit->m_lines.push_back(IlLine{1, kIlInstruction, text, 0});
+    }
+    doc.m_programs[0].nType = kProgramFbd;
+    doc.ReselectProgram(0);
+    frame->ShowEditor(kEditorFbd);
+    frame->m_bModified = 0;
+
+    frame->OnShowAsLadder();
+    EXPECT_EQ(script.messages, (std::vector<std::string>{"出错!"}));
+    EXPECT_EQ(doc.m_programs[0].nType, kProgramFbd);
+    EXPECT_EQ(doc.GetUnit(0), unit);
+    EXPECT_EQ(doc.m_pCurFbd, unit);
+    EXPECT_EQ(doc.m_pCurIl, nullptr);
+    EXPECT_EQ(frame->m_nEditorKind, kEditorFbd);
+    EXPECT_EQ(frame->m_bModified, 0);
 }
 
 } // namespace
