@@ -1,5 +1,6 @@
 #include "codec/Decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -299,8 +300,12 @@ void AppendFixedReal(StatementText& out, double value) {
         end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
                             6 - integerDigits).ptr;
     } else {
-        // Ten decimals, cut after the sixth significant digit.
-        end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 10).ptr;
+        // Rounded at the sixth significant digit, ten decimals at the most:
+        // cutting would print E0.7, held as 0.69999998, as E0.699999.
+        const int decimals =
+            magnitude == 0 ? 10
+                           : std::min(10, 5 - static_cast<int>(std::floor(std::log10(magnitude))));
+        end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
         int significant = 0;
         for (char* p = text; p < end; ++p) {
             if (*p < '0' || *p > '9' || (significant == 0 && *p == '0')) {
