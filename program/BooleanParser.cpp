@@ -103,6 +103,8 @@ CBooleanParser* CBooleanParser::GetInstance()
 
 void CBooleanParser::SetMessageReporter(MessageReporter reporter) { g_messageReporter = reporter; }
 
+CBooleanParser::MessageReporter CBooleanParser::GetMessageReporter() { return g_messageReporter; }
+
 CBooleanParser::CBooleanParser() { LoadParserLibrary(); }
 
 void CBooleanParser::LoadParserLibrary()

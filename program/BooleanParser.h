@@ -21,13 +21,15 @@ inline constexpr int32_t kMsgCannotReadKorrib = 61674;
 
 class CBooleanParser {
 public:
-    // Shows a message by its number; the window layer sets it at start-up.
+    // Shows a message by its number; the window layer sets it at start-up
+    // and clears it (null) at exit.
     using MessageReporter = void (*)(int32_t messageId);
 
     // The process-wide object, made (and the library loaded) on first use;
     // null only when it cannot be allocated.
     static CBooleanParser* GetInstance();
     static void SetMessageReporter(MessageReporter reporter);
+    static MessageReporter GetMessageReporter();
 
     virtual ~CBooleanParser() = default;
     CBooleanParser(const CBooleanParser&) = delete;

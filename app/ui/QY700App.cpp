@@ -81,6 +81,7 @@ bool CQY700App::InitInstance(const std::string& programDir, const QStringList& a
 }
 
 int CQY700App::ExitInstance() {
+    CBooleanParser::SetMessageReporter(nullptr);
     m_pMainFrame.reset();
     if (GetResourceModule() == &m_resourceLibrary) {
         SetResourceModule(nullptr);

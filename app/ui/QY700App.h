@@ -32,8 +32,9 @@ public:
     bool InitInstance();
     bool InitInstance(const std::string& programDir, const QStringList& arguments = {});
 
-    // Takes down what start-up made: the main frame, then the resource
-    // library; writes the recent projects. Returns the exit code.
+    // Takes down what start-up made: the statement services' message
+    // reporter, the main frame, then the resource library; writes the
+    // recent projects. Returns the exit code.
     int ExitInstance();
 
     // Loads Lingvar by file name from the program's folder and makes it the

@@ -1,6 +1,9 @@
+#include "ScriptedPrompts.h"
+
 #include "app/MainFrameState.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/QY700App.h"
+#include "program/BooleanParser.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,8 +35,11 @@ class StartupTest : public testing::Test {
 protected:
     void TearDown() override {
         App().ExitInstance();
+        App().SetPrompts(nullptr);
         QApplication::processEvents();
     }
+
+    ScriptedPrompts script;
 };
 
 TEST_F(StartupTest, ShowsTheMaximizedMdiFrame) {
@@ -81,6 +88,18 @@ TEST_F(StartupTest, ExitTakesTheFrameDown) {
     // Start-up works again after an exit.
     ASSERT_TRUE(App().InitInstance(VANTOR_BIN_DIR));
     EXPECT_NE(App().GetMainFrame(), nullptr);
+}
+
+TEST_F(StartupTest, StatementServicesReportThroughThePromptsUntilExit) {
+    App().SetPrompts(&script);
+    ASSERT_TRUE(App().InitInstance(VANTOR_BIN_DIR));
+    const CBooleanParser::MessageReporter reporter = CBooleanParser::GetMessageReporter();
+    ASSERT_NE(reporter, nullptr);
+    reporter(kMsgCannotReadKorrib);
+    EXPECT_EQ(script.messages, std::vector<std::string>{"无法读Korrib.dll!"});
+
+    App().ExitInstance();
+    EXPECT_EQ(CBooleanParser::GetMessageReporter(), nullptr);
 }
 
 } // namespace
