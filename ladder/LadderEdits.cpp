@@ -1,6 +1,7 @@
 // Rows, comment rows and columns inserted and removed; rung widths.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ladder/LadderMessages.h"
 #include "ladder/LadderProgram.h"
@@ -20,6 +21,12 @@ FirstCellRows NoteFirstCellRows(const CLadderProgram& program, int32_t row)
     return {program.FirstCellRowOfNetwork(program.FindNetworkIndex(row)),
             program.FirstCellRowOfCompiledNetwork(program.FindCompiledNetworkIndex(row)),
             program.FirstCellRowOfCompileRange(program.FindCompileRangeIndex(row))};
+}
+
+// A step number `steps` earlier (steps > 0), kept within range.
+int32_t StepsEarlier(int32_t step, int64_t steps)
+{
+    return static_cast<int32_t>(std::max<int64_t>(step - steps, INT32_MIN));
 }
 
 bool IsCompareOrBoxCell(int32_t kind)
@@ -131,11 +138,12 @@ int32_t CLadderProgram::DeleteRow(int32_t row)
         std::fill(m_rungs[static_cast<std::size_t>(above)]->m_linkFlags.begin(),
                   m_rungs[static_cast<std::size_t>(above)]->m_linkFlags.end(), 0);
 
-    int32_t steps = 0;
+    // Wide enough for whatever steps a damaged file gives.
+    int64_t steps = 0;
     const int32_t compiled = FindCompiledNetworkIndex(start);
     if (compiled >= 0) {
         const CompiledNetwork& network = m_compiledNetworks[static_cast<std::size_t>(compiled)];
-        steps = network.lastStep - network.firstStep + 1;
+        steps = int64_t{network.lastStep} - network.firstStep + 1;
     }
     const std::size_t rangesBefore = m_compileRanges.size();
 
@@ -150,8 +158,8 @@ int32_t CLadderProgram::DeleteRow(int32_t row)
     if (steps > 0 && m_compileRanges.size() == rangesBefore) {
         for (CompiledNetwork& network : m_compiledNetworks) {
             if (network.last >= start) {
-                network.firstStep -= steps;
-                network.lastStep -= steps;
+                network.firstStep = StepsEarlier(network.firstStep, steps);
+                network.lastStep = StepsEarlier(network.lastStep, steps);
             }
         }
     }

@@ -83,6 +83,16 @@ TEST(LadderEdits, DeletingACompiledNetworkMovesTheLaterSteps)
     EXPECT_TRUE(unit->m_compileRanges.empty());
 }
 
+TEST(LadderEdits, StepsOfADamagedFileStayInRangeWhenANetworkGoes)
+{
+    // Steps no compiler writes, as a damaged file may hold them.
+    auto unit = MakeUnit({Cells(), Cells(), Cells()});
+    unit->m_compiledNetworks = {Net(0, 0, -2000000000, 2000000000), Net(1, 1, -2000000000, -1999999999)};
+    unit->DeleteRow(0);
+    ASSERT_EQ(unit->m_compiledNetworks.size(), 1u);
+    EXPECT_EQ(unit->m_compiledNetworks[0], (Net(0, 0, INT32_MIN, INT32_MIN)));
+}
+
 TEST(LadderEdits, RemovingAnOutputElementTakesItsOutputComment)
 {
     auto unit = MakeUnit({Cells(), OutputComment(), Cells(), Cells()});
