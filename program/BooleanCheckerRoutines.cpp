@@ -4,6 +4,9 @@
 
 #include "program/BooleanChecker.h"
 
+#include <string_view>
+#include <unordered_set>
+
 void CBooleanChecker::CheckInterruptEnds()
 {
     const int32_t lastEnd = LastLineWith("IRET");
@@ -43,6 +46,12 @@ void CBooleanChecker::CheckRoutineBody(int32_t label, std::string_view end, int3
     int32_t endLine = -1;
     if (!FindMnemonic(label + 1, LineCount() - 1, end, endLine))
         return;  // the missing end is reported on its own
+    // What the routine's lines start with, so that a jump is placed at once.
+    std::unordered_set<std::string_view> inside;
+    for (int32_t line = label + 1; line < endLine; ++line) {
+        if (IsInstructionLine(line))
+            inside.insert(Mnemonic(line));
+    }
     for (int32_t line = label + 1; line < endLine; ++line) {
         if (!IsInstructionLine(line))
             continue;
@@ -52,8 +61,7 @@ void CBooleanChecker::CheckRoutineBody(int32_t label, std::string_view end, int3
         if (IsOneOf(mnemonic, {"MC", "MCR", "STL", "RET", "IRET", "FEND", "END"}) ||
             IsInterruptLabel(line) || IsSubroutineLabel(line)) {
             AddError(code, line);
-        } else if ((mnemonic == "CJ" || mnemonic == "CJP") &&
-                   !ContainsMnemonic(label + 1, endLine - 1, Operand(line))) {
+        } else if ((mnemonic == "CJ" || mnemonic == "CJP") && !inside.contains(Operand(line))) {
             AddError(kIlCrossedBoundary, line);
         }
     }

@@ -56,6 +56,21 @@ TEST(CheckRoutineBodies, KeepBlocksOutOfRoutines)
     });
 }
 
+TEST(CheckRoutineBodies, ManyLabelsOverManyJumpsFinish)
+{
+    // A label copied many times over one body: every copy opens a routine
+    // that holds every jump, so each jump is placed once per copy.
+    constexpr size_t kCopies = 500;
+    const Program program =
+        Join({{"CALL P1"}, Repeat("P1", kCopies), Repeat("CJ P2", kCopies), {"SRET", "P2"}});
+    Errors expected;
+    for (int32_t line = 2; line <= static_cast<int32_t>(kCopies); ++line)
+        expected.push_back({15, line});
+    for (int32_t line = kCopies + 1; line <= static_cast<int32_t>(2 * kCopies); ++line)
+        expected.push_back({10, line});
+    EXPECT_EQ(RunRule(&CBooleanChecker::CheckSubroutineBodies, program), expected);
+}
+
 TEST(CheckPlacement, RoutinesFollowFend)
 {
     const Program good{"LD X0", "CALL P10", "FEND", "P10", "LD X1", "OUT Y0", "SRET",
