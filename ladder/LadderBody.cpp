@@ -90,6 +90,10 @@ bool ReadCompiledNetwork(CByteReader& in, const BodyLayout& layout, CompiledNetw
         in.Skip(kCompiledPadding);
         in.ReadInt32(count);
     }
+    for (const int32_t number : {network.first, network.last, network.firstStep, network.lastStep}) {
+        if (!IsPlausibleLadderNumber(number))
+            return false;
+    }
     return ReadTexts(in, layout, count, network);
 }
 
@@ -105,6 +109,8 @@ bool ReadBody(CByteReader& in, const BodyLayout& layout, CLadderProgram* owner, 
     in.ReadInt32(body.reserved);
     in.ReadInt32(compiledCount);
     in.ReadInt32(rangeCount);
+    if (!IsPlausibleLadderNumber(body.cursorRow) || !IsPlausibleLadderNumber(body.cursorColumn))
+        return false;
 
     if (!in.Fits(rowCount, kRowRecordSize))
         return false;
@@ -132,6 +138,8 @@ bool ReadBody(CByteReader& in, const BodyLayout& layout, CLadderProgram* owner, 
         in.ReadInt32(range.first);
         in.ReadInt32(range.last);
         in.Skip(4);
+        if (!IsPlausibleLadderNumber(range.first) || !IsPlausibleLadderNumber(range.last))
+            return false;
         body.ranges.push_back(range);
     }
 

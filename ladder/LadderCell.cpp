@@ -95,7 +95,7 @@ bool CLadderCell::Load(CByteReader& in)
     in.ReadInt32(span);
     if (current)
         in.ReadTextField(kCellTextSize, recordComment);
-    if (!IsValidCellKind(kind))
+    if (!IsValidCellKind(kind) || !IsPlausibleLadderNumber(column))
         return false;
     m_nColumn = column;
     m_nKind = kind;

@@ -43,6 +43,15 @@ inline constexpr std::size_t kCellRecordSize = 2016;    // versions 19 to 47 and
 inline constexpr std::size_t kOldCellTextSize = 100;
 inline constexpr std::size_t kOldCellRecordSize = 116;  // versions up to 18 and 48 to 53
 
+// Row, column and step numbers a body may hold: far past any unit, yet so
+// near zero that no run of edits moves them out of range. A file holding
+// others is damaged.
+inline constexpr int32_t kLadderNumberLimit = 1 << 24;
+constexpr bool IsPlausibleLadderNumber(int32_t value)
+{
+    return value > -kLadderNumberLimit && value < kLadderNumberLimit;
+}
+
 // The cell record form a file version uses.
 bool UsesCurrentCellRecord(int32_t fileVersion);
 std::size_t CellRecordSize(int32_t fileVersion);
@@ -77,8 +86,8 @@ public:
     // The record in its current form.
     void Save(CByteWriter& out) const;
     // A record in the form of g_nProjectFileVersion; false when it does not
-    // arrive in full or holds a kind outside 0 to 18. The cell is only
-    // changed on success.
+    // arrive in full, holds a kind outside 0 to 18 or a column no unit has.
+    // The cell is only changed on success.
     bool Load(CByteReader& in);
 
     std::string m_strComment;        // element comment shown with the cell; not stored

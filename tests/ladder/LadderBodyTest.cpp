@@ -208,8 +208,11 @@ TEST(LadderBody, DamagedBodiesLeaveTheUnitAsItWas)
         return bytes;
     };
     // Offsets: the header's row count, the first cell rung's cell count, and
-    // the kind of its first cell (row 0 is a comment row of 12 + 2000 bytes).
+    // the kind of its first cell (row 0 is a comment row of 12 + 2000 bytes);
+    // the record of the one compiled network and of the one compile range.
     const std::size_t firstRung = 28 + 12 + 2000;
+    // The rows: a comment, a rung, a comment and two rungs of 11 cells.
+    const std::size_t compiledNetwork = 28 + 2 * (12 + 2000) + 3 * (12 + 11 * (2016 + 4));
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -226,6 +229,11 @@ TEST(LadderBody, DamagedBodiesLeaveTheUnitAsItWas)
         {"negative cell kind", patched(firstRung + 12 + 4, -1)},
         {"compiled count past the end", patched(20, 5000)},
         {"range count past the end", patched(24, 5000)},
+        {"cursor row far out", patched(8, 0x7FFFFFFF)},
+        {"cell column far out", patched(firstRung + 12, -0x7FFFFFFF)},
+        {"compiled network row far out", patched(compiledNetwork + 4, 0x7FFFFFFF)},
+        {"compiled network step far out", patched(compiledNetwork + 8, -0x7FFFFFFF)},
+        {"compile range row far out", patched(good.size() - 16 - 12, 0x7FFFFFFF)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,17 +249,19 @@ TEST(LadderBody, DamagedBodiesLeaveTheUnitAsItWas)
 
 TEST(LadderBody, RangesReachingPastTheRowsAreWalkedOnlyOverTheRows)
 {
-    // Ranges of a damaged file; the edits that walk them must still finish.
+    // Ranges of a damaged file, as far out as a body may hold; the edits that
+    // walk them must still finish.
+    constexpr int32_t kFar = kLadderNumberLimit - 1;
     const struct {
         const char* name;
         Ranges compileRanges;
         std::vector<CompiledNetwork> compiled;
         int32_t cellsAfterColumn;  // a range starting before row 0 is not widened
     } cases[] = {
-        {"compile range far past the end", {{0, 2000000000}}, {}, 12},
-        {"compile range from far before the start", {{-2000000000, 2000000000}}, {}, 11},
-        {"compiled network far past the end", {}, {Net(0, 2000000000)}, 12},
-        {"compiled network from far before the start", {}, {Net(-2000000000, 2000000000)}, 11},
+        {"compile range far past the end", {{0, kFar}}, {}, 12},
+        {"compile range from far before the start", {{-kFar, kFar}}, {}, 11},
+        {"compiled network far past the end", {}, {Net(0, kFar)}, 12},
+        {"compiled network from far before the start", {}, {Net(-kFar, kFar)}, 11},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
