@@ -167,6 +167,14 @@ TEST(LadderBody, EverythingStoredComesBack)
     EXPECT_EQ(loaded.m_bShowOutputComments, 1);
 }
 
+TEST(LadderBody, IsWrittenIntoTheRoomItReservesAtOnce)
+{
+    // A body of many megabytes must not be copied while it grows.
+    CByteWriter out;
+    RichUnit()->Save(out);
+    EXPECT_EQ(out.Bytes().capacity(), out.Bytes().size());
+}
+
 TEST(LadderBody, OlderVersionsReadTheirOwnRecordSizes)
 {
     const struct {
