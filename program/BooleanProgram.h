@@ -75,7 +75,8 @@ public:
     static void GetStatementElements(const std::string& statement, std::vector<std::string>& names);
     // The statement with every whole occurrence of the element `find`
     // replaced: D1 goes in D1, D1Z0 and K4D1, never in D12 or HD1; H and E
-    // constants stay, and the mnemonic is an operand only on a label line.
+    // constants and the text of ASC stay, and the mnemonic is an operand
+    // only on a label line.
     static std::string ReplaceStatementElement(const std::string& statement, const std::string& find,
                                                const std::string& replacement);
     static int32_t HasVariableOperand(const std::string& text);

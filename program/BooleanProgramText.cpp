@@ -294,17 +294,19 @@ std::string CBooleanProgram::ReplaceStatementElement(const std::string& statemen
 {
     // Blank-separated words keep their spacing.
     std::string result;
+    std::string mnemonic;
     size_t pos = 0;
-    bool first = true;
-    while (pos < statement.size()) {
-        if (statement[pos] == ' ') {
+    for (int32_t index = 0; pos < statement.size(); ++index) {
+        while (pos < statement.size() && statement[pos] == ' ')
             result += statement[pos++];
-            continue;
-        }
+        if (pos == statement.size())
+            break;
         const size_t end = std::min(statement.find(' ', pos), statement.size());
         const std::string word = statement.substr(pos, end - pos);
-        result += first && !IsPointerLabel(word) ? word : ReplaceElementRuns(word, find, replacement);
-        first = false;
+        if (index == 0)
+            mnemonic = word;
+        const bool element = index == 0 ? IsPointerLabel(word) != 0 : !(index == 1 && mnemonic == "ASC");
+        result += element ? ReplaceElementRuns(word, find, replacement) : word;
         pos = end;
     }
     return result;

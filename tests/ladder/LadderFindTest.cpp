@@ -186,6 +186,7 @@ TEST(LadderFind, ReplaceExchangesWholeElementsOnly)
         {"MOV H1D1 D0", "D5", "D1", "MOV H1D1 D0"},  // inside a constant
         {"P1", "P2", "P1", "P2"},                    // a label is its own operand
         {"DMOV D0 D2", "D5", "DMOV", "DMOV D0 D2"},  // never the mnemonic
+        {"ASC A1D1 D1", "D5", "D1", "ASC A1D1 D5"},  // ASC's text is no element
     };
     for (const auto& c : cases)
         EXPECT_EQ(CLadderProgram::ReplaceInText(c.text, c.replacement, c.search), c.replaced) << c.text;

@@ -188,6 +188,7 @@ TEST(ReplaceInLine, ReplacesWholeElementsOnly)
         {"CJ P10", "P10", "P20", "CJ P20"},
         {"P10", "P10", "P20", "P20"},
         {"SET S1", "S", "M", "SET S1"},
+        {"ASC A1D1 D1", "D1", "D7", "ASC A1D1 D7"},
     };
     for (const Case& c : cases) {
         CBooleanProgram unit;
