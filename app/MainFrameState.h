@@ -135,6 +135,24 @@ public:
     int32_t m_bProjectPasswordFlag = 1;
     std::string m_strProjectPassword = kUnsetProgramPassword;
     // --- End of the open project's members.
+
+    // --- Printing.
+    // --- End of printing's members.
+
+    // --- The main frame's timers, worker slot, autosave and passwords.
+    // --- End of the timers' members.
+
+    // --- The PLC link.
+    // --- End of the link's members.
+
+    // --- Monitoring.
+    // --- End of monitoring's members.
+
+    // --- The simulator.
+    // --- End of the simulator's members.
+
+    // --- The editors (ladder, instruction list).
+    // --- End of the editors' members.
 };
 
 // The process-wide main frame state, set at start-up (and by tests); null

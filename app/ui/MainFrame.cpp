@@ -200,6 +200,13 @@ void CMainFrame::DefineCommands() {
                                nullptr, nullptr};
     }
     // The bars' commands come with the bars.
+    DefineDocumentCommands();
+    DefinePrintCommands();
+    DefineLadderCommands();
+    DefineIlCommands();
+    DefineLinkCommands();
+    DefineMonitorCommands();
+    DefineSimulatorCommands();
 }
 
 QAction* CMainFrame::GetAction(int command) {

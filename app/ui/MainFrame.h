@@ -101,6 +101,15 @@ private:
     };
 
     void DefineCommands();
+    // Each subsystem defines its own commands in its own ui folder, in a
+    // file named <Subsystem>CommandsUi.cpp.
+    void DefineDocumentCommands();
+    void DefinePrintCommands();
+    void DefineLadderCommands();
+    void DefineIlCommands();
+    void DefineLinkCommands();
+    void DefineMonitorCommands();
+    void DefineSimulatorCommands();
     void UpdateAction(int command, QAction* action);
     void ShowMenu(const std::vector<ResourceMenuItem>& menu);
     void FillMenu(QMenu* menu, const std::vector<ResourceMenuItem>& items, std::size_t first, int depth);
