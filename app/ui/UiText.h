@@ -1,6 +1,8 @@
 #pragma once
 // Texts at the window's edge: the model holds GBK bytes, Qt holds Unicode.
 
+#include "platform/CodePage.h"
+
 #include <QString>
 
 #include <string>
@@ -12,3 +14,11 @@ std::string FromQString(const QString& text);
 // A string resource of Lingvar by number, ready for a window; empty when
 // Lingvar has no such text.
 QString LoadQString(int id);
+
+// The project's own texts (program names, comments, aliases) are shown in
+// one code page that stands for the system's: GB2312 (read as GBK) unless
+// the program is set to Big5. The model's bytes never change with it.
+void SetProjectCodePage(platform::CodePage page);
+platform::CodePage ProjectCodePage();
+QString ProjectToQString(std::string_view bytes);
+std::string ProjectFromQString(const QString& text);
