@@ -11,9 +11,12 @@
 #include "app/ErrorTexts.h"
 #include "app/PrintSettings.h"
 #include "document/ProjectRecords.h"
+#include "monitor/MonitorResult.h"
 #include "monitor/ValueTable.h"
 #include "program/BooleanChecker.h"
 #include "program/PlcProgram.h"
+#include "simulator/PlcDisplayImage.h"
+#include "simulator/PlcMemoryImage.h"
 #include "simulator/SimulatorState.h"
 
 class CQY700Doc;
@@ -149,6 +152,16 @@ public:
     // --- End of monitoring's members.
 
     // --- The simulator.
+    // The working element memory: the scan, the rule actions, the element
+    // set dialog and the poll pass write it, each under the memory hold
+    // (platform::MemoryHold()).
+    PlcMemoryImage m_plcImage;
+    // What the value displays read while the simulator runs; the scan
+    // publishes it at the end of every scan.
+    CPlcDisplayImage m_plcDisplay;
+    // Where the scan and the poll pass hand their results; the frame sets
+    // it to a queued call that relays them to the active editor.
+    MonitorResultSink m_postMonitorResults;
     // --- End of the simulator's members.
 
     // --- The editors (ladder, instruction list).
