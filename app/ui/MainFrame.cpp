@@ -7,6 +7,7 @@
 #include "app/ui/EditorFrame.h"
 #include "app/ui/ModelessDialogs.h"
 #include "app/ui/QY700App.h"
+#include "app/ui/StandardShortcuts.h"
 #include "app/ui/TrueColorToolBar.h"
 #include "app/ui/UiText.h"
 #include "app/ui/WindowPrompts.h"
@@ -462,11 +463,13 @@ void CMainFrame::CreateShortcuts() {
             editor->setFocus();
         }
     });
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    connect(save, &QShortcut::activated, this, [this] {
-        SaveProject();
-        UpdateCommandUi();
-    });
+    // The actions live on the frame too, so that their keys work whichever
+    // menu is shown.
+    for (const StandardShortcut& row : StandardShortcuts()) {
+        QAction* action = GetAction(row.nCommand);
+        action->setShortcuts(row.key);
+        addAction(action);
+    }
 }
 
 void CMainFrame::ShowEditingToolBars(bool sfc, bool ladder) {

@@ -8,6 +8,7 @@
 #include "program/ResourceTexts.h"
 
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -20,7 +21,9 @@ constexpr int kStrAboutTitle = 63101;
 constexpr int kStrAboutText = 63102;
 constexpr int kStrOk = 63118;
 
-QSettings Profile() { return QSettings(QString::fromLatin1(CQY700App::kProfileKey), QStringLiteral("Vantor")); }
+QSettings Profile() {
+    return QSettings(QString::fromLatin1(CQY700App::kSettingsFolder), QString::fromLatin1(CQY700App::kSettingsName));
+}
 
 QString EntryKey(std::size_t n) {
     return QString::asprintf(CRecentFileList::kEntryFormat, static_cast<int>(n + 1));
@@ -41,6 +44,10 @@ CQY700App* GetApp() { return qobject_cast<CQY700App*>(QCoreApplication::instance
 
 CQY700App::CQY700App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vantor"));
+    setOrganizationName(QString::fromLatin1(kSettingsFolder));
+    if (m_qtTranslator.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(&m_qtTranslator);
+    }
 }
 
 CQY700App::~CQY700App() { ExitInstance(); }

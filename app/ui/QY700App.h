@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <QTranslator>
 
 #include <memory>
 #include <string>
@@ -20,8 +21,10 @@ class CQY700App : public QApplication {
 
 public:
     static constexpr const char* kResourceLibraryName = "liblingvar.so";
-    // The settings profile the recent projects are kept under.
-    static constexpr const char* kProfileKey = "Local AppWizard-Generated Applications";
+    // The folder of the settings file under the user's settings folder
+    // (~/.config/vantor/vantor.conf), and the file's name.
+    static constexpr const char* kSettingsFolder = "vantor";
+    static constexpr const char* kSettingsName = "vantor";
 
     CQY700App(int& argc, char** argv);
     ~CQY700App() override;
@@ -62,6 +65,8 @@ private:
     void WriteRecentProjects();
 
     std::string m_strProgramDir;
+    // Qt's own texts (file, print and colour dialogs) in Chinese, like the rest.
+    QTranslator m_qtTranslator;
     platform::SharedLibrary m_resourceLibrary;
     std::unique_ptr<CRecentFileList> m_pRecentProjects;
     std::unique_ptr<CMainFrame> m_pMainFrame;
