@@ -110,6 +110,15 @@ public:
     void OnTreeDrop(TreeItem* target);
     void OnTreeMouseMove(bool leftButton, int32_t data);
 
+    // --- Device-memory blocks (document/DeviceMemoryCommands.cpp) -----------------
+    void OnNewDeviceMemory();
+    void OnRenameDeviceMemory();
+    void OnDeleteDeviceMemory();
+    void OnExportDeviceMemory();
+    void OnImportDeviceMemory();
+    // Rename, delete and export work on the block item selected in the tree.
+    bool IsDeviceMemoryItemSelected() const;
+
     // --- What the document asks -------------------------------------------------
     void ShowMessage(const std::string& text) override;
     void ShowMessageById(int32_t id);
@@ -147,7 +156,8 @@ protected:
     virtual int32_t GetFbdTool() const { return -1; }
     virtual void OpenParameterDialog() {}
     virtual void OpenUsedElementList() {}
-    virtual void OpenDeviceMemoryBlock(std::size_t /*index*/) {}
+    // The block window on block `index` of the list.
+    virtual void OpenDeviceMemoryBlock(std::size_t index);
 
 private:
     // The steps the file commands share.

@@ -4,6 +4,8 @@
 // real dialogs; tests answer from a script. Texts are code-page bytes,
 // paths the file system's bytes.
 
+#include "document/ProjectRecords.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,4 +46,19 @@ public:
     virtual std::optional<std::string> AskProgramName(const std::vector<std::string>& programNames) = 0;
     // The password of a locked project: 8 hexadecimal digits.
     virtual std::optional<std::string> AskPassword() = 0;
+
+    // File choices of files other than projects: the suffix a name without
+    // one gets, and the file name the save choice starts with (file-system
+    // bytes).
+    virtual std::optional<std::string> AskOpenFile(const std::string& filter, const std::string& suffix) = 0;
+    virtual std::optional<std::string> AskSaveFile(const std::string& filter, const std::string& fileName,
+                                                   const std::string& suffix) = 0;
+
+    // The device-memory dialogs: a new block named apart from the list's
+    // blocks; a name no block of the list has; the block window on a block,
+    // true after OK, the block then holding what was edited.
+    virtual std::optional<DeviceMemoryBlock> AskNewDeviceMemory(const std::vector<DeviceMemoryBlock>& blocks,
+                                                                bool jqxModel) = 0;
+    virtual std::optional<std::string> AskDeviceMemoryName(const std::vector<DeviceMemoryBlock>& blocks) = 0;
+    virtual bool EditDeviceMemory(DeviceMemoryBlock& block, bool jqxModel) = 0;
 };

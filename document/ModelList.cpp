@@ -2,6 +2,7 @@
 
 #include "app/MainFrameState.h"
 #include "codec/Korrib.h"
+#include "document/DeviceMemory.h"
 #include "document/DocumentTexts.h"
 #include "document/QY700Doc.h"
 #include "program/PlcProgram.h"
@@ -207,8 +208,5 @@ int32_t CModelSelectDlgModel::OnOK(CMainFrameState& frame) {
 }
 
 bool CModelSelectDlgModel::CheckDeviceRange(int32_t kind, int32_t first, int32_t last, bool jqxModel) {
-    if (first < 0 || last < first) {
-        return false;
-    }
-    return FindDeviceKind(kind) == nullptr || IsDeviceRangeAllowed(kind, first, last, jqxModel);
+    return IsDeviceRangeValid(kind, first, last, jqxModel);
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
@@ -149,40 +148,6 @@ void Scramble(std::span<uint8_t> bytes, uint8_t key)
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 // --- Unit bodies -----------------------------------------------------------
-
-// Writes the bytes to a new file beside `path` and renames it over the old
-// one, which stays whole when anything fails. A replaced file keeps its
-// permissions.
-bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    const std::filesystem::path target(path);
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    std::string prefix = ".";
-    prefix += target.filename().string();
-    prefix += '.';
-    const std::optional<std::string> temporary = platform::CreateUniqueFile(folder, prefix, ".tmp");
-    if (!temporary)
-        return false;
-    const int fd = ::open(temporary->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    bool written = fd >= 0;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        written = n > 0;
-        done += written ? static_cast<std::size_t>(n) : 0;
-    }
-    struct stat old {};
-    if (written && ::stat(path.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    written = written && ::fsync(fd) == 0;
-    if (fd >= 0)
-        written = ::close(fd) == 0 && written;
-    if (written && ::rename(temporary->c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(temporary->c_str());
-    return false;
-}
 
 // The whole file, or nothing when it cannot be read or is no plain file.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path)
@@ -423,7 +388,8 @@ int32_t CQY700Doc::SaveProject(const std::string& path)
     const CMainFrameState* frame = GetMainFrameState();
     const ProjectSettings settings = frame ? ProjectSettings::CaptureFrom(*frame) : ProjectSettings{};
     std::vector<uint8_t> bytes;
-    const bool saved = WriteProject(settings, bytes) && ReplaceFile(path, bytes);
+    const bool saved = WriteProject(settings, bytes)
+                       && platform::ReplaceFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (!saved && !m_bSilentSave)
         ShowMessage(LoadDocumentString(kStrCannotSaveFile));
     return saved ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
@@ -107,6 +108,39 @@ std::optional<std::string> CreateUniqueFile(const std::string& folder, std::stri
     }
     close(fd);
     return pattern;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::optional<std::string> temporary = CreateUniqueFile(folder, "." + name + ".", ".tmp");
+    if (!temporary) {
+        return false;
+    }
+    const int fd = open(temporary->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool written = fd >= 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    struct stat old {};
+    if (written && stat(path.c_str(), &old) == 0) {
+        fchmod(fd, old.st_mode & 07777);
+    }
+    written = written && fsync(fd) == 0;
+    if (fd >= 0) {
+        written = close(fd) == 0 && written;
+    }
+    if (written && rename(temporary->c_str(), path.c_str()) == 0) {
+        return true;
+    }
+    unlink(temporary->c_str());
+    return false;
 }
 
 } // namespace platform

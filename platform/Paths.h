@@ -27,4 +27,9 @@ std::string UserSubfolder(std::string_view name);
 std::optional<std::string> CreateUniqueFile(const std::string& folder, std::string_view prefix,
                                             std::string_view suffix);
 
+// Writes bytes to a new file beside path and renames it over the old one,
+// which stays whole when anything fails; a replaced file keeps its
+// permissions. False when the file was not written.
+bool ReplaceFile(const std::string& path, std::string_view bytes);
+
 } // namespace platform

@@ -202,6 +202,7 @@ void CMainFrame::DefineCommands() {
     }
     // The bars' commands come with the bars.
     DefineDocumentCommands();
+    DefineDeviceMemoryCommands();
     DefinePrintCommands();
     DefineLadderCommands();
     DefineIlCommands();

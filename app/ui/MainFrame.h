@@ -104,6 +104,7 @@ private:
     // Each subsystem defines its own commands in its own ui folder, in a
     // file named <Subsystem>CommandsUi.cpp.
     void DefineDocumentCommands();
+    void DefineDeviceMemoryCommands();
     void DefinePrintCommands();
     void DefineLadderCommands();
     void DefineIlCommands();

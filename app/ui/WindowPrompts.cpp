@@ -1,6 +1,7 @@
 #include "app/ui/WindowPrompts.h"
 
 #include "app/ui/UiText.h"
+#include "document/ui/DeviceMemoryDlg.h"
 #include "document/ui/ModelDialogs.h"
 
 #include <QFile>
@@ -72,21 +73,28 @@ PromptAnswer CWindowPrompts::AskYesNoCancel(const std::string& text, const std::
 }
 
 std::optional<std::string> CWindowPrompts::AskOpenPath(const std::string& filter, const std::string& initialPath) {
-    QFileDialog dialog(m_pParent, QString(), QFile::decodeName(initialPath.c_str()), FileDialogFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QString::fromLatin1(kProjectSuffix));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return ChosenPath(dialog.selectedFiles().front());
+    return ChooseFile(true, filter, initialPath, kProjectSuffix);
 }
 
 std::optional<std::string> CWindowPrompts::AskSavePath(const std::string& filter) {
-    QFileDialog dialog(m_pParent, QString(), QString(), FileDialogFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QString::fromLatin1(kProjectSuffix));
+    return ChooseFile(false, filter, {}, kProjectSuffix);
+}
+
+std::optional<std::string> CWindowPrompts::AskOpenFile(const std::string& filter, const std::string& suffix) {
+    return ChooseFile(true, filter, {}, suffix);
+}
+
+std::optional<std::string> CWindowPrompts::AskSaveFile(const std::string& filter, const std::string& fileName,
+                                                       const std::string& suffix) {
+    return ChooseFile(false, filter, fileName, suffix);
+}
+
+std::optional<std::string> CWindowPrompts::ChooseFile(bool open, const std::string& filter, const std::string& start,
+                                                      const std::string& suffix) {
+    QFileDialog dialog(m_pParent, QString(), QFile::decodeName(start.c_str()), FileDialogFilter(filter));
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QString::fromStdString(suffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -129,4 +137,26 @@ std::optional<std::string> CWindowPrompts::AskPassword() {
         return std::nullopt;
     }
     return dialog.textValue().toStdString();
+}
+
+std::optional<DeviceMemoryBlock> CWindowPrompts::AskNewDeviceMemory(const std::vector<DeviceMemoryBlock>& blocks,
+                                                                    bool jqxModel) {
+    CNewDeviceMemoryDlg dialog(blocks, jqxModel, m_pParent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.m_block;
+}
+
+std::optional<std::string> CWindowPrompts::AskDeviceMemoryName(const std::vector<DeviceMemoryBlock>& blocks) {
+    CRenameDeviceMemoryDlg dialog(blocks, m_pParent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.m_strName;
+}
+
+bool CWindowPrompts::EditDeviceMemory(DeviceMemoryBlock& block, bool jqxModel) {
+    CDeviceMemoryDlg dialog(block, jqxModel, m_pParent);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -20,10 +20,22 @@ public:
     std::optional<NewProgramChoice> AskNewProgram(const std::vector<std::string>& programNames) override;
     std::optional<std::string> AskProgramName(const std::vector<std::string>& programNames) override;
     std::optional<std::string> AskPassword() override;
+    std::optional<std::string> AskOpenFile(const std::string& filter, const std::string& suffix) override;
+    std::optional<std::string> AskSaveFile(const std::string& filter, const std::string& fileName,
+                                           const std::string& suffix) override;
+    std::optional<DeviceMemoryBlock> AskNewDeviceMemory(const std::vector<DeviceMemoryBlock>& blocks,
+                                                        bool jqxModel) override;
+    std::optional<std::string> AskDeviceMemoryName(const std::vector<DeviceMemoryBlock>& blocks) override;
+    bool EditDeviceMemory(DeviceMemoryBlock& block, bool jqxModel) override;
 
     // A filter of the form "text|pattern|...||" as a file dialog takes it.
     static QString FileDialogFilter(const std::string& filter);
 
 private:
+    // A file dialog: an existing file to open, or a file to save (asking
+    // before an existing one is replaced); start is a path or a file name.
+    std::optional<std::string> ChooseFile(bool open, const std::string& filter, const std::string& start,
+                                          const std::string& suffix);
+
     QWidget* m_pParent;
 };

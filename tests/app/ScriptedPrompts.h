@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,10 +45,34 @@ public:
     std::optional<std::string> AskPassword() override {
         return Next(passwords, std::optional<std::string>{}, "the password dialog");
     }
+    std::optional<std::string> AskOpenFile(const std::string& filter, const std::string& suffix) override {
+        filters.push_back(platform::GbkToUtf8(filter));
+        suffixes.push_back(suffix);
+        return Next(openPaths, std::optional<std::string>{}, "an open dialog");
+    }
+    std::optional<std::string> AskSaveFile(const std::string& filter, const std::string& fileName,
+                                           const std::string& suffix) override {
+        filters.push_back(platform::GbkToUtf8(filter));
+        suffixes.push_back(suffix);
+        fileNamesSeen.push_back(fileName);
+        return Next(savePaths, std::optional<std::string>{}, "a save dialog");
+    }
+    std::optional<DeviceMemoryBlock> AskNewDeviceMemory(const std::vector<DeviceMemoryBlock>&, bool) override {
+        return Next(newBlocks, std::optional<DeviceMemoryBlock>{}, "the new-block dialog");
+    }
+    std::optional<std::string> AskDeviceMemoryName(const std::vector<DeviceMemoryBlock>&) override {
+        return Next(blockNames, std::optional<std::string>{}, "the block rename dialog");
+    }
+    // The block window runs the scripted edit on the block; its result is OK.
+    bool EditDeviceMemory(DeviceMemoryBlock& block, bool) override {
+        const auto edit = Next(blockEdits, std::function<bool(DeviceMemoryBlock&)>{}, "the block window");
+        return edit && edit(block);
+    }
 
     bool AllAnswered() const {
         return answers.empty() && openPaths.empty() && savePaths.empty() && newProjects.empty() &&
-               newPrograms.empty() && programNames.empty() && passwords.empty();
+               newPrograms.empty() && programNames.empty() && passwords.empty() && newBlocks.empty() &&
+               blockNames.empty() && blockEdits.empty();
     }
 
     std::deque<PromptAnswer> answers;
@@ -57,11 +82,16 @@ public:
     std::deque<std::optional<NewProgramChoice>> newPrograms;
     std::deque<std::optional<std::string>> programNames;
     std::deque<std::optional<std::string>> passwords;
+    std::deque<std::optional<DeviceMemoryBlock>> newBlocks;
+    std::deque<std::optional<std::string>> blockNames;
+    std::deque<std::function<bool(DeviceMemoryBlock&)>> blockEdits;
 
     std::vector<std::string> messages;   // UTF-8
     std::vector<std::string> questions;  // UTF-8
     std::vector<std::string> filters;
     std::vector<std::string> programNamesSeen;
+    std::vector<std::string> suffixes;
+    std::vector<std::string> fileNamesSeen;
 
 private:
     template <typename T>
