@@ -92,9 +92,12 @@ CDeviceMemoryDlg::CDeviceMemoryDlg(DeviceMemoryBlock& block, bool jqxModel, QWid
     m_list = new CMonitorListCtrl(this);
     m_list->setColumnCount(3);
     m_list->setHorizontalHeaderLabels({QString(), LoadQString(kStrElementColumn), LoadQString(kStrValueColumn)});
-    m_list->setColumnWidth(0, 0);
+    m_list->setColumnHidden(0, true);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setMinimumSize(260, 360);
+    // The element column takes a fifth of the list, the values the rest.
+    m_list->setColumnWidth(1, std::max(m_list->minimumWidth() / 5,
+                                       m_list->fontMetrics().horizontalAdvance(QStringLiteral("D00000")) + 12));
 
     m_pKind = new QComboBox(this);
     for (int n = 0; n < kKindCount; ++n) {

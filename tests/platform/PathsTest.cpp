@@ -123,4 +123,21 @@ TEST(Paths, UniqueFilesAreNewEveryTime) {
     fs::remove_all(folder);
 }
 
+TEST(Paths, ReplaceFileKeepsTheOldFileUntilTheNewIsWhole) {
+    char pattern[] = "/tmp/vantor-replace-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string path = folder + "/file.txt";
+    ASSERT_TRUE(platform::ReplaceFile(path, "first"));
+    chmod(path.c_str(), 0640);
+    ASSERT_TRUE(platform::ReplaceFile(path, std::string_view("sec\0nd", 6)));
+    EXPECT_EQ(fs::file_size(path), 6u);
+    EXPECT_EQ(ModeOf(path), 0640u);
+    EXPECT_FALSE(platform::ReplaceFile(folder + "/missing/file.txt", "x"));
+    fs::create_directory(folder + "/folder");
+    EXPECT_FALSE(platform::ReplaceFile(folder + "/folder", "x"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
+    fs::remove_all(folder);
+}
+
 } // namespace
