@@ -4,6 +4,7 @@
 #include "FrameFixture.h"
 
 #include "document/DeviceMemoryFile.h"
+#include "tests/support/DeviceBlocks.h"
 
 #include <QAction>
 
@@ -21,12 +22,7 @@ protected:
     }
 
     static DeviceMemoryBlock Block(const std::string& name, int32_t first, std::vector<int32_t> values) {
-        DeviceMemoryBlock block;
-        block.szName = name;
-        block.nFirst = first;
-        block.nLast = first + static_cast<int32_t>(values.size()) - 1;
-        block.values = std::move(values);
-        return block;
+        return MakeDeviceBlock(kDeviceData, first, std::move(values), 0, 0, name);
     }
 
     void SetBlocks(std::vector<DeviceMemoryBlock> blocks) {

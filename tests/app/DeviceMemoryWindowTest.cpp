@@ -5,6 +5,7 @@
 
 #include "document/ui/DeviceMemoryDlg.h"
 #include "monitor/ui/MonitorListCtrl.h"
+#include "tests/support/DeviceBlocks.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -23,15 +24,7 @@ namespace {
 
 DeviceMemoryBlock Block(int32_t kind, int32_t first, std::vector<int32_t> values, int32_t width = 0,
                         int32_t format = 0) {
-    DeviceMemoryBlock block;
-    block.szName = "Speeds";
-    block.nKind = kind;
-    block.nFirst = first;
-    block.nLast = first + static_cast<int32_t>(values.size()) - 1;
-    block.nWidth = width;
-    block.nFormat = format;
-    block.values = std::move(values);
-    return block;
+    return MakeDeviceBlock(kind, first, std::move(values), width, format, "Speeds");
 }
 
 // The entries of 32-bit floats, low half first.

@@ -5,6 +5,7 @@
 #include "document/DeviceMemoryFile.h"
 
 #include "document/DeviceMemory.h"
+#include "tests/support/DeviceBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,7 @@ namespace {
 
 DeviceMemoryBlock Block(int32_t kind, int32_t first, std::vector<int32_t> values, int32_t width = 0,
                         int32_t format = 0) {
-    DeviceMemoryBlock block;  // no name: the import takes it from the file's
-    block.nKind = kind;
-    block.nFirst = first;
-    block.nLast = first + static_cast<int32_t>(values.size()) - 1;
-    block.nWidth = width;
-    block.nFormat = format;
-    block.values = std::move(values);
-    return block;
+    return MakeDeviceBlock(kind, first, std::move(values), width, format);  // no name: the file gives it
 }
 
 // Both readings of a text, as the import makes them.
