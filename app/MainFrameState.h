@@ -13,6 +13,8 @@
 #include "document/ProjectRecords.h"
 #include "monitor/MonitorResult.h"
 #include "monitor/ValueTable.h"
+#include "platform/Clock.h"
+#include "platform/LocalTime.h"
 #include "program/BooleanChecker.h"
 #include "program/PlcProgram.h"
 #include "simulator/PlcDisplayImage.h"
@@ -162,6 +164,44 @@ public:
     // Where the scan and the poll pass hand their results; the frame sets
     // it to a queued call that relays them to the active editor.
     MonitorResultSink m_postMonitorResults;
+    std::vector<MonitorResult> m_monitorResults;
+    // The PLC state the status pane shows (0 no error, 1 error, 2 warning)
+    // and its code; in simulation the scan keeps them.
+    int32_t m_nPlcErrorState = 0;
+    int32_t m_nPlcErrorCode = 0;
+    // The clock of the scan's guard, the timers and the annunciators, and
+    // the local time of the clock registers; null: the process's.
+    platform::MonotonicClock* m_pSimClock = nullptr;
+    platform::LocalTimeSource* m_pSimLocalTime = nullptr;
+
+    platform::MonotonicClock& SimClock() const { return m_pSimClock ? *m_pSimClock : platform::ProcessClock(); }
+    platform::LocalTimeSource& SimLocalTime() const
+    {
+        return m_pSimLocalTime ? *m_pSimLocalTime : platform::ProcessLocalTime();
+    }
+
+    // One scan: the prepared lines in RUN, then the special relays and
+    // registers, the display copy and the results; holds the memory hold
+    // throughout.
+    void RunScan();
+    // Runs one statement on the working memory: its condition, its executor,
+    // the condition recorded for the line, the result applied. `line` is the
+    // index of the line it stands on; jumps move it.
+    int32_t ExecuteInstruction(const std::string& statement, int32_t* line);
+    int32_t ExecuteStatement(const CStatement& statement, int32_t* line);
+    // An executor's result as the PLC takes it: error relays and registers,
+    // and the end of the run and the scan for every result that stops it.
+    void ApplyExecResult(int32_t result, int32_t* line);
+    static bool IsStoppingResult(int32_t result);
+    // The rung condition the next statement runs with.
+    int32_t CurrentCondition() const;
+    // Operands and elements read from the display copy (no E form).
+    int32_t ReadOperandValue(const std::string& operand, int32_t* value, int32_t width) const;
+    int32_t ReadElementValue(const std::string& kind, int32_t number, int32_t* value, int32_t width) const;
+    // Builds the prepared lines from the instruction lines of every program
+    // (MATH statements expanded), their previous conditions and the label
+    // and step tables.
+    void PrepareSimulationLines(const std::vector<IlLine>& programLines);
     // --- End of the simulator's members.
 
     // --- The editors (ladder, instruction list).

@@ -191,20 +191,25 @@ std::string FormatOperand(const OperandRef& operand)
     case OperandRef::Form::kReal:
         return platform::Format("E%.9g", static_cast<double>(std::bit_cast<float>(operand.realBits)));
     case OperandRef::Form::kGroup:
-        text = "K" + std::to_string(operand.groupDigits) + operand.letter +
-               FormatNumber(operand.number, IsOctalLetter(operand.letter));
+        text += 'K';
+        text += std::to_string(operand.groupDigits);
+        text += operand.letter;
+        text += FormatNumber(operand.number, IsOctalLetter(operand.letter));
         break;
     case OperandRef::Form::kConstant:
-        text = operand.letter == 'H' ? platform::Format("H%llX", static_cast<unsigned long long>(operand.number))
-                                     : "K" + std::to_string(operand.number);
+        text += operand.letter;
+        text += operand.letter == 'H' ? platform::Format("%llX", static_cast<unsigned long long>(operand.number))
+                                      : std::to_string(operand.number);
         break;
     case OperandRef::Form::kLabel:
     case OperandRef::Form::kElement:
-        text = operand.letter + FormatNumber(operand.number, IsOctalLetter(operand.letter) && !operand.IsIndexed());
+        text += operand.letter;
+        text += FormatNumber(operand.number, IsOctalLetter(operand.letter) && !operand.IsIndexed());
         break;
     }
     if (operand.IsIndexed()) {
-        text += operand.indexLetter + std::to_string(operand.indexNumber);
+        text += operand.indexLetter;
+        text += std::to_string(operand.indexNumber);
     }
     return text;
 }

@@ -10,6 +10,7 @@
 
 #include "program/PlcProgram.h"
 #include "simulator/SimRule.h"
+#include "simulator/Statement.h"
 
 // A label or step and the prepared line it stands on.
 struct LabelLine {
@@ -50,4 +51,10 @@ struct SimulatorState {
     std::vector<int32_t> m_mpsStack;        // accumulator bytes saved by MPS, at most 8
     uint8_t m_accumulator = 0;              // bit 0 the rung's result, bits 1 to 7 pending loads
     int32_t m_nSortStep = 0;                // the SORT instruction's step, one for all SORTs
+
+    std::vector<CStatement> m_statements;   // m_lines taken apart, one per line
+    // The scan's guard against endless programs: statements executed in
+    // this scan (loop bodies included) and the clock when it started.
+    int64_t m_nExecuted = 0;
+    uint64_t m_nScanStartNs = 0;
 };

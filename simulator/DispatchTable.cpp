@@ -1,0 +1,84 @@
+#include "simulator/DispatchTable.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// Instruction-table mnemonics that run as nothing in the simulator: no
+// operation, interrupts and the watchdog, NEXT (its FOR runs the loop), and
+// what needs hardware the simulator does not model (high-speed counters and
+// pulse outputs, positioning, keypads and displays, communication,
+// analog potentiometers, PID, and the inverse trigonometric and angle
+// conversions).
+constexpr std::string_view kNotSimulated[] = {
+    "NOP",   "IRET",  "EI",     "DI",     "WDT",    "WDTP",   "NEXT",   "REF",    "REFP",   "MTR",
+    "DHSCS", "DHSCR", "DHSZ",   "SPD",    "PLSY",   "PWM",    "PLSR",   "IST",    "ABSD",   "INCD",
+    "TTMR",  "STMR",  "ROTC",   "TKY",    "DTKY",   "HKY",    "DHKY",   "DSW",    "SEGD",   "SEGDP",
+    "SEGL",  "ARWS",  "PR",     "RS",     "VRRD",   "VRRDP",  "VRSC",   "VRSCP",  "MBUS",   "PID",
+    "EPSC",  "EPSCP", "DASIN",  "DASINP", "DACOS",  "DACOSP", "DATAN",  "DATANP", "DRAD",   "DRADP",
+    "DDEG",  "DDEGP", "PG",     "DABSD",  "DRVA",   "DDRVA",  "DRVI",   "DDRVI",  "PLSV",   "DPLSV",
+    "ZRN",   "DZRN",  "DPLSY",  "DPLSR",  "TEXTP",  "DTLK",   "RMIO",   "DTLK2",  "DANR",   "DANRP",
+    "DPRUN", "DPRUNP",
+    // Families whose executors are still to come.
+    "LD=",   "LD<>",  "AND=",   "AND<>",  "OR=",    "OR<>",   "LD>",    "LD<=",   "AND>",   "AND<=",
+    "OR>",   "OR<=",  "LD<",    "LD>=",   "AND<",   "AND>=",  "OR<",    "OR>=",   "DLD=",   "DLD<>",
+    "DAND=", "DAND<>", "DOR=",  "DOR<>",  "DLD>",   "DLD<=",  "DAND>",  "DAND<=", "DOR>",   "DOR<=",
+    "DLD<",  "DLD>=", "DAND<",  "DAND>=", "DOR<",   "DOR>=",  "STL",    "RET",    "FEND",   "END",
+    "CJ",    "CJP",   "CALL",   "CALLP",  "SRET",   "FOR",    "JCS",    "JCR",
+    "CMP",   "DCMP",  "CMPP",   "DCMPP",  "ZCP",    "DZCP",   "ZCPP",   "DZCPP",  "SMOV",   "SMOVP",
+    "CML",   "DCML",  "CMLP",   "DCMLP",  "BMOV",   "BMOVP",  "FMOV",   "DFMOV",  "FMOVP",  "DFMOVP",
+    "XCH",   "DXCH",  "XCHP",   "DXCHP",  "BCD",    "DBCD",   "BCDP",   "DBCDP",  "BIN",    "DBIN",
+    "BINP",  "DBINP", "ADD",    "DADD",   "ADDP",   "DADDP",  "SUB",    "DSUB",   "SUBP",   "DSUBP",
+    "MUL",   "DMUL",  "MULP",   "DMULP",  "DIV",    "DDIV",   "DIVP",   "DDIVP",  "INC",    "DINC",
+    "INCP",  "DINCP", "DEC",    "DDEC",   "DECP",   "DDECP",  "WAND",   "DAND",   "WANDP",  "DANDP",
+    "WOR",   "DOR",   "WORP",   "DORP",   "WXOR",   "DXOR",   "WXORP",  "DXORP",  "NEG",    "DNEG",
+    "NEGP",  "DNEGP", "ROR",    "DROR",   "RORP",   "DRORP",  "ROL",    "ROLP",   "DROL",   "DROLP",
+    "RCR",   "DRCR",  "RCRP",   "DRCRP",  "RCL",    "DRCL",   "RCLP",   "DRCLP",  "SFTR",   "SFTRP",
+    "SFTL",  "SFTLP", "WSFR",   "WSFRP",  "WSFL",   "WSFLP",  "SFWR",   "SFWRP",  "SFRD",   "SFRDP",
+    "ZRST",  "ZRSTP", "DECO",   "DECOP",  "ENCO",   "ENCOP",  "SUM",    "DSUM",   "SUMP",   "DSUMP",
+    "BON",   "DBON",  "BONP",   "DBONP",  "MEAN",   "DMEAN",  "MEANP",  "DMEANP", "ANS",    "ANR",
+    "ANRP",  "SQR",   "DSQR",   "SQRP",   "DSQRP",  "FLT",    "DFLT",   "FLTP",   "DFLTP",  "SER",
+    "DSER",  "SERP",  "DSERP",  "ALT",    "ALTP",   "RAMP",   "SORT",   "ASC",    "PRUN",   "PRUNP",
+    "ASCI",  "ASCIP", "HEX",    "HEXP",   "CCD",    "CCDP",   "DECMP",  "DECMPP", "DEZCP",  "DEZCPP",
+    "DEMOV", "DEMOVP", "DEBCD", "DEBCDP", "DEBIN",  "DEBINP", "DEADD",  "DEADDP", "DESUB",  "DESUBP",
+    "DEMUL", "DEMULP", "DEDIV", "DEDIVP", "DESQR",  "DESQRP", "INT",    "DINT",   "INTP",   "DINTP",
+    "DSIN",  "DSINP", "DCOS",   "DCOSP",  "DTAN",   "DTANP",  "SWAP",   "DSWAP",  "SWAPP",  "DSWAPP",
+    "TCMP",  "TCMPP", "TZCP",   "TZCPP",  "TADD",   "TADDP",  "TSUB",   "TSUBP",  "TRD",    "TRDP",
+    "TWR",   "TWRP",  "GRY",    "DGRY",   "GRYP",   "DGRYP",  "GBIN",   "DGBIN",  "GBINP",  "DGBINP",
+    "CRC",   "CRCP",  "DEXP",   "DEXPP",  "DLOGE",  "DLOGEP", "DLOG10", "DLOG10P", "DENEG", "DENEGP",
+};
+
+struct Table {
+    std::vector<DispatchRow> rows;
+    std::unordered_map<std::string_view, const DispatchRow*> byMnemonic;
+};
+
+const Table& TheTable()
+{
+    static const Table table = [] {
+        Table built;
+        for (std::span<const DispatchRow> family : {BasicDispatchRows()}) {
+            built.rows.insert(built.rows.end(), family.begin(), family.end());
+        }
+        for (const DispatchRow& row : built.rows) {
+            built.byMnemonic.emplace(row.mnemonic, &row);
+        }
+        return built;
+    }();
+    return table;
+}
+
+} // namespace
+
+const DispatchRow* FindDispatchRow(std::string_view mnemonic)
+{
+    const Table& table = TheTable();
+    const auto found = table.byMnemonic.find(mnemonic);
+    return found != table.byMnemonic.end() ? found->second : nullptr;
+}
+
+std::span<const DispatchRow> DispatchRows() { return TheTable().rows; }
+
+std::span<const std::string_view> NotSimulatedMnemonics() { return kNotSimulated; }

@@ -1,0 +1,150 @@
+#pragma once
+// The simulator's instruction engine: element access by operand text on
+// the main frame's working memory, and one executor per instruction
+// family. Made on the stack wherever elements are accessed, with m_pFrame
+// set to the frame whose memory it works on; it owns nothing.
+
+#include "simulator/DispatchTable.h"
+#include "simulator/ElementAccess.h"
+#include "simulator/Statement.h"
+
+#include <cstdint>
+#include <string>
+
+class CMainFrameState;
+
+// Executor results. Anything else is a program error the dispatcher turns
+// into error relays (CMainFrameState::ApplyExecResult).
+enum : int32_t {
+    kExecDone = 0,
+    kExecMissingOperand = 1,      // the statement lacks an operand: the PLC stops
+    kExecOperandError = 6706,     // an operand cannot be read or written, or a value is refused
+    kExecLabelMissing = 6507,
+    kExecMpsOverflow = 6603,
+    kExecMpsEmpty = 6604,
+    kExecSretWithoutCall = 6607,
+    kExecForWithoutNext = 6610,
+    kExecMcNesting = 6613,
+};
+
+// What the dispatcher hands an executor; which fields matter is the row's
+// argument form.
+struct ExecCall {
+    const CStatement& statement;
+    int32_t condition;  // 0 or 1; STL replaces it
+    int32_t* line;      // the line index; jumps move it (the scan goes on after it)
+    int32_t dword;
+    int32_t pulse;
+    int32_t kind;
+};
+
+class CPlcSimulator {
+public:
+    CPlcSimulator() = default;
+    virtual ~CPlcSimulator() = default;
+
+    CMainFrameState* m_pFrame = nullptr;
+
+    // --- Element access by text, on the working memory.
+    // 1 with the value, 0 (value untouched) when the text cannot be read at
+    // the width (0 bit, 16, 32). The text is taken as it stands.
+    int32_t ReadOperand(const std::string& operand, int32_t* value, int32_t width) const;
+    // 1 when stored; leading and trailing blanks are ignored.
+    int32_t WriteOperand(const std::string& operand, int32_t value, int32_t width);
+    // By element letter and number (for width 1: kind is the group text and
+    // number the offset added to its first element).
+    int32_t ReadElement(const std::string& kind, int32_t number, int32_t* value, int32_t width) const;
+    int32_t WriteElement(const std::string& kind, int32_t number, int32_t value, int32_t width);
+    // The bit at the end of the previous scan of the X, Y, M, S, T or C
+    // element the text names (trimmed, any case); 0 for anything else.
+    int32_t ReadPreviousBit(const std::string& operand) const;
+    // Token `index` of the statement split at blanks (0 the mnemonic): 1
+    // with it, 0 when there are fewer tokens.
+    static int32_t GetOperandText(const std::string& statement, std::string* operand, int32_t index);
+
+    // The operand text of the element after the one named: Y7 gives Y10,
+    // K4M0 K4M16, D100Z2 D101Z2. A text that names nothing comes back as it is.
+    static std::string NextElement(const std::string& operand);
+    // Packed BCD of a value of 0 to 99999999; 1 for anything else.
+    static int32_t ToBcd(int32_t value);
+    // The number a packed BCD value holds; -1 when a digit is not decimal.
+    static int32_t FromBcd(int32_t value);
+
+    // --- The same on parsed operands.
+    bool Read(const OperandRef& operand, int32_t width, int32_t& value) const;
+    bool Write(const OperandRef& operand, int32_t value, int32_t width);
+    bool ReadBit(char letter, int32_t number) const;  // a special relay; false when out of range
+    void WriteBit(char letter, int32_t number, bool on);
+    int32_t ReadPreviousBit(const OperandRef& operand) const;
+    // The line's condition when it last ran; 0 for a line outside the record.
+    int32_t PreviousCondition(const ExecCall& call) const;
+
+    // --- Executors (DispatchTable.h names each row's family and form).
+    // Contacts, blocks and stacks.
+    int32_t ExecLD(ExecCall& call);   // kind 0 LD, 1 LDP, 2 LDF, 3 LDI
+    int32_t ExecAND(ExecCall& call);  // kind 0 AND, 1 ANDP, 2 ANDF, 3 ANI
+    int32_t ExecOR(ExecCall& call);   // kind 0 OR, 1 ORP, 2 ORF, 3 ORI
+    int32_t ExecANB(ExecCall& call);
+    int32_t ExecORB(ExecCall& call);
+    int32_t ExecMPS(ExecCall& call);
+    int32_t ExecMRD(ExecCall& call);
+    int32_t ExecMPP(ExecCall& call);
+    int32_t ExecINV(ExecCall& call);
+    // Outputs.
+    int32_t ExecOUT(ExecCall& call);
+    int32_t ExecOUTI(ExecCall& call);
+    int32_t ExecSET(ExecCall& call);
+    int32_t ExecRST(ExecCall& call);
+    int32_t ExecPLS(ExecCall& call);
+    int32_t ExecPLF(ExecCall& call);
+    // Master controls.
+    int32_t ExecMC(ExecCall& call);
+    int32_t ExecMCR(ExecCall& call);
+    int32_t ExecSMCS(ExecCall& call);
+    int32_t ExecSMCR(ExecCall& call);
+    // Applied instructions.
+    int32_t ExecMOV(ExecCall& call);
+
+private:
+    const PlcMemoryImage& Image() const;
+    PlcMemoryImage& Image();
+    bool IsJqx() const;
+    int32_t ReadContact(const ExecCall& call, int32_t& value, int32_t& previous) const;
+};
+
+// The skeleton every applied instruction runs: a pulse form acts only when
+// its condition rose, nothing happens while the condition is off, a missing
+// operand stops the PLC, and operands are read and written at the
+// instruction's width (32 for the D forms, else 16). Executors build one
+// and, when it is ready, do their own part through it.
+class CAppliedStatement {
+public:
+    CAppliedStatement(CPlcSimulator& sim, const ExecCall& call, size_t operandCount);
+
+    // False when the executor has nothing to do; Result() then says why.
+    bool Ready() const { return m_bReady; }
+    int32_t Result() const { return m_nResult; }
+    int32_t Width() const { return m_nWidth; }
+    const OperandRef& Operand(size_t index) const { return m_call.statement.refs[index]; }
+    const std::string& OperandText(size_t index) const { return m_call.statement.operands[index]; }
+
+    // Operand `index` (from 0) at the instruction's width, or at one given.
+    bool Read(size_t index, int32_t& value) const { return m_sim.Read(Operand(index), m_nWidth, value); }
+    bool Read(size_t index, int32_t width, int32_t& value) const { return m_sim.Read(Operand(index), width, value); }
+    bool Write(size_t index, int32_t value) { return m_sim.Write(Operand(index), value, m_nWidth); }
+    bool Write(size_t index, int32_t value, int32_t width) { return m_sim.Write(Operand(index), value, width); }
+    // The element `steps` places after operand `index` (a 32-bit form steps
+    // two words each), for instructions that run over consecutive elements.
+    OperandRef Element(size_t index, int32_t steps) const
+    {
+        return Operand(index).Next(m_nWidth == kAccess32 ? 2 * steps : steps);
+    }
+    CPlcSimulator& Sim() const { return m_sim; }
+
+private:
+    CPlcSimulator& m_sim;
+    const ExecCall& m_call;
+    int32_t m_nWidth;
+    int32_t m_nResult = kExecDone;
+    bool m_bReady = false;
+};
