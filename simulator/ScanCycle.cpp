@@ -8,6 +8,8 @@
 #include "program/BooleanParser.h"
 #include "simulator/PlcSimulator.h"
 
+#include <span>
+
 namespace {
 
 // Statements a scan runs before its clock is first looked at, and the time
@@ -138,24 +140,21 @@ void CMainFrameState::RunScan()
     m_nPlcErrorState = 0;
 
     // Errors, then warnings; the last relay on names the code.
-    specials.M(8004) = 0;
-    specials.D(8004) = 0;
-    for (int32_t relay : kErrorRelays) {
-        if (specials.On(relay)) {
-            m_nPlcErrorState = 1;
-            specials.M(8004) = 1;
-            specials.D(8004) = specials.D(relay);
-            m_nPlcErrorCode = specials.DValue(8004);
-        }
-    }
-    specials.M(8005) = 0;
-    specials.D(8005) = 0;
-    for (int32_t relay : kWarningRelays) {
-        if (specials.On(relay)) {
-            m_nPlcErrorState = 2;
-            specials.M(8005) = 1;
-            specials.D(8005) = specials.D(relay);
-            m_nPlcErrorCode = specials.DValue(8005);
+    struct Summary {
+        std::span<const int32_t> relays;
+        int32_t flag;  // M and D number of the summary
+        int32_t state;
+    };
+    for (const Summary& summary : {Summary{kErrorRelays, 8004, 1}, Summary{kWarningRelays, 8005, 2}}) {
+        specials.M(summary.flag) = 0;
+        specials.D(summary.flag) = 0;
+        for (int32_t relay : summary.relays) {
+            if (specials.On(relay)) {
+                m_nPlcErrorState = summary.state;
+                specials.M(summary.flag) = 1;
+                specials.D(summary.flag) = specials.D(relay);
+                m_nPlcErrorCode = specials.DValue(summary.flag);
+            }
         }
     }
 
