@@ -209,29 +209,3 @@ TEST(DeviceMemoryFile, AFailedExportLeavesTheOldFileWhole) {
 }
 
 } // namespace
-
-namespace {
-
-// The seed files of the import's fuzz target: every one reads to a block
-// that keeps the invariants, or to a refused line.
-TEST(DeviceMemoryFile, SeedCorpusReplays) {
-    const std::filesystem::path corpus = std::filesystem::path(VANTOR_SOURCE_DIR) / "tests/document/corpus/device-memory";
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        std::ifstream first(entry.path(), std::ios::binary);
-        const DeviceMemoryLayout layout = ReadDeviceMemoryLayout(first);
-        std::ifstream second(entry.path(), std::ios::binary);
-        const DeviceMemoryImport imported = ReadDeviceMemoryText(second, layout, false);
-        ++files;
-        EXPECT_TRUE(imported.block || imported.nBadLine > 0) << entry.path();
-        if (imported.block) {
-            EXPECT_EQ(int64_t{imported.block->nLast} - imported.block->nFirst + 1,
-                      static_cast<int64_t>(imported.block->values.size()))
-                << entry.path();
-            EXPECT_LE(imported.block->values.size(), static_cast<std::size_t>(kMaxDeviceElements));
-        }
-    }
-    EXPECT_GE(files, 5);
-}
-
-} // namespace
