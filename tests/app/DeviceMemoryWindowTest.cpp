@@ -3,6 +3,7 @@
 
 #include "FrameFixture.h"
 
+#include "app/ui/WindowPrompts.h"
 #include "document/ui/DeviceMemoryDlg.h"
 #include "monitor/ui/MonitorListCtrl.h"
 #include "tests/support/DeviceBlocks.h"
@@ -268,6 +269,31 @@ TEST_F(DeviceMemoryWindowTest, TheNamingDialogs) {
     rename.accept();
     EXPECT_EQ(rename.result(), QDialog::Accepted);
     EXPECT_EQ(rename.m_strName, "Other");
+}
+
+TEST_F(DeviceMemoryWindowTest, TheFramesPromptsRunTheRealWindows) {
+    CWindowPrompts prompts(frame);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CNewDeviceMemoryDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->LastEdit()->setText("3");
+        dialog->accept();
+    });
+    const std::optional<DeviceMemoryBlock> block = prompts.AskNewDeviceMemory({}, false);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->szName, "Main");
+    EXPECT_EQ(block->values.size(), 4u);
+
+    DeviceMemoryBlock edited = *block;
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CDeviceMemoryDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->AllZeroButton()->click();
+        dialog->FormatButton(kDeviceDec)->click();
+        dialog->accept();
+    });
+    EXPECT_TRUE(prompts.EditDeviceMemory(edited, false));
+    EXPECT_EQ(edited.nFormat, kDeviceDec);
 }
 
 } // namespace
