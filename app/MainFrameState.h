@@ -5,12 +5,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ErrorTexts.h"
 #include "app/PrintSettings.h"
 #include "document/ProjectRecords.h"
+#include "link/PlcLink.h"
 #include "monitor/MonitorResult.h"
 #include "monitor/ValueTable.h"
 #include "platform/Clock.h"
@@ -22,6 +24,7 @@
 #include "simulator/SimulatorState.h"
 
 class CQY700Doc;
+class ILinkPrompts;
 
 // Operand kinds of IsOperandOfKind; any other value behaves as 1.
 enum : int32_t {
@@ -148,6 +151,36 @@ public:
     // --- End of the timers' members.
 
     // --- The PLC link.
+    // The link to the PLC, made by the connection dialog; its port is open
+    // while m_bConnected is set. Worker threads read the framing with each
+    // exchange.
+    std::unique_ptr<CPlcLink> m_pLink;
+    int32_t m_bConnected = 0;
+    std::atomic<int32_t> m_bAsciiMode{0};  // 0 RTU, 1 ASCII
+    int32_t m_bModemConnected = 0;
+    int32_t m_nFoundStation = 0;           // the station the connection found
+    // JQX line: the PLC password to write with the next program write, and
+    // its level plus one (0 none).
+    std::string m_strPlcPassword;
+    int32_t m_nPlcPasswordLevel = 0;
+    // What the last poll pass found: -1 unreadable, 0 no error, 1 or 2 an
+    // error whose step is m_nPlcErrorCode.
+    std::atomic<int32_t> m_nPlcErrorState{0};
+    std::atomic<int32_t> m_nPlcErrorCode{0};
+    // The link's dialogs; null answers every question with Cancel.
+    ILinkPrompts* m_pLinkPrompts = nullptr;
+
+    // The low byte of the station number, which starts every request.
+    uint8_t StationByte() const { return static_cast<uint8_t>(m_nStation & 0xFF); }
+    // The open link, or null while not connected.
+    CPlcLink* ConnectedLink() const { return m_bConnected != 0 ? m_pLink.get() : nullptr; }
+    // The poll pass's error check: reads the PLC's error coils and the step
+    // of the error found. -1 unreadable, 0 none, 1 or 2 the error kind.
+    int32_t QueryPlcErrorState(int32_t& errorStep);
+    // A link failure met while polling, into the modeless link window; and
+    // one a command reports in a message box. Both may come from any thread.
+    virtual void ShowLinkMessage(const std::string& /*text*/) {}
+    virtual void ShowLinkError(const std::string& /*text*/) {}
     // --- End of the link's members.
 
     // --- Monitoring.

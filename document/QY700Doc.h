@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/ProjectRecords.h"
+#include "link/PlcPassword.h"
 #include "program/PlcProgram.h"
 
 class CBooleanProgram;
@@ -180,6 +181,24 @@ public:
     // lines the unit was last compiled to.
     int32_t ConvertCurrentToIl();
 
+    // --- The PLC password (link/DocumentPasswords.cpp) -------------------------
+    // Each works on the frame's link; a failure leaves its text in
+    // m_strLinkStatus. The state (word 0xF0EA), or -1.
+    int32_t ReadPasswordState();
+    // The level (word 0xF0EB), 0 when it cannot be read.
+    int32_t ReadPasswordLevel();
+    // Before an operation on a PLC that may be protected: asks for the
+    // password when the rule needs it and unlocks the PLC. 1 to go on; 0 when
+    // the operation must end, with the reason in m_strLinkStatus (the
+    // cancel text when the dialog was cancelled).
+    int32_t UnlockPlc(UnlockRule rule, int32_t cancelTextId);
+    // The PLC menu's password commands (32962 set, 32963 unlock, 32964
+    // delete), enabled while the link is connected.
+    void OnPlcPasswordSet();
+    void OnPlcPasswordUnlock();
+    void OnPlcPasswordDelete();
+    static bool OnUpdatePlcPassword();
+
     // --- Members -------------------------------------------------------------
     std::vector<PLabelAlias> m_aliases;
     std::string m_strDateStamp;
@@ -232,6 +251,17 @@ public:
     IProjectWindow* m_pWindow = nullptr;  // not owned; null shows nothing
 
 private:
+    // The frame's link, copied into m_pLink; null (with 61486) when not
+    // connected.
+    CPlcLink* TakeConnectedLink();
+    // Sends a password frame: true when the PLC took it; else the reason
+    // (the transaction's text, or refusedTextId) is in m_strLinkStatus and
+    // shown when `show` is set.
+    bool SendPlcPassword(const std::string& password, uint16_t code, int32_t refusedTextId, bool show);
+    // A password command's start: the PLC's password state, or -1 after
+    // its failure was shown.
+    int32_t BeginPasswordCommand();
+
     CQY700Doc(CQY700Doc&&) = default;
     CQY700Doc& operator=(CQY700Doc&&) = default;
     // Takes over the project of a document read from a file, keeping this

@@ -503,6 +503,13 @@ inline constexpr NumberedText kStringResources[] = {
     {63420, "HEX"},
     {63421, "DEC"},
     {63422, "FLOAT"},
+    // The PLC link: why a serial port did not open.
+    {63700, "串口%s不存在。"},
+    {63701, "%s不是串口设备。"},
+    {63702, "串口%s已被其他程序占用。"},
+    {63703, "没有使用串口%s的权限: 该设备属于用户组%s。请执行 sudo usermod -aG dialout $USER (或加入该设备的用户组), 然后重新登录。"},
+    {63704, "串口%s不支持所选的通讯格式。"},
+    {63705, "串口%s无法打开。"},
 };
 
 // Captions of the instruction groups of the instruction help.
