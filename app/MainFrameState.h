@@ -163,10 +163,6 @@ public:
     // its level plus one (0 none).
     std::string m_strPlcPassword;
     int32_t m_nPlcPasswordLevel = 0;
-    // What the last poll pass found: -1 unreadable, 0 no error, 1 or 2 an
-    // error whose step is m_nPlcErrorCode.
-    std::atomic<int32_t> m_nPlcErrorState{0};
-    std::atomic<int32_t> m_nPlcErrorCode{0};
     // The link's dialogs; null answers every question with Cancel.
     ILinkPrompts* m_pLinkPrompts = nullptr;
 
