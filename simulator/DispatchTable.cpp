@@ -22,32 +22,16 @@ constexpr std::string_view kNotSimulated[] = {
     "ZRN",   "DZRN",  "DPLSY",  "DPLSR",  "TEXTP",  "DTLK",   "RMIO",   "DTLK2",  "DANR",   "DANRP",
     "DPRUN", "DPRUNP",
     // Families whose executors are still to come.
-    "LD=",   "LD<>",  "AND=",   "AND<>",  "OR=",    "OR<>",   "LD>",    "LD<=",   "AND>",   "AND<=",
-    "OR>",   "OR<=",  "LD<",    "LD>=",   "AND<",   "AND>=",  "OR<",    "OR>=",   "DLD=",   "DLD<>",
-    "DAND=", "DAND<>", "DOR=",  "DOR<>",  "DLD>",   "DLD<=",  "DAND>",  "DAND<=", "DOR>",   "DOR<=",
-    "DLD<",  "DLD>=", "DAND<",  "DAND>=", "DOR<",   "DOR>=",  "STL",    "RET",    "FEND",   "END",
-    "CJ",    "CJP",   "CALL",   "CALLP",  "SRET",   "FOR",    "JCS",    "JCR",
-    "CMP",   "DCMP",  "CMPP",   "DCMPP",  "ZCP",    "DZCP",   "ZCPP",   "DZCPP",  "SMOV",   "SMOVP",
-    "CML",   "DCML",  "CMLP",   "DCMLP",  "BMOV",   "BMOVP",  "FMOV",   "DFMOV",  "FMOVP",  "DFMOVP",
-    "XCH",   "DXCH",  "XCHP",   "DXCHP",  "BCD",    "DBCD",   "BCDP",   "DBCDP",  "BIN",    "DBIN",
-    "BINP",  "DBINP", "ADD",    "DADD",   "ADDP",   "DADDP",  "SUB",    "DSUB",   "SUBP",   "DSUBP",
-    "MUL",   "DMUL",  "MULP",   "DMULP",  "DIV",    "DDIV",   "DIVP",   "DDIVP",  "INC",    "DINC",
-    "INCP",  "DINCP", "DEC",    "DDEC",   "DECP",   "DDECP",  "WAND",   "DAND",   "WANDP",  "DANDP",
-    "WOR",   "DOR",   "WORP",   "DORP",   "WXOR",   "DXOR",   "WXORP",  "DXORP",  "NEG",    "DNEG",
-    "NEGP",  "DNEGP", "ROR",    "DROR",   "RORP",   "DRORP",  "ROL",    "ROLP",   "DROL",   "DROLP",
-    "RCR",   "DRCR",  "RCRP",   "DRCRP",  "RCL",    "DRCL",   "RCLP",   "DRCLP",  "SFTR",   "SFTRP",
-    "SFTL",  "SFTLP", "WSFR",   "WSFRP",  "WSFL",   "WSFLP",  "SFWR",   "SFWRP",  "SFRD",   "SFRDP",
-    "ZRST",  "ZRSTP", "DECO",   "DECOP",  "ENCO",   "ENCOP",  "SUM",    "DSUM",   "SUMP",   "DSUMP",
-    "BON",   "DBON",  "BONP",   "DBONP",  "MEAN",   "DMEAN",  "MEANP",  "DMEANP", "ANS",    "ANR",
-    "ANRP",  "SQR",   "DSQR",   "SQRP",   "DSQRP",  "FLT",    "DFLT",   "FLTP",   "DFLTP",  "SER",
-    "DSER",  "SERP",  "DSERP",  "ALT",    "ALTP",   "RAMP",   "SORT",   "ASC",    "PRUN",   "PRUNP",
-    "ASCI",  "ASCIP", "HEX",    "HEXP",   "CCD",    "CCDP",   "DECMP",  "DECMPP", "DEZCP",  "DEZCPP",
-    "DEMOV", "DEMOVP", "DEBCD", "DEBCDP", "DEBIN",  "DEBINP", "DEADD",  "DEADDP", "DESUB",  "DESUBP",
-    "DEMUL", "DEMULP", "DEDIV", "DEDIVP", "DESQR",  "DESQRP", "INT",    "DINT",   "INTP",   "DINTP",
-    "DSIN",  "DSINP", "DCOS",   "DCOSP",  "DTAN",   "DTANP",  "SWAP",   "DSWAP",  "SWAPP",  "DSWAPP",
-    "TCMP",  "TCMPP", "TZCP",   "TZCPP",  "TADD",   "TADDP",  "TSUB",   "TSUBP",  "TRD",    "TRDP",
-    "TWR",   "TWRP",  "GRY",    "DGRY",   "GRYP",   "DGRYP",  "GBIN",   "DGBIN",  "GBINP",  "DGBINP",
-    "CRC",   "CRCP",  "DEXP",   "DEXPP",  "DLOGE",  "DLOGEP", "DLOG10", "DLOG10P", "DENEG", "DENEGP",
+    "STL", "RET", "FEND", "END", "CJ", "CJP", "CALL", "CALLP", "SRET", "FOR",
+    "JCS", "JCR", "DECO", "DECOP", "ENCO", "ENCOP", "ANS", "ANR", "ANRP", "RAMP",
+    "SORT", "ASC", "PRUN", "PRUNP", "ASCI", "ASCIP", "HEX", "HEXP", "CCD", "CCDP",
+    "DECMP", "DECMPP", "DEZCP", "DEZCPP", "DEMOV", "DEMOVP", "DEBCD", "DEBCDP", "DEBIN", "DEBINP",
+    "DEADD", "DEADDP", "DESUB", "DESUBP", "DEMUL", "DEMULP", "DEDIV", "DEDIVP", "DESQR", "DESQRP",
+    "INT", "DINT", "INTP", "DINTP", "DSIN", "DSINP", "DCOS", "DCOSP", "DTAN", "DTANP",
+    "SWAP", "DSWAP", "SWAPP", "DSWAPP", "TZCP", "TZCPP", "TADD", "TADDP", "TSUB", "TSUBP",
+    "TRD", "TRDP", "TWR", "TWRP", "GRY", "DGRY", "GRYP", "DGRYP", "GBIN", "DGBIN",
+    "GBINP", "DGBINP", "CRC", "CRCP", "DEXP", "DEXPP", "DLOGE", "DLOGEP", "DLOG10", "DLOG10P",
+    "DENEG", "DENEGP",
 };
 
 struct Table {
@@ -59,7 +43,8 @@ const Table& TheTable()
 {
     static const Table table = [] {
         Table built;
-        for (std::span<const DispatchRow> family : {BasicDispatchRows()}) {
+        for (std::span<const DispatchRow> family : {BasicDispatchRows(), CompareDispatchRows(), TransferDispatchRows(),
+                                                     ArithmeticDispatchRows(), ShiftDispatchRows(), DataDispatchRows()}) {
             built.rows.insert(built.rows.end(), family.begin(), family.end());
         }
         for (const DispatchRow& row : built.rows) {

@@ -42,3 +42,8 @@ std::span<const std::string_view> NotSimulatedMnemonics();
 
 // The rows each family file contributes.
 std::span<const DispatchRow> BasicDispatchRows();
+std::span<const DispatchRow> CompareDispatchRows();
+std::span<const DispatchRow> TransferDispatchRows();
+std::span<const DispatchRow> ArithmeticDispatchRows();
+std::span<const DispatchRow> ShiftDispatchRows();
+std::span<const DispatchRow> DataDispatchRows();

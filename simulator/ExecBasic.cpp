@@ -157,6 +157,13 @@ int32_t CPlcSimulator::ExecOUT(ExecCall& call)
     if (call.statement.refs.empty()) {
         return kExecMissingOperand;
     }
+    const OperandRef& operand = call.statement.refs[0];
+    if (operand.form == OperandRef::Form::kElement && operand.letter == 'T') {
+        return ExecTimerCoil(call);
+    }
+    if (operand.form == OperandRef::Form::kElement && operand.letter == 'C') {
+        return ExecCounterCoil(call);
+    }
     return Write(call.statement.refs[0], call.condition != 0 ? 1 : 0, kAccessBit) ? kExecDone : kExecOperandError;
 }
 

@@ -92,6 +92,8 @@ public:
     int32_t ExecINV(ExecCall& call);
     // Outputs.
     int32_t ExecOUT(ExecCall& call);
+    int32_t ExecTimerCoil(ExecCall& call);    // OUT Tn: the set value is operand 2
+    int32_t ExecCounterCoil(ExecCall& call);  // OUT Cn
     int32_t ExecOUTI(ExecCall& call);
     int32_t ExecSET(ExecCall& call);
     int32_t ExecRST(ExecCall& call);
@@ -102,14 +104,51 @@ public:
     int32_t ExecMCR(ExecCall& call);
     int32_t ExecSMCS(ExecCall& call);
     int32_t ExecSMCR(ExecCall& call);
-    // Applied instructions.
+    // Comparison contacts: kind = relation * 3 + form (load, series, parallel).
+    int32_t ExecCompareContact(ExecCall& call);
+    // Applied instructions. Where one function serves a few mnemonics, the
+    // row's kind tells them apart (ADD and SUB, INC and DEC, the word logic,
+    // the rotations, the row shifts).
     int32_t ExecMOV(ExecCall& call);
+    int32_t ExecCMP(ExecCall& call);
+    int32_t ExecZCP(ExecCall& call);
+    int32_t ExecSMOV(ExecCall& call);
+    int32_t ExecCML(ExecCall& call);
+    int32_t ExecBMOV(ExecCall& call);
+    int32_t ExecFMOV(ExecCall& call);
+    int32_t ExecXCH(ExecCall& call);
+    int32_t ExecBCD(ExecCall& call);
+    int32_t ExecBIN(ExecCall& call);
+    int32_t ExecADD(ExecCall& call);  // ADD, SUB
+    int32_t ExecMUL(ExecCall& call);
+    int32_t ExecDIV(ExecCall& call);
+    int32_t ExecINC(ExecCall& call);   // INC, DEC
+    int32_t ExecWAND(ExecCall& call);  // WAND, WOR, WXOR
+    int32_t ExecNEG(ExecCall& call);
+    int32_t ExecRotate(ExecCall& call);    // ROR, ROL, RCR, RCL
+    int32_t ExecShiftRow(ExecCall& call);  // SFTR, SFTL, WSFR, WSFL
+    int32_t ExecSFWR(ExecCall& call);
+    int32_t ExecSFRD(ExecCall& call);
+    int32_t ExecZRST(ExecCall& call);
+    int32_t ExecSUM(ExecCall& call);
+    int32_t ExecBON(ExecCall& call);
+    int32_t ExecMEAN(ExecCall& call);
+    int32_t ExecSQR(ExecCall& call);
+    int32_t ExecSER(ExecCall& call);
+    int32_t ExecFLT(ExecCall& call);
+    int32_t ExecALT(ExecCall& call);
+    int32_t ExecTCMP(ExecCall& call);
 
 private:
     const PlcMemoryImage& Image() const;
     PlcMemoryImage& Image();
     bool IsJqx() const;
     int32_t ReadContact(const ExecCall& call, int32_t& value, int32_t& previous) const;
+    // Writes 0 to the three bits from `first` on, then 1 to bit `chosen`.
+    bool WriteBitRow(const OperandRef& first, int32_t chosen);
+    bool ResetElement(const OperandRef& element, bool inRange);
+    // Hour 0 to 23, minute and second 0 to 59.
+    static bool IsTimeOfDay(const int32_t (&time)[3]);
 };
 
 // The skeleton every applied instruction runs: a pulse form acts only when

@@ -58,7 +58,9 @@ TEST(DispatchTable, RowsCarryTheirFamilyAndForms) {
     };
     const Expected cases[] = {
         {"MOV", "MOV", 0, 0}, {"DMOVP", "MOV", 1, 1}, {"ORP", "OR", 0, 0}, {"LDI", "LD", 0, 0},
-        {"ANI", "AND", 0, 0}, {"SMCR", "SMCR", 0, 0},
+        {"ANI", "AND", 0, 0}, {"SMCR", "SMCR", 0, 0}, {"XORP", "WXOR", 0, 1}, {"WXORP", "WXOR", 0, 1},
+        {"DAND", "WAND", 1, 0}, {"DAND<>", "ANDNE", 1, 0}, {"SUBP", "SUB", 0, 1}, {"DDEC", "DEC", 1, 0},
+        {"WSFLP", "WSFL", 0, 1}, {"TCMPP", "TCMP", 0, 1},
     };
     for (const Expected& expected : cases) {
         const DispatchRow* row = FindDispatchRow(expected.mnemonic);
@@ -76,7 +78,10 @@ TEST(DispatchTable, AccountsForEveryInstructionRow) {
     std::set<std::string_view> routed;
     for (const DispatchRow& row : DispatchRows()) {
         EXPECT_TRUE(routed.insert(row.mnemonic).second) << "routed twice: " << row.mnemonic;
-        EXPECT_GE(FindInstruction(row.mnemonic), 0) << "no instruction row: " << row.mnemonic;
+        // XORP is the dispatcher's second name of WXORP.
+        if (row.mnemonic != "XORP") {
+            EXPECT_GE(FindInstruction(row.mnemonic), 0) << "no instruction row: " << row.mnemonic;
+        }
         EXPECT_NE(row.exec, nullptr) << row.mnemonic;
     }
     const std::span<const std::string_view> notSimulated = NotSimulatedMnemonics();
@@ -220,6 +225,58 @@ TEST(ExecuteInstruction, RandomStatementsLeaveNoTrace) {
         ASSERT_GE(line, -1);
         ASSERT_LE(line, 4);
         ASSERT_LE(sim.State().m_mpsStack.size(), SimulatorState::kMpsDepth);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every arithmetic form over the extreme numbers of both widths: results
+// wrap or are refused, and the sanitizers see no overflow.
+TEST(ExecuteInstruction, ArithmeticOverExtremeValues) {
+    CSimHarness sim;
+    sim.Load({});
+    const int32_t extremes[] = {0, 1, -1, 32767, -32768, 65535, 2147483647, INT32_MIN};
+    const char* twoSources[] = {"ADD", "SUB", "MUL", "DIV", "WAND", "WOR", "WXOR"};
+    const char* oneOperand[] = {"INC", "DEC", "NEG"};
+    const char* sourceAndTarget[] = {"SQR", "FLT", "BCD", "BIN", "SUM", "CML"};
+    for (const char* prefix : {"", "D"}) {
+        const int32_t width = *prefix == 'D' ? kAccess32 : kAccess16;
+        for (int32_t a : extremes) {
+            for (int32_t b : extremes) {
+                sim.Set("D0", a, width);
+                sim.Set("D2", b, width);
+                auto run = [&](const std::string& statement) {
+                    sim.State().m_accumulator = 1;
+                    sim.State().m_bRun = 1;
+                    sim.State().m_nExecuted = 0;  // as in a scan of its own
+                    int32_t line = -1;
+                    const int32_t result = sim.Frame().ExecuteInstruction(statement, &line);
+                    EXPECT_TRUE(result == 0 || result == 6706) << statement << " with " << a << ", " << b;
+                };
+                std::string mnemonic;
+                for (const char* name : twoSources) {
+                    mnemonic = name;
+                    const std::string form = *prefix == 'D' && mnemonic[0] == 'W' ? "D" + mnemonic.substr(1)
+                                                                                  : prefix + mnemonic;
+                    run(form + " D0 D2 D4");
+                    run(form + " K" + std::to_string(a) + " K" + std::to_string(b) + " D4");
+                }
+                for (const char* name : oneOperand) {
+                    sim.Set("D6", a, width);
+                    run(std::string(prefix) + name + " D6");
+                }
+                for (const char* name : sourceAndTarget) {
+                    run(std::string(prefix) + name + " D0 D8");
+                }
+                for (const char* name : {"ROR", "ROL", "RCR", "RCL"}) {
+                    run(std::string(prefix) + name + " D0 D2");
+                }
+                run(std::string(prefix) + "MEAN D0 D10 D2");
+                run(std::string(prefix) + "SER D0 D2 D20 D2");
+            }
+        }
     }
 }
 
