@@ -35,112 +35,85 @@ bool ReadPair(const CAppliedStatement& op, int64_t& a, int64_t& b)
 
 int32_t CPlcSimulator::ExecADD(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 3);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int64_t a = 0;
-    int64_t b = 0;
-    if (!ReadPair(op, a, b)) {
-        return kExecOperandError;
-    }
-    const int64_t sum = call.kind == kSubtract ? a - b : a + b;
-    const int64_t mask = op.Width() == kAccess32 ? 0xFFFFFFFF : 0xFFFF;
-    WriteBit('M', 8020, (sum & mask) == 0);
-    WriteBit('M', 8022, sum > Largest(op.Width()));
-    WriteBit('M', 8021, sum < Smallest(op.Width()));
-    return op.Write(2, sim::Wrap32(sum)) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 3, [&](CAppliedStatement& op) {
+        int64_t a = 0;
+        int64_t b = 0;
+        if (!ReadPair(op, a, b)) {
+            return false;
+        }
+        const int64_t sum = call.kind == kSubtract ? a - b : a + b;
+        const int64_t mask = op.Width() == kAccess32 ? 0xFFFFFFFF : 0xFFFF;
+        WriteBit('M', 8020, (sum & mask) == 0);
+        WriteBit('M', 8022, sum > Largest(op.Width()));
+        WriteBit('M', 8021, sum < Smallest(op.Width()));
+        return op.Write(2, sim::Wrap32(sum));
+    });
 }
 
 int32_t CPlcSimulator::ExecMUL(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 3);
-    if (!op.Ready()) {
-        return op.Result();
-    }
     // Unlike the others, MUL stops the PLC on an operand it cannot use.
-    int64_t a = 0;
-    int64_t b = 0;
-    if (!ReadPair(op, a, b)) {
-        return kExecMissingOperand;
-    }
-    const int64_t product = a * b;
-    if (op.Width() == kAccess16) {
-        return op.Write(2, sim::Wrap32(product), kAccess32) ? kExecDone : kExecMissingOperand;
-    }
-    const bool written = op.Write(2, sim::Wrap32(product), kAccess32) &&
-                         Write(op.Operand(2).Next(2), sim::Wrap32(product >> 32), kAccess32);
-    return written ? kExecDone : kExecMissingOperand;
+    return RunApplied(call, 3, [this](CAppliedStatement& op) -> int32_t {
+        int64_t a = 0;
+        int64_t b = 0;
+        if (!ReadPair(op, a, b)) {
+            return kExecMissingOperand;
+        }
+        const int64_t product = a * b;
+        const bool written = op.Write(2, sim::Wrap32(product), kAccess32) &&
+                             (op.Width() == kAccess16 ||
+                              Write(op.Operand(2).Next(2), sim::Wrap32(product >> 32), kAccess32));
+        return written ? kExecDone : kExecMissingOperand;
+    });
 }
 
 int32_t CPlcSimulator::ExecDIV(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 3);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int64_t dividend = 0;
-    int64_t divisor = 0;
-    if (!ReadPair(op, dividend, divisor)) {
-        return kExecOperandError;
-    }
-    // The smallest 32-bit number by -1 has no 32-bit quotient.
-    if (divisor == 0 || (op.Width() == kAccess32 && dividend == Smallest(kAccess32) && divisor == -1)) {
-        return kExecOperandError;
-    }
-    if (!op.Write(2, sim::Wrap32(dividend / divisor))) {
-        return kExecOperandError;
-    }
-    // A digit group of bit elements takes the quotient only.
-    if (op.OperandText(2).find_first_of("YMS") != std::string::npos) {
-        return kExecDone;
-    }
-    return Write(op.Element(2, 1), sim::Wrap32(dividend % divisor), op.Width()) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 3, [this](CAppliedStatement& op) {
+        int64_t dividend = 0;
+        int64_t divisor = 0;
+        // The smallest 32-bit number by -1 has no 32-bit quotient.
+        if (!ReadPair(op, dividend, divisor) || divisor == 0 ||
+            (op.Width() == kAccess32 && dividend == Smallest(kAccess32) && divisor == -1) ||
+            !op.Write(2, sim::Wrap32(dividend / divisor))) {
+            return false;
+        }
+        // A digit group of bit elements takes the quotient only.
+        return op.OperandText(2).find_first_of("YMS") != std::string::npos ||
+               Write(op.Element(2, 1), sim::Wrap32(dividend % divisor), op.Width());
+    });
 }
 
 int32_t CPlcSimulator::ExecINC(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 1);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t value = 0;
-    if (!op.Read(0, value)) {
-        return kExecOperandError;
-    }
-    return op.Write(0, sim::Wrap32(int64_t{value} + call.kind)) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 1, [&](CAppliedStatement& op) {
+        int32_t value = 0;
+        return op.Read(0, value) && op.Write(0, sim::Wrap32(int64_t{value} + call.kind));
+    });
 }
 
 int32_t CPlcSimulator::ExecWAND(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 3);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t a = 0;
-    int32_t b = 0;
-    if (!op.Read(0, a) || !op.Read(1, b)) {
-        return kExecOperandError;
-    }
-    const int32_t result = call.kind == kWordAnd ? (a & b) : call.kind == kWordOr ? (a | b) : (a ^ b);
-    return op.Write(2, result) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 3, [&](CAppliedStatement& op) {
+        int32_t a = 0;
+        int32_t b = 0;
+        if (!op.Read(0, a) || !op.Read(1, b)) {
+            return false;
+        }
+        return op.Write(2, call.kind == kWordAnd ? (a & b) : call.kind == kWordOr ? (a | b) : (a ^ b));
+    });
 }
 
 int32_t CPlcSimulator::ExecNEG(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 1);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t value = 0;
-    if (!op.Read(0, value)) {
-        return kExecOperandError;
-    }
-    const int64_t number = SignedOfWidth(value, op.Width());
-    if (number >= 0) {
-        return kExecDone;
-    }
-    return op.Write(0, sim::Wrap32(-number)) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 1, [](CAppliedStatement& op) {
+        int32_t value = 0;
+        if (!op.Read(0, value)) {
+            return false;
+        }
+        const int64_t number = SignedOfWidth(value, op.Width());
+        return number >= 0 || op.Write(0, sim::Wrap32(-number));
+    });
 }
 
 std::span<const DispatchRow> ArithmeticDispatchRows()

@@ -304,15 +304,10 @@ int32_t CPlcSimulator::ExecSMCR(ExecCall&)
 
 int32_t CPlcSimulator::ExecMOV(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 2);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t value = 0;
-    if (!op.Read(0, value)) {
-        return kExecOperandError;
-    }
-    return op.Write(1, value) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 2, [](CAppliedStatement& op) {
+        int32_t value = 0;
+        return op.Read(0, value) && op.Write(1, value);
+    });
 }
 
 std::span<const DispatchRow> BasicDispatchRows()

@@ -69,40 +69,34 @@ int32_t CPlcSimulator::ExecCompareContact(ExecCall& call)
 
 int32_t CPlcSimulator::ExecCMP(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 3);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t a = 0;
-    int32_t b = 0;
-    int32_t bit = 0;
-    if (!op.Read(0, a) || !op.Read(1, b) || !op.Read(2, kAccessBit, bit)) {
-        return kExecOperandError;
-    }
-    a = SignedOfWidth(a, op.Width());
-    b = SignedOfWidth(b, op.Width());
-    const int32_t chosen = a > b ? 0 : a == b ? 1 : 2;
-    return WriteBitRow(op.Operand(2), chosen) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 3, [this](CAppliedStatement& op) {
+        int32_t a = 0;
+        int32_t b = 0;
+        int32_t bit = 0;
+        if (!op.Read(0, a) || !op.Read(1, b) || !op.Read(2, kAccessBit, bit)) {
+            return false;
+        }
+        a = SignedOfWidth(a, op.Width());
+        b = SignedOfWidth(b, op.Width());
+        return WriteBitRow(op.Operand(2), a > b ? 0 : a == b ? 1 : 2);
+    });
 }
 
 int32_t CPlcSimulator::ExecZCP(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 4);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t lower = 0;
-    int32_t upper = 0;
-    int32_t value = 0;
-    int32_t bit = 0;
-    if (!op.Read(0, lower) || !op.Read(1, upper) || !op.Read(2, value) || !op.Read(3, kAccessBit, bit)) {
-        return kExecOperandError;
-    }
-    lower = SignedOfWidth(lower, op.Width());
-    upper = std::max(lower, SignedOfWidth(upper, op.Width()));
-    value = SignedOfWidth(value, op.Width());
-    const int32_t chosen = value > upper ? 2 : value < lower ? 0 : 1;
-    return WriteBitRow(op.Operand(3), chosen) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 4, [this](CAppliedStatement& op) {
+        int32_t lower = 0;
+        int32_t upper = 0;
+        int32_t value = 0;
+        int32_t bit = 0;
+        if (!op.Read(0, lower) || !op.Read(1, upper) || !op.Read(2, value) || !op.Read(3, kAccessBit, bit)) {
+            return false;
+        }
+        lower = SignedOfWidth(lower, op.Width());
+        upper = std::max(lower, SignedOfWidth(upper, op.Width()));
+        value = SignedOfWidth(value, op.Width());
+        return WriteBitRow(op.Operand(3), value > upper ? 2 : value < lower ? 0 : 1);
+    });
 }
 
 bool CPlcSimulator::WriteBitRow(const OperandRef& first, int32_t chosen)

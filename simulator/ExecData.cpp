@@ -38,240 +38,210 @@ bool CPlcSimulator::ResetElement(const OperandRef& element, bool inRange)
 
 int32_t CPlcSimulator::ExecZRST(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 2);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    const OperandRef& first = op.Operand(0);
-    const OperandRef& last = op.Operand(1);
-    if (op.OperandText(0).front() != op.OperandText(1).front()) {
-        return kExecDone;
-    }
-    // The range runs by element number, so an end written D010 still ends it.
-    const bool range = first.form == OperandRef::Form::kElement && last.form == OperandRef::Form::kElement &&
-                       !first.IsIndexed() && !last.IsIndexed() && first.number < last.number;
-    if (!range) {
-        return ResetElement(first, false) ? kExecDone : kExecOperandError;
-    }
-    for (int64_t number = first.number; number <= last.number; ++number) {
-        OperandRef element = first;
-        element.number = number;
-        if (!ResetElement(element, true)) {
-            return kExecOperandError;
+    return RunApplied(call, 2, [this](CAppliedStatement& op) {
+        const OperandRef& first = op.Operand(0);
+        const OperandRef& last = op.Operand(1);
+        if (op.OperandText(0).front() != op.OperandText(1).front()) {
+            return true;
         }
-    }
-    return kExecDone;
+        // The range runs by element number, so an end written D010 still ends it.
+        const bool range = first.form == OperandRef::Form::kElement && last.form == OperandRef::Form::kElement &&
+                           !first.IsIndexed() && !last.IsIndexed() && first.number < last.number;
+        if (!range) {
+            return ResetElement(first, false);
+        }
+        for (int64_t number = first.number; number <= last.number; ++number) {
+            OperandRef element = first;
+            element.number = number;
+            if (!ResetElement(element, true)) {
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 int32_t CPlcSimulator::ExecSUM(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 2);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t value = 0;
-    if (!op.Read(0, value)) {
-        return kExecOperandError;
-    }
-    const auto bits = static_cast<uint32_t>(value) & (op.Width() == kAccess32 ? 0xFFFFFFFFu : 0xFFFFu);
-    const int32_t count = std::popcount(bits);
-    if (!op.Write(1, count)) {
-        return kExecOperandError;
-    }
-    if (count == 0) {
-        WriteBit('M', 8020, true);
-    }
-    return kExecDone;
+    return RunApplied(call, 2, [this](CAppliedStatement& op) {
+        int32_t value = 0;
+        if (!op.Read(0, value)) {
+            return false;
+        }
+        const auto bits = static_cast<uint32_t>(value) & (op.Width() == kAccess32 ? 0xFFFFFFFFu : 0xFFFFu);
+        const int32_t count = std::popcount(bits);
+        if (!op.Write(1, count)) {
+            return false;
+        }
+        if (count == 0) {
+            WriteBit('M', 8020, true);
+        }
+        return true;
+    });
 }
 
 int32_t CPlcSimulator::ExecBON(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 3);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t value = 0;
-    int32_t bit = 0;
-    if (!op.Read(0, value) || !op.Read(2, bit)) {
-        return kExecOperandError;
-    }
-    const bool on = ((static_cast<uint32_t>(value) >> (static_cast<uint32_t>(bit) & 31)) & 1) != 0;
-    return op.Write(1, on ? 1 : 0, kAccessBit) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 3, [](CAppliedStatement& op) {
+        int32_t value = 0;
+        int32_t bit = 0;
+        if (!op.Read(0, value) || !op.Read(2, bit)) {
+            return false;
+        }
+        const bool on = ((static_cast<uint32_t>(value) >> (static_cast<uint32_t>(bit) & 31)) & 1) != 0;
+        return op.Write(1, on ? 1 : 0, kAccessBit);
+    });
 }
 
 int32_t CPlcSimulator::ExecMEAN(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 3);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t count = 0;
-    if (!op.Read(2, count)) {
-        return kExecOperandError;
-    }
-    const int64_t n = SignedOfWidth(count, op.Width());
-    int64_t read = 0;
-    int64_t quotients = 0;
-    int64_t remainders = 0;
-    std::vector<int64_t> values;
-    if (n > 0 && n <= kMeanLimit) {
-        for (int32_t i = 0; i < n; ++i) {
+    return RunApplied(call, 3, [this](CAppliedStatement& op) {
+        int32_t count = 0;
+        if (!op.Read(2, count)) {
+            return false;
+        }
+        const int64_t n = SignedOfWidth(count, op.Width());
+        std::vector<int64_t> values;
+        for (int32_t i = 0; n <= kMeanLimit && i < n; ++i) {
             int32_t value = 0;
             if (!Read(op.Element(0, i), op.Width(), value)) {
                 break;
             }
             values.push_back(SignedOfWidth(value, op.Width()));
         }
-        read = static_cast<int64_t>(values.size());
-    }
-    if (read == 0) {
-        WriteBit('M', 8057, true);
-        return kExecOperandError;
-    }
-    for (int64_t value : values) {
-        quotients += value / read;
-        remainders += value % read;
-    }
-    return op.Write(1, sim::Wrap32(quotients + remainders / read)) ? kExecDone : kExecOperandError;
+        if (values.empty()) {
+            WriteBit('M', 8057, true);
+            return false;
+        }
+        const auto read = static_cast<int64_t>(values.size());
+        int64_t quotients = 0;
+        int64_t remainders = 0;
+        for (int64_t value : values) {
+            quotients += value / read;
+            remainders += value % read;
+        }
+        return op.Write(1, sim::Wrap32(quotients + remainders / read));
+    });
 }
 
 int32_t CPlcSimulator::ExecSQR(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 2);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t value = 0;
-    if (!op.Read(0, value)) {
-        return kExecOperandError;
-    }
-    const int64_t number = SignedOfWidth(value, op.Width());
-    if (number < 0) {
-        return kExecOperandError;
-    }
-    auto root = static_cast<int64_t>(std::sqrt(static_cast<double>(number)));
-    while (root * root > number) {
-        --root;
-    }
-    while ((root + 1) * (root + 1) <= number) {
-        ++root;
-    }
-    WriteBit('M', 8021, root * root != number);
-    WriteBit('M', 8020, root == 0);
-    return op.Write(1, static_cast<int32_t>(root)) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 2, [this](CAppliedStatement& op) {
+        int32_t value = 0;
+        if (!op.Read(0, value)) {
+            return false;
+        }
+        const int64_t number = SignedOfWidth(value, op.Width());
+        if (number < 0) {
+            return false;
+        }
+        auto root = static_cast<int64_t>(std::sqrt(static_cast<double>(number)));
+        while (root * root > number) {
+            --root;
+        }
+        while ((root + 1) * (root + 1) <= number) {
+            ++root;
+        }
+        WriteBit('M', 8021, root * root != number);
+        WriteBit('M', 8020, root == 0);
+        return op.Write(1, static_cast<int32_t>(root));
+    });
 }
 
 int32_t CPlcSimulator::ExecSER(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 4);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t searched = 0;
-    int32_t count = 0;
-    int32_t first = 0;
-    if (!op.Read(0, first) || !op.Read(1, searched) || !op.Read(3, count)) {
-        return kExecOperandError;
-    }
-    const int64_t n = SignedOfWidth(count, op.Width());
-    // The search holds 256 values; more is refused before anything is read.
-    if (n > kSearchLimit) {
-        return kExecOperandError;
-    }
-    std::vector<int64_t> values;
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t value = 0;
-        if (!Read(op.Element(0, i), op.Width(), value)) {
-            return kExecOperandError;
+    return RunApplied(call, 4, [this](CAppliedStatement& op) {
+        int32_t first = 0;
+        int32_t searched = 0;
+        int32_t count = 0;
+        if (!op.Read(0, first) || !op.Read(1, searched) || !op.Read(3, count)) {
+            return false;
         }
-        values.push_back(SignedOfWidth(value, op.Width()));
-    }
-    const int64_t target = SignedOfWidth(searched, op.Width());
-    int32_t matches = 0;
-    int32_t firstMatch = -1;
-    int32_t lastMatch = 0;
-    int64_t minimum = 32767;
-    int64_t maximum = 0;
-    int32_t minimumAt = 0;
-    int32_t maximumAt = 0;
-    for (size_t i = 0; i < values.size(); ++i) {
-        const auto position = static_cast<int32_t>(i);
-        if (values[i] == target) {
-            ++matches;
-            if (firstMatch < 0) {
-                firstMatch = position;
+        const int64_t n = SignedOfWidth(count, op.Width());
+        // The search holds 256 values; more is refused before anything is read.
+        if (n > kSearchLimit) {
+            return false;
+        }
+        std::vector<int64_t> values;
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t value = 0;
+            if (!Read(op.Element(0, i), op.Width(), value)) {
+                return false;
             }
-            lastMatch = position;
+            values.push_back(SignedOfWidth(value, op.Width()));
         }
-        if (values[i] > maximum) {
-            maximum = values[i];
-            maximumAt = position;
+        const int64_t target = SignedOfWidth(searched, op.Width());
+        int32_t matches = 0;
+        int32_t firstMatch = -1;
+        int32_t lastMatch = 0;
+        int64_t minimum = 32767;
+        int64_t maximum = 0;
+        int32_t minimumAt = 0;
+        int32_t maximumAt = 0;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const auto position = static_cast<int32_t>(i);
+            if (values[i] == target) {
+                ++matches;
+                firstMatch = firstMatch < 0 ? position : firstMatch;
+                lastMatch = position;
+            }
+            if (values[i] > maximum) {
+                maximum = values[i];
+                maximumAt = position;
+            }
+            if (values[i] < minimum) {
+                minimum = values[i];
+                minimumAt = position;
+            }
         }
-        if (values[i] < minimum) {
-            minimum = values[i];
-            minimumAt = position;
+        const int32_t results[] = {matches, firstMatch, lastMatch, minimumAt, maximumAt};
+        for (int32_t i = 0; i < 5; ++i) {
+            if (!Write(op.Element(2, i), results[i], op.Width())) {
+                return false;
+            }
         }
-    }
-    const int32_t results[] = {matches, firstMatch, lastMatch, minimumAt, maximumAt};
-    for (int32_t i = 0; i < 5; ++i) {
-        if (!Write(op.Element(2, i), results[i], op.Width())) {
-            return kExecOperandError;
-        }
-    }
-    return kExecDone;
+        return true;
+    });
 }
 
 int32_t CPlcSimulator::ExecFLT(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 2);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t value = 0;
-    if (!op.Read(0, value)) {
-        return kExecOperandError;
-    }
-    const auto real = static_cast<float>(SignedOfWidth(value, op.Width()));
-    return op.Write(1, sim::BitsFromFloat(real), kAccess32) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 2, [](CAppliedStatement& op) {
+        int32_t value = 0;
+        return op.Read(0, value) &&
+               op.Write(1, sim::BitsFromFloat(static_cast<float>(SignedOfWidth(value, op.Width()))), kAccess32);
+    });
 }
 
 int32_t CPlcSimulator::ExecALT(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 1);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t bit = 0;
-    if (!op.Read(0, kAccessBit, bit)) {
-        return kExecOperandError;
-    }
-    return op.Write(0, bit == 0 ? 1 : 0, kAccessBit) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 1, [](CAppliedStatement& op) {
+        int32_t bit = 0;
+        return op.Read(0, kAccessBit, bit) && op.Write(0, bit == 0 ? 1 : 0, kAccessBit);
+    });
 }
 
 int32_t CPlcSimulator::ExecTCMP(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 5);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t given[3] = {};
-    int32_t stored[3] = {};
-    for (int32_t i = 0; i < 3; ++i) {
-        if (!op.Read(static_cast<size_t>(i), kAccess16, given[i]) ||
-            !Read(op.Operand(3).Next(i), kAccess16, stored[i])) {
-            return kExecOperandError;
+    return RunApplied(call, 5, [this](CAppliedStatement& op) {
+        int32_t given[3] = {};
+        int32_t stored[3] = {};
+        for (int32_t i = 0; i < 3; ++i) {
+            if (!op.Read(static_cast<size_t>(i), kAccess16, given[i]) ||
+                !Read(op.Operand(3).Next(i), kAccess16, stored[i])) {
+                return false;
+            }
+            given[i] = sim::Signed16(given[i]);
+            stored[i] = sim::Signed16(stored[i]);
         }
-        given[i] = sim::Signed16(given[i]);
-        stored[i] = sim::Signed16(stored[i]);
-    }
-    if (!IsTimeOfDay(given) || !IsTimeOfDay(stored)) {
-        WriteBit('M', 8067, true);
-        return kExecOperandError;
-    }
-    WriteBit('M', 8067, false);
-    const int64_t a = (given[0] * 60 + given[1]) * 60 + given[2];
-    const int64_t b = (stored[0] * 60 + stored[1]) * 60 + stored[2];
-    return WriteBitRow(op.Operand(4), a > b ? 0 : a == b ? 1 : 2) ? kExecDone : kExecOperandError;
+        if (!CheckValue(IsTimeOfDay(given) && IsTimeOfDay(stored))) {
+            return false;
+        }
+        WriteBit('M', 8067, false);
+        const int64_t a = (given[0] * 60 + given[1]) * 60 + given[2];
+        const int64_t b = (stored[0] * 60 + stored[1]) * 60 + stored[2];
+        return WriteBitRow(op.Operand(4), a > b ? 0 : a == b ? 1 : 2);
+    });
 }
 
 bool CPlcSimulator::IsTimeOfDay(const int32_t (&time)[3])

@@ -23,147 +23,127 @@ constexpr int32_t kCarry = 8022;
 
 int32_t CPlcSimulator::ExecRotate(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 2);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t value = 0;
-    int32_t count = 0;
-    if (!op.Read(0, value) || !op.Read(1, count)) {
-        return kExecOperandError;
-    }
-    const int32_t bits = op.Width();
-    if (bits == kAccess16) {
-        count = sim::Signed16(count);
-    }
-    if (count <= 0 || count > bits) {
-        return kExecOperandError;
-    }
-    const bool oldCarry = ReadBit('M', kCarry);
-    const uint64_t mask = bits == kAccess32 ? 0xFFFFFFFFull : 0xFFFFull;
-    const uint64_t word = static_cast<uint32_t>(value) & mask;
-    const auto n = static_cast<uint32_t>(count);
-    const auto w = static_cast<uint32_t>(bits);
-    const bool right = call.kind == kRotateRight || call.kind == kCarryRight;
-    const bool carry = ((word >> (right ? n - 1 : w - n)) & 1) != 0;
-    uint64_t rotated = right ? ((word >> n) | (word << (w - n))) & mask : ((word << n) | (word >> (w - n))) & mask;
-    if (call.kind == kCarryRight || call.kind == kCarryLeft) {
-        // The old carry enters where the last bit crossed the end.
-        const uint32_t entry = call.kind == kCarryRight ? w - n : n - 1;
-        rotated = (rotated & ~(uint64_t{1} << entry)) | (uint64_t{oldCarry ? 1u : 0u} << entry);
-    }
-    WriteBit('M', kCarry, carry);
-    return op.Write(0, static_cast<int32_t>(static_cast<uint32_t>(rotated))) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 2, [&](CAppliedStatement& op) {
+        int32_t value = 0;
+        int32_t count = 0;
+        if (!op.Read(0, value) || !op.Read(1, count)) {
+            return false;
+        }
+        const int32_t bits = op.Width();
+        if (bits == kAccess16) {
+            count = sim::Signed16(count);
+        }
+        if (count <= 0 || count > bits) {
+            return false;
+        }
+        const bool oldCarry = ReadBit('M', kCarry);
+        const uint64_t mask = bits == kAccess32 ? 0xFFFFFFFFull : 0xFFFFull;
+        const uint64_t word = static_cast<uint32_t>(value) & mask;
+        const auto n = static_cast<uint32_t>(count);
+        const auto w = static_cast<uint32_t>(bits);
+        const bool right = call.kind == kRotateRight || call.kind == kCarryRight;
+        const bool carry = ((word >> (right ? n - 1 : w - n)) & 1) != 0;
+        uint64_t rotated = (right ? (word >> n) | (word << (w - n)) : (word << n) | (word >> (w - n))) & mask;
+        if (call.kind == kCarryRight || call.kind == kCarryLeft) {
+            // The old carry enters where the last bit crossed the end.
+            const uint32_t entry = call.kind == kCarryRight ? w - n : n - 1;
+            rotated = (rotated & ~(uint64_t{1} << entry)) | (uint64_t{oldCarry ? 1u : 0u} << entry);
+        }
+        WriteBit('M', kCarry, carry);
+        return op.Write(0, static_cast<int32_t>(static_cast<uint32_t>(rotated)));
+    });
 }
 
 int32_t CPlcSimulator::ExecShiftRow(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 4);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    const bool words = call.kind == kWordShiftRight || call.kind == kWordShiftLeft;
-    const int32_t width = words ? kAccess16 : kAccessBit;
-    int32_t length = 0;
-    int32_t count = 0;
-    if (!op.Read(2, kAccess16, length) || !op.Read(3, kAccess16, count)) {
-        return kExecOperandError;
-    }
-    length = sim::Signed16(length);
-    count = sim::Signed16(count);
-    if (count < 0 || length < count || length > (words ? kWordRowLimit : kBitRowLimit)) {
-        return kExecOperandError;
-    }
-    std::vector<int32_t> incoming(static_cast<size_t>(count));
-    std::vector<int32_t> row(static_cast<size_t>(length));
-    for (int32_t i = 0; i < count; ++i) {
-        if (!Read(op.Operand(0).Next(i), width, incoming[static_cast<size_t>(i)])) {
-            return kExecOperandError;
+    return RunApplied(call, 4, [&](CAppliedStatement& op) {
+        const bool words = call.kind == kWordShiftRight || call.kind == kWordShiftLeft;
+        const int32_t width = words ? kAccess16 : kAccessBit;
+        int32_t length = 0;
+        int32_t count = 0;
+        if (!op.Read(2, kAccess16, length) || !op.Read(3, kAccess16, count)) {
+            return false;
         }
-    }
-    for (int32_t i = 0; i < length; ++i) {
-        if (!Read(op.Operand(1).Next(i), width, row[static_cast<size_t>(i)])) {
-            return kExecOperandError;
+        length = sim::Signed16(length);
+        count = sim::Signed16(count);
+        if (count < 0 || length < count || length > (words ? kWordRowLimit : kBitRowLimit)) {
+            return false;
         }
-    }
-    const auto kept = static_cast<size_t>(length - count);
-    if (call.kind == kShiftRight || call.kind == kWordShiftRight) {
-        std::copy(row.begin() + count, row.end(), row.begin());
-        std::copy(incoming.begin(), incoming.end(), row.begin() + static_cast<std::ptrdiff_t>(kept));
-    } else {
-        std::copy_backward(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(kept), row.end());
-        std::copy(incoming.begin(), incoming.end(), row.begin());
-    }
-    for (int32_t i = 0; i < length; ++i) {
-        if (!Write(op.Operand(1).Next(i), row[static_cast<size_t>(i)], width)) {
-            return kExecOperandError;
+        std::vector<int32_t> incoming;
+        std::vector<int32_t> row;
+        if (!ReadRow(op.Operand(0), count, width, incoming) || !ReadRow(op.Operand(1), length, width, row)) {
+            return false;
         }
-    }
-    return kExecDone;
+        const auto kept = static_cast<std::ptrdiff_t>(length - count);
+        if (call.kind == kShiftRight || call.kind == kWordShiftRight) {
+            std::copy(row.begin() + count, row.end(), row.begin());
+            std::copy(incoming.begin(), incoming.end(), row.begin() + kept);
+        } else {
+            std::copy_backward(row.begin(), row.begin() + kept, row.end());
+            std::copy(incoming.begin(), incoming.end(), row.begin());
+        }
+        return WriteRow(op.Operand(1), row, width);
+    });
 }
 
 int32_t CPlcSimulator::ExecSFWR(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 3);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t data = 0;
-    int32_t pointer = 0;
-    int32_t length = 0;
-    if (!op.Read(0, kAccess16, data) || !op.Read(1, kAccess16, pointer) || !op.Read(2, kAccess16, length)) {
-        return kExecOperandError;
-    }
-    length = sim::Signed16(length);
-    if (length < 2 || length > kFifoLimit) {
-        return kExecOperandError;
-    }
-    // The pointer is the 16-bit pattern: a negative one reads as full.
-    if (pointer >= length - 1) {
-        WriteBit('M', kCarry, true);
-        return kExecDone;
-    }
-    if (!Write(op.Operand(1).Next(pointer + 1), data, kAccess16) || !op.Write(1, pointer + 1, kAccess16)) {
-        return kExecOperandError;
-    }
-    if (ReadBit('M', kCarry)) {
-        WriteBit('M', kCarry, false);
-    }
-    return kExecDone;
+    return RunApplied(call, 3, [this](CAppliedStatement& op) {
+        int32_t data = 0;
+        int32_t pointer = 0;
+        int32_t length = 0;
+        if (!op.Read(0, kAccess16, data) || !op.Read(1, kAccess16, pointer) || !op.Read(2, kAccess16, length)) {
+            return false;
+        }
+        length = sim::Signed16(length);
+        if (length < 2 || length > kFifoLimit) {
+            return false;
+        }
+        // The pointer is the 16-bit pattern: a negative one reads as full.
+        if (pointer >= length - 1) {
+            WriteBit('M', kCarry, true);
+            return true;
+        }
+        if (!Write(op.Operand(1).Next(pointer + 1), data, kAccess16) || !op.Write(1, pointer + 1, kAccess16)) {
+            return false;
+        }
+        if (ReadBit('M', kCarry)) {
+            WriteBit('M', kCarry, false);
+        }
+        return true;
+    });
 }
 
 int32_t CPlcSimulator::ExecSFRD(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 3);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t pointer = 0;
-    int32_t length = 0;
-    if (!op.Read(0, kAccess16, pointer) || !op.Read(2, kAccess16, length)) {
-        return kExecOperandError;
-    }
-    length = sim::Signed16(length);
-    if (length < 2 || length > kFifoLimit) {
-        return kExecOperandError;
-    }
-    if (pointer == 0) {
-        WriteBit('M', kCarry, true);
-        return kExecDone;
-    }
-    const OperandRef& fifo = op.Operand(0);
-    int32_t oldest = 0;
-    if (!Read(fifo.Next(1), kAccess16, oldest) || !op.Write(1, oldest, kAccess16) ||
-        !op.Write(0, pointer - 1, kAccess16)) {
-        return kExecOperandError;
-    }
-    for (int32_t i = 1; i <= length - 2; ++i) {
-        int32_t entry = 0;
-        if (!Read(fifo.Next(i + 1), kAccess16, entry) || !Write(fifo.Next(i), entry, kAccess16)) {
-            return kExecOperandError;
+    return RunApplied(call, 3, [this](CAppliedStatement& op) {
+        int32_t pointer = 0;
+        int32_t length = 0;
+        if (!op.Read(0, kAccess16, pointer) || !op.Read(2, kAccess16, length)) {
+            return false;
         }
-    }
-    return kExecDone;
+        length = sim::Signed16(length);
+        if (length < 2 || length > kFifoLimit) {
+            return false;
+        }
+        if (pointer == 0) {
+            WriteBit('M', kCarry, true);
+            return true;
+        }
+        const OperandRef& fifo = op.Operand(0);
+        int32_t oldest = 0;
+        if (!Read(fifo.Next(1), kAccess16, oldest) || !op.Write(1, oldest, kAccess16) ||
+            !op.Write(0, pointer - 1, kAccess16)) {
+            return false;
+        }
+        for (int32_t i = 1; i <= length - 2; ++i) {
+            int32_t entry = 0;
+            if (!Read(fifo.Next(i + 1), kAccess16, entry) || !Write(fifo.Next(i), entry, kAccess16)) {
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 std::span<const DispatchRow> ShiftDispatchRows()

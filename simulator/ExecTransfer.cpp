@@ -41,164 +41,119 @@ uint32_t SwapBytesOfWords(uint32_t value)
 
 int32_t CPlcSimulator::ExecSMOV(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 5);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t values[5] = {};
-    for (size_t i = 0; i < 5; ++i) {
-        if (!op.Read(i, kAccess16, values[i])) {
-            return kExecOperandError;
+    return RunApplied(call, 5, [this](CAppliedStatement& op) {
+        int32_t values[5] = {};
+        for (size_t i = 0; i < 5; ++i) {
+            if (!op.Read(i, kAccess16, values[i])) {
+                return false;
+            }
         }
-    }
-    const int32_t source = values[0];
-    const int32_t highestSource = sim::Signed16(values[1]);
-    const int32_t count = sim::Signed16(values[2]);
-    const int32_t highestTarget = sim::Signed16(values[4]);
-    const bool hex = ReadBit('M', 8168);
-    // A word has four digits: a position above the fourth names none.
-    if (highestSource < count || highestTarget < count || highestSource > kDigitsPerWord ||
-        highestTarget > kDigitsPerWord) {
-        return kExecOperandError;
-    }
-    const int32_t base = hex ? 16 : 10;
-    if (!hex && source > 9999) {
-        return kExecOperandError;
-    }
-    const std::array<int32_t, kDigitsPerWord> from = SplitDigits(source, base);
-    std::array<int32_t, kDigitsPerWord> to = SplitDigits(values[3], base);
-    for (int32_t k = 1; k <= count; ++k) {
-        to[static_cast<size_t>(highestTarget - k)] = from[static_cast<size_t>(highestSource - k)];
-    }
-    return op.Write(3, JoinDigits(to, base), kAccess16) ? kExecDone : kExecOperandError;
+        const int32_t source = values[0];
+        const int32_t highestSource = sim::Signed16(values[1]);
+        const int32_t count = sim::Signed16(values[2]);
+        const int32_t highestTarget = sim::Signed16(values[4]);
+        const bool hex = ReadBit('M', 8168);
+        // A word has four digits: a position above the fourth names none.
+        if (highestSource < count || highestTarget < count || highestSource > kDigitsPerWord ||
+            highestTarget > kDigitsPerWord || (!hex && source > 9999)) {
+            return false;
+        }
+        const int32_t base = hex ? 16 : 10;
+        const std::array<int32_t, kDigitsPerWord> from = SplitDigits(source, base);
+        std::array<int32_t, kDigitsPerWord> to = SplitDigits(values[3], base);
+        for (int32_t k = 1; k <= count; ++k) {
+            to[static_cast<size_t>(highestTarget - k)] = from[static_cast<size_t>(highestSource - k)];
+        }
+        return op.Write(3, JoinDigits(to, base), kAccess16);
+    });
 }
 
 int32_t CPlcSimulator::ExecCML(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 2);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t value = 0;
-    if (!op.Read(0, value)) {
-        return kExecOperandError;
-    }
-    return op.Write(1, op.Width() == kAccess32 ? ~value : (value ^ 0xFFFF)) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 2, [](CAppliedStatement& op) {
+        int32_t value = 0;
+        return op.Read(0, value) && op.Write(1, op.Width() == kAccess32 ? ~value : (value ^ 0xFFFF));
+    });
 }
 
 int32_t CPlcSimulator::ExecBMOV(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 3);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t check = 0;
-    int32_t count = 0;
-    if (!op.Read(0, kAccess16, check) || !op.Read(1, kAccess16, check) || !op.Read(2, kAccess16, count)) {
-        return kExecOperandError;
-    }
-    count = sim::Signed16(count);
-    if (count < 0 || count > kBlockMoveLimit) {
-        return kExecOperandError;
-    }
-    // M8024 on moves the block back, from D to S.
-    const bool back = ReadBit('M', 8024);
-    const OperandRef& from = op.Operand(back ? 1 : 0);
-    const OperandRef& to = op.Operand(back ? 0 : 1);
-    std::vector<int32_t> words(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        if (!Read(from.Next(i), kAccess16, words[static_cast<size_t>(i)])) {
-            return kExecOperandError;
+    return RunApplied(call, 3, [this](CAppliedStatement& op) {
+        int32_t check = 0;
+        int32_t count = 0;
+        if (!op.Read(0, kAccess16, check) || !op.Read(1, kAccess16, check) || !op.Read(2, kAccess16, count)) {
+            return false;
         }
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        if (!Write(to.Next(i), words[static_cast<size_t>(i)], kAccess16)) {
-            return kExecOperandError;
+        count = sim::Signed16(count);
+        if (count < 0 || count > kBlockMoveLimit) {
+            return false;
         }
-    }
-    return kExecDone;
+        // M8024 on moves the block back, from D to S.
+        const bool back = ReadBit('M', 8024);
+        const OperandRef& from = op.Operand(back ? 1 : 0);
+        const OperandRef& to = op.Operand(back ? 0 : 1);
+        std::vector<int32_t> words;
+        return ReadRow(from, count, kAccess16, words) && WriteRow(to, words, kAccess16);
+    });
 }
 
 int32_t CPlcSimulator::ExecFMOV(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 3);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t value = 0;
-    int32_t check = 0;
-    int32_t count = 0;
-    if (!op.Read(0, value) || !op.Read(1, check) || !op.Read(2, count)) {
-        return kExecOperandError;
-    }
-    if (op.Width() == kAccess16) {
-        count = sim::Signed16(count);
-    }
-    // Every area ends, so a fill past its end stops at the first element beyond it.
-    for (int32_t i = 0; i < count; ++i) {
-        if (!Write(op.Element(1, i), value, op.Width())) {
-            return kExecOperandError;
+    return RunApplied(call, 3, [this](CAppliedStatement& op) {
+        int32_t value = 0;
+        int32_t check = 0;
+        int32_t count = 0;
+        if (!op.Read(0, value) || !op.Read(1, check) || !op.Read(2, count)) {
+            return false;
         }
-    }
-    return kExecDone;
+        if (op.Width() == kAccess16) {
+            count = sim::Signed16(count);
+        }
+        // Every area ends, so a fill past its end stops at the first element beyond it.
+        for (int32_t i = 0; i < count; ++i) {
+            if (!Write(op.Element(1, i), value, op.Width())) {
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 int32_t CPlcSimulator::ExecXCH(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 2);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t first = 0;
-    int32_t second = 0;
-    if (ReadBit('M', 8160)) {
-        if (op.OperandText(0) != op.OperandText(1) || !op.Read(0, first)) {
-            return kExecOperandError;
+    return RunApplied(call, 2, [this](CAppliedStatement& op) {
+        int32_t first = 0;
+        int32_t second = 0;
+        if (ReadBit('M', 8160)) {
+            return op.OperandText(0) == op.OperandText(1) && op.Read(0, first) &&
+                   op.Write(0, static_cast<int32_t>(SwapBytesOfWords(static_cast<uint32_t>(first))));
         }
-        return op.Write(0, static_cast<int32_t>(SwapBytesOfWords(static_cast<uint32_t>(first))))
-                   ? kExecDone
-                   : kExecOperandError;
-    }
-    if (!op.Read(0, first) || !op.Read(1, second)) {
-        return kExecOperandError;
-    }
-    return op.Write(0, second) && op.Write(1, first) ? kExecDone : kExecOperandError;
+        return op.Read(0, first) && op.Read(1, second) && op.Write(0, second) && op.Write(1, first);
+    });
 }
 
 int32_t CPlcSimulator::ExecBCD(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 2);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t value = 0;
-    if (!op.Read(0, value)) {
-        return kExecOperandError;
-    }
-    const int32_t highest = op.Width() == kAccess32 ? 99999999 : 9999;
-    if (value < 0 || value > highest) {
-        WriteBit('M', 8067, true);
-        return kExecOperandError;
-    }
-    return op.Write(1, ToBcd(value)) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 2, [this](CAppliedStatement& op) {
+        int32_t value = 0;
+        if (!op.Read(0, value)) {
+            return false;
+        }
+        const int32_t highest = op.Width() == kAccess32 ? 99999999 : 9999;
+        return CheckValue(value >= 0 && value <= highest) && op.Write(1, ToBcd(value));
+    });
 }
 
 int32_t CPlcSimulator::ExecBIN(ExecCall& call)
 {
-    CAppliedStatement op(*this, call, 2);
-    if (!op.Ready()) {
-        return op.Result();
-    }
-    int32_t value = 0;
-    if (!op.Read(0, value)) {
-        return kExecOperandError;
-    }
-    const int32_t number = FromBcd(value);
-    if (number < 0) {
-        WriteBit('M', 8067, true);
-        return kExecOperandError;
-    }
-    return op.Write(1, number) ? kExecDone : kExecOperandError;
+    return RunApplied(call, 2, [this](CAppliedStatement& op) {
+        int32_t value = 0;
+        if (!op.Read(0, value)) {
+            return false;
+        }
+        const int32_t number = FromBcd(value);
+        return CheckValue(number >= 0) && op.Write(1, number);
+    });
 }
 
 std::span<const DispatchRow> TransferDispatchRows()

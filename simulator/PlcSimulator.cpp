@@ -123,6 +123,27 @@ int32_t CPlcSimulator::GetOperandText(const std::string& statement, std::string*
 
 // --- Shared helpers -------------------------------------------------------
 
+bool CPlcSimulator::ReadRow(const OperandRef& first, int32_t count, int32_t width, std::vector<int32_t>& values) const
+{
+    values.assign(static_cast<size_t>(std::max(count, 0)), 0);
+    for (int32_t i = 0; i < count; ++i) {
+        if (!Read(first.Next(i), width, values[static_cast<size_t>(i)])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPlcSimulator::WriteRow(const OperandRef& first, const std::vector<int32_t>& values, int32_t width)
+{
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!Write(first.Next(static_cast<int32_t>(i)), values[i], width)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string CPlcSimulator::NextElement(const std::string& operand)
 {
     const OperandRef parsed = ParseOperand(operand);
@@ -158,6 +179,14 @@ int32_t CPlcSimulator::FromBcd(int32_t value)
 }
 
 // --- The applied-instruction skeleton ------------------------------------
+
+bool CPlcSimulator::CheckValue(bool acceptable)
+{
+    if (!acceptable) {
+        WriteBit('M', 8067, true);
+    }
+    return acceptable;
+}
 
 int32_t CPlcSimulator::PreviousCondition(const ExecCall& call) const
 {

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 class CMainFrameState;
 
@@ -139,6 +141,12 @@ public:
     int32_t ExecALT(ExecCall& call);
     int32_t ExecTCMP(ExecCall& call);
 
+    // Runs an applied instruction's own part through the skeleton (below)
+    // when it is ready: body(CAppliedStatement&) returns a result, or true
+    // for done and false for an operand it could not read or write.
+    template <class Body>
+    int32_t RunApplied(const ExecCall& call, size_t operandCount, Body&& body);
+
 private:
     const PlcMemoryImage& Image() const;
     PlcMemoryImage& Image();
@@ -147,6 +155,13 @@ private:
     // Writes 0 to the three bits from `first` on, then 1 to bit `chosen`.
     bool WriteBitRow(const OperandRef& first, int32_t chosen);
     bool ResetElement(const OperandRef& element, bool inRange);
+    // `count` consecutive elements from `first` on, one at a time; false at
+    // the first that cannot be read or written (those before stay written).
+    bool ReadRow(const OperandRef& first, int32_t count, int32_t width, std::vector<int32_t>& values) const;
+    bool WriteRow(const OperandRef& first, const std::vector<int32_t>& values, int32_t width);
+    // A value the instruction refuses sets the operation error relay M8067
+    // itself; returns whether the value is acceptable.
+    bool CheckValue(bool acceptable);
     // Hour 0 to 23, minute and second 0 to 59.
     static bool IsTimeOfDay(const int32_t (&time)[3]);
 };
@@ -187,3 +202,17 @@ private:
     int32_t m_nResult = kExecDone;
     bool m_bReady = false;
 };
+
+template <class Body>
+int32_t CPlcSimulator::RunApplied(const ExecCall& call, size_t operandCount, Body&& body)
+{
+    CAppliedStatement op(*this, call, operandCount);
+    if (!op.Ready()) {
+        return op.Result();
+    }
+    if constexpr (std::is_same_v<decltype(body(op)), bool>) {
+        return body(op) ? kExecDone : kExecOperandError;
+    } else {
+        return body(op);
+    }
+}
