@@ -6,6 +6,7 @@
 // frame overrides; everything the user is asked goes through the prompts.
 
 #include "app/MainFrameState.h"
+#include "app/PrintSetupModel.h"
 #include "app/TreeItems.h"
 #include "app/UserPrompts.h"
 #include "document/ProjectWindow.h"
@@ -119,6 +120,30 @@ public:
     // Rename, delete and export work on the block item selected in the tree.
     bool IsDeviceMemoryItemSelected() const;
 
+    // --- Printing (PrintCommands.cpp) ------------------------------------------
+    // The project print (57607): each chosen program through its editor,
+    // then the comment and the parameter list.
+    void OnFilePrint();
+    bool OnUpdateFilePrint() const { return HasActiveEditor(); }
+    void OnPrintSetup();    // 32883
+    void OnPrintPreview();  // 32965
+    bool OnUpdatePrintPreview() const { return HasActiveEditor(); }
+    // What the setup dialog gave, into the print settings; the date fills a
+    // date slot.
+    void ApplyPrintSetup(const PrintSetupResult& result, const PrintDate& date);
+    // The preview dialog's choice: the flags that make the next preview show
+    // the comment or the parameter list.
+    void ApplyPreviewChoice(int32_t choice);
+    void BuildPrintableList(std::vector<PrintableProgram>& list) const { list = BuildPrintablePrograms(m_pDoc); }
+    // The text of a header or footer choice: the date, the page-number
+    // marker, the model name, the project's file name; empty for others.
+    std::string GetHeaderFooterText(int32_t choice, const PrintDate& date) const;
+    std::string GetHeaderFooterText(int32_t choice) const { return GetHeaderFooterText(choice, Today()); }
+    // The step range of the current program's job; unchanged without one.
+    void GetPrintRange(int32_t& first, int32_t& last) const;
+    void GetProgramNames(std::vector<std::string>& names) const;
+    void BuildCommentPrintLines();
+
     // --- What the document asks -------------------------------------------------
     void ShowMessage(const std::string& text) override;
     void ShowMessageById(int32_t id);
@@ -139,6 +164,12 @@ protected:
     // another program becomes current, forgets its undo history, shows the
     // newly current program of its kind.
     virtual void PrintInEditor(int32_t /*kind*/) {}
+    // The preview of the editor of the kind; returns when it is closed.
+    virtual void PreviewInEditor(int32_t /*kind*/) {}
+    // Around a project print: the pages of its programs and lists go to one
+    // printer chosen once.
+    virtual void BeginPrintBatch() {}
+    virtual void EndPrintBatch() {}
     virtual void LeaveEditorProgram(int32_t /*kind*/) {}
     virtual void DiscardEditorHistory(int32_t /*kind*/) {}
     virtual void ShowProgramInEditor(int32_t /*kind*/) {}

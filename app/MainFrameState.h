@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ErrorTexts.h"
+#include "app/PrintLayout.h"
 #include "app/PrintSettings.h"
 #include "document/ProjectRecords.h"
 #include "link/PlcLink.h"
@@ -145,6 +146,13 @@ public:
     // --- End of the open project's members.
 
     // --- Printing.
+    int32_t m_bShowPrintDialog = 0;  // the next page print shows the printer dialog
+    int32_t m_bPrintCancelled = 0;   // the user cancelled the printer dialog: a batch stops
+    int32_t m_bPrintComments = 0;    // the next page print (or preview) prints the comment list
+    int32_t m_bPrintParameters = 0;  // ... the parameter list
+    int32_t m_bPrinting = 0;         // pages are being printed; the autosave waits
+    int32_t m_bViewPrinting = 0;
+    std::vector<CommentPrintLine> m_commentPrintLines;
     // --- End of printing's members.
 
     // --- The main frame's timers, worker slot, autosave and passwords.

@@ -168,6 +168,16 @@ void CTreeItems::Expand(TreeItem* item, bool expanded) {
     }
 }
 
+void CTreeItems::SetCheck(TreeItem* item, bool checked) {
+    if (item == nullptr || item->bChecked == checked) {
+        return;
+    }
+    item->bChecked = checked;
+    if (m_pListener != nullptr) {
+        m_pListener->ItemChanged(item);
+    }
+}
+
 TreeItem* CTreeItems::FindItem(const std::string& text, bool caseSensitive, bool downwards, bool wholeWord,
                                TreeItem* start) {
     if (text.empty()) {

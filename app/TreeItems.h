@@ -19,6 +19,7 @@ struct TreeItem {
     platform::CodePage page = platform::CodePage::Gbk;
     int32_t nData = 0;
     bool bExpanded = false;
+    bool bChecked = false;  // the item's check box, in trees that show them
     TreeItem* pParent = nullptr;
     std::vector<std::unique_ptr<TreeItem>> children;
 };
@@ -76,6 +77,9 @@ public:
     TreeItem* GetSelectedItem() const { return m_pSelected; }
     void SelectItem(TreeItem* item);
     void Expand(TreeItem* item, bool expanded = true);
+    // The check box of the item; false for no item.
+    void SetCheck(TreeItem* item, bool checked);
+    bool GetCheck(const TreeItem* item) const { return item != nullptr && item->bChecked; }
 
     // The first accepted item, in walking order from `start` (else the
     // selected item, else the first item or the last one upwards), whose

@@ -13,6 +13,9 @@
 
 enum class PromptAnswer { Yes, No, Cancel };
 
+class CPrintPreviewModel;
+class CPrintSetupModel;
+
 struct NewProjectChoice {
     int32_t nProgramKind = 2;  // 0 instruction list, 1 ladder, 2 FBD
     std::string strModel;      // the model name as chosen
@@ -61,4 +64,9 @@ public:
                                                                 bool jqxModel) = 0;
     virtual std::optional<std::string> AskDeviceMemoryName(const std::vector<DeviceMemoryBlock>& blocks) = 0;
     virtual bool EditDeviceMemory(DeviceMemoryBlock& block, bool jqxModel) = 0;
+
+    // The print setup and the preview choice over their models; true for
+    // OK, the model then holds the choices (the margins taken).
+    virtual bool AskPrintSetup(CPrintSetupModel& /*model*/) { return false; }
+    virtual bool AskPreviewChoice(CPrintPreviewModel& /*model*/) { return false; }
 };

@@ -24,6 +24,19 @@ CCJTreeCtrl::CCJTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
             m_pItems->SelectItem(ModelItem(current));
         }
     });
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* widgetItem) {
+        TreeItem* item = ModelItem(widgetItem);
+        if (m_bFollowing || !m_bCheckBoxes || item == nullptr) {
+            return;
+        }
+        const bool checked = widgetItem->checkState(0) == Qt::Checked;
+        if (checked != item->bChecked) {
+            m_bFollowing = true;
+            m_pItems->SetCheck(item, checked);
+            m_bFollowing = false;
+            emit checkToggled(item);
+        }
+    });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (!m_bFollowing) {
             m_pItems->Expand(ModelItem(item), true);
@@ -62,8 +75,22 @@ TreeItem* CCJTreeCtrl::LabelAt(const QPoint& point) const {
     return item != nullptr && visualItemRect(item).contains(point) ? ModelItem(item) : nullptr;
 }
 
+void CCJTreeCtrl::SetCheckBoxes(bool on) {
+    m_bCheckBoxes = on;
+    Rebuild();
+}
+
+void CCJTreeCtrl::ShowCheck(QTreeWidgetItem* widgetItem, const TreeItem* item) const {
+    if (!m_bCheckBoxes) {
+        return;
+    }
+    widgetItem->setFlags(widgetItem->flags() | Qt::ItemIsUserCheckable);
+    widgetItem->setCheckState(0, item->bChecked ? Qt::Checked : Qt::Unchecked);
+}
+
 void CCJTreeCtrl::Insert(TreeItem* item) {
     auto* widgetItem = new QTreeWidgetItem(QStringList{ItemText(item)});
+    ShowCheck(widgetItem, item);
     m_widgetItems[item] = widgetItem;
     m_modelItems[widgetItem] = item;
     const int index = static_cast<int>(m_pItems->GetItemIndex(item));
@@ -127,7 +154,11 @@ void CCJTreeCtrl::AllItemsRemoving() {
 
 void CCJTreeCtrl::ItemChanged(TreeItem* item) {
     if (QTreeWidgetItem* widgetItem = WidgetItem(item)) {
+        const bool following = m_bFollowing;
+        m_bFollowing = true;
         widgetItem->setText(0, ItemText(item));
+        ShowCheck(widgetItem, item);
+        m_bFollowing = following;
     }
 }
 

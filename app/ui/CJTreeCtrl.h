@@ -20,6 +20,9 @@ public:
     // follows every change of them.
     void Attach(CTreeItems* items);
     CTreeItems& Items() { return *m_pItems; }
+    // Shows a check box before every item, following the items' check
+    // state; the user's toggles change it and are reported.
+    void SetCheckBoxes(bool on);
 
     QTreeWidgetItem* WidgetItem(const TreeItem* item) const;
     TreeItem* ModelItem(const QTreeWidgetItem* item) const;
@@ -43,6 +46,8 @@ signals:
     // pointer, -1 for none.
     void mouseMoved(Qt::MouseButtons buttons, int data);
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
+    // The user toggled the item's check box; the items hold the new state.
+    void checkToggled(TreeItem* item);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -62,10 +67,12 @@ private:
     void Forget(const TreeItem* item);
     void Rebuild();
     void Insert(TreeItem* item);
+    void ShowCheck(QTreeWidgetItem* widgetItem, const TreeItem* item) const;
 
     CTreeItems m_ownItems;
     CTreeItems* m_pItems = &m_ownItems;
     std::unordered_map<const TreeItem*, QTreeWidgetItem*> m_widgetItems;
     std::unordered_map<const QTreeWidgetItem*, TreeItem*> m_modelItems;
     bool m_bFollowing = false;  // a change of the items is being shown
+    bool m_bCheckBoxes = false;
 };

@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -22,10 +23,11 @@ CEditorFrame::CEditorFrame(CMainFrame& frame, int32_t kind) : m_frame(frame), m_
 
 CEditorFrame::~CEditorFrame() = default;
 
-void CEditorFrame::RegisterFactory(int32_t kind, Factory factory) {
-    if (kind >= 0 && static_cast<std::size_t>(kind) < g_factories.size()) {
-        g_factories[static_cast<std::size_t>(kind)] = factory;
+CEditorFrame::Factory CEditorFrame::RegisterFactory(int32_t kind, Factory factory) {
+    if (kind < 0 || static_cast<std::size_t>(kind) >= g_factories.size()) {
+        return nullptr;
     }
+    return std::exchange(g_factories[static_cast<std::size_t>(kind)], factory);
 }
 
 CEditorFrame* CEditorFrame::Create(CMainFrame& frame, int32_t kind) {

@@ -29,9 +29,12 @@ public:
     virtual void DiscardHistory() {}
     virtual void ShowProgram() {}
     virtual void PrintProgram() {}
+    // The preview of what PrintProgram prints; returns when it is closed.
+    virtual void PreviewProgram() {}
 
     // The maker of a kind's editor; null puts back the window without one.
-    static void RegisterFactory(int32_t kind, Factory factory);
+    // Gives the maker it replaces.
+    static Factory RegisterFactory(int32_t kind, Factory factory);
     static CEditorFrame* Create(CMainFrame& frame, int32_t kind);
 
 protected:

@@ -84,6 +84,9 @@ protected:
     void SetEditorTitle(int32_t kind, const std::string& title) override;
     void ShowEditingToolBars(bool sfc, bool ladder) override;
     void PrintInEditor(int32_t kind) override;
+    void PreviewInEditor(int32_t kind) override;
+    void BeginPrintBatch() override;
+    void EndPrintBatch() override;
     void LeaveEditorProgram(int32_t kind) override;
     void DiscardEditorHistory(int32_t kind) override;
     void ShowProgramInEditor(int32_t kind) override;

@@ -1,5 +1,7 @@
 #include "app/ui/WindowPrompts.h"
 
+#include "app/ui/PrintRun.h"
+#include "app/ui/PrintSetupDlg.h"
 #include "app/ui/UiText.h"
 #include "document/ui/DeviceMemoryDlg.h"
 #include "document/ui/ModelDialogs.h"
@@ -158,5 +160,20 @@ std::optional<std::string> CWindowPrompts::AskDeviceMemoryName(const std::vector
 
 bool CWindowPrompts::EditDeviceMemory(DeviceMemoryBlock& block, bool jqxModel) {
     CDeviceMemoryDlg dialog(block, jqxModel, m_pParent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CWindowPrompts::AskPrintSetup(CPrintSetupModel& model) {
+    CPrintSetupDlg dialog(model, PaperOf(AppPrinter()), m_pParent);
+    QObject::connect(&dialog, &CPrintSetupDlg::printerSetupRequested, &dialog, [&dialog] {
+        if (RunPrinterSetup(&dialog)) {
+            dialog.SetPaper(PaperOf(AppPrinter()));
+        }
+    });
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CWindowPrompts::AskPreviewChoice(CPrintPreviewModel& model) {
+    CPrintPreviewDlg dialog(model, m_pParent);
     return dialog.exec() == QDialog::Accepted;
 }

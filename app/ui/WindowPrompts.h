@@ -27,6 +27,8 @@ public:
                                                         bool jqxModel) override;
     std::optional<std::string> AskDeviceMemoryName(const std::vector<DeviceMemoryBlock>& blocks) override;
     bool EditDeviceMemory(DeviceMemoryBlock& block, bool jqxModel) override;
+    bool AskPrintSetup(CPrintSetupModel& model) override;
+    bool AskPreviewChoice(CPrintPreviewModel& model) override;
 
     // A filter of the form "text|pattern|...||" as a file dialog takes it.
     static QString FileDialogFilter(const std::string& filter);

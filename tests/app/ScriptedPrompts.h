@@ -3,6 +3,7 @@
 // asked; a question the script did not expect fails the test and is
 // cancelled.
 
+#include "app/PrintSetupModel.h"
 #include "app/UserPrompts.h"
 #include "platform/CodePage.h"
 
@@ -69,10 +70,26 @@ public:
         return edit && edit(block);
     }
 
+    // A setup answer works on the dialog's model and says whether it ended
+    // with OK; a preview answer is the choice, nothing for Cancel.
+    bool AskPrintSetup(CPrintSetupModel& model) override {
+        printSetupsShown++;
+        const auto answer = Next(printSetups, std::function<bool(CPrintSetupModel&)>{}, "the print setup");
+        return answer ? answer(model) : false;
+    }
+    bool AskPreviewChoice(CPrintPreviewModel& model) override {
+        previewModels.push_back(model);
+        const std::optional<int32_t> choice = Next(previewChoices, std::optional<int32_t>{}, "the preview choice");
+        if (choice) {
+            model.SetChoice(*choice);
+        }
+        return choice.has_value();
+    }
+
     bool AllAnswered() const {
         return answers.empty() && openPaths.empty() && savePaths.empty() && newProjects.empty() &&
                newPrograms.empty() && programNames.empty() && passwords.empty() && newBlocks.empty() &&
-               blockNames.empty() && blockEdits.empty();
+               blockNames.empty() && blockEdits.empty() && printSetups.empty() && previewChoices.empty();
     }
 
     std::deque<PromptAnswer> answers;
@@ -85,6 +102,10 @@ public:
     std::deque<std::optional<DeviceMemoryBlock>> newBlocks;
     std::deque<std::optional<std::string>> blockNames;
     std::deque<std::function<bool(DeviceMemoryBlock&)>> blockEdits;
+    std::deque<std::function<bool(CPrintSetupModel&)>> printSetups;
+    std::deque<std::optional<int32_t>> previewChoices;
+    int printSetupsShown = 0;
+    std::vector<CPrintPreviewModel> previewModels;
 
     std::vector<std::string> messages;   // UTF-8
     std::vector<std::string> questions;  // UTF-8
