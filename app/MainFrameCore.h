@@ -15,7 +15,9 @@
 #include <memory>
 #include <string>
 
+class CDrawContext;
 class CQY700Doc;
+struct CPrintInfo;
 struct ProgramEntry;
 
 // Editor kinds; the program types use the same numbers.
@@ -143,6 +145,18 @@ public:
     void GetPrintRange(int32_t& first, int32_t& last) const;
     void GetProgramNames(std::vector<std::string>& names) const;
     void BuildCommentPrintLines();
+    // The element comment list and the parameter list as pages
+    // (PrintPages.cpp): measuring gives the lines a page holds and the
+    // printable height and width (0.1 mm), and, while the frame asks for
+    // that list, sets the page count; each page is drawn with them.
+    void PrepareCommentPages(CDrawContext& dc, CPrintInfo& info, int32_t& linesPerPage, int32_t& height,
+                             int32_t& width);
+    void PrintCommentPage(CDrawContext& dc, const CPrintInfo& info, int32_t linesPerPage, int32_t height,
+                          int32_t width);
+    void PrepareParameterPages(CDrawContext& dc, CPrintInfo& info, int32_t& linesPerPage, int32_t& height,
+                               int32_t& width);
+    void PrintParameterPage(CDrawContext& dc, const CPrintInfo& info, int32_t linesPerPage, int32_t height,
+                            int32_t width);
 
     // --- What the document asks -------------------------------------------------
     void ShowMessage(const std::string& text) override;

@@ -1,5 +1,7 @@
 #include "app/PrintLayout.h"
 
+#include "app/DrawContext.h"
+
 #include "document/DocumentTexts.h"
 #include "document/QY700Doc.h"
 #include "platform/CodePage.h"
@@ -15,9 +17,9 @@
 namespace {
 
 constexpr float kDefaultMargin = 1.5f;
-// A list line the margin check keeps room for: the instruction list's
-// 4.8 mm, the tallest of the page kinds' lines.
-constexpr int32_t kNominalLine = 48;
+// A list row the margin check keeps room for, with some to spare: the
+// print font's rows are about 5 mm apart.
+constexpr int32_t kNominalRow = 60;
 constexpr int32_t kMinPrintWidth = 100;
 
 enum PrintStringId : int32_t {
@@ -77,6 +79,15 @@ std::string LatchRange(const CQY700Doc& doc, std::size_t index) {
 
 } // namespace
 
+PrintPaper PaperOfDevice(const DrawDevice& device) {
+    PrintPaper paper;
+    if (device.widthMm > 0 && device.heightMm > 0) {
+        paper.nWidth = device.widthMm * 10;
+        paper.nHeight = device.heightMm * 10;
+    }
+    return paper;
+}
+
 PageMargins EffectiveMargins(const PrintSettings& settings, const PrintPaper& paper) {
     PageMargins margins;
     margins.nTop = MarginOf(settings.fTopMargin, paper.nHeight);
@@ -94,15 +105,15 @@ bool MarginsLeaveRoom(float top, float bottom, float left, float right, const Pr
     }
     const double height = paper.nHeight - 100.0 * (top + bottom) - 2.0 * PageBand(paper);
     const double width = paper.nWidth - 100.0 * (left + right);
-    return height >= 3.0 * kNominalLine && width >= kMinPrintWidth;
+    return height >= 4.0 * kNominalRow && width >= kMinPrintWidth;
 }
 
 ListPageLayout CommentPageLayout(const PrintPaper& paper, const PageMargins& margins, int32_t textHeight) {
     ListPageLayout layout;
     layout.nPrintWidth = paper.nWidth - margins.nLeft - margins.nRight;
     layout.nPrintHeight = paper.nHeight - margins.nTop - margins.nBottom - 2 * PageBand(paper);
-    const int32_t pitch = std::max(textHeight, 0) + 10;
-    layout.nLinesPerPage = std::max(layout.nPrintHeight / pitch - 2, 1);
+    const int32_t pitch = std::max(ListRowPitch(textHeight), 1);
+    layout.nLinesPerPage = std::max(layout.nPrintHeight / pitch - 3, 1);
     return layout;
 }
 
@@ -110,7 +121,7 @@ ListPageLayout ParameterPageLayout(const PrintPaper& paper, const PageMargins& m
     ListPageLayout layout;
     layout.nPrintWidth = paper.nWidth - margins.nLeft - margins.nRight;
     layout.nPrintHeight = paper.nHeight - margins.nTop - margins.nBottom;
-    const int32_t pitch = std::max(textHeight, 0) + 10;
+    const int32_t pitch = std::max(ListRowPitch(textHeight), 1);
     layout.nLinesPerPage = std::max(layout.nPrintHeight / pitch, 1);
     return layout;
 }

@@ -22,6 +22,10 @@ struct PrintPaper {
     int32_t nHeight = 2970;
 };
 
+struct DrawDevice;
+// The paper a printing context draws on: its size in millimetres x 10.
+PrintPaper PaperOfDevice(const DrawDevice& device);
+
 // The margins a page uses, 0.1 mm.
 struct PageMargins {
     int32_t nTop = 150;
@@ -50,10 +54,15 @@ struct ListPageLayout {
     int32_t nPrintWidth = 0;
 };
 
+// The distance of two rows of a list page, for the print font's text
+// height (0.1 mm).
+inline int32_t ListRowPitch(int32_t textHeight) { return textHeight + textHeight / 3; }
+
 // The comment pages: the header and footer bands come off the height, and
-// two lines go to the title. textHeight is the print font's, 0.1 mm.
+// the title takes three rows. The rows are counted at their own pitch, so
+// the table ends inside the bottom margin.
 ListPageLayout CommentPageLayout(const PrintPaper& paper, const PageMargins& margins, int32_t textHeight);
-// The parameter pages: no bands, no title lines.
+// The parameter pages: no bands; the register rows start at the top.
 ListPageLayout ParameterPageLayout(const PrintPaper& paper, const PageMargins& margins, int32_t textHeight);
 
 // Two entries a row: the pages of a comment list, rounded up, at least one

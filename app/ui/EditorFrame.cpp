@@ -1,6 +1,8 @@
 #include "app/ui/EditorFrame.h"
 
+#include "app/PrintPageSource.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/PrintRun.h"
 #include "app/ui/UiText.h"
 
 #include <QCloseEvent>
@@ -40,6 +42,16 @@ CEditorFrame* CEditorFrame::Create(CMainFrame& frame, int32_t kind) {
     notice->setAlignment(Qt::AlignCenter);
     editor->setWidget(notice);
     return editor;
+}
+
+void CEditorFrame::PrintProgram() {
+    CPrintRun run(m_frame, GetProgramPageSource());
+    RunPrint(run, this, false);
+}
+
+void CEditorFrame::PreviewProgram() {
+    CPrintRun run(m_frame, GetProgramPageSource());
+    RunPrint(run, this, true);
 }
 
 void CEditorFrame::closeEvent(QCloseEvent* event) {

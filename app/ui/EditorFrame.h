@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CMainFrame;
+class IPrintPageSource;
 
 class CEditorFrame : public QMdiSubWindow {
     Q_OBJECT
@@ -28,9 +29,17 @@ public:
     virtual void LeaveProgram() {}
     virtual void DiscardHistory() {}
     virtual void ShowProgram() {}
-    virtual void PrintProgram() {}
-    // The preview of what PrintProgram prints; returns when it is closed.
-    virtual void PreviewProgram() {}
+    //
+    // Printing: the print and the preview run the editor's program pages,
+    // or the element comment list or the parameter list while the main
+    // frame asks for one of them; every editor prints those two lists, the
+    // window without an editor too. An editor prints its program by giving
+    // its page source.
+    virtual void PrintProgram();
+    // Returns when the preview is closed.
+    virtual void PreviewProgram();
+    // The program pages of the editor; null: it prints none.
+    virtual IPrintPageSource* GetProgramPageSource() { return nullptr; }
 
     // The maker of a kind's editor; null puts back the window without one.
     // Gives the maker it replaces.

@@ -2,6 +2,7 @@
 
 #include "app/ui/EditorFrame.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/PrintRun.h"
 
 namespace {
 
@@ -26,6 +27,6 @@ void CMainFrame::PreviewInEditor(int32_t kind) {
     }
 }
 
-void CMainFrame::BeginPrintBatch() {}
+void CMainFrame::BeginPrintBatch() { BeginPrintSession(); }
 
-void CMainFrame::EndPrintBatch() {}
+void CMainFrame::EndPrintBatch() { EndPrintSession(); }

@@ -56,14 +56,15 @@ TEST(PrintPageCount, ParameterPagesHoldTheRegisterRowsAfterPageOne) {
 
 TEST(PrintPageLayout, CommentAndParameterPagesOnA4) {
     const PageMargins margins;  // 1.5 cm all round
-    // 2970 - 300 - 2 * 59 = 2552 high; 2552 / 46 - 2 = 53 lines.
+    // Rows 36 + 12 apart. 2970 - 300 - 2 * 59 = 2552 high, three rows of
+    // them the title's: 2552 / 48 - 3 = 50 rows.
     const ListPageLayout comments = CommentPageLayout(kA4, margins, 36);
     EXPECT_EQ(comments.nPrintWidth, 1800);
     EXPECT_EQ(comments.nPrintHeight, 2552);
-    EXPECT_EQ(comments.nLinesPerPage, 53);
+    EXPECT_EQ(comments.nLinesPerPage, 50);
     const ListPageLayout parameters = ParameterPageLayout(kA4, margins, 36);
     EXPECT_EQ(parameters.nPrintHeight, 2670);
-    EXPECT_EQ(parameters.nLinesPerPage, 58);
+    EXPECT_EQ(parameters.nLinesPerPage, 55);
 }
 
 TEST(PrintPageLayout, MarginsFromAFileThatNoPageCanUseFallBack) {
