@@ -62,6 +62,15 @@ std::string FitText(const CDrawContext& dc, const std::string& text, int32_t wid
     return platform::CutToByteLimit(text, low);
 }
 
+// The room of a list page on the context's paper, measured in the list
+// font by the page kind's layout.
+ListPageLayout MeasureListPage(CDrawContext& dc, const PrintSettings& settings,
+                               ListPageLayout (*layoutOf)(const PrintPaper&, const PageMargins&, int32_t)) {
+    CDrawStateGuard guard(dc);
+    const PrintPaper paper = PaperOfDevice(dc.GetDevice());
+    return layoutOf(paper, EffectiveMargins(settings, paper), SetUpListPage(dc));
+}
+
 void Rule(CDrawContext& dc, int32_t x0, int32_t x1, int32_t y) { dc.Line(x0, y, x1, y); }
 
 void VerticalRules(CDrawContext& dc, std::initializer_list<int32_t> xs, int32_t top, int32_t bottom) {
@@ -76,10 +85,7 @@ void VerticalRules(CDrawContext& dc, std::initializer_list<int32_t> xs, int32_t 
 
 void CMainFrameCore::PrepareCommentPages(CDrawContext& dc, CPrintInfo& info, int32_t& linesPerPage, int32_t& height,
                                          int32_t& width) {
-    CDrawStateGuard guard(dc);
-    const PrintPaper paper = PaperOfDevice(dc.GetDevice());
-    const ListPageLayout layout =
-        CommentPageLayout(paper, EffectiveMargins(m_printSettings, paper), SetUpListPage(dc));
+    const ListPageLayout layout = MeasureListPage(dc, m_printSettings, CommentPageLayout);
     linesPerPage = layout.nLinesPerPage;
     height = layout.nPrintHeight;
     width = layout.nPrintWidth;
@@ -131,10 +137,7 @@ void CMainFrameCore::PrintCommentPage(CDrawContext& dc, const CPrintInfo& info, 
 
 void CMainFrameCore::PrepareParameterPages(CDrawContext& dc, CPrintInfo& info, int32_t& linesPerPage,
                                            int32_t& height, int32_t& width) {
-    CDrawStateGuard guard(dc);
-    const PrintPaper paper = PaperOfDevice(dc.GetDevice());
-    const ListPageLayout layout =
-        ParameterPageLayout(paper, EffectiveMargins(m_printSettings, paper), SetUpListPage(dc));
+    const ListPageLayout layout = MeasureListPage(dc, m_printSettings, ParameterPageLayout);
     linesPerPage = layout.nLinesPerPage;
     height = layout.nPrintHeight;
     width = layout.nPrintWidth;
