@@ -360,6 +360,7 @@ bool CMainFrameCore::OnClose() {
     if (m_bModified != 0 && !OfferToSave(true)) {
         return false;
     }
+    HangUpModem();
     StopSimulationClock();
     return true;
 }

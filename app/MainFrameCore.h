@@ -164,6 +164,34 @@ public:
 
     int32_t m_bPrintingProject = 0;  // a project print runs through the editors
 
+    // --- The PLC link (link/LinkCommands.cpp) ----------------------------------
+    void OnPlcConnect();
+    void OnPlcRun();
+    void OnPlcStop();
+    void OnPlcClear();
+    void OnStationId();
+    void OnRtcSettings();
+    void OnCopyPlcToPack();
+    void OnCopyPackToPlc();
+    void OnMonitor();
+    void OnGotoErrorStep();
+    bool OnUpdatePlcRunStop() const;
+    bool OnUpdatePlcClear() const;
+    bool OnUpdateConnectedOnly() const;
+    bool OnUpdateConnectedNotJqx() const;
+    bool OnUpdateMonitor() const;
+    // Ends a modem line after asking; also when the frame closes.
+    void HangUpModem();
+    void ShowLinkError(const std::string& text) override { ShowMessage(text); }
+    IUserPrompts* FramePrompts() const override { return m_pPrompts; }
+    // The window side of the link's commands: the PLC read the monitor start
+    // offers, the active editor's monitoring switch (it starts or stops),
+    // a line of the ladder editor's unit, the simulator's start of a run.
+    virtual void ReadFromPlc() {}
+    virtual void ToggleEditorMonitoring() {}
+    virtual void SelectLadderLine(int32_t /*line*/) {}
+    virtual void PrepareSimulationRun() {}
+
 protected:
     // The window side. Editor windows: one per kind at most.
     virtual bool HasEditorWindow(int32_t /*kind*/) const { return false; }
@@ -205,6 +233,12 @@ protected:
     virtual void OpenDeviceMemoryBlock(std::size_t index);
 
 private:
+    // The link's commands' shared steps.
+    void RunOrStop(bool run);
+    bool CheckPackModel(CPlcLink& link);
+    bool CheckPackStopped(CPlcLink& link);
+    void CopyWithPack(bool toPack);
+
     // The steps the file commands share.
     void StopSimulationClock();
     bool RefuseWhileMonitoring();

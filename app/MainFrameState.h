@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@
 
 class CQY700Doc;
 class ILinkPrompts;
+class ITransferProgress;
+class IUserPrompts;
 
 // Operand kinds of IsOperandOfKind; any other value behaves as 1.
 enum : int32_t {
@@ -171,8 +174,14 @@ public:
     // its level plus one (0 none).
     std::string m_strPlcPassword;
     int32_t m_nPlcPasswordLevel = 0;
-    // The link's dialogs; null answers every question with Cancel.
+    // The link's dialogs and the progress window of long transfers; null
+    // runs no dialog and shows no progress.
     ILinkPrompts* m_pLinkPrompts = nullptr;
+    ITransferProgress* m_pProgress = nullptr;
+    // Makes the serial device of every new link; null takes the termios
+    // port. The port list is read under this root ("/" on the machine).
+    std::function<std::unique_ptr<platform::ISerialDevice>()> m_makeSerialDevice;
+    std::string m_strSerialRoot = "/";
 
     // The low byte of the station number, which starts every request.
     uint8_t StationByte() const { return static_cast<uint8_t>(m_nStation & 0xFF); }
@@ -185,6 +194,12 @@ public:
     // one a command reports in a message box. Both may come from any thread.
     virtual void ShowLinkMessage(const std::string& /*text*/) {}
     virtual void ShowLinkError(const std::string& /*text*/) {}
+    // A new link over the frame's device; it reads the framing from here.
+    std::unique_ptr<CPlcLink> MakeLink();
+    // Timer 5: the 15 s link check of a line through a modem.
+    virtual void StartLinkCheckTimer(bool /*run*/) {}
+    // The shell's prompts, for the password the document's transfers ask.
+    virtual IUserPrompts* FramePrompts() const { return nullptr; }
     // --- End of the link's members.
 
     // --- Monitoring.

@@ -255,9 +255,8 @@ private:
     // connected.
     CPlcLink* TakeConnectedLink();
     // Sends a password frame: true when the PLC took it; else the reason
-    // (the transaction's text, or refusedTextId) is in m_strLinkStatus and
-    // shown when `show` is set.
-    bool SendPlcPassword(const std::string& password, uint16_t code, int32_t refusedTextId, bool show);
+    // (the transaction's text, or refusedTextId) is shown.
+    bool SendPasswordOrShow(const std::string& password, uint16_t code, int32_t refusedTextId);
     // A password command's start: the PLC's password state, or -1 after
     // its failure was shown.
     int32_t BeginPasswordCommand();

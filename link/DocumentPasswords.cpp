@@ -1,7 +1,9 @@
-// The PLC password: its state, the unlock step every protected operation
-// runs first, and the PLC menu's set, unlock and delete commands.
+// The document's side of the PLC password: the state reads and the unlock
+// step for its transfers, and the PLC menu's set, unlock and delete
+// commands.
 
 #include "app/MainFrameState.h"
+#include "app/UserPrompts.h"
 #include "document/QY700Doc.h"
 #include "link/LinkPrompts.h"
 #include "link/LinkTexts.h"
@@ -10,23 +12,17 @@
 
 namespace {
 
-constexpr std::size_t kPasswordReplyLength = 8;
-constexpr std::size_t kWordReplyLength = 7;
-
-ILinkPrompts* LinkPrompts() {
-    const CMainFrameState* frame = GetMainFrameState();
-    return frame != nullptr ? frame->m_pLinkPrompts : nullptr;
-}
-
-std::optional<std::string> AskEnterPassword() {
-    ILinkPrompts* prompts = LinkPrompts();
-    return prompts != nullptr ? prompts->AskEnterPassword() : std::nullopt;
-}
-
 bool IsJqxLine() {
     const CMainFrameState* frame = GetMainFrameState();
     return frame != nullptr && frame->m_bJQXModel.load() != 0;
 }
+
+IUserPrompts* Prompts() {
+    const CMainFrameState* frame = GetMainFrameState();
+    return frame != nullptr ? frame->FramePrompts() : nullptr;
+}
+
+uint8_t Station() { return GetMainFrameState()->StationByte(); }
 
 } // namespace
 
@@ -46,88 +42,29 @@ bool CQY700Doc::OnUpdatePlcPassword() {
 
 int32_t CQY700Doc::ReadPasswordState() {
     CPlcLink* link = TakeConnectedLink();
-    if (link == nullptr) {
-        return -1;
-    }
-    uint8_t reply[CPlcLink::kReplyBufferSize] = {};
-    const int32_t result = link->CommandSend(
-        BuildReadSystemFrame(GetMainFrameState()->StationByte(), kWordPasswordState, 1), reply, kWordReplyLength);
-    if (result != kLinkOk) {
-        m_strLinkStatus = LoadLinkString(TransferResultTextId(result));
-        return -1;
-    }
-    if (ReplyFunction(reply, kWordReplyLength) != kFnReadSystem) {
-        m_strLinkStatus = LoadLinkString(kStrReadPasswordStateFailed);
-        return -1;
-    }
-    return ReplyWord(reply, 0);
+    return link != nullptr ? ReadPlcPasswordState(*link, Station(), m_strLinkStatus) : -1;
 }
 
 int32_t CQY700Doc::ReadPasswordLevel() {
     CPlcLink* link = TakeConnectedLink();
-    if (link == nullptr) {
-        return 0;
-    }
-    uint8_t reply[CPlcLink::kReplyBufferSize] = {};
-    const int32_t result = link->CommandSend(
-        BuildReadSystemFrame(GetMainFrameState()->StationByte(), kWordPasswordLevel, 1), reply, kWordReplyLength);
-    if (result != kLinkOk) {
-        m_strLinkStatus = LoadLinkString(TransferResultTextId(result));
-        return 0;
-    }
-    return ReplyFunction(reply, kWordReplyLength) == kFnReadSystem ? ReplyWord(reply, 0) : 0;
-}
-
-bool CQY700Doc::SendPlcPassword(const std::string& password, uint16_t code, int32_t refusedTextId, bool show) {
-    // A text that is no password is refused before anything is sent.
-    const PlcFrame frame = BuildPasswordFrame(GetMainFrameState()->StationByte(), password, code);
-    int32_t result = kLinkError;
-    bool accepted = false;
-    if (m_pLink != nullptr && !frame.empty()) {
-        uint8_t reply[CPlcLink::kReplyBufferSize] = {};
-        result = m_pLink->CommandSend(frame, reply, kPasswordReplyLength);
-        // A refusal is an answer, not a fault of the line.
-        if (result == kLinkCrcError && CPlcLink::IsExceptionReply(reply, kPasswordReplyLength)) {
-            result = kLinkOk;
-        }
-        accepted = result == kLinkOk && ReplyFunction(reply, kPasswordReplyLength) == kFnCommand;
-    } else if (m_pLink != nullptr) {
-        result = kLinkOk;
-    }
-    if (accepted) {
-        return true;
-    }
-    m_strLinkStatus = LoadLinkString(result != kLinkOk ? TransferResultTextId(result) : refusedTextId);
-    if (show) {
-        ShowMessage(m_strLinkStatus);
-    }
-    return false;
+    return link != nullptr ? ReadPlcPasswordLevel(*link, Station(), m_strLinkStatus) : 0;
 }
 
 int32_t CQY700Doc::UnlockPlc(UnlockRule rule, int32_t cancelTextId) {
-    const int32_t state = ReadPasswordState();
-    if (state < 0) {
-        if (m_pLink != nullptr) {
-            m_strLinkStatus = LoadLinkString(kStrReadPasswordStateFailed);
-        }
+    CMainFrameState* frame = GetMainFrameState();
+    if (TakeConnectedLink() == nullptr) {
         return 0;
     }
-    if (!NeedsPlcPassword(state, rule, m_bPlcUnlocked != 0)) {
-        return 1;
-    }
-    const std::optional<std::string> password = AskEnterPassword();
-    if (!password) {
-        m_strLinkStatus = LoadLinkString(cancelTextId);
-        return 0;
-    }
-    if (!SendPlcPassword(*password, kPasswordUnlock, kStrWrongPassword, false)) {
-        return 0;
-    }
-    m_bPlcUnlocked = 1;
-    return 1;
+    return UnlockPlcOnLink(*frame, rule, m_bPlcUnlocked, cancelTextId, m_strLinkStatus);
 }
 
-// --- The commands -----------------------------------------------------------------
+bool CQY700Doc::SendPasswordOrShow(const std::string& password, uint16_t code, int32_t refusedTextId) {
+    if (m_pLink != nullptr && SendPlcPassword(*m_pLink, Station(), password, code, refusedTextId, m_strLinkStatus)) {
+        return true;
+    }
+    ShowMessage(m_strLinkStatus);
+    return false;
+}
 
 int32_t CQY700Doc::BeginPasswordCommand() {
     if (TakeConnectedLink() == nullptr) {
@@ -143,44 +80,51 @@ int32_t CQY700Doc::BeginPasswordCommand() {
 
 void CQY700Doc::OnPlcPasswordSet() {
     const int32_t state = BeginPasswordCommand();
-    ILinkPrompts* prompts = LinkPrompts();
+    IUserPrompts* prompts = Prompts();
     if (state < 0 || prompts == nullptr) {
         return;
     }
-    PlcPasswordChoice choice;
+    ILinkPrompts* dialogs = GetMainFrameState()->m_pLinkPrompts;
+    if (dialogs == nullptr) {
+        return;
+    }
+    std::string password;
+    int32_t level = 0;
     if (IsProtectedState(state)) {
-        const std::optional<PlcPasswordChange> change = prompts->AskChangePassword();
-        if (!change || !SendPlcPassword(change->strOldPassword, kPasswordUnlock, kStrWrongPassword, true)) {
+        const std::optional<PlcPasswordChange> change = dialogs->AskChangePassword();
+        if (!change || !SendPasswordOrShow(change->strOldPassword, kPasswordUnlock, kStrWrongPassword)) {
             return;
         }
         m_bPlcUnlocked = 1;
-        choice = {change->strNewPassword, change->nLevel};
+        password = change->strNewPassword;
+        level = change->nLevel;
     } else {
-        const std::optional<PlcPasswordChoice> set = prompts->AskSetPassword();
+        const std::optional<PlcPasswordChoice> set = dialogs->AskSetPassword();
         if (!set) {
             return;
         }
-        choice = *set;
+        password = set->strPassword;
+        level = set->nLevel;
     }
     if (IsJqxLine()) {
         // The JQX line takes its password with the next program write.
         CMainFrameState* frame = GetMainFrameState();
-        frame->m_strPlcPassword = choice.strPassword;
-        frame->m_nPlcPasswordLevel = choice.nLevel + 1;
+        frame->m_strPlcPassword = password;
+        frame->m_nPlcPasswordLevel = level + 1;
         return;
     }
-    if (SendPlcPassword(choice.strPassword, static_cast<uint16_t>(choice.nLevel + 1), kStrSetPasswordFailed, true)) {
+    if (SendPasswordOrShow(password, static_cast<uint16_t>(level + 1), kStrSetPasswordFailed)) {
         m_bPlcUnlocked = 0;
     }
 }
 
 void CQY700Doc::OnPlcPasswordUnlock() {
     const int32_t state = BeginPasswordCommand();
-    if (state < 0 || !IsProtectedState(state)) {
+    if (state < 0 || !IsProtectedState(state) || Prompts() == nullptr) {
         return;
     }
-    const std::optional<std::string> password = AskEnterPassword();
-    if (password && SendPlcPassword(*password, kPasswordUnlock, kStrWrongPassword, true)) {
+    const std::optional<std::string> password = Prompts()->AskPassword();
+    if (password && SendPasswordOrShow(*password, kPasswordUnlock, kStrWrongPassword)) {
         m_bPlcUnlocked = 1;
     }
 }
@@ -194,8 +138,8 @@ void CQY700Doc::OnPlcPasswordDelete() {
         m_bPlcUnlocked = 1;
         return;
     }
-    const std::optional<std::string> password = AskEnterPassword();
-    if (!password || !SendPlcPassword(*password, kPasswordUnlock, kStrDeletePasswordFailed, true)) {
+    const std::optional<std::string> password = Prompts() != nullptr ? Prompts()->AskPassword() : std::nullopt;
+    if (!password || !SendPasswordOrShow(*password, kPasswordUnlock, kStrDeletePasswordFailed)) {
         return;
     }
     m_bPlcUnlocked = 1;
@@ -206,5 +150,5 @@ void CQY700Doc::OnPlcPasswordDelete() {
         ShowMessage(LoadLinkString(kStrPasswordDeletedAfterWrite));
         return;
     }
-    SendPlcPassword(kClearedPlcPassword, kPasswordRemove, kStrDeletePasswordFailed, true);
+    SendPasswordOrShow(kClearedPlcPassword, kPasswordRemove, kStrDeletePasswordFailed);
 }

@@ -1,15 +1,21 @@
 #pragma once
-// The link's dialogs as the commands ask them: the window layer answers with
-// real dialogs, tests from a script. Nothing means Cancel. Passwords are 8
-// hexadecimal digits; levels are the dialogs' choice 0 to 2.
+// The link's own dialogs as the commands run them: the window layer shows
+// real dialogs over the Qt-free models, tests drive the models from a
+// script. The shared questions (message boxes, passwords) go through the
+// shell's prompts.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+class CConnectDlg;
+class CFormatSearchDlg;
+class CModemDlg;
+class CRtcDlg;
+
 struct PlcPasswordChoice {
     std::string strPassword;
-    int32_t nLevel = 0;
+    int32_t nLevel = 0;  // the dialog's choice 0 to 2
 };
 
 struct PlcPasswordChange {
@@ -22,10 +28,17 @@ class ILinkPrompts {
 public:
     virtual ~ILinkPrompts() = default;
 
-    // The PLC's password, to unlock it.
-    virtual std::optional<std::string> AskEnterPassword() = 0;
-    // A new password and its level, typed twice.
+    // The connection dialog, modal; it ends when its OK says so or on close.
+    virtual void RunConnectDialog(CConnectDlg& dialog) = 0;
+    // The search window: one trial a tick until the model says it is done
+    // or the user cancels.
+    virtual void RunFormatSearch(CFormatSearchDlg& search) = 0;
+    virtual void RunModemDialog(CModemDlg& dialog) = 0;
+    virtual void RunRtcDialog(CRtcDlg& dialog) = 0;
+    // The station number dialog: 1 to 255, nothing when cancelled.
+    virtual std::optional<int32_t> AskStationId(int32_t current) = 0;
+    // A new PLC password and its level, typed twice; the old one, a new one
+    // and its level.
     virtual std::optional<PlcPasswordChoice> AskSetPassword() = 0;
-    // The old password, a new one and its level.
     virtual std::optional<PlcPasswordChange> AskChangePassword() = 0;
 };

@@ -95,6 +95,8 @@ protected:
     void ShowTreeMenu(int32_t menu) override;
     void SetTreeCursor(int32_t cursor) override;
     void FocusMainFrame() override;
+    // The link's window side (link/ui/LinkCommandsUi.cpp).
+    void ShowLinkMessage(const std::string& text) override;
 
 private:
     struct Command {

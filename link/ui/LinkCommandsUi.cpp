@@ -2,4 +2,70 @@
 
 #include "app/ui/MainFrame.h"
 
-void CMainFrame::DefineLinkCommands() {}
+#include "app/ui/ModelessDialogs.h"
+#include "app/ui/UiText.h"
+#include "document/QY700Doc.h"
+#include "link/ui/LinkDialogs.h"
+
+#include <QMetaObject>
+
+namespace {
+
+enum LinkCommandId : int {
+    kCmdPackToPlc = 32734,
+    kCmdPlcToPack = 32737,
+    kCmdStationId = 32755,
+    kCmdRtcSettings = 32756,
+    kCmdPlcClear = 32758,
+    kCmdPlcStop = 32761,
+    kCmdPlcRun = 32762,
+    kCmdPlcConnect = 32763,
+    kCmdMonitor = 32808,
+    kCmdPasswordSet = 32962,
+    kCmdPasswordUnlock = 32963,
+    kCmdPasswordDelete = 32964,
+    kCmdGotoErrorStep = 32995,
+};
+
+} // namespace
+
+void CMainFrame::DefineLinkCommands() {
+    m_pLinkPrompts = new CWindowLinkPrompts(this);
+    m_pProgress = new CProgressWindowAdapter(this);
+    const auto connected = [this] { return OnUpdateConnectedOnly(); };
+    const auto connectedNotJqx = [this] { return OnUpdateConnectedNotJqx(); };
+    const auto document = [this](void (CQY700Doc::*command)()) {
+        return [this, command] {
+            if (m_pDoc != nullptr) {
+                (m_pDoc->*command)();
+            }
+        };
+    };
+    m_commands[kCmdPlcConnect] = {[this] { OnPlcConnect(); }, nullptr, nullptr};
+    m_commands[kCmdPlcRun] = {[this] { OnPlcRun(); }, [this] { return OnUpdatePlcRunStop(); }, nullptr};
+    m_commands[kCmdPlcStop] = {[this] { OnPlcStop(); }, [this] { return OnUpdatePlcRunStop(); }, nullptr};
+    m_commands[kCmdPlcClear] = {[this] { OnPlcClear(); }, [this] { return OnUpdatePlcClear(); }, nullptr};
+    m_commands[kCmdStationId] = {[this] { OnStationId(); }, connected, nullptr};
+    m_commands[kCmdRtcSettings] = {[this] { OnRtcSettings(); }, connectedNotJqx, nullptr};
+    m_commands[kCmdPlcToPack] = {[this] { OnCopyPlcToPack(); }, connectedNotJqx, nullptr};
+    m_commands[kCmdPackToPlc] = {[this] { OnCopyPackToPlc(); }, connectedNotJqx, nullptr};
+    m_commands[kCmdMonitor] = {[this] { OnMonitor(); }, [this] { return OnUpdateMonitor(); },
+                               [this] { return OnUpdateMonitor() && IsMonitoring(); }};
+    m_commands[kCmdGotoErrorStep] = {[this] { OnGotoErrorStep(); }, connected, nullptr};
+    const auto password = [this] { return m_pDoc != nullptr && CQY700Doc::OnUpdatePlcPassword(); };
+    m_commands[kCmdPasswordSet] = {document(&CQY700Doc::OnPlcPasswordSet), password, nullptr};
+    m_commands[kCmdPasswordUnlock] = {document(&CQY700Doc::OnPlcPasswordUnlock), password, nullptr};
+    m_commands[kCmdPasswordDelete] = {document(&CQY700Doc::OnPlcPasswordDelete), password, nullptr};
+}
+
+void CMainFrame::ShowLinkMessage(const std::string& text) {
+    // Errors met while polling may come from the poll thread.
+    const QString message = ToQString(text);
+    QMetaObject::invokeMethod(this, [this, message] {
+        CLinkMessageDlg* window = GetLinkMessageDlg();
+        window->m_strMessage = message;
+        window->UpdateData();
+        window->show();
+        window->repaint();
+    });
+}

@@ -1,34 +1,24 @@
 // The PLC password commands end to end against the fake PLC, and the
 // unlock step the transfers run first.
 
-#include "LinkFixture.h"
+#include "FrameLinkFixture.h"
 
-#include "document/ProjectWindow.h"
 #include "document/QY700Doc.h"
 #include "link/LinkTexts.h"
-#include "tests/support/ScriptedLinkPrompts.h"
 
 namespace {
 
-class MessageWindow : public IProjectWindow {
-public:
-    void ShowMessage(const std::string& text) override { messages.push_back(platform::GbkToUtf8(text)); }
-    std::vector<std::string> messages;
-};
-
-class PasswordTest : public LinkTest {
+class PasswordTest : public FrameLinkTest {
 protected:
     void SetUp() override {
-        LinkTest::SetUp();
-        frame.m_pLinkPrompts = &prompts;
-        doc = std::make_unique<CQY700Doc>(&window);
+        FrameLinkTest::SetUp();
+        doc = std::make_unique<CQY700Doc>(&frame);
     }
     void TearDown() override {
-        EXPECT_TRUE(prompts.AllAnswered());
         doc.reset();
-        frame.m_pLinkPrompts = nullptr;
-        LinkTest::TearDown();
+        FrameLinkTest::TearDown();
     }
+    void Connect(bool ascii = false) { ConnectDirectly(ascii); }
 
     // The password frames the PLC was sent: code and the packed bytes.
     std::vector<std::vector<uint8_t>> PasswordFrames() const {
@@ -41,57 +31,55 @@ protected:
         return frames;
     }
 
-    ScriptedLinkPrompts prompts;
-    MessageWindow window;
     std::unique_ptr<CQY700Doc> doc;
 };
 
 TEST_F(PasswordTest, SetUnlockDeleteOnAPlcWithoutPassword) {
     Connect();
-    prompts.setPasswords.push_back(PlcPasswordChoice{"1234abcd", 1});
+    linkScript.setPasswords.push_back(PlcPasswordChoice{"1234abcd", 1});
     doc->OnPlcPasswordSet();
     EXPECT_TRUE(plc.HasPassword());
     EXPECT_EQ(plc.Word(kWordPasswordState), 2);
     EXPECT_EQ(PasswordFrames(), (std::vector<std::vector<uint8_t>>{{0x00, 0x02, 0x12, 0x34, 0x1B, 0xCD}}));
     EXPECT_EQ(doc->m_bPlcUnlocked, 0);
-    EXPECT_TRUE(window.messages.empty());
+    EXPECT_TRUE(script.messages.empty());
 
     // A wrong password is refused by the PLC.
-    prompts.enterPasswords.push_back("11111111");
+    script.passwords.push_back(std::string("11111111"));
     doc->OnPlcPasswordUnlock();
-    EXPECT_EQ(window.messages, (std::vector<std::string>{Text(kStrWrongPassword)}));
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(kStrWrongPassword)}));
     EXPECT_EQ(doc->m_bPlcUnlocked, 0);
-    prompts.enterPasswords.push_back("1234ABCD");
+    script.passwords.push_back(std::string("1234ABCD"));
     doc->OnPlcPasswordUnlock();
     EXPECT_EQ(doc->m_bPlcUnlocked, 1);
     EXPECT_TRUE(plc.IsUnlocked());
 
     plc.ClearLog();
-    prompts.enterPasswords.push_back("1234abcd");
+    script.passwords.push_back(std::string("1234abcd"));
     doc->OnPlcPasswordDelete();
     EXPECT_FALSE(plc.HasPassword());
     ASSERT_EQ(PasswordFrames().size(), 2u);
     EXPECT_EQ(PasswordFrames()[1], (std::vector<uint8_t>{0x00, 0x00, 0x52, 0x71, 0x83, 0x64}));
-    EXPECT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(script.messages.size(), 1u);
 }
 
 TEST_F(PasswordTest, ChangeNeedsTheOldPassword) {
     Connect(true);
     plc.SetPassword("00001111", 3, 4);
-    prompts.changePasswords.push_back(PlcPasswordChange{"99999999", "22223333", 0});
+    linkScript.changePasswords.push_back(PlcPasswordChange{"99999999", "22223333", 0});
     doc->OnPlcPasswordSet();
-    EXPECT_EQ(window.messages, (std::vector<std::string>{Text(kStrWrongPassword)}));
-    prompts.changePasswords.push_back(PlcPasswordChange{"00001111", "22223333", 0});
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(kStrWrongPassword)}));
+    linkScript.changePasswords.push_back(PlcPasswordChange{"00001111", "22223333", 0});
     doc->OnPlcPasswordSet();
     EXPECT_EQ(plc.Word(kWordPasswordState), 0x401);
     EXPECT_EQ(doc->m_bPlcUnlocked, 0);
-    EXPECT_EQ(prompts.asked, (std::vector<std::string>{"change password", "change password"}));
+    EXPECT_EQ(linkScript.asked, (std::vector<std::string>{"change password", "change password"}));
 }
 
 TEST_F(PasswordTest, JqxLineKeepsThePasswordForTheProgramWrite) {
     frame.m_bJQXModel = 1;
     Connect();
-    prompts.setPasswords.push_back(PlcPasswordChoice{"89abcdef", 2});
+    linkScript.setPasswords.push_back(PlcPasswordChoice{"89abcdef", 2});
     doc->OnPlcPasswordSet();
     EXPECT_EQ(frame.m_strPlcPassword, "89abcdef");
     EXPECT_EQ(frame.m_nPlcPasswordLevel, 3);
@@ -99,29 +87,30 @@ TEST_F(PasswordTest, JqxLineKeepsThePasswordForTheProgramWrite) {
     EXPECT_FALSE(plc.HasPassword());
 
     plc.SetPassword("89ABCDEF", 3);
-    prompts.enterPasswords.push_back("89abcdef");
+    script.passwords.push_back(std::string("89abcdef"));
     doc->OnPlcPasswordDelete();
     EXPECT_EQ(frame.m_strPlcPassword, kClearedPlcPassword);
     EXPECT_EQ(frame.m_nPlcPasswordLevel, 0);
     EXPECT_EQ(PasswordFrames().size(), 1u);  // the unlock only
     EXPECT_TRUE(plc.HasPassword());
-    EXPECT_EQ(window.messages, (std::vector<std::string>{Text(kStrPasswordDeletedAfterWrite)}));
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(kStrPasswordDeletedAfterWrite)}));
 }
 
 TEST_F(PasswordTest, CommandsNeedAConnectedLinkAndAReadableState) {
     doc->OnPlcPasswordSet();
-    EXPECT_EQ(window.messages, (std::vector<std::string>{Text(kStrNotConnected)}));
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(kStrNotConnected)}));
     EXPECT_FALSE(CQY700Doc::OnUpdatePlcPassword());
     Connect();
     EXPECT_TRUE(CQY700Doc::OnUpdatePlcPassword());
     plc.InjectFault(FakePlcFault::WrongFunction);
     doc->OnPlcPasswordUnlock();
-    EXPECT_EQ(window.messages.back(), Text(kStrReadPasswordStateFailed));
+    EXPECT_EQ(script.messages.back(), Text(kStrReadPasswordStateFailed));
     // Nothing protected: unlock asks nothing, delete only notes it.
     doc->OnPlcPasswordUnlock();
     doc->OnPlcPasswordDelete();
     EXPECT_EQ(doc->m_bPlcUnlocked, 1);
-    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(linkScript.asked.empty());
+    EXPECT_TRUE(script.AllAnswered());
 }
 
 TEST_F(PasswordTest, UnlockStepFollowsItsRule) {
@@ -129,20 +118,21 @@ TEST_F(PasswordTest, UnlockStepFollowsItsRule) {
     plc.SetPassword("13572468", 2, 4);
     // Level 1 only: a level-2 PLC needs nothing.
     EXPECT_EQ(doc->UnlockPlc(UnlockRule::Level1, kStrReadFailed), 1);
-    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(linkScript.asked.empty());
+    EXPECT_TRUE(script.AllAnswered());
     // Cancel gives the operation's text.
-    prompts.enterPasswords.push_back(std::nullopt);
+    script.passwords.push_back(std::nullopt);
     EXPECT_EQ(doc->UnlockPlc(UnlockRule::AnyLevel, kStrWriteFailed), 0);
     EXPECT_EQ(Utf8(doc->m_strLinkStatus), Text(kStrWriteFailed));
-    prompts.enterPasswords.push_back("00000000");
+    script.passwords.push_back(std::string("00000000"));
     EXPECT_EQ(doc->UnlockPlc(UnlockRule::AnyLevel, kStrWriteFailed), 0);
     EXPECT_EQ(Utf8(doc->m_strLinkStatus), Text(kStrWrongPassword));
     // A password of other than 8 digits never reaches the PLC.
     plc.ClearLog();
-    prompts.enterPasswords.push_back("1357246");
+    script.passwords.push_back(std::string("1357246"));
     EXPECT_EQ(doc->UnlockPlc(UnlockRule::AnyLevel, kStrWriteFailed), 0);
     EXPECT_TRUE(PasswordFrames().empty());
-    prompts.enterPasswords.push_back("13572468");
+    script.passwords.push_back(std::string("13572468"));
     EXPECT_EQ(doc->UnlockPlc(UnlockRule::AnyLevel, kStrWriteFailed), 1);
     // Once unlocked, a high-byte-4 state asks no more.
     EXPECT_EQ(doc->UnlockPlc(UnlockRule::AnyLevel, kStrWriteFailed), 1);

@@ -657,7 +657,7 @@ void FakePlc::Send(std::vector<uint8_t> reply, bool ascii, const Fault& fault) {
         return;
     }
     if (fault.kind == FakePlcFault::WrongFunction) {
-        reply[1] = static_cast<uint8_t>(reply[1] == kFnCommand ? kFnReadSystem : kFnCommand);
+        reply[1] = static_cast<uint8_t>(reply[1] == kFnCommand ? kFnWriteRegister : kFnCommand);
         reply.resize(reply.size() - 2);
         AppendCrc(reply);
     }

@@ -1,22 +1,62 @@
 #pragma once
-// Answers the link's dialogs from a script and records what was asked; a
-// dialog the script did not expect fails the test and is cancelled.
+// Runs the link's dialogs from a script: each dialog's model is handed to a
+// step the test gives (or run the plain way), and what was asked is
+// recorded. A dialog the script did not expect fails the test.
 
+#include "link/ConnectDialog.h"
 #include "link/LinkPrompts.h"
+#include "link/ModemDialog.h"
+#include "link/RtcDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 class ScriptedLinkPrompts : public ILinkPrompts {
 public:
-    std::optional<std::string> AskEnterPassword() override {
-        asked.push_back("enter password");
-        return Next(enterPasswords, "the enter-password dialog");
+    void RunConnectDialog(CConnectDlg& dialog) override {
+        asked.push_back("connect");
+        if (connect) {
+            connect(dialog);
+        } else {
+            ADD_FAILURE() << "unexpected connection dialog";
+        }
     }
+    // Runs every trial, or cancels after `cancelSearchAfter` trials.
+    void RunFormatSearch(CFormatSearchDlg& search) override {
+        asked.push_back("search");
+        int trials = 0;
+        while (!search.m_bDone) {
+            if (cancelSearchAfter >= 0 && trials == cancelSearchAfter) {
+                search.OnCancel();
+                break;
+            }
+            search.OnTimer();
+            ++trials;
+        }
+        searchTrials.push_back(trials);
+    }
+    void RunModemDialog(CModemDlg& dialog) override {
+        asked.push_back("modem");
+        if (modem) {
+            modem(dialog);
+        }
+    }
+    void RunRtcDialog(CRtcDlg& dialog) override {
+        asked.push_back("rtc");
+        if (rtc) {
+            rtc(dialog);
+        }
+    }
+    std::optional<int32_t> AskStationId(int32_t current) override {
+        asked.push_back("station " + std::to_string(current));
+        return Next(stations, "the station dialog");
+    }
+
     std::optional<PlcPasswordChoice> AskSetPassword() override {
         asked.push_back("set password");
         return Next(setPasswords, "the set-password dialog");
@@ -26,14 +66,20 @@ public:
         return Next(changePasswords, "the change-password dialog");
     }
 
-    bool AllAnswered() const { return enterPasswords.empty() && setPasswords.empty() && changePasswords.empty(); }
+    bool AllAnswered() const { return stations.empty() && setPasswords.empty() && changePasswords.empty(); }
 
-    std::deque<std::optional<std::string>> enterPasswords;
     std::deque<std::optional<PlcPasswordChoice>> setPasswords;
     std::deque<std::optional<PlcPasswordChange>> changePasswords;
+
+    std::function<void(CConnectDlg&)> connect;
+    std::function<void(CModemDlg&)> modem;
+    std::function<void(CRtcDlg&)> rtc;
+    std::deque<std::optional<int32_t>> stations;
+    int cancelSearchAfter = -1;
+    std::vector<int> searchTrials;
     std::vector<std::string> asked;
 
-protected:
+private:
     template <typename T>
     static std::optional<T> Next(std::deque<std::optional<T>>& queue, const char* what) {
         if (queue.empty()) {

@@ -1,4 +1,5 @@
-// The poll pass's check of the PLC's error state.
+// The frame's link: making one, and the poll pass's check of the PLC's
+// error state.
 
 #include "app/MainFrameState.h"
 #include "link/PlcFrames.h"
@@ -20,6 +21,10 @@ std::optional<uint16_t> ReadRegister(CPlcLink& link, uint8_t station, uint16_t a
 }
 
 } // namespace
+
+std::unique_ptr<CPlcLink> CMainFrameState::MakeLink() {
+    return std::make_unique<CPlcLink>(this, m_makeSerialDevice ? m_makeSerialDevice() : nullptr);
+}
 
 int32_t CMainFrameState::QueryPlcErrorState(int32_t& errorStep) {
     errorStep = 0;

@@ -1,0 +1,157 @@
+// The link's windows on screen, offscreen: the connection dialog with its
+// format search under a real timer, the clock dialog reading the PLC, the
+// modem dialog dialling, and the PLC menu of the running frame.
+
+#include "FrameFixture.h"
+
+#include "app/LinkSettings.h"
+#include "link/ConnectDialog.h"
+#include "link/ModemDialog.h"
+#include "link/RtcDialog.h"
+#include "link/ui/LinkDialogs.h"
+#include "tests/support/FakePlc.h"
+#include "tests/support/RecordingSerialDevice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <filesystem>
+
+namespace {
+
+// Where the screenshots go, to be looked at.
+std::string ShotPath(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantor-shots";
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
+// Pumps events until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < timeoutMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return condition();
+}
+
+class LinkWindowsTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        frame->m_makeSerialDevice = [this] { return std::make_unique<RecordingSerialDevice>(record, &plc); };
+        m_saved = g_linkSettings;
+        g_linkSettings = LinkSettings{};
+        plc.SetFormat({19200, 8, platform::Parity::None, 2});
+    }
+    void TearDown() override {
+        frame->m_pLink.reset();
+        frame->m_bConnected = 0;
+        frame->m_makeSerialDevice = nullptr;
+        g_linkSettings = m_saved;
+        FrameTest::TearDown();
+    }
+
+    FakePlc plc;
+    std::shared_ptr<RecordingSerialDevice::Record> record = std::make_shared<RecordingSerialDevice::Record>();
+    LinkSettings m_saved;
+};
+
+TEST_F(LinkWindowsTest, ConnectionDialogSearchesUnderItsTimer) {
+    plc.SetFormat({19200, 8, platform::Parity::Even, 1});
+    g_linkSettings.nBaud = 0;
+    CConnectDlg model(*frame);
+    model.m_ports = {{plc.DevicePath(), "ttyUSB0 (pty)"}};
+    model.OnInitDialog();
+    model.m_nReplyTimeoutMs = 500;
+    model.m_nTrialTimeoutMs = 100;
+    CConnectWindow window(model, frame);
+    window.show();
+    ASSERT_TRUE(window.grab().save(QString::fromStdString(ShotPath("connect-dialog.png"))));
+    EXPECT_TRUE(window.ConnectButton()->isEnabled());
+    EXPECT_FALSE(window.DisconnectButton()->isEnabled());
+    // The found format is told, then the connection.
+    script.answers.clear();
+    window.ConnectButton()->click();
+    EXPECT_EQ(frame->m_bConnected, 1);
+    ASSERT_EQ(script.messages.size(), 2u);
+    EXPECT_EQ(script.messages[0], "当前波特率为19200,8位数据位,偶校验,1位停止位!");
+    EXPECT_EQ(script.messages[1], "连接成功!");
+    EXPECT_EQ(frame->GetStatusText(2).toStdString(), "连接状态:" + plc.DevicePath() + ",19200,8,E,1");
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(LinkWindowsTest, ClockDialogShowsThePlcsClock) {
+    frame->m_pLink = frame->MakeLink();
+    ASSERT_TRUE(frame->m_pLink->InitComm(plc.DevicePath(), plc.Format(), 500, 2048, 2048));
+    frame->m_bConnected = 1;
+    const uint16_t clock[] = {42, 5, 17, 9, 3, 2024, 6};
+    for (uint16_t k = 0; k < 7; ++k) {
+        plc.SetRegister(static_cast<uint16_t>(kRegClock + k), clock[k]);
+    }
+    CRtcDlg model(*frame);
+    model.OnInitDialog();
+    CRtcWindow window(model, frame);
+    window.show();
+    // The timer reads the PLC again each second.
+    plc.SetRegister(kRegClock, 43);
+    ASSERT_TRUE(WaitFor([&] { return model.m_time.nSecond == 43; }, 5000));
+    QApplication::processEvents();
+    const QList<QSpinBox*> fields = window.findChildren<QSpinBox*>();
+    ASSERT_EQ(fields.size(), 6);
+    EXPECT_EQ(fields[0]->value(), 2024);
+    EXPECT_EQ(fields[5]->value(), 43);
+    ASSERT_TRUE(window.grab().save(QString::fromStdString(ShotPath("clock-dialog.png"))));
+}
+
+TEST_F(LinkWindowsTest, ModemDialogDialsUnderItsTimers) {
+    plc.SetModem(true);
+    CModemDlg model(*frame, plc.DevicePath(), plc.Format());
+    ASSERT_TRUE(model.OnInitDialog());
+    CModemWindow window(model, frame);
+    window.show();
+    model.m_strPhone = "5551234";
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->text() == "拨号") {
+            button->click();
+        }
+    }
+    ASSERT_TRUE(WaitFor([&] { return frame->m_bModemConnected != 0; }));
+    EXPECT_EQ(model.m_nStatusId, 62867);
+    ASSERT_TRUE(window.grab().save(QString::fromStdString(ShotPath("modem-dialog.png"))));
+    frame->m_bModemConnected = 0;
+}
+
+TEST_F(LinkWindowsTest, PlcMenuCommandsFollowTheLink) {
+    NewProject();
+    QAction* run = frame->GetAction(32762);
+    QAction* connect = frame->GetAction(32763);
+    QAction* password = frame->GetAction(32962);
+    frame->UpdateCommandUi();
+    EXPECT_TRUE(connect->isEnabled());
+    EXPECT_FALSE(run->isEnabled());
+    EXPECT_FALSE(password->isEnabled());
+    frame->m_pLink = frame->MakeLink();
+    ASSERT_TRUE(frame->m_pLink->InitComm(plc.DevicePath(), plc.Format(), 500, 2048, 2048));
+    frame->m_bConnected = 1;
+    frame->UpdateCommandUi();
+    EXPECT_TRUE(run->isEnabled());
+    EXPECT_TRUE(password->isEnabled());
+    plc.SetRunState('S');
+    run->trigger();
+    EXPECT_EQ(plc.RunState(), 'R');
+    EXPECT_EQ(frame->GetStatusText(3).toStdString(), "运行");
+    // The PLC menu lists them.
+    QStringList titles;
+    for (QAction* menu : frame->menuBar()->actions()) {
+        titles << menu->text();
+    }
+    EXPECT_TRUE(titles.contains("PLC(&P)"));
+}
+
+} // namespace
