@@ -1,11 +1,14 @@
 #include "codec/Decoder.h"
 
+#include "codec/OperandText.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace korrib {
@@ -351,13 +354,46 @@ void AppendExponentReal(StatementText& out, double value) {
     out.Append(exponent);
 }
 
+// The shortest text that reads back as the same single-precision value,
+// in the notation the value was written in: E9763335 stays E9763335, E0.7
+// stays E0.7, E1.2345678+2 stays E1.2345678+2. Empty when that text is
+// longer than an operand can be; the rounded forms above stand in then.
+std::string ShortestReal(float value, bool exponentForm) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value,
+                                      exponentForm ? std::chars_format::scientific
+                                                   : std::chars_format::fixed);
+    std::string_view s(text, static_cast<size_t>(result.ptr - text));
+    std::string shortest;
+    if (!exponentForm) {
+        shortest = s;
+    } else {
+        // 1.5e+02 as 1.5+2, 2e+04 as 2.0+4, 1.5e+00 as 1.5+.
+        const size_t e = s.find('e');
+        shortest = s.substr(0, e);
+        if (shortest.find('.') == std::string::npos) {
+            shortest += ".0";
+        }
+        shortest += s[e + 1];
+        std::string_view exponent = s.substr(e + 2);
+        while (!exponent.empty() && exponent.front() == '0') {
+            exponent.remove_prefix(1);
+        }
+        shortest += exponent;
+    }
+    return shortest.size() < kMaxTokenLength ? shortest : std::string();
+}
+
 bool AppendReal(StatementText& out, uint32_t bits, bool exponentForm) {
     const float value = std::bit_cast<float>(bits);
     if (!std::isfinite(value)) {
         return false;
     }
     out.Append('E');
-    if (exponentForm) {
+    const std::string shortest = ShortestReal(value, exponentForm);
+    if (!shortest.empty()) {
+        out.Append(shortest);
+    } else if (exponentForm) {
         AppendExponentReal(out, value);
     } else {
         AppendFixedReal(out, value);
@@ -395,9 +431,8 @@ int AppendOperand(WordReader& in, bool wide, StatementText& out) {
             out.Append('K');
             if (wide) {
                 out.AppendDecimal(static_cast<int32_t>(value));
-            } else if (indexed) {
-                out.AppendDecimal(low16);  // an indexed K reads unsigned
             } else {
+                // Signed, indexed or not: the encoder takes K-1V1, not K65535V1.
                 out.AppendDecimal(static_cast<int16_t>(low16));
             }
             break;

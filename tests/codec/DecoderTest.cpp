@@ -159,7 +159,7 @@ TEST_F(CodeToBooleanTest, DecodesAppliedInstructionsAndOperandKinds) {
         {"A030 C0FF C0FF C170 C006", "MOV K-1 D0"},
         {"A030 C02C C001 C170 C006", "MOV K300 D0"},
         {"A020 D005 C400", "FOR K5V1"},
-        {"A020 D0FF C4FF", "FOR K65535V1"},  // an indexed K reads unsigned
+        {"A020 D0FF C4FF", "FOR K-1V1"},  // signed, as the encoder takes it
         {"A020 C0FF C0FF", "FOR K-1"},
         {"A020 C01F C100", "FOR H1F"},
         {"A020 E0FF C5FF", "FOR HFFFFZ1"},
@@ -207,14 +207,13 @@ TEST_F(CodeToBooleanTest, DecodesRealsInTheNotationTheyWereWrittenIn) {
         {"C000 C200 C000 C03F", "E0.5"},
         {"C000 C200 C000 C000", "E0"},
         {"C000 C200 C020 C0C0", "E-2.5"},
-        {"C038 C2B4 C096 C049", "E1234570"},
-        {"C0CC C2BC C08C C02B", "E0"},  // 1e-12: below the tenth decimal
-        // Below 1 the digits round at the sixth significant one: 0.7 is held
-        // as 0.69999998.
+        {"C038 C2B4 C096 C049", "E1234567"},
+        {"C0CC C2BC C08C C02B", "E0"},  // 1e-12: longer than an operand, rounded at the tenth decimal
+        // The shortest text of the same value: 0.7 is held as 0.69999998.
         {"C033 C233 C033 C03F", "E0.7"},
         {"C066 C266 C066 C0BF", "E-0.9"},
-        {"C0DE C2D6 C0FC C03D", "E0.123457"},
-        {"C040 C220 C04F C037", "E0.0000123457"},
+        {"C0DE C2D6 C0FC C03D", "E0.1234567"},
+        {"C040 C220 C04F C037", "E0.00001234567"},
         {"C0A6 C39B C0C4 C03A", "E1.5-3"},
         {"C000 C300 C016 C043", "E1.5+2"},
         {"C000 C340 C09C C046", "E2.0+4"},

@@ -55,11 +55,15 @@ std::vector<std::string> Representatives(char letter, int kind) {
     case 'K': return wide ? std::vector<std::string>{"K2", "K70000", "K-70000", "K2147483647",
                                                      "K-2147483648", "K5Z1"}
                           : std::vector<std::string>{"K2", "K-1", "K32767", "K-32768", "K235",
-                                                     "K5V1", "K5Z3"};
+                                                     "K5V1", "K5Z3", "K-1V1", "K-32768V1",
+                                                     "K32767Z2", "K-5V2"};
     case 'H': return wide ? std::vector<std::string>{"H1F", "HFFFFFFFF", "H1FZ1"}
                           : std::vector<std::string>{"H1F", "HFFFF", "H0", "H1FV1"};
+    // Reals of 7 to 9 significant digits come back as the same value.
     case 'E': return {"E1.5", "E-2.5", "E150", "E0.5", "E0", "E1234570", "E1.5+2", "E1.5-3",
-                      "E2.0+4", "E1.5+0"};
+                      "E2.0+4", "E1.5+0", "E9763335", "E1234567", "E-98765432", "E123456789",
+                      "E0.7", "E0.1234567", "E-0.00012345678", "E1.2345678+2",
+                      "E-9.87654321-7", "E3.4028234+38"};
     case 'P': return {"P10", "P0", "P255"};
     case 'I': return {"I0", "I10", "I60"};
     case 'N': return {"N0", "N7"};
@@ -183,7 +187,7 @@ protected:
     }
 
     korribtest::KorribLibrary m_korrib;
-    int m_cases = 0;
+    size_t m_cases = 0;
     std::set<std::string> m_covered;
     std::vector<std::string> m_failures;
 };
@@ -217,6 +221,16 @@ TEST_F(RoundTrip, EveryInstructionReadsBackToItsOwnWords) {
     EXPECT_TRUE(missing.empty()) << "mnemonics without an encoded case: " << ::testing::PrintToString(missing);
     EXPECT_TRUE(m_failures.empty()) << m_failures.size() << " of " << m_cases << " cases:\n"
                                     << ::testing::PrintToString(m_failures);
+}
+
+TEST_F(RoundTrip, RealsAndNegativeIndexedConstantsReadBackToTheirOwnWords) {
+    for (const char* statement : {"DEMOV,E9763335,D0", "DRAD,E1234567,D0", "MOV,K-1V1,D0", "FOR,K-1V1",
+                                  "LD=,K-5V2,D0", "DEMOV,E0.7,D0", "MOV,K-32768Z1,D0", "DTLK,K-1V1"}) {
+        const size_t before = m_cases;
+        Check(statement);
+        EXPECT_GT(m_cases, before) << statement << " is not encoded";
+    }
+    EXPECT_TRUE(m_failures.empty()) << ::testing::PrintToString(m_failures);
 }
 
 TEST_F(RoundTrip, LabelStatementsReadBackToTheirOwnWords) {
