@@ -283,7 +283,7 @@ int32_t CIlToLadderConverter::SumOfSteps(int32_t first, int32_t last) const
     int32_t steps = 0;
     for (int32_t i = first; i <= last; ++i) {
         if (LineAt(i).IsInstruction())
-            steps += LineAt(i).steps;
+            steps = AddSteps(steps, LineAt(i).steps);
     }
     return steps;
 }
@@ -300,7 +300,7 @@ int32_t CIlToLadderConverter::CountStepsAndMatchStacks()
         for (int32_t i = network.firstLine; i <= network.lastLine; ++i) {
             if (!LineAt(i).IsInstruction())
                 continue;
-            step += LineAt(i).steps;
+            step = AddSteps(step, LineAt(i).steps);
             const std::string& text = m_texts[static_cast<std::size_t>(i)];
             if (text == "MPS") {
                 m_mpsStack.push_back(i);
@@ -313,7 +313,7 @@ int32_t CIlToLadderConverter::CountStepsAndMatchStacks()
                 }
             }
         }
-        network.lastStep = step - 1;
+        network.lastStep = AddSteps(step, -1);
         if (!m_mpsStack.empty())
             network.error = 1;
     }

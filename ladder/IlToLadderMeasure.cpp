@@ -86,10 +86,10 @@ void CIlToLadderConverter::PlaceLabel(const IlLineText& label)
     head.firstLine = network.firstLine;
     head.lastLine = h;
     head.firstStep = network.firstStep;
-    head.lastStep = head.firstStep + SumOfSteps(head.firstLine, h) - 1;
+    head.lastStep = AddSteps(AddSteps(head.firstStep, SumOfSteps(head.firstLine, h)), -1);
     head.label = label.text;
     network.firstLine = h + 1;
-    network.firstStep = head.lastStep + 1;
+    network.firstStep = AddSteps(head.lastStep, 1);
     m_networks.insert(m_networks.begin() + n, std::move(head));
 }
 

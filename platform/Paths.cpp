@@ -110,6 +110,17 @@ std::optional<std::string> CreateUniqueFile(const std::string& folder, std::stri
     return pattern;
 }
 
+namespace {
+
+// The mode of a newly created file: 0666 less the process's umask.
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
@@ -128,9 +139,10 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
         written = n > 0;
         done += written ? static_cast<std::size_t>(n) : 0;
     }
+    // A replaced file keeps its mode; a new one gets that of any new file.
     struct stat old {};
-    if (written && stat(path.c_str(), &old) == 0) {
-        fchmod(fd, old.st_mode & 07777);
+    if (written) {
+        fchmod(fd, stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode());
     }
     written = written && fsync(fd) == 0;
     if (fd >= 0) {

@@ -213,7 +213,7 @@ int32_t CBooleanProgram::GetStepAddress(int32_t index) const
     const size_t end = std::min(static_cast<size_t>(std::max(index, 0)), m_lines.size());
     for (size_t i = 0; i < end; ++i) {
         if (m_lines[i].IsInstruction())
-            steps += m_lines[i].steps;
+            steps = AddSteps(steps, m_lines[i].steps);
     }
     return steps;
 }

@@ -89,12 +89,16 @@ bool CBooleanProgram::Load(CByteReader& in)
     IlLines lines;
     lines.reserve(static_cast<size_t>(count));
     bool hasErrors = false;
+    int64_t steps = 0;
     for (int32_t i = 0; i < count; ++i) {
         IlLine line;
         in.ReadInt32(line.kind);
         in.ReadInt32(line.steps);
         in.ReadTextField(kLineTextField, line.text);
-        if (!IsLineKind(line.kind))
+        // A count no statement can take, or a unit far past any PLC, is damage.
+        if (!IsLineKind(line.kind) || !IsPlausibleLineSteps(line.steps))
+            return false;
+        if (line.IsInstruction() && (steps += line.steps) > kMostUnitSteps)
             return false;
         if (line.IsInstruction() && !IsValidStatement(line.text)) {
             line.error = 1;

@@ -249,7 +249,7 @@ void CPlcProgram::FoldMathBlocks(int32_t registerTop)
         if (!line.IsInstruction())
             continue;
         if (open != kNone)
-            steps += line.steps;
+            steps = AddSteps(steps, line.steps);
         if (line.text != "NOP")
             continue;
         std::string statement;

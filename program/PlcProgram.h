@@ -18,6 +18,25 @@ enum : int32_t {
 // Steps of a comment line, which takes no room in the PLC.
 inline constexpr int32_t kIlCommentSteps = -1;
 
+// The step counts a line can hold: a refused statement keeps Korrib's 0,
+// -1 or -2, and the longest statement, a MATH expression filling a whole
+// line, expands to fewer than 500 instructions of at most 64 words.
+inline constexpr int32_t kLeastLineSteps = -2;
+inline constexpr int32_t kMostLineSteps = 500 * 64;
+constexpr bool IsPlausibleLineSteps(int32_t steps) { return steps >= kLeastLineSteps && steps <= kMostLineSteps; }
+
+// The steps a unit can hold at most, far past any PLC's capacity; the
+// ladder's step numbers stay below it, so a unit that loads converts to a
+// ladder that loads again.
+inline constexpr int64_t kMostUnitSteps = (int64_t{1} << 24) - 1;
+
+// A running step sum that cannot overflow, whatever the lines hold.
+constexpr int32_t AddSteps(int32_t sum, int32_t steps)
+{
+    const int64_t total = int64_t{sum} + steps;
+    return total > INT32_MAX ? INT32_MAX : total < INT32_MIN ? INT32_MIN : static_cast<int32_t>(total);
+}
+
 struct IlLine {
     int32_t steps = kIlCommentSteps;  // PLC program steps of the statement
     int32_t kind = kIlInstruction;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "codec/Korrib.h"
 #include "document/DocumentTexts.h"
@@ -709,6 +710,20 @@ TEST_F(ProjectFileTest, DamagedPasswordRecordsFailTheLoadButNotTheSectionsAfterT
         Load(bytes, &result);
         EXPECT_EQ(result, 0);
     }
+}
+
+TEST_F(ProjectFileTest, ANewFileTakesTheModeOfAnyNewFileAndASaveOverOneKeepsItsMode)
+{
+    auto doc = NewDocument();
+    doc->InsertProgramAt(0, "main", kProgramIl);
+    const mode_t before = ::umask(022);
+    const std::string path = PathOf("mode.rnx");
+    ASSERT_EQ(doc->SaveProject(path), 1);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
+    fs::permissions(path, fs::perms(0640));
+    ASSERT_EQ(doc->SaveProject(path), 1);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+    ::umask(before);
 }
 
 TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFile)

@@ -131,9 +131,23 @@ TEST_F(ExchangeTest, DamagedBodyLeavesTheUnitAsItWas)
         bytes[8 + 1008] = kind;
         return bytes;
     };
+    auto bodyOf = [this](const IlLines& lines) {
+        CBooleanProgram stored;
+        stored.m_lines = lines;
+        return Body(stored);
+    };
+    const int32_t most = kMostLineSteps;
+    IlLines pastAnyUnit(kMostUnitSteps / most + 1, IlLine{most, kIlInstruction, "LD X000", 0});
     struct Case { const char* what; std::vector<uint8_t> bytes; };
     const Case cases[] = {
         {"no header", {2, 0, 0}},
+        {"a line's steps overflow the sum",
+         bodyOf({IlLine{0x7fffffff, kIlInstruction, "LD X000", 0}, IlLine{1, kIlInstruction, "OUT Y000", 0}})},
+        {"one line past what a ladder numbers", bodyOf({IlLine{0x01000001, kIlInstruction, "LD X000", 0}})},
+        {"a line past any statement", bodyOf({IlLine{most + 1, kIlInstruction, "LD X000", 0}})},
+        {"negative steps", bodyOf({IlLine{-3, kIlInstruction, "LD X000", 0}})},
+        {"a comment with huge steps", bodyOf({IlLine{0x7fffffff, kIlLineComment, "*x", 0}})},
+        {"lines past any unit", bodyOf(pastAnyUnit)},
         {"count past the end", withCount(3)},
         {"huge count", withCount(0x7fffffff)},
         {"negative count", withCount(-1)},
@@ -152,6 +166,17 @@ TEST_F(ExchangeTest, DamagedBodyLeavesTheUnitAsItWas)
         EXPECT_EQ(read.m_nCurLine, 9) << c.what;
         EXPECT_EQ(read.m_bHasErrors, 0) << c.what;
     }
+}
+
+TEST_F(ExchangeTest, TheLimitsOfStepCountsLoad)
+{
+    unit.m_lines = {IlLine{kMostLineSteps, kIlInstruction, "LD X000", 0}, IlLine{-2, kIlInstruction, "LD Q9", 0},
+                    IlLine{0, kIlInstruction, "LD Q8", 0}, Comment(kIlLineComment, "*x")};
+    CBooleanProgram read;
+    const std::vector<uint8_t> bytes = Body(unit);
+    CByteReader in(bytes);
+    ASSERT_TRUE(read.Load(in));
+    EXPECT_EQ(read.GetStepAddress(4), kMostLineSteps - 2);
 }
 
 TEST_F(ExchangeTest, CopyStatementsToClipboard)
