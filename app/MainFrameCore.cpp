@@ -165,6 +165,9 @@ std::unique_ptr<CQY700Doc> CMainFrameCore::LoadDocument(const std::string& path)
         ShowMessage(doc->m_strFileError);
         return nullptr;
     }
+    if (doc->m_bPasswordsRemoved) {
+        ShowMessageById(kStrPasswordsRemoved);
+    }
     return doc;
 }
 
@@ -178,6 +181,10 @@ void CMainFrameCore::TakeDocument(std::unique_ptr<CQY700Doc> doc, const std::str
     m_pDoc = m_document.get();
     CheckLockedProject();
     ShowLoadedProject();
+    // Saving drops the passwords that could not be read for good.
+    if (m_pDoc->m_bPasswordsRemoved) {
+        m_bModified = 1;
+    }
 }
 
 // --- New, open, save, close ------------------------------------------------

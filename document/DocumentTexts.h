@@ -12,6 +12,21 @@ enum DocumentStringId : int32_t {
     kStrMainProgram = 62701,       // the name of a new project's first program
     kStrCannotSaveFile = 62702,
     kStrNewerFileVersion = 62856,  // written by a newer version of the program
+    kStrPasswordsRemoved = 63301,  // a password record of another writer's scrambling
+    kStrNotProjectFile = 63302,    // why a file did not open: no project file at all,
+    kStrFileEndsEarly = 63303,     // a file cut short: at which byte, in which section,
+    kStrCountOutOfRange = 63304,   // a count no file can hold,
+    kStrSectionDamaged = 63305,    // a section the reader refused;
+    kStrSectionHeader = 63306,     // the sections by name
+    kStrSectionProgram = 63307,
+    kStrSectionComments = 63308,
+    kStrSectionParameters = 63309,
+    kStrSectionPrint = 63310,
+    kStrSectionDeviceBlocks = 63311,
+    kStrSectionSimRules = 63312,
+    kStrSectionEndPositions = 63313,
+    kStrSectionPasswords = 63314,
+    kStrSectionValueTables = 63315,
 };
 
 // The string resource (code-page bytes); empty without a resource module.

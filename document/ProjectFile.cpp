@@ -21,6 +21,7 @@
 #include "document/UnitKinds.h"
 #include "link/ModbusCrc.h"
 #include "platform/CodePage.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "program/ByteStream.h"
 #include "program/CommentStore.h"
@@ -31,6 +32,9 @@ const char* const kDefaultDateStamp = "2000-01-01 00:00:00";
 
 namespace {
 
+constexpr char kProjectTag[] = "ZUVO";
+constexpr std::size_t kTagSize = 4;
+constexpr std::size_t kProgramCountOffset = 20;
 constexpr std::size_t kProgramNameSize = 256;
 constexpr std::size_t kProgramRecordSize = 264;
 constexpr std::size_t kLatchTextSize = 10;
@@ -192,6 +196,54 @@ bool ReadProgramRecord(CByteReader& in, ProgramEntry& entry)
     return in.ReadInt32(entry.nType);
 }
 
+// Why the reader refused a file: the failure text gets the reason as its
+// second line, naming the section it was reading.
+class RefusalReason {
+public:
+    RefusalReason(const CByteReader& in, std::string& text) : m_in(in), m_text(text)
+    {
+        In(kStrSectionHeader);
+    }
+
+    void In(int32_t section) { m_section = LoadDocumentString(section); }
+    void In(std::string section) { m_section = std::move(section); }
+
+    int32_t Because(const std::string& reason)
+    {
+        m_text = LoadDocumentString(kStrCannotOpenFile) + "\n" + reason;
+        return 0;
+    }
+    int32_t NotProjectFile() { return Because(LoadDocumentString(kStrNotProjectFile)); }
+    // The file ends where the reader stands short of what it needs.
+    int32_t EndsEarly()
+    {
+        return Because(platform::Format(LoadDocumentString(kStrFileEndsEarly).c_str(), FileSize(),
+                                        m_section.c_str()));
+    }
+    // A count that does not fit what remains: a file cut short when the
+    // count is one a file may hold, else a count out of range.
+    int32_t CountOutOfRange(int32_t count, std::size_t at)
+    {
+        constexpr int32_t kPlausibleCount = 1 << 20;
+        if (count >= 0 && count <= kPlausibleCount)
+            return EndsEarly();
+        return Because(platform::Format(LoadDocumentString(kStrCountOutOfRange).c_str(), m_section.c_str(), count,
+                                        static_cast<long long>(at)));
+    }
+    int32_t Damaged(std::size_t at)
+    {
+        return Because(platform::Format(LoadDocumentString(kStrSectionDamaged).c_str(), m_section.c_str(),
+                                        static_cast<long long>(at)));
+    }
+
+private:
+    long long FileSize() const { return static_cast<long long>(m_in.Position() + m_in.Remaining()); }
+
+    const CByteReader& m_in;
+    std::string& m_text;
+    std::string m_section;
+};
+
 } // namespace
 
 void SeedPasswordFiller(uint32_t seed)
@@ -219,25 +271,29 @@ void PasswordRecord::Write(CByteWriter& out, int32_t state, const std::string& p
     out.WriteBytes(record);
 }
 
-bool PasswordRecord::Read(CByteReader& in, const std::string& dateStamp, int32_t& state, std::string& password)
+PasswordRecord::Result PasswordRecord::Read(CByteReader& in, const std::string& dateStamp, int32_t& state,
+                                            std::string& password)
 {
     std::span<const uint8_t> stored;
     if (!in.ReadBytes(kSize, stored))
-        return false;
+        return kDamaged;
     const uint16_t crc = ComputeModbusCrc16(stored.data(), kScrambledSize);
     if (stored[kScrambledSize] != static_cast<uint8_t>(crc) || stored[kScrambledSize + 1] != (crc >> 8))
-        return false;
+        return kDamaged;
     std::array<uint8_t, kScrambledSize> record{};
     std::copy_n(stored.begin(), kScrambledSize, record.begin());
     Scramble(record, KeyOfDateStamp(dateStamp));
     const std::string text(record.begin() + kPasswordOffset, record.begin() + kPasswordOffset + kPasswordSize);
     const uint8_t storedState = record[kStateOffset];
-    // A record another program scrambled in its own way gives no password.
-    if (storedState > 1 || !std::all_of(text.begin(), text.end(), IsHexDigit))
-        return false;
+    // Another program scrambles in its own way: its record gives no password.
+    if (storedState > 1 || !std::all_of(text.begin(), text.end(), IsHexDigit)) {
+        state = 0;
+        password = kUnsetProgramPassword;
+        return kUnreadable;
+    }
     state = storedState;
     password = text;
-    return true;
+    return kRead;
 }
 
 ProjectSettings ProjectSettings::CaptureFrom(const CMainFrameState& frame)
@@ -400,64 +456,86 @@ int32_t CQY700Doc::SaveProject(const std::string& path)
 int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
 {
     m_strFileError = LoadDocumentString(kStrCannotOpenFile);
-    if (!m_header.Read(in) || m_header.nKind != ProjectFileHeader::kKind)
-        return 0;
-    const int32_t v = m_header.nVersion;
-    if (v > kCurrentProjectFileVersion) {
-        m_strFileError = LoadDocumentString(kStrNewerFileVersion);
-        return 0;
+    RefusalReason refusal(in, m_strFileError);
+    const std::size_t fileStart = in.Position();
+    if (!m_header.Read(in)) {
+        // A few bytes that do not begin with the tag are no project file.
+        CByteReader probe = in;
+        std::span<const uint8_t> start;
+        const std::size_t tagSize = std::min(in.Remaining(), kTagSize);
+        if (tagSize > 0 && probe.ReadBytes(tagSize, start) && std::memcmp(start.data(), kProjectTag, tagSize) != 0)
+            return refusal.NotProjectFile();
+        return refusal.EndsEarly();
     }
+    if (m_header.nKind != ProjectFileHeader::kKind)
+        return refusal.NotProjectFile();
+    const int32_t v = m_header.nVersion;
+    if (v > kCurrentProjectFileVersion)
+        return refusal.Because(LoadDocumentString(kStrNewerFileVersion));
     const CProjectFileVersionScope versionScope(v);
 
     const int32_t programs = m_header.nPrograms;
+    refusal.In(platform::Format(LoadDocumentString(kStrSectionProgram).c_str(), "1"));
     if (!in.Fits(programs, kProgramRecordSize))
-        return 0;
+        return refusal.CountOutOfRange(programs, fileStart + kProgramCountOffset);
     for (int32_t i = 0; i < programs; ++i) {
         ProgramEntry entry;
+        const std::size_t record = in.Position();
+        refusal.In(platform::Format(LoadDocumentString(kStrSectionProgram).c_str(), std::to_string(i + 1).c_str()));
         if (!ReadProgramRecord(in, entry))
-            return 0;
+            return refusal.EndsEarly();
+        refusal.In(platform::Format(LoadDocumentString(kStrSectionProgram).c_str(), entry.strName.c_str()));
         const UnitKind* kind = FindUnitKind(entry.nType);
         if (!kind)
-            return 0;  // a kind above 3, or one this program cannot read yet
+            return refusal.Damaged(record);  // a kind above 3, or one this program cannot read yet
         std::unique_ptr<CPlcProgram> unit = kind->create(*this);
+        const std::size_t body = in.Position();
         if (!unit || !kind->load(*unit, in, *this))
-            return 0;
+            return refusal.Damaged(body);
         entry.pUnit = std::move(unit);
         m_programs.push_back(std::move(entry));
     }
     RenumberPrograms();
     SelectProgram(static_cast<uint32_t>(m_header.nCurProgram));
     EnsureCommentStore();
+    refusal.In(kStrSectionComments);
+    const std::size_t comments = in.Position();
     if (!m_pComments->Load(in))
-        return 0;
+        return refusal.Damaged(comments);
 
     if (HasParameters(v)) {
+        refusal.In(kStrSectionParameters);
         int32_t latchCount = 0;
-        if (!ReadInts(in, {&s.nModelCode, &m_nProgramCapacity, &m_nCommentCapacity, &latchCount})
-            || !in.Fits(latchCount, kLatchTextSize))
-            return 0;
+        if (!ReadInts(in, {&s.nModelCode, &m_nProgramCapacity, &m_nCommentCapacity, &latchCount}))
+            return refusal.EndsEarly();
+        if (!in.Fits(latchCount, kLatchTextSize))
+            return refusal.CountOutOfRange(latchCount, in.Position() - 4);
         m_latchRanges.assign(static_cast<std::size_t>(latchCount), std::string());
         for (std::string& text : m_latchRanges)
             in.ReadTextField(kLatchTextSize, text);
         int32_t station = 0;
         int32_t modules = 0;
         if (!in.ReadInt32(station) || !in.Fits(kDocumentTableSize, kDocumentTextSize))
-            return 0;
+            return refusal.EndsEarly();
         m_documentTable.assign(kDocumentTableSize, std::string());
         for (std::string& text : m_documentTable)
             in.ReadTextField(kDocumentTextSize, text);
-        if (!in.ReadInt32(modules) || !in.Fits(modules, ExpansionModule::kSize))
-            return 0;
+        if (!in.ReadInt32(modules))
+            return refusal.EndsEarly();
+        if (!in.Fits(modules, ExpansionModule::kSize))
+            return refusal.CountOutOfRange(modules, in.Position() - 4);
         m_modules.assign(static_cast<std::size_t>(modules), ExpansionModule{});
-        for (ExpansionModule& module : m_modules)
+        for (ExpansionModule& module : m_modules) {
+            const std::size_t at = in.Position();
             if (!module.Read(in) || !HasReachablePoints(module))
-                return 0;
+                return refusal.Damaged(at);
+        }
         std::span<const uint8_t> adModes, daModes;
         if (!in.ReadTextField(kTitleSize, m_strTitle) || !in.ReadTextField(kCommentSize, m_strComment)
             || !in.ReadInt32(m_nAdCommonChoice) || !in.ReadBytes(kAdModeBytes, adModes)
             || !in.ReadBytes(kDaModeBytes, daModes)
             || !ReadInts(in, {&m_nNewAdModules, &m_nNewDaChannels, &m_nOldAdModules, &m_nOldDaChannels}))
-            return 0;
+            return refusal.EndsEarly();
         std::copy(adModes.begin(), adModes.end(), m_abAdModes.begin());
         std::copy(daModes.begin(), daModes.end(), m_abDaModes.begin());
     }
@@ -465,53 +543,60 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
     PrintSettings& print = s.printSettings;
     print = PrintSettings::Defaults(LoadDocumentString(kStrPageNumberMark));
     if (HasPrintSettings(v)) {
+        refusal.In(kStrSectionPrint);
         int32_t jobs = 0;
-        if (!in.ReadInt32(jobs) || !in.Fits(jobs, kPrintJobSize))
-            return 0;
+        if (!in.ReadInt32(jobs))
+            return refusal.EndsEarly();
+        if (!in.Fits(jobs, kPrintJobSize))
+            return refusal.CountOutOfRange(jobs, in.Position() - 4);
         print.jobs.assign(static_cast<std::size_t>(jobs), PrintJob{});
         for (PrintJob& job : print.jobs) {
             int32_t ignored = 0;
             ReadInts(in, {&job.nProgram, &ignored, &ignored});  // the step range comes back whole
         }
         if (!in.ReadInt32(print.bCommentList))
-            return 0;
+            return refusal.EndsEarly();
         if (HasElementCommentsFlag(v)) {
             if (!in.ReadInt32(print.bElementComments))
-                return 0;
+                return refusal.EndsEarly();
         } else {
             print.bElementComments = print.bCommentList;
         }
         if (!ReadInts(in, {&print.bOutputComments, &print.bBlockComments, &print.bParameters}))
-            return 0;
+            return refusal.EndsEarly();
         for (float* margin : {&print.fTopMargin, &print.fBottomMargin, &print.fRightMargin, &print.fLeftMargin})
             if (!ReadFloat(in, *margin))
-                return 0;
+                return refusal.EndsEarly();
         for (auto* texts : {&print.headerTexts, &print.footerTexts})
             for (std::string& text : *texts)
                 if (!in.ReadTextField(PrintSettings::kSlotTextSize, text))
-                    return 0;
+                    return refusal.EndsEarly();
         for (auto* choices : {&print.headerChoices, &print.footerChoices})
             for (int32_t& choice : *choices)
                 if (!in.ReadInt32(choice))
-                    return 0;
+                    return refusal.EndsEarly();
     }
 
     s.deviceBlocks.clear();
     if (HasDeviceBlocks(v)) {
         const std::size_t displaySize = HasBlockDisplay(v) ? 8 : 0;
+        refusal.In(kStrSectionDeviceBlocks);
         int32_t blocks = 0;
-        if (!in.ReadInt32(blocks) || !in.Fits(blocks, kBlockHeadSize + displaySize))
-            return 0;
+        if (!in.ReadInt32(blocks))
+            return refusal.EndsEarly();
+        if (!in.Fits(blocks, kBlockHeadSize + displaySize))
+            return refusal.CountOutOfRange(blocks, in.Position() - 4);
         for (int32_t b = 0; b < blocks; ++b) {
             DeviceMemoryBlock block;
             int32_t values = 0;
             if (!in.ReadTextField(kBlockNameSize, block.szName)
                 || !ReadInts(in, {&block.nLast, &block.nFirst, &block.nKind, &values}))
-                return 0;
+                return refusal.EndsEarly();
+            const std::size_t count = in.Position() - 4;
             if (displaySize && !ReadInts(in, {&block.nWidth, &block.nFormat}))
-                return 0;
+                return refusal.EndsEarly();
             if (!in.Fits(values, 4))
-                return 0;
+                return refusal.CountOutOfRange(values, count);
             block.values.assign(static_cast<std::size_t>(values), 0);
             for (int32_t& value : block.values)
                 in.ReadInt32(value);
@@ -521,18 +606,22 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
 
     s.simRules.clear();
     if (HasSimRules(v)) {
+        refusal.In(kStrSectionSimRules);
         int32_t rules = 0;
-        if (!in.ReadInt32(rules) || !in.Fits(rules, SimRule::kRecordSize))
-            return 0;
+        if (!in.ReadInt32(rules))
+            return refusal.EndsEarly();
+        if (!in.Fits(rules, SimRule::kRecordSize))
+            return refusal.CountOutOfRange(rules, in.Position() - 4);
         s.simRules.assign(static_cast<std::size_t>(rules), SimRule{});
         for (SimRule& rule : s.simRules)
             rule.Read(in);
     }
 
     if (HasEndPositions(v)) {
+        refusal.In(kStrSectionEndPositions);
         if (!ReadInts(in, {&m_nInputEnd, &m_nOutputEnd, &m_nModuleOptionChoice, &m_nModuleOptionMode,
                            &m_nModuleOptionValue}))
-            return 0;
+            return refusal.EndsEarly();
     } else {
         if (!m_modules.empty())
             AssignExpansionIo();
@@ -545,19 +634,26 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
     s.nPasswordState = 0;
     s.strPassword = kUnsetProgramPassword;
     if (HasPasswords(v)) {
+        refusal.In(kStrSectionPasswords);
         if (!ReadInts(in, {&s.nPasswordLevel, &s.bPasswordFlag}) || !ReadCountedText(in, m_strDateStamp))
-            return 0;
+            return refusal.EndsEarly();
         if (m_strDateStamp.empty())
             m_strDateStamp = kDefaultDateStamp;
         if (!in.Fits(programs + 1, PasswordRecord::kSize))
-            return 0;
-        if (PasswordRecord::Read(in, m_strDateStamp, s.nPasswordState, s.strPassword)) {
+            return refusal.EndsEarly();
+        // A record of another writer's scrambling opens without its password.
+        const PasswordRecord::Result project = PasswordRecord::Read(in, m_strDateStamp, s.nPasswordState, s.strPassword);
+        m_bPasswordsRemoved = project == PasswordRecord::kUnreadable;
+        if (project != PasswordRecord::kDamaged) {
             for (ProgramEntry& entry : m_programs) {
                 CPlcProgram& unit = *entry.pUnit;
-                if (PasswordRecord::Read(in, m_strDateStamp, unit.m_nPasswordState, unit.m_strPassword))
+                const PasswordRecord::Result read =
+                    PasswordRecord::Read(in, m_strDateStamp, unit.m_nPasswordState, unit.m_strPassword);
+                if (read != PasswordRecord::kDamaged)
                     unit.m_nPasswordFailures = 0;
                 else
                     result = 0;
+                m_bPasswordsRemoved |= read == PasswordRecord::kUnreadable;
             }
         } else {
             // The program records stay unread, but the aliases come after them.
@@ -566,13 +662,13 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
         }
         uint8_t aliases = 0;
         if (!ReadByte(in, aliases))
-            return 0;
+            return refusal.EndsEarly();
         m_aliases.clear();
         for (uint8_t a = 0; a < aliases; ++a) {
             PLabelAlias alias;
             uint8_t label = 0;
             if (!ReadByte(in, label) || !ReadCountedText(in, alias.strAlias))
-                return 0;
+                return refusal.EndsEarly();
             alias.nLabel = label;
             m_aliases.push_back(std::move(alias));
         }
@@ -580,13 +676,17 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
 
     s.valueTables.clear();
     if (HasValueTables(v)) {
+        refusal.In(kStrSectionValueTables);
         int32_t tables = 0;
-        if (!in.ReadInt32(tables) || !in.Fits(tables, 4))
-            return 0;
+        if (!in.ReadInt32(tables))
+            return refusal.EndsEarly();
+        if (!in.Fits(tables, 4))
+            return refusal.CountOutOfRange(tables, in.Position() - 4);
         for (int32_t t = 0; t < tables; ++t) {
             ValueTableSlot slot;
+            const std::size_t at = in.Position();
             if (!slot.page.Load(in))
-                return 0;
+                return refusal.Damaged(at);
             s.valueTables.push_back(std::move(slot));
         }
     }

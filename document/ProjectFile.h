@@ -44,9 +44,12 @@ struct PasswordRecord {
     // A state of 1 or more is stored as 1.
     static void Write(CByteWriter& out, int32_t state, const std::string& password,
                       const std::string& dateStamp);
-    // False, changing nothing, for a short record, a wrong check sum or a
-    // content that cannot be a password.
-    static bool Read(CByteReader& in, const std::string& dateStamp, int32_t& state, std::string& password);
+    enum Result {
+        kRead,        // the state and password it holds
+        kUnreadable,  // a right check sum over another writer's scrambling: no password (state 0, unset)
+        kDamaged,     // a short record or a wrong check sum: nothing changed
+    };
+    static Result Read(CByteReader& in, const std::string& dateStamp, int32_t& state, std::string& password);
 };
 
 // The date stamp an unstamped project gets.

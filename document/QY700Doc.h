@@ -203,6 +203,9 @@ public:
     std::vector<PLabelAlias> m_aliases;
     std::string m_strDateStamp;
     std::string m_strFileError;
+    // Set by a load that met password records of another writer's
+    // scrambling and opened without those passwords.
+    int32_t m_bPasswordsRemoved = 0;
     int32_t m_nOutputEnd = 0;
     int32_t m_nInputEnd = 0;
     int32_t m_nModuleOptionValue = 0;

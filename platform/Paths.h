@@ -29,7 +29,8 @@ std::optional<std::string> CreateUniqueFile(const std::string& folder, std::stri
 
 // Writes bytes to a new file beside path and renames it over the old one,
 // which stays whole when anything fails; a replaced file keeps its
-// permissions. False when the file was not written.
+// permissions, a new one gets those of any new file (0666 less the umask).
+// False when the file was not written.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
 
 } // namespace platform

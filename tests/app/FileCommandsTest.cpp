@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 
+#include "link/ModbusCrc.h"
 #include "platform/Paths.h"
 
 #include <fstream>
@@ -163,7 +164,7 @@ TEST_F(FileCommandsTest, OpenOfADamagedFileKeepsTheOpenProject) {
     frame->OnFileOpenMenu();
     EXPECT_EQ(script.filters.back(), "工程文件(*.rnx)|*.rnx||");
     ASSERT_EQ(script.messages.size(), 1u);
-    EXPECT_EQ(script.messages[0], "无法打开文件!");
+    EXPECT_EQ(script.messages[0], "无法打开文件!\n这不是工程文件。");
     EXPECT_EQ(frame->m_pDoc, doc);
     EXPECT_EQ(frame->m_strProjectPath, good);
     EXPECT_EQ(ProgramItems(), (std::vector<std::string>{"主程序:2"}));
@@ -190,6 +191,36 @@ TEST_F(FileCommandsTest, AnOpenByPathThatFailsKeepsTheProjectModified) {
         // Its edits are still on screen and still to be saved.
         EXPECT_EQ(frame->m_bModified, 1) << path;
     }
+}
+
+TEST_F(FileCommandsTest, AProjectWithPasswordsOfAnotherScramblingOpensWithoutThemAndModified) {
+    NewProject();
+    const std::string path = PathOf("foreign.rnx");
+    SaveAs(path);
+    frame->OnFileClose();
+    // The project record of a one-program file: before its program's record,
+    // the empty alias block and the empty value-table list.
+    std::vector<char> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t record = bytes.size() - 4 - 1 - 50 - 50;
+    for (std::size_t i = 0; i < 48; ++i) {
+        bytes[record + i] = static_cast<char>(0x3D * i + 7);
+    }
+    const uint16_t crc = ComputeModbusCrc16(reinterpret_cast<const uint8_t*>(&bytes[record]), 48);
+    bytes[record + 48] = static_cast<char>(crc & 0xFF);
+    bytes[record + 49] = static_cast<char>(crc >> 8);
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    script.messages.clear();
+    EXPECT_EQ(frame->OpenProject(path), 1);
+    ASSERT_NE(frame->m_pDoc, nullptr);
+    EXPECT_EQ(script.messages, (std::vector<std::string>{"文件中的密码无法读取,已被删除。"}));
+    EXPECT_EQ(frame->m_bModified, 1);
+    EXPECT_EQ(frame->m_nProjectPasswordState, 0);
+    EXPECT_EQ(frame->m_strProjectPassword, kUnsetProgramPassword);
 }
 
 TEST_F(FileCommandsTest, AProjectSavedClosedAndOpenedAgainKeepsItsPrograms) {
@@ -252,7 +283,7 @@ TEST_F(FileCommandsTest, RecentProjectsThatOpenStayInTheList) {
 
     // One that does not load leaves the list.
     App().OnRecentProject(CRecentFileList::kFirstCommand + 1);
-    EXPECT_EQ(script.messages.back(), "无法打开文件!");
+    EXPECT_EQ(script.messages.back(), "无法打开文件!\n文件在第 4 字节处提前结束(文件头)。");
     EXPECT_EQ(recent.Paths(), (std::vector<std::string>{unknownModel}));
     EXPECT_EQ(frame->RecentMenuEntries(), QStringList{QString::fromStdString(unknownModel)});
 }

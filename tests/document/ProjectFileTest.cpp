@@ -15,6 +15,13 @@
 
 namespace {
 
+// The failure text's first line, in UTF-8; the reason stands below it.
+std::string FirstLine(const std::string& gbk)
+{
+    const std::string text = platform::GbkToUtf8(gbk);
+    return text.substr(0, text.find('\n'));
+}
+
 namespace fs = std::filesystem;
 
 // Project files written by hand, section by section, in the layout of a
@@ -505,7 +512,7 @@ TEST_F(ProjectFileTest, VersionGates)
     // Version 55: refused with its own text.
     auto v55 = Load(FileBuilder(55).Whole().Bytes(), &result);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Utf8(v55->m_strFileError), "文件版本过高,无法打开!");
+    EXPECT_EQ(Utf8(v55->m_strFileError), "无法打开文件!\n文件版本过高,无法打开!");
     EXPECT_EQ(g_nProjectFileVersion, kCurrentProjectFileVersion);
 }
 
@@ -521,12 +528,46 @@ TEST_F(ProjectFileTest, HeaderChecks)
     PutInt32(bytes, 8, 2);  // kind
     auto doc = Load(bytes, &result);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Utf8(doc->m_strFileError), "无法打开文件!");
+    EXPECT_EQ(FirstLine(doc->m_strFileError), "无法打开文件!");
 
     auto missing = NewDocument();
     EXPECT_EQ(missing->LoadProject(PathOf("none.rnx")), 0);
     EXPECT_EQ(missing->LoadProject(m_dir.string()), 0);  // a folder
-    EXPECT_EQ(Utf8(missing->m_strFileError), "无法打开文件!");
+    EXPECT_EQ(FirstLine(missing->m_strFileError), "无法打开文件!");
+}
+
+TEST_F(ProjectFileTest, TheFailureTextSaysWhyOnItsSecondLine)
+{
+    const std::vector<uint8_t> whole = FileBuilder(54).Whole().Bytes();
+    const std::size_t parameters = 28 + 264 + 8 + 2 * 1008 + 4 + 4;
+    const std::size_t blockCount = parameters + 12 + 4 + 100 + 4 + 13000 + 4 + 88 + 100 + 1000 + 4 + 38 + 16 + 4 + 12
+                                   + 20 + 16 + 600 + 24;
+    std::vector<uint8_t> foreign(100, 'x');
+    std::vector<uint8_t> hugeBlocks = whole;
+    PutInt32(hugeBlocks, blockCount, 0x10000000);
+    std::vector<uint8_t> wrongKind = whole;
+    PutInt32(wrongKind, 8, 2);
+    std::vector<uint8_t> badKind = whole;
+    PutInt32(badKind, 28 + 260, 4);
+    const std::string size = std::to_string(parameters + 50);
+    const std::pair<std::vector<uint8_t>, std::string> cases[] = {
+        {{}, "文件在第 0 字节处提前结束(文件头)。"},
+        {{'Z', 'U', 'V'}, "文件在第 3 字节处提前结束(文件头)。"},
+        {foreign, "这不是工程文件。"},
+        {wrongKind, "这不是工程文件。"},
+        {FileBuilder(55).Whole().Bytes(), "文件版本过高,无法打开!"},
+        {std::vector<uint8_t>(whole.begin(), whole.begin() + 100), "文件在第 100 字节处提前结束(程序“1”)。"},
+        {badKind, "程序“main”已损坏(第 28 字节)。"},
+        {std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(parameters + 50)),
+         "文件在第 " + size + " 字节处提前结束(PLC 参数)。"},
+        {hugeBlocks, "软元件内存中的数目 268435456 超出范围(第 " + std::to_string(blockCount) + " 字节)。"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        int32_t result = 1;
+        auto doc = Load(bytes, &result);
+        EXPECT_EQ(result, 0) << reason;
+        EXPECT_EQ(Utf8(doc->m_strFileError), "无法打开文件!\n" + reason);
+    }
 }
 
 TEST_F(ProjectFileTest, UnitKindWithoutReaderFailsTheLoad)
@@ -542,7 +583,7 @@ TEST_F(ProjectFileTest, UnitKindWithoutReaderFailsTheLoad)
     int32_t result = 1;
     auto back = Load(ReadFile(PathOf("sfc.rnx")), &result);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Utf8(back->m_strFileError), "无法打开文件!");
+    EXPECT_EQ(FirstLine(back->m_strFileError), "无法打开文件!");
     EXPECT_TRUE(back->m_programs.empty());
 
     std::vector<uint8_t> bytes = FileBuilder(54).Whole().Bytes();
@@ -565,7 +606,7 @@ TEST_F(ProjectFileTest, FailedLoadLeavesTheOpenProjectAsItWas)
     EXPECT_EQ(doc->m_strTitle, "Press line");
     EXPECT_EQ(m_frame.m_deviceBlocks, blocks);
     EXPECT_EQ(m_frame.m_nModelCode, 144);
-    EXPECT_EQ(Utf8(doc->m_strFileError), "无法打开文件!");
+    EXPECT_EQ(FirstLine(doc->m_strFileError), "无法打开文件!");
 }
 
 TEST_F(ProjectFileTest, TruncatedAtEveryOffset)
@@ -581,7 +622,7 @@ TEST_F(ProjectFileTest, TruncatedAtEveryOffset)
         ProjectSettings settings;
         CByteReader in(std::span(whole.data(), size));
         ASSERT_EQ(doc->ReadProject(in, settings), 0) << size;
-        ASSERT_EQ(Utf8(doc->m_strFileError), "无法打开文件!") << size;
+        ASSERT_EQ(FirstLine(doc->m_strFileError), "无法打开文件!") << size;
     }
     auto doc = std::make_unique<CQY700Doc>();
     ProjectSettings settings;
@@ -635,7 +676,7 @@ TEST_F(ProjectFileTest, ModulePointNumbersBeyondAnyChainAreRefused)
         ProjectSettings settings;
         CByteReader in(bytes);
         EXPECT_EQ(doc->ReadProject(in, settings), 0) << offset - module << " " << value;
-        EXPECT_EQ(Utf8(doc->m_strFileError), "无法打开文件!");
+        EXPECT_EQ(FirstLine(doc->m_strFileError), "无法打开文件!");
     }
     std::vector<uint8_t> bytes = whole;
     PutInt32(bytes, aiLast, 0xFFFF);
@@ -724,6 +765,62 @@ TEST_F(ProjectFileTest, ANewFileTakesTheModeOfAnyNewFileAndASaveOverOneKeepsItsM
     ASSERT_EQ(doc->SaveProject(path), 1);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
     ::umask(before);
+}
+
+// Password records of another writer: the right check sum over content
+// that another scrambling made.
+std::vector<uint8_t> WithForeignPasswordRecords(std::vector<uint8_t> bytes, std::initializer_list<std::size_t> records)
+{
+    for (std::size_t record : records) {
+        for (std::size_t i = 0; i < 48; ++i)
+            bytes[record + i] = static_cast<uint8_t>(0x3D * i + 7);
+        const uint16_t crc = ComputeModbusCrc16(&bytes[record], 48);
+        bytes[record + 48] = static_cast<uint8_t>(crc);
+        bytes[record + 49] = static_cast<uint8_t>(crc >> 8);
+    }
+    return bytes;
+}
+
+TEST_F(ProjectFileTest, PasswordRecordsOfAnotherScramblingOpenWithoutTheirPasswords)
+{
+    const std::vector<uint8_t> whole = FileBuilder(54).Whole().Bytes();
+    const std::size_t programRecord = whole.size() - (4 + 4 + 2 * 108) - 7 - 50;
+    const std::size_t projectRecord = programRecord - 50;
+    for (const auto& records : {std::vector<std::size_t>{projectRecord}, {programRecord}, {projectRecord, programRecord}}) {
+        std::vector<uint8_t> bytes = whole;
+        for (std::size_t record : records)
+            bytes = WithForeignPasswordRecords(bytes, {record});
+        auto doc = std::make_unique<CQY700Doc>();
+        ProjectSettings settings;
+        CByteReader in(bytes);
+        ASSERT_EQ(doc->ReadProject(in, settings), 1) << records.size();
+        EXPECT_EQ(doc->m_bPasswordsRemoved, 1);
+        if (records.front() == projectRecord) {
+            EXPECT_EQ(settings.nPasswordState, 0);
+            EXPECT_EQ(settings.strPassword, kUnsetProgramPassword);
+        }
+        if (records.back() == programRecord) {
+            EXPECT_EQ(doc->GetUnit(0)->m_nPasswordState, 0);
+            EXPECT_EQ(doc->GetUnit(0)->m_strPassword, kUnsetProgramPassword);
+        }
+        EXPECT_EQ(doc->m_aliases, (std::vector<PLabelAlias>{{7, "STOP"}}));
+        EXPECT_TRUE(in.AtEnd());
+
+        // A wrong check sum is still refused.
+        bytes[records.front() + 48] ^= 0x01;
+        auto damaged = std::make_unique<CQY700Doc>();
+        CByteReader again(bytes);
+        EXPECT_EQ(damaged->ReadProject(again, settings), 0);
+    }
+
+    // Our own records read back exactly.
+    auto doc = FullProject();
+    ASSERT_EQ(doc->SaveProject(PathOf("own.rnx")), 1);
+    int32_t result = 0;
+    auto back = Load(ReadFile(PathOf("own.rnx")), &result);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(back->m_bPasswordsRemoved, 0);
+    EXPECT_EQ(m_frame.m_strProjectPassword, "00C0FFEE");
 }
 
 TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFile)
