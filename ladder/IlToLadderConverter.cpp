@@ -76,8 +76,8 @@ IlForm IlElement::Form() const
 int32_t CIlToLadderConverter::Convert()
 {
     int32_t result = 0;
-    if (m_pTarget != nullptr && ParseInstructionList() && PlaceLabelsAndComments() && MeasureWidths() &&
-        MeasureHeights() && LayOutNetworks())
+    if (m_pTarget != nullptr && ParseInstructionList() && PlaceLabelsAndComments() && FlagDeepNetworks() &&
+        MeasureWidths() && MeasureHeights() && FlagLargeNetworks() && LayOutNetworks())
         result = WriteRungs();
     Reset();
     return result;

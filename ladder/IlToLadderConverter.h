@@ -90,6 +90,7 @@ struct IlNetwork {
     int32_t width = 0;      // columns of the rungs, the output column last
     int32_t error = 0;      // 1 when the network cannot be drawn as ladder
     int32_t noMerge = 0;    // 1 when no later network may be merged into it
+    int32_t unshowable = 0; // 1 when too deep or too large for a ladder: in error, never laid out
     std::string label;
     std::vector<std::string> texts;  // line comments heading the network
     std::vector<int32_t> roots;      // the outputs, in order
@@ -183,6 +184,10 @@ private:
     int32_t PlaceLabelsAndComments();
     void PlaceLabel(const IlLineText& label);
     void PlaceLineComment(const IlLineText& comment);
+    // Networks deeper or larger than a ladder can show are marked in
+    // error before the passes that walk their trees or fill their grid.
+    int32_t FlagDeepNetworks();
+    int32_t FlagLargeNetworks();
     int32_t MeasureWidths();
     bool MeasureWidth(IlNetwork& network, int32_t element);
     static int32_t ItemWidth(const std::string& token);

@@ -81,6 +81,8 @@ bool RowFreeRightOf(const IlNetwork& network, int32_t row, int32_t b)
 int32_t CIlToLadderConverter::LayOutNetworks()
 {
     for (IlNetwork& network : m_networks) {
+        if (network.unshowable)
+            continue;
         if (!LayOutNetwork(network))
             return 0;
         AddLabelAndCommentRows(network);

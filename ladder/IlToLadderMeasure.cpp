@@ -5,6 +5,7 @@
 #include "ladder/IlToLadderConverter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "ladder/IlToLadderText.h"
 #include "ladder/LadderProgram.h"
@@ -15,6 +16,69 @@ namespace {
 
 constexpr int32_t kMinNetworkWidth = 10;
 constexpr int32_t kMinSfcNetworkWidth = 5;
+
+// A tree deeper than this is no rung a ladder can show (a thousand contacts
+// in series, a thousand parallel branches); it also bounds the recursion of
+// the passes that walk the trees.
+constexpr int32_t kMostTreeDepth = 1000;
+// A network's grid of cells may hold this many cells for each element of
+// its trees, and some room besides: chained outputs that widen the rung on
+// every row would otherwise take memory by the square of their count.
+constexpr int64_t kCellsPerElement = 16;
+constexpr int64_t kCellsBesides = 1024;
+
+bool IsElementOf(const IlNetwork& network, int32_t index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < network.elements.size();
+}
+
+// Whether some chain of references from a root is longer than `limit`
+// (or loops), found with a stack of its own: the trees are not walked by
+// recursion before their depth is known.
+bool IsDeeperThan(const IlNetwork& network, int32_t limit)
+{
+    enum : int32_t { kUnknown = 0, kOpen = -1 };
+    std::vector<int32_t> depth(network.elements.size(), kUnknown);
+    struct Visit {
+        int32_t element;
+        std::size_t next;  // the reference to look at next
+    };
+    std::vector<Visit> stack;
+    for (const int32_t root : network.roots) {
+        if (!IsElementOf(network, root) || depth[static_cast<std::size_t>(root)] != kUnknown)
+            continue;
+        depth[static_cast<std::size_t>(root)] = kOpen;
+        stack.push_back({root, 0});
+        while (!stack.empty()) {
+            if (stack.size() > static_cast<std::size_t>(limit))
+                return true;
+            Visit& visit = stack.back();
+            const IlElement& element = network.elements[static_cast<std::size_t>(visit.element)];
+            if (visit.next < element.references.size()) {
+                const int32_t reference = element.references[visit.next++];
+                if (!IsElementOf(network, reference))
+                    continue;
+                int32_t& known = depth[static_cast<std::size_t>(reference)];
+                if (known == kOpen)
+                    return true;  // a loop: no tree at all
+                if (known == kUnknown) {
+                    known = kOpen;
+                    stack.push_back({reference, 0});
+                }
+                continue;
+            }
+            int32_t deepest = 0;
+            for (const int32_t reference : element.references)
+                if (IsElementOf(network, reference))
+                    deepest = std::max(deepest, depth[static_cast<std::size_t>(reference)]);
+            if (deepest + 1 > limit)
+                return true;
+            depth[static_cast<std::size_t>(visit.element)] = deepest + 1;
+            stack.pop_back();
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -112,6 +176,40 @@ void CIlToLadderConverter::PlaceLineComment(const IlLineText& comment)
     network.texts.push_back(comment.text);
 }
 
+// --- Networks no ladder can show ---------------------------------------------
+
+int32_t CIlToLadderConverter::FlagDeepNetworks()
+{
+    for (IlNetwork& network : m_networks) {
+        if (IsDeeperThan(network, kMostTreeDepth)) {
+            network.unshowable = 1;
+            network.error = 1;
+        }
+    }
+    return 1;
+}
+
+int32_t CIlToLadderConverter::FlagLargeNetworks()
+{
+    const int32_t least = IsTargetSfc() ? kMinSfcNetworkWidth : kMinNetworkWidth;
+    for (IlNetwork& network : m_networks) {
+        if (network.unshowable)
+            continue;
+        // Each output's tree takes its own rows below the ones before.
+        int64_t rows = 0;
+        for (const int32_t root : network.roots)
+            if (IsElementOf(network, root))
+                rows += std::max(network.elements[static_cast<std::size_t>(root)].height, 1);
+        const int64_t cells = rows * (int64_t{network.width} + 1);
+        if (cells > kCellsPerElement * static_cast<int64_t>(network.elements.size()) + kCellsBesides) {
+            network.unshowable = 1;
+            network.error = 1;
+            network.width = least;
+        }
+    }
+    return 1;
+}
+
 // --- Pass 2: widths ---------------------------------------------------------
 
 int32_t CIlToLadderConverter::MeasureWidths()
@@ -119,6 +217,10 @@ int32_t CIlToLadderConverter::MeasureWidths()
     const int32_t least = IsTargetSfc() ? kMinSfcNetworkWidth : kMinNetworkWidth;
     for (IlNetwork& network : m_networks) {
         int32_t widest = least;
+        if (network.unshowable) {
+            network.width = widest;
+            continue;
+        }
         for (const int32_t root : network.roots) {
             if (MeasureWidth(network, root))
                 widest = std::max(widest, network.elements[static_cast<std::size_t>(root)].width);
@@ -269,6 +371,8 @@ void CIlToLadderConverter::SetWidth(IlNetwork& network, int32_t index, int32_t w
 int32_t CIlToLadderConverter::MeasureHeights()
 {
     for (IlNetwork& network : m_networks) {
+        if (network.unshowable)
+            continue;
         for (const int32_t root : network.roots)
             MeasureHeight(network, root);
     }
