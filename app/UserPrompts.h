@@ -5,6 +5,7 @@
 // paths the file system's bytes.
 
 #include "document/ProjectRecords.h"
+#include "document/PasswordDialogs.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,22 @@ struct NewProjectChoice {
 struct NewProgramChoice {
     std::string strTitle;
     int32_t nKind = 1;  // 0 SFC, 1 ladder, 2 instruction list, 3 FBD
+};
+
+// What the password dialogs give their openers; the texts are 8
+// hexadecimal digits, the level the index of its choice, the option the
+// state of the option box.
+struct NewPasswordAnswer {
+    std::string strNew;
+    int32_t nLevel = 0;
+    int32_t bOption = 1;
+};
+
+struct ChangedPasswordAnswer {
+    std::string strOld;
+    std::string strNew;
+    int32_t nLevel = 0;
+    int32_t bOption = 1;
 };
 
 class IUserPrompts {
@@ -47,7 +64,8 @@ public:
     virtual std::optional<NewProjectChoice> AskNewProject(const std::string& programDir) = 0;
     virtual std::optional<NewProgramChoice> AskNewProgram(const std::vector<std::string>& programNames) = 0;
     virtual std::optional<std::string> AskProgramName(const std::vector<std::string>& programNames) = 0;
-    // The password of a locked project: 8 hexadecimal digits.
+    // One password (the enter-password dialog): of a locked project or
+    // program, of a protected PLC, of a password to remove.
     virtual std::optional<std::string> AskPassword() = 0;
 
     // File choices of files other than projects: the suffix a name without
@@ -69,4 +87,15 @@ public:
     // OK, the model then holds the choices (the margins taken).
     virtual bool AskPrintSetup(CPrintSetupModel& /*model*/) { return false; }
     virtual bool AskPreviewChoice(CPrintPreviewModel& /*model*/) { return false; }
+    // The other password dialogs; each checks the form and the repeated
+    // entry, and on the JQX line with a PLC connected tells that the PLC
+    // takes the password with the next program write. A new PLC password
+    // with its level, old and new PLC password with its level, old and new
+    // password of a program unit, and the project's password with its
+    // level and option, new or changed.
+    virtual std::optional<NewPasswordAnswer> AskSetPlcPassword(const PasswordContext& context) = 0;
+    virtual std::optional<ChangedPasswordAnswer> AskChangePlcPassword(const PasswordContext& context) = 0;
+    virtual std::optional<ChangedPasswordAnswer> AskProgramPassword(const PasswordContext& context) = 0;
+    virtual std::optional<NewPasswordAnswer> AskSetProjectPassword(const PasswordContext& context) = 0;
+    virtual std::optional<ChangedPasswordAnswer> AskChangeProjectPassword(const PasswordContext& context) = 0;
 };

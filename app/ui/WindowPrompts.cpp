@@ -5,10 +5,10 @@
 #include "app/ui/UiText.h"
 #include "document/ui/DeviceMemoryDlg.h"
 #include "document/ui/ModelDialogs.h"
+#include "document/ui/PasswordDialogs.h"
 
 #include <QFile>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,14 +21,30 @@ enum PromptTextId : int32_t {
     kStrCancel = 63119,
     kStrYes = 63120,
     kStrNo = 63121,
-    kStrPasswordTitle = 63122,
-    kStrPasswordPrompt = 63123,
 };
 
 constexpr const char* kProjectSuffix = "rnx";
 
 QString Caption(const std::string& caption) {
     return caption.empty() ? LoadQString(kStrAppTitle) : ToQString(caption);
+}
+
+// A password dialog run modally; the answer its fields gave on OK.
+template <typename Answer>
+std::optional<Answer> RunPasswordDialog(CPasswordDlgModel::Kind kind, const PasswordContext& context,
+                                        QWidget* parent) {
+    CPasswordDlg dialog(kind, context, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    Answer answer;
+    answer.strNew = dialog.m_strNew;
+    if constexpr (requires { answer.strOld; }) {
+        answer.strOld = dialog.m_strOld;
+    }
+    answer.nLevel = dialog.m_nLevel;
+    answer.bOption = dialog.m_bOption;
+    return answer;
 }
 
 std::optional<std::string> ChosenPath(const QString& path) {
@@ -129,16 +145,31 @@ std::optional<std::string> CWindowPrompts::AskProgramName(const std::vector<std:
 }
 
 std::optional<std::string> CWindowPrompts::AskPassword() {
-    QInputDialog dialog(m_pParent);
-    dialog.setWindowTitle(LoadQString(kStrPasswordTitle));
-    dialog.setLabelText(LoadQString(kStrPasswordPrompt));
-    dialog.setTextEchoMode(QLineEdit::Password);
-    dialog.setOkButtonText(LoadQString(kStrOk));
-    dialog.setCancelButtonText(LoadQString(kStrCancel));
+    CEnterPasswordDlg dialog(m_pParent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return dialog.textValue().toStdString();
+    return dialog.m_strPassword;
+}
+
+std::optional<NewPasswordAnswer> CWindowPrompts::AskSetPlcPassword(const PasswordContext& context) {
+    return RunPasswordDialog<NewPasswordAnswer>(CPasswordDlgModel::Kind::Set, context, m_pParent);
+}
+
+std::optional<ChangedPasswordAnswer> CWindowPrompts::AskChangePlcPassword(const PasswordContext& context) {
+    return RunPasswordDialog<ChangedPasswordAnswer>(CPasswordDlgModel::Kind::Change, context, m_pParent);
+}
+
+std::optional<ChangedPasswordAnswer> CWindowPrompts::AskProgramPassword(const PasswordContext& context) {
+    return RunPasswordDialog<ChangedPasswordAnswer>(CPasswordDlgModel::Kind::Subprogram, context, m_pParent);
+}
+
+std::optional<NewPasswordAnswer> CWindowPrompts::AskSetProjectPassword(const PasswordContext& context) {
+    return RunPasswordDialog<NewPasswordAnswer>(CPasswordDlgModel::Kind::SetProject, context, m_pParent);
+}
+
+std::optional<ChangedPasswordAnswer> CWindowPrompts::AskChangeProjectPassword(const PasswordContext& context) {
+    return RunPasswordDialog<ChangedPasswordAnswer>(CPasswordDlgModel::Kind::ChangeProject, context, m_pParent);
 }
 
 std::optional<DeviceMemoryBlock> CWindowPrompts::AskNewDeviceMemory(const std::vector<DeviceMemoryBlock>& blocks,

@@ -29,6 +29,11 @@ public:
     bool EditDeviceMemory(DeviceMemoryBlock& block, bool jqxModel) override;
     bool AskPrintSetup(CPrintSetupModel& model) override;
     bool AskPreviewChoice(CPrintPreviewModel& model) override;
+    std::optional<NewPasswordAnswer> AskSetPlcPassword(const PasswordContext& context) override;
+    std::optional<ChangedPasswordAnswer> AskChangePlcPassword(const PasswordContext& context) override;
+    std::optional<ChangedPasswordAnswer> AskProgramPassword(const PasswordContext& context) override;
+    std::optional<NewPasswordAnswer> AskSetProjectPassword(const PasswordContext& context) override;
+    std::optional<ChangedPasswordAnswer> AskChangeProjectPassword(const PasswordContext& context) override;
 
     // A filter of the form "text|pattern|...||" as a file dialog takes it.
     static QString FileDialogFilter(const std::string& filter);

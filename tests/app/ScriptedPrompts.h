@@ -69,6 +69,27 @@ public:
         const auto edit = Next(blockEdits, std::function<bool(DeviceMemoryBlock&)>{}, "the block window");
         return edit && edit(block);
     }
+    std::optional<NewPasswordAnswer> AskSetPlcPassword(const PasswordContext& context) override {
+        passwordContexts.push_back(context);
+        return Next(plcPasswordsSet, std::optional<NewPasswordAnswer>{}, "the PLC password set dialog");
+    }
+    std::optional<ChangedPasswordAnswer> AskChangePlcPassword(const PasswordContext& context) override {
+        passwordContexts.push_back(context);
+        return Next(plcPasswordsChanged, std::optional<ChangedPasswordAnswer>{}, "the PLC password change dialog");
+    }
+    std::optional<ChangedPasswordAnswer> AskProgramPassword(const PasswordContext& context) override {
+        passwordContexts.push_back(context);
+        return Next(programPasswords, std::optional<ChangedPasswordAnswer>{}, "the program password dialog");
+    }
+    std::optional<NewPasswordAnswer> AskSetProjectPassword(const PasswordContext& context) override {
+        passwordContexts.push_back(context);
+        return Next(projectPasswordsSet, std::optional<NewPasswordAnswer>{}, "the project password set dialog");
+    }
+    std::optional<ChangedPasswordAnswer> AskChangeProjectPassword(const PasswordContext& context) override {
+        passwordContexts.push_back(context);
+        return Next(projectPasswordsChanged, std::optional<ChangedPasswordAnswer>{},
+                    "the project password change dialog");
+    }
 
     // A setup answer works on the dialog's model and says whether it ended
     // with OK; a preview answer is the choice, nothing for Cancel.
@@ -89,7 +110,9 @@ public:
     bool AllAnswered() const {
         return answers.empty() && openPaths.empty() && savePaths.empty() && newProjects.empty() &&
                newPrograms.empty() && programNames.empty() && passwords.empty() && newBlocks.empty() &&
-               blockNames.empty() && blockEdits.empty() && printSetups.empty() && previewChoices.empty();
+               blockNames.empty() && blockEdits.empty() && printSetups.empty() && previewChoices.empty() &&
+               plcPasswordsSet.empty() && plcPasswordsChanged.empty() && programPasswords.empty() &&
+               projectPasswordsSet.empty() && projectPasswordsChanged.empty();
     }
 
     std::deque<PromptAnswer> answers;
@@ -106,6 +129,11 @@ public:
     std::deque<std::optional<int32_t>> previewChoices;
     int printSetupsShown = 0;
     std::vector<CPrintPreviewModel> previewModels;
+    std::deque<std::optional<NewPasswordAnswer>> plcPasswordsSet;
+    std::deque<std::optional<ChangedPasswordAnswer>> plcPasswordsChanged;
+    std::deque<std::optional<ChangedPasswordAnswer>> programPasswords;
+    std::deque<std::optional<NewPasswordAnswer>> projectPasswordsSet;
+    std::deque<std::optional<ChangedPasswordAnswer>> projectPasswordsChanged;
 
     std::vector<std::string> messages;   // UTF-8
     std::vector<std::string> questions;  // UTF-8
@@ -113,6 +141,7 @@ public:
     std::vector<std::string> programNamesSeen;
     std::vector<std::string> suffixes;
     std::vector<std::string> fileNamesSeen;
+    std::vector<PasswordContext> passwordContexts;
 
 private:
     template <typename T>

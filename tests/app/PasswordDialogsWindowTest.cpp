@@ -1,0 +1,147 @@
+#include "FrameFixture.h"
+#include "ModalAnswers.h"
+
+#include "app/ui/WindowPrompts.h"
+#include "document/ui/PasswordDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Presses the OK button of a dialog.
+void PressOk(QWidget* dialog) {
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+void Type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// The frame brings the resource texts.
+using PasswordDialogsWindow = FrameTest;
+
+TEST_F(PasswordDialogsWindow, FieldsShowNoDigitsAndKeepEightBytes) {
+    QApplication::clipboard()->setText(QStringLiteral("0123456789ABCDEFGHIJ"));
+    CChangeProjectPasswordDlg dialog({});
+    for (QLineEdit* edit : {dialog.OldEdit(), dialog.NewEdit(), dialog.ConfirmEdit()}) {
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    }
+    dialog.NewEdit()->setFocus();
+    QTest::keyClick(dialog.NewEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialog.NewEdit()->text(), "01234567");
+    EXPECT_EQ(dialog.PasswordEdit(), nullptr);
+    EXPECT_EQ(dialog.Levels()->checkedId(), 0);
+    EXPECT_TRUE(dialog.OptionBox()->isChecked());
+    dialog.grab().save(QStringLiteral("/tmp/vantor-shots/change-project-password.png"));
+}
+
+TEST_F(PasswordDialogsWindow, ARefusedEntryShowsItsMessageAndKeepsTheDialogOpen) {
+    ModalAnswers modals;
+    CSetPasswordDlg dialog({});
+    dialog.show();
+    Type(dialog.NewEdit(), "1234ABCD");
+    Type(dialog.ConfirmEdit(), "1234ABCE");
+    modals.ExpectMessage();
+    PressOk(&dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(dialog.isVisible());
+
+    Type(dialog.ConfirmEdit(), "1234ABCD");
+    dialog.Levels()->button(2)->setChecked(true);
+    PressOk(&dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_strNew, "1234ABCD");
+    EXPECT_EQ(dialog.m_nLevel, 2);
+    ASSERT_TRUE(modals.Done());
+    EXPECT_EQ(modals.messages, (std::vector<std::string>{"2次输入密码不一致!"}));
+}
+
+TEST_F(PasswordDialogsWindow, ConnectedOnTheJqxLineTheChangeDialogNotesAndEnds) {
+    ModalAnswers modals;
+    CChangePasswordDlg dialog({true, true});
+    dialog.show();
+    Type(dialog.OldEdit(), "00000000");
+    Type(dialog.NewEdit(), "abcdef01");
+    Type(dialog.ConfirmEdit(), "abcdef01");
+    modals.ExpectMessage();
+    PressOk(&dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(modals.messages, (std::vector<std::string>{"新密码将在程序写入后起作用!"}));
+}
+
+TEST_F(PasswordDialogsWindow, ThePromptsRunTheDialogsAndHandBackTheirFields) {
+    QWidget parent;
+    CWindowPrompts prompts(&parent);
+    ModalAnswers modals;
+    modals.Expect([](QWidget* modal) {
+        auto* dialog = qobject_cast<CPasswordDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        Type(dialog->NewEdit(), "0000FFFF");
+        Type(dialog->ConfirmEdit(), "0000FFFF");
+        dialog->OptionBox()->setChecked(false);
+        dialog->Levels()->button(1)->setChecked(true);
+        PressOk(dialog);
+    });
+    const std::optional<NewPasswordAnswer> answer = prompts.AskSetProjectPassword({});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->strNew, "0000FFFF");
+    EXPECT_EQ(answer->nLevel, 1);
+    EXPECT_EQ(answer->bOption, 0);
+
+    modals.Expect([](QWidget* modal) {
+        auto* dialog = qobject_cast<CPasswordDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    });
+    EXPECT_FALSE(prompts.AskProgramPassword({}));
+    EXPECT_TRUE(modals.Done());
+}
+
+using LockedProjectWindowTest = FrameTest;
+
+TEST_F(LockedProjectWindowTest, ALockedProjectAsksThroughTheEnterPasswordDialog) {
+    NewProject();
+    frame->m_nProjectPasswordState = 1;
+    frame->m_strProjectPassword = "1234ABCD";
+    const std::string path = PathOf("locked.rnx");
+    SaveAs(path);
+    frame->OnFileClose();
+
+    // The frame's own prompts: the real dialog, refusing a short entry first.
+    CWindowPrompts prompts(frame);
+    frame->SetPrompts(&prompts);
+    ModalAnswers modals;
+    modals.Expect([&modals](QWidget* modal) {
+        auto* dialog = qobject_cast<CEnterPasswordDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->PasswordEdit()->echoMode(), QLineEdit::Password);
+        Type(dialog->PasswordEdit(), "1234");
+        modals.ExpectMessage();
+        PressOk(dialog);
+        Type(dialog->PasswordEdit(), "1234abcd");
+        PressOk(dialog);
+    });
+    EXPECT_EQ(frame->OpenProject(path), 1);
+    frame->SetPrompts(&script);
+    EXPECT_TRUE(modals.Done());
+    EXPECT_EQ(modals.messages, (std::vector<std::string>{"密码字数必须为8!"}));
+    // The comparison is exact: lower-case digits do not open it.
+    EXPECT_EQ(frame->m_bEditEnabled, 0);
+    EXPECT_EQ(frame->m_nPasswordFailures, 1);
+}
+
+} // namespace
