@@ -14,6 +14,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,11 @@ protected:
         while (App().GetRecentProjects()->GetSize() > 0) {
             App().GetRecentProjects()->Remove(0);
         }
+        // Other test runs on the machine use the same names: the process id
+        // keeps the folders apart.
         folder = std::filesystem::path(testing::TempDir()) /
-                 ("vantor-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("vantor-" + std::to_string(getpid()) + "-" +
+                  std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
@@ -40,6 +44,8 @@ protected:
         App().ExitInstance();
         App().SetPrompts(nullptr);
         QApplication::processEvents();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     std::string PathOf(const std::string& name) const { return (folder / name).string(); }
