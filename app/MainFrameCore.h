@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CDrawContext;
@@ -184,10 +185,16 @@ public:
     void HangUpModem();
     void ShowLinkError(const std::string& text) override { ShowMessage(text); }
     IUserPrompts* FramePrompts() const override { return m_pPrompts; }
-    // The window side of the link's commands: the PLC read the monitor start
-    // offers, the active editor's monitoring switch (it starts or stops),
-    // a line of the ladder editor's unit, the simulator's start of a run.
-    virtual void ReadFromPlc() {}
+    // The PLC read (32760) and write (32807) of a whole project; the read
+    // gives 1 when every chosen part came. The document dialog (32904).
+    int32_t ReadFromPlc();
+    void WriteToPlc();
+    bool OnUpdatePlcRead() const;
+    bool OnUpdatePlcWrite() const;
+    void OnPlcDocuments();
+    // The window side of the link's commands: the active editor's
+    // monitoring switch (it starts or stops), a line of the ladder editor's
+    // unit, the simulator's start of a run.
     virtual void ToggleEditorMonitoring() {}
     virtual void SelectLadderLine(int32_t /*line*/) {}
     virtual void PrepareSimulationRun() {}
@@ -238,6 +245,8 @@ private:
     bool CheckPackModel(CPlcLink& link);
     bool CheckPackStopped(CPlcLink& link);
     void CopyWithPack(bool toPack);
+    std::optional<uint16_t> ReadPlcModel(bool withVersion);
+    void AdoptPlcModel(uint16_t model);
 
     // The steps the file commands share.
     void StopSimulationClock();

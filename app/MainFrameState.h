@@ -182,6 +182,15 @@ public:
     // port. The port list is read under this root ("/" on the machine).
     std::function<std::unique_ptr<platform::ISerialDevice>()> m_makeSerialDevice;
     std::string m_strSerialRoot = "/";
+    // The parts the last PLC read chose.
+    int32_t m_bReadProgram = 0;
+    int32_t m_bReadParameters = 0;
+    int32_t m_bReadComments = 0;
+    int32_t m_bReadDocumentTable = 0;
+    int32_t m_bReadDeviceMemory = 0;
+    int32_t m_nTransferLen = 0;
+    // The random bytes of the transfer sessions; null draws its own.
+    std::function<uint8_t()> m_randomByte;
 
     // The low byte of the station number, which starts every request.
     uint8_t StationByte() const { return static_cast<uint8_t>(m_nStation & 0xFF); }

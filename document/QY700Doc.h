@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document/ProjectRecords.h"
+#include "link/PlcFrames.h"
 #include "link/PlcPassword.h"
 #include "program/PlcProgram.h"
 
@@ -191,13 +192,41 @@ public:
     // password when the rule needs it and unlocks the PLC. 1 to go on; 0 when
     // the operation must end, with the reason in m_strLinkStatus (the
     // cancel text when the dialog was cancelled).
-    int32_t UnlockPlc(UnlockRule rule, int32_t cancelTextId);
+    // With keepPassword, an entered password and the state's level are kept
+    // as the frame's PLC password pair.
+    int32_t UnlockPlc(UnlockRule rule, int32_t cancelTextId, bool keepPassword = false);
     // The PLC menu's password commands (32962 set, 32963 unlock, 32964
     // delete), enabled while the link is connected.
     void OnPlcPasswordSet();
     void OnPlcPasswordUnlock();
     void OnPlcPasswordDelete();
     static bool OnUpdatePlcPassword();
+    // The frame's link, copied into m_pLink; null (with 61486) when not
+    // connected.
+    CPlcLink* TakeConnectedLink();
+
+    // --- PLC transfers (link/*Transfer.cpp, link/PlcDocumentDialog.cpp) -----------
+    // Each returns 1, or 0 with the reason in m_strLinkStatus; a read
+    // replaces its part of the project only when all of it came.
+    int32_t WriteProgramToPlc();
+    int32_t ReadProgramFromPlc();
+    int32_t WritePlcComments();
+    int32_t ReadPlcComments();
+    int32_t WriteParametersToPlc();
+    int32_t ReadParametersFromPlc();
+    int32_t WriteDeviceMemoryToPlc();
+    int32_t ReadDeviceMemoryFromPlc();
+    int32_t WriteDocumentToPlc();
+    int32_t ReadDocumentFromPlc();
+    // Appends the code words of the instruction lines (2 bytes each, high
+    // first) and advances the position by their count: 1; 0 when a line does
+    // not encode (the position is then that line's index); -1 past the
+    // program capacity.
+    int32_t EncodeProgramToCode(const IlLines& lines, std::vector<uint8_t>& code, int32_t& position);
+    // 1 when the range is one the open model line's PLC has.
+    int32_t CheckDeviceRange(int32_t kind, int32_t first, int32_t last) const;
+    // The session value of the last program or parameter write.
+    int32_t m_nSessionByte = 0;
 
     // --- Members -------------------------------------------------------------
     std::vector<PLabelAlias> m_aliases;
@@ -254,9 +283,14 @@ public:
     IProjectWindow* m_pWindow = nullptr;  // not owned; null shows nothing
 
 private:
-    // The frame's link, copied into m_pLink; null (with 61486) when not
-    // connected.
-    CPlcLink* TakeConnectedLink();
+    // The session start of a transfer (function 103) in `frame`: the
+    // session byte, or -1 when the PLC's model could not be read.
+    int32_t BuildSessionStart(PlcFrame& frame, bool read);
+    // A ladder unit drawn anew from its lines, keeping its comment display.
+    bool RebuildLadder(CLadderProgram& unit);
+    // The 24 analog registers from 0x6378, and back.
+    std::vector<uint16_t> AnalogRegisters() const;
+    void TakeAnalogRegisters(const uint16_t* words);
     // Sends a password frame: true when the PLC took it; else the reason
     // (the transaction's text, or refusedTextId) is shown.
     bool SendPasswordOrShow(const std::string& password, uint16_t code, int32_t refusedTextId);

@@ -50,12 +50,12 @@ int32_t CQY700Doc::ReadPasswordLevel() {
     return link != nullptr ? ReadPlcPasswordLevel(*link, Station(), m_strLinkStatus) : 0;
 }
 
-int32_t CQY700Doc::UnlockPlc(UnlockRule rule, int32_t cancelTextId) {
+int32_t CQY700Doc::UnlockPlc(UnlockRule rule, int32_t cancelTextId, bool keepPassword) {
     CMainFrameState* frame = GetMainFrameState();
     if (TakeConnectedLink() == nullptr) {
         return 0;
     }
-    return UnlockPlcOnLink(*frame, rule, m_bPlcUnlocked, cancelTextId, m_strLinkStatus);
+    return UnlockPlcOnLink(*frame, rule, m_bPlcUnlocked, cancelTextId, m_strLinkStatus, keepPassword);
 }
 
 bool CQY700Doc::SendPasswordOrShow(const std::string& password, uint16_t code, int32_t refusedTextId) {

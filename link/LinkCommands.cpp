@@ -10,6 +10,7 @@
 #include "link/ModemDialog.h"
 #include "link/PlcFrames.h"
 #include "link/PlcLink.h"
+#include "link/PlcDocumentDialog.h"
 #include "link/PlcPassword.h"
 #include "link/RtcDialog.h"
 #include "link/TransferProgress.h"
@@ -409,6 +410,17 @@ void CMainFrameCore::CopyWithPack(bool toPack) {
 
 void CMainFrameCore::OnCopyPlcToPack() { CopyWithPack(true); }
 void CMainFrameCore::OnCopyPackToPlc() { CopyWithPack(false); }
+
+// --- Documents --------------------------------------------------------------------------------------
+
+void CMainFrameCore::OnPlcDocuments() {
+    if (m_pDoc == nullptr || m_pLinkPrompts == nullptr) {
+        return;
+    }
+    CPlcDocumentDlg dialog(*this, *m_pDoc);
+    dialog.OnInitDialog();
+    m_pLinkPrompts->RunPlcDocumentDialog(dialog);
+}
 
 // --- Monitor ---------------------------------------------------------------------------------------
 

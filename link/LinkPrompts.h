@@ -11,7 +11,10 @@
 class CConnectDlg;
 class CFormatSearchDlg;
 class CModemDlg;
+class CPlcDocumentDlg;
+class CReadSelectDlg;
 class CRtcDlg;
+class CWriteSelectDlg;
 
 struct PlcPasswordChoice {
     std::string strPassword;
@@ -35,6 +38,11 @@ public:
     virtual void RunFormatSearch(CFormatSearchDlg& search) = 0;
     virtual void RunModemDialog(CModemDlg& dialog) = 0;
     virtual void RunRtcDialog(CRtcDlg& dialog) = 0;
+    // The check trees of the read and the write: true when OK stored the
+    // choice.
+    virtual bool RunReadSelection(CReadSelectDlg& dialog) = 0;
+    virtual bool RunWriteSelection(CWriteSelectDlg& dialog) = 0;
+    virtual void RunPlcDocumentDialog(CPlcDocumentDlg& dialog) = 0;
     // The station number dialog: 1 to 255, nothing when cancelled.
     virtual std::optional<int32_t> AskStationId(int32_t current) = 0;
     // A new PLC password and its level, typed twice; the old one, a new one

@@ -5,11 +5,11 @@
 #include "link/LinkTexts.h"
 #include "link/PlcFrames.h"
 #include "link/PlcLink.h"
+#include "link/TransferSteps.h"
 
 namespace {
 
 constexpr std::size_t kPasswordReplyLength = 8;
-constexpr std::size_t kWordReplyLength = 7;
 
 bool RuleCoversLevel(UnlockRule rule, int32_t level) {
     switch (rule) {
@@ -18,23 +18,6 @@ bool RuleCoversLevel(UnlockRule rule, int32_t level) {
     case UnlockRule::Levels1And3: return level == 1 || level == 3;
     }
     return false;
-}
-
-// One system word, or -1 with the failure's text.
-int32_t ReadSystemWord(CPlcLink& link, uint8_t station, uint16_t address, int32_t badReplyText, std::string& status) {
-    uint8_t reply[CPlcLink::kReplyBufferSize] = {};
-    const int32_t result = link.CommandSend(BuildReadSystemFrame(station, address, 1), reply, kWordReplyLength);
-    if (result != kLinkOk) {
-        status = LoadLinkString(TransferResultTextId(result));
-        return -1;
-    }
-    if (ReplyFunction(reply, kWordReplyLength) != kFnReadSystem) {
-        if (badReplyText != 0) {
-            status = LoadLinkString(badReplyText);
-        }
-        return -1;
-    }
-    return ReplyWord(reply, 0);
 }
 
 } // namespace
@@ -49,11 +32,17 @@ bool NeedsPlcPassword(int32_t state, UnlockRule rule, bool unlocked) {
 }
 
 int32_t ReadPlcPasswordState(CPlcLink& link, uint8_t station, std::string& status) {
-    return ReadSystemWord(link, station, kWordPasswordState, kStrReadPasswordStateFailed, status);
+    std::string failure;
+    const std::optional<uint16_t> state = ReadSystemWord(link, station, kWordPasswordState, failure);
+    if (!state) {
+        status = failure.empty() ? LoadLinkString(kStrReadPasswordStateFailed) : failure;
+        return -1;
+    }
+    return *state;
 }
 
 int32_t ReadPlcPasswordLevel(CPlcLink& link, uint8_t station, std::string& status) {
-    return std::max(ReadSystemWord(link, station, kWordPasswordLevel, 0, status), 0);
+    return ReadSystemWord(link, station, kWordPasswordLevel, status).value_or(0);
 }
 
 bool SendPlcPassword(CPlcLink& link, uint8_t station, const std::string& password, uint16_t code,
@@ -81,7 +70,7 @@ bool SendPlcPassword(CPlcLink& link, uint8_t station, const std::string& passwor
 }
 
 int32_t UnlockPlcOnLink(CMainFrameState& frame, UnlockRule rule, int32_t& unlocked, int32_t cancelTextId,
-                        std::string& status) {
+                        std::string& status, bool keepPassword) {
     CPlcLink* link = frame.ConnectedLink();
     if (link == nullptr) {
         status = LoadLinkString(kStrNotConnected);
@@ -105,5 +94,9 @@ int32_t UnlockPlcOnLink(CMainFrameState& frame, UnlockRule rule, int32_t& unlock
         return 0;
     }
     unlocked = 1;
+    if (keepPassword) {
+        frame.m_strPlcPassword = *password;
+        frame.m_nPlcPasswordLevel = state & 3;
+    }
     return 1;
 }

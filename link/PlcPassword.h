@@ -38,5 +38,7 @@ bool SendPlcPassword(CPlcLink& link, uint8_t station, const std::string& passwor
 // password (the shell's enter-password dialog) when the rule needs it.
 // 1 to go on, with `unlocked` set after a good unlock; 0 when the
 // operation must end (cancelTextId's text when the dialog was cancelled).
+// With keepPassword, an entered password and the state's two low bits
+// become the frame's PLC password pair.
 int32_t UnlockPlcOnLink(CMainFrameState& frame, UnlockRule rule, int32_t& unlocked, int32_t cancelTextId,
-                        std::string& status);
+                        std::string& status, bool keepPassword = false);

@@ -15,12 +15,15 @@ enum LinkCommandId : int {
     kCmdPackToPlc = 32734,
     kCmdPlcToPack = 32737,
     kCmdStationId = 32755,
+    kCmdPlcRead = 32760,
     kCmdRtcSettings = 32756,
     kCmdPlcClear = 32758,
     kCmdPlcStop = 32761,
     kCmdPlcRun = 32762,
     kCmdPlcConnect = 32763,
+    kCmdPlcWrite = 32807,
     kCmdMonitor = 32808,
+    kCmdPlcDocuments = 32904,
     kCmdPasswordSet = 32962,
     kCmdPasswordUnlock = 32963,
     kCmdPasswordDelete = 32964,
@@ -52,6 +55,9 @@ void CMainFrame::DefineLinkCommands() {
     m_commands[kCmdMonitor] = {[this] { OnMonitor(); }, [this] { return OnUpdateMonitor(); },
                                [this] { return OnUpdateMonitor() && IsMonitoring(); }};
     m_commands[kCmdGotoErrorStep] = {[this] { OnGotoErrorStep(); }, connected, nullptr};
+    m_commands[kCmdPlcRead] = {[this] { ReadFromPlc(); }, [this] { return OnUpdatePlcRead(); }, nullptr};
+    m_commands[kCmdPlcWrite] = {[this] { WriteToPlc(); }, [this] { return OnUpdatePlcWrite(); }, nullptr};
+    m_commands[kCmdPlcDocuments] = {[this] { OnPlcDocuments(); }, [this] { return m_pDoc != nullptr; }, nullptr};
     const auto password = [this] { return m_pDoc != nullptr && CQY700Doc::OnUpdatePlcPassword(); };
     m_commands[kCmdPasswordSet] = {document(&CQY700Doc::OnPlcPasswordSet), password, nullptr};
     m_commands[kCmdPasswordUnlock] = {document(&CQY700Doc::OnPlcPasswordUnlock), password, nullptr};

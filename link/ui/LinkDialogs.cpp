@@ -3,7 +3,11 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/ModelessDialogs.h"
 #include "app/ui/UiText.h"
+#include "app/ui/CJTreeCtrl.h"
+#include "app/ui/ListCtrls.h"
 #include "link/ConnectDialog.h"
+#include "link/PlcDocumentDialog.h"
+#include "link/TransferSelection.h"
 #include "link/ModemDialog.h"
 #include "link/RtcDialog.h"
 
@@ -76,6 +80,19 @@ enum LinkDialogTextId : int32_t {
     kStrEightBits = 63751,
     kStrOneStopBit = 63752,
     kStrTwoStopBits = 63753,
+    kStrReadSelectTitle = 63758,
+    kStrWriteSelectTitle = 63759,
+    kStrDocumentsTitle = 63760,
+    kStrJumpLabel = 63761,
+    kStrWriteNumbersLabel = 63762,
+    kStrReadNumbersLabel = 63763,
+    kStrWriteButton = 63764,
+    kStrReadButton = 63765,
+    kStrAlignLeftButton = 63766,
+    kStrAlignCenterButton = 63767,
+    kStrAlignRightButton = 63768,
+    kStrDocumentNumberColumn = 61573,
+    kStrContentColumn = 61574,
 };
 
 // A group of radio buttons in a box, ids 0 up.
@@ -554,4 +571,166 @@ std::optional<PlcPasswordChange> CWindowLinkPrompts::AskChangePassword() {
         return std::nullopt;
     }
     return PlcPasswordChange{*old, *password, 0};
+}
+
+// --- Transfer selection ----------------------------------------------------------------
+
+CTransferSelectWindow::CTransferSelectWindow(CTransferSelectDlg& model, bool (*ok)(CTransferSelectDlg&),
+                                             QWidget* parent)
+    : QDialog(parent), m_model(model) {
+    auto* layout = new QVBoxLayout(this);
+    m_pTree = new CCJTreeCtrl(this);
+    m_pTree->setHeaderHidden(true);
+    m_pTree->SetCheckBoxes(true);
+    m_pTree->Attach(&m_model.m_tree);
+    layout->addWidget(m_pTree);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(LoadQString(kStrOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(LoadQString(kStrCancel));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this, ok] {
+        if (ok(m_model)) {
+            accept();
+        }
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The box is toggled already; the model passes it on to the children.
+    connect(m_pTree, &CCJTreeCtrl::checkToggled, this, [this](TreeItem* item) { m_model.OnItemClicked(item); });
+    setMinimumSize(280, 320);
+}
+
+CTransferSelectWindow::~CTransferSelectWindow() { m_pTree->Attach(nullptr); }
+
+// --- Documents -----------------------------------------------------------------------------
+
+CPlcDocumentWindow::CPlcDocumentWindow(CPlcDocumentDlg& model, QWidget* parent) : QDialog(parent), m_model(model) {
+    setWindowTitle(LoadQString(kStrDocumentsTitle));
+    auto* layout = new QVBoxLayout(this);
+    auto* jump = new QFormLayout;
+    m_pJump = new QComboBox(this);
+    for (std::size_t row = 0; row < kPlcDocumentCount; ++row) {
+        m_pJump->addItem(ToQString(CPlcDocumentDlg::RowName(row)));
+    }
+    jump->addRow(LoadQString(kStrJumpLabel), m_pJump);
+    layout->addLayout(jump);
+    m_pList = new CEditListCtrl(this);
+    m_pList->SetGridLines(true);
+    m_pList->InsertColumn(0, QString(), Qt::AlignLeft, 0);
+    m_pList->InsertColumn(1, LoadQString(kStrDocumentNumberColumn), Qt::AlignLeft, 90);
+    m_pList->InsertColumn(2, LoadQString(kStrContentColumn), Qt::AlignLeft, 260);
+    m_pList->Core().SetColumnCount(3);
+    for (std::size_t row = 0; row < kPlcDocumentCount; ++row) {
+        m_pList->Core().InsertRow(static_cast<int32_t>(row), CPlcDocumentDlg::RowName(row), 1);
+    }
+    ShowRows();
+    layout->addWidget(m_pList);
+
+    auto* align = new QHBoxLayout;
+    const std::pair<int32_t, void (CPlcDocumentDlg::*)()> aligns[] = {
+        {kStrAlignLeftButton, &CPlcDocumentDlg::OnAlignLeft},
+        {kStrAlignCenterButton, &CPlcDocumentDlg::OnAlignCenter},
+        {kStrAlignRightButton, &CPlcDocumentDlg::OnAlignRight}};
+    for (const auto& [text, handler] : aligns) {
+        QPushButton* button = Button(this, text);
+        align->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, handler = handler] {
+            TakeRows();
+            (m_model.*handler)();
+            ShowRows();
+            if (m_model.m_nCurRow >= 0) {
+                if (CListCellEdit* editor = m_pList->EditSubItem(m_model.m_nCurRow, 2)) {
+                    editor->LimitText(kPlcDocumentBytes);
+                }
+            }
+        });
+    }
+    layout->addLayout(align);
+
+    auto* transfers = new QGridLayout;
+    m_pWrite = new QLineEdit(this);
+    m_pRead = new QLineEdit(this);
+    m_pWrite->setMaxLength(10);
+    m_pRead->setMaxLength(10);
+    QPushButton* write = Button(this, kStrWriteButton);
+    QPushButton* read = Button(this, kStrReadButton);
+    transfers->addWidget(new QLabel(LoadQString(kStrWriteNumbersLabel), this), 0, 0);
+    transfers->addWidget(m_pWrite, 0, 1);
+    transfers->addWidget(write, 0, 2);
+    transfers->addWidget(new QLabel(LoadQString(kStrReadNumbersLabel), this), 1, 0);
+    transfers->addWidget(m_pRead, 1, 1);
+    transfers->addWidget(read, 1, 2);
+    layout->addLayout(transfers);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_pWrite, m_pRead, write, read}) {
+        control->setEnabled(m_model.TransfersEnabled());
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(LoadQString(kStrOk));
+    buttons->button(QDialogButtonBox::Cancel)->setText(LoadQString(kStrCancel));
+    layout->addWidget(buttons);
+
+    connect(m_pJump, &QComboBox::currentIndexChanged, this, [this](int row) {
+        m_pList->scrollTo(m_pList->model()->index(row, 1), QAbstractItemView::PositionAtTop);
+    });
+    connect(m_pList, &CEditListCtrl::leftPressed, this, [this](const QPoint& point) {
+        int column = 0;
+        const int row = m_pList->HitTestEx(point, &column);
+        if (row >= 0 && column == 2) {
+            m_model.m_nCurRow = row;
+            if (CListCellEdit* editor = m_pList->EditSubItem(row, 2)) {
+                editor->LimitText(kPlcDocumentBytes);
+            }
+        }
+    });
+    connect(write, &QPushButton::clicked, this, [this] {
+        TakeRows();
+        m_model.m_strWriteNumbers = FromQString(m_pWrite->text());
+        m_model.OnWriteDocuments();
+    });
+    connect(read, &QPushButton::clicked, this, [this] {
+        TakeRows();
+        m_model.m_strReadNumbers = FromQString(m_pRead->text());
+        m_model.OnReadDocuments();
+        ShowRows();
+    });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        TakeRows();
+        m_model.OnOK();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    setMinimumSize(420, 480);
+}
+
+void CPlcDocumentWindow::TakeRows() {
+    if (CListCellEdit* editor = m_pList->CurrentEditor()) {
+        editor->Commit();
+    }
+    for (std::size_t row = 0; row < m_model.m_rows.size(); ++row) {
+        m_model.m_rows[row] = m_pList->Core().GetText(static_cast<int32_t>(row), 2);
+    }
+}
+
+void CPlcDocumentWindow::ShowRows() {
+    for (std::size_t row = 0; row < m_model.m_rows.size(); ++row) {
+        m_pList->Core().SetText(static_cast<int32_t>(row), 2, m_model.m_rows[row]);
+    }
+}
+
+bool CWindowLinkPrompts::RunReadSelection(CReadSelectDlg& dialog) {
+    CTransferSelectWindow window(
+        dialog, [](CTransferSelectDlg& model) { return static_cast<CReadSelectDlg&>(model).OnOK(); }, m_pParent);
+    window.setWindowTitle(LoadQString(kStrReadSelectTitle));
+    return window.exec() == QDialog::Accepted;
+}
+
+bool CWindowLinkPrompts::RunWriteSelection(CWriteSelectDlg& dialog) {
+    CTransferSelectWindow window(
+        dialog, [](CTransferSelectDlg& model) { return static_cast<CWriteSelectDlg&>(model).OnOK(); }, m_pParent);
+    window.setWindowTitle(LoadQString(kStrWriteSelectTitle));
+    return window.exec() == QDialog::Accepted;
+}
+
+void CWindowLinkPrompts::RunPlcDocumentDialog(CPlcDocumentDlg& dialog) {
+    CPlcDocumentWindow window(dialog, m_pParent);
+    window.exec();
 }

@@ -12,7 +12,11 @@
 #include <QTimer>
 
 class CConnectDlg;
+class CEditListCtrl;
 class CFormatSearchDlg;
+class CPlcDocumentDlg;
+class CCJTreeCtrl;
+class CTransferSelectDlg;
 class CMainFrame;
 class CModemDlg;
 class CRtcDlg;
@@ -110,6 +114,40 @@ private:
     bool m_bFilling = false;
 };
 
+// The check tree of the PLC read or write over its model; OK asks the
+// model, which may keep the dialog open.
+class CTransferSelectWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    CTransferSelectWindow(CTransferSelectDlg& model, bool (*ok)(CTransferSelectDlg&), QWidget* parent);
+    ~CTransferSelectWindow() override;
+    CCJTreeCtrl* Tree() const { return m_pTree; }
+
+private:
+    CTransferSelectDlg& m_model;
+    CCJTreeCtrl* m_pTree = nullptr;
+};
+
+// The document dialog over its model and the shared edit list.
+class CPlcDocumentWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    CPlcDocumentWindow(CPlcDocumentDlg& model, QWidget* parent);
+    CEditListCtrl* List() const { return m_pList; }
+
+private:
+    void TakeRows();
+    void ShowRows();
+
+    CPlcDocumentDlg& m_model;
+    CEditListCtrl* m_pList = nullptr;
+    QComboBox* m_pJump = nullptr;
+    QLineEdit* m_pWrite = nullptr;
+    QLineEdit* m_pRead = nullptr;
+};
+
 // The frame's progress window, for the transfers.
 class CProgressWindowAdapter : public QObject, public ITransferProgress {
     Q_OBJECT
@@ -141,6 +179,9 @@ public:
     std::optional<int32_t> AskStationId(int32_t current) override;
     std::optional<PlcPasswordChoice> AskSetPassword() override;
     std::optional<PlcPasswordChange> AskChangePassword() override;
+    bool RunReadSelection(CReadSelectDlg& dialog) override;
+    bool RunWriteSelection(CWriteSelectDlg& dialog) override;
+    void RunPlcDocumentDialog(CPlcDocumentDlg& dialog) override;
 
 private:
     QWidget* m_pParent;

@@ -7,7 +7,11 @@
 #include "app/LinkSettings.h"
 #include "link/ConnectDialog.h"
 #include "link/ModemDialog.h"
+#include "link/PlcDocumentDialog.h"
+#include "link/TransferSelection.h"
 #include "link/RtcDialog.h"
+#include "app/ui/CJTreeCtrl.h"
+#include "app/ui/ListCtrls.h"
 #include "link/ui/LinkDialogs.h"
 #include "tests/support/FakePlc.h"
 #include "tests/support/RecordingSerialDevice.h"
@@ -18,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTreeWidgetItem>
 
 #include <filesystem>
 
@@ -125,6 +130,28 @@ TEST_F(LinkWindowsTest, ModemDialogDialsUnderItsTimers) {
     EXPECT_EQ(model.m_nStatusId, 62867);
     ASSERT_TRUE(window.grab().save(QString::fromStdString(ShotPath("modem-dialog.png"))));
     frame->m_bModemConnected = 0;
+}
+
+TEST_F(LinkWindowsTest, SelectionAndDocumentDialogs) {
+    NewProject();
+    CWriteSelectDlg write(*frame);
+    write.OnInitDialog();
+    CTransferSelectWindow tree(
+        write, [](CTransferSelectDlg& model) { return static_cast<CWriteSelectDlg&>(model).OnOK(); }, frame);
+    tree.show();
+    ASSERT_NE(tree.Tree()->WidgetItem(write.Root()), nullptr);
+    EXPECT_EQ(tree.Tree()->WidgetItem(write.Root())->child(0)->text(0), "程式");
+    ASSERT_TRUE(tree.grab().save(QString::fromStdString(ShotPath("write-select.png"))));
+
+    frame->m_pDoc->m_documentTable[0] = "abc";
+    CPlcDocumentDlg documents(*frame, *frame->m_pDoc);
+    documents.OnInitDialog();
+    CPlcDocumentWindow window(documents, frame);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.List()->Core().GetText(0, 2), "abc");
+    EXPECT_EQ(window.List()->Core().GetText(129, 1), platform::Utf8ToGbk("文档130"));
+    ASSERT_TRUE(window.grab().save(QString::fromStdString(ShotPath("documents.png"))));
 }
 
 TEST_F(LinkWindowsTest, PlcMenuCommandsFollowTheLink) {

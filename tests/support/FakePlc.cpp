@@ -348,6 +348,10 @@ std::optional<std::vector<uint8_t>> FakePlc::TakeRtuRequest(bool& ascii, std::si
         return std::nullopt;
     }
     std::vector<uint8_t>& in = m_input;
+    // The start of a modem escape waits for the rest of it.
+    if (m_bModem && !in.empty() && in.size() < 3 && std::all_of(in.begin(), in.end(), [](uint8_t c) { return c == '+'; })) {
+        return std::nullopt;
+    }
     while (!in.empty()) {
         // The modem line probe comes binary in both framings.
         if (in.size() >= 4 && in[0] == 0x01 && in[1] == kFnModemCheck && CrcMatches(in.data(), 4)) {

@@ -6,7 +6,9 @@
 #include "link/ConnectDialog.h"
 #include "link/LinkPrompts.h"
 #include "link/ModemDialog.h"
+#include "link/PlcDocumentDialog.h"
 #include "link/RtcDialog.h"
+#include "link/TransferSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,27 @@ public:
         return Next(stations, "the station dialog");
     }
 
+    // The check trees: the test's step adjusts the ticks, then OK.
+    bool RunReadSelection(CReadSelectDlg& dialog) override {
+        asked.push_back("read selection");
+        if (readSelection && !readSelection(dialog)) {
+            return false;
+        }
+        return dialog.OnOK();
+    }
+    bool RunWriteSelection(CWriteSelectDlg& dialog) override {
+        asked.push_back("write selection");
+        if (writeSelection && !writeSelection(dialog)) {
+            return false;
+        }
+        return dialog.OnOK();
+    }
+    void RunPlcDocumentDialog(CPlcDocumentDlg& dialog) override {
+        asked.push_back("documents");
+        if (documents) {
+            documents(dialog);
+        }
+    }
     std::optional<PlcPasswordChoice> AskSetPassword() override {
         asked.push_back("set password");
         return Next(setPasswords, "the set-password dialog");
@@ -74,6 +97,10 @@ public:
     std::function<void(CConnectDlg&)> connect;
     std::function<void(CModemDlg&)> modem;
     std::function<void(CRtcDlg&)> rtc;
+    // False cancels the dialog.
+    std::function<bool(CReadSelectDlg&)> readSelection;
+    std::function<bool(CWriteSelectDlg&)> writeSelection;
+    std::function<void(CPlcDocumentDlg&)> documents;
     std::deque<std::optional<int32_t>> stations;
     int cancelSearchAfter = -1;
     std::vector<int> searchTrials;

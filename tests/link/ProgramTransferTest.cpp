@@ -1,0 +1,170 @@
+// The program transfer against the fake PLC: written scrambled, stored
+// plain, read back equal; the header, count word, END and capacity rules.
+
+#include "TransferFixture.h"
+
+#include "ladder/LadderProgram.h"
+#include "link/LinkTexts.h"
+
+namespace {
+
+class ProgramTransferTest : public TransferTest, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Framing, ProgramTransferTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Ascii" : "Rtu"; });
+
+TEST_P(ProgramTransferTest, ProgramsComeBackEqual) {
+    CQY700Doc& doc = NewDocument();
+    ConnectDirectly(GetParam());
+    AddProgram(doc, "main", IlUnit({"* start", "LD X000", "OUT Y000"}));
+    AddProgram(doc, "second", IlUnit({"LD X001", "MOV K5 D0", "OUT Y001", "END"}));
+    doc.SelectProgram(1);
+    ASSERT_EQ(doc.ConvertIlToLadder(), 1);
+    doc.m_programs[1].pUnit->m_nPasswordState = 2;
+    doc.m_programs[1].pUnit->m_strPassword = "00001a2b";
+    doc.m_programsToWrite = doc.m_programs;
+    ASSERT_EQ(doc.WriteProgramToPlc(), 1) << Utf8(doc.m_strLinkStatus);
+
+    // The PLC holds the code plain; the wire carried it scrambled.
+    const int session = 0x5B & 0x3C;
+    const std::vector<std::vector<uint8_t>> writes = Requests(kFnWriteProgram);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(plc.Word(kWordProgramMemory) ^ (writes[0][7] << 8 | writes[0][8]), session << 8 | session);
+    EXPECT_EQ(plc.Word(kWordBlockCount), 2 + 16);
+    EXPECT_EQ(Requests(kFnSessionStart).size(), 1u);
+    EXPECT_EQ(sleeper.Sleeper().Pauses(), (std::vector<int32_t>{3000, 400, 400, 400, 400, 400}));
+
+    CQY700Doc& fresh = NewDocument();
+    ASSERT_EQ(fresh.ReadProgramFromPlc(), 1) << Utf8(fresh.m_strLinkStatus);
+    ASSERT_EQ(fresh.m_programs.size(), 2u);
+    EXPECT_EQ(fresh.m_programs[0].strName, "main");
+    EXPECT_EQ(fresh.m_programs[0].nType, kProgramIl);
+    EXPECT_EQ(Statements(*fresh.m_programs[0].pUnit), (std::vector<std::string>{"LD X000", "OUT Y000"}));
+    EXPECT_EQ(fresh.m_programs[1].strName, "second");
+    EXPECT_EQ(fresh.m_programs[1].nType, kProgramLadder);
+    EXPECT_EQ(Statements(*fresh.m_programs[1].pUnit), Statements(*doc.m_programs[1].pUnit));
+    EXPECT_EQ(fresh.m_programs[1].pUnit->m_strPassword, "00001a2b");
+    EXPECT_NE(fresh.m_programs[1].pUnit->m_nPasswordState, 0);
+    EXPECT_EQ(fresh.m_programs[0].pUnit->m_nPasswordState, 0);
+    EXPECT_EQ(fresh.m_nCurProgram, 1);
+}
+
+TEST_F(ProgramTransferTest, JqxLineWritesPlainInBlocksOfFifty) {
+    CQY700Doc& doc = NewDocument(true);
+    ConnectDirectly();
+    std::vector<const char*> many(60, "LD X000");
+    auto unit = std::make_shared<CBooleanProgram>();
+    for (const char* statement : many) {
+        unit->AppendLine(kIlInstruction, 1, statement);
+    }
+    AddProgram(doc, "main", unit);
+    doc.SelectProgram(0);
+    doc.m_programsToWrite = doc.m_programs;
+    frame.m_strPlcPassword = "11223344";
+    frame.m_nPlcPasswordLevel = 2;
+    ASSERT_EQ(doc.WriteProgramToPlc(), 1) << Utf8(doc.m_strLinkStatus);
+    EXPECT_TRUE(Requests(kFnSessionStart).empty());
+    const std::vector<std::vector<uint8_t>> writes = Requests(kFnWriteProgram);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0][5], 50);
+    EXPECT_EQ(writes[1][5], 11);
+    // The count word written and read back, the password with its level.
+    EXPECT_EQ(plc.Word(kWordBlockCount), 1);
+    EXPECT_EQ(Requests(kFnReadSystem).size(), 2u);  // the password state, the count word
+    const std::vector<std::vector<uint8_t>> passwords = Requests(kFnCommand);
+    ASSERT_EQ(passwords.size(), 1u);
+    EXPECT_EQ(passwords[0][5], 2);
+    EXPECT_TRUE(plc.HasPassword());
+    // No flash on the JQX line.
+    EXPECT_EQ(sleeper.Sleeper().Pauses(), (std::vector<int32_t>{3000}));
+}
+
+TEST_F(ProgramTransferTest, OneEmptyProgramIsHeaderAndEnd) {
+    CQY700Doc& doc = NewDocument();
+    ConnectDirectly();
+    AddProgram(doc, "main", std::make_shared<CBooleanProgram>());
+    doc.m_programsToWrite = doc.m_programs;
+    ASSERT_EQ(doc.WriteProgramToPlc(), 1) << Utf8(doc.m_strLinkStatus);
+    EXPECT_EQ(plc.Word(kWordBlockHeaders) & 0xFF, 0);  // size 0: bytes 1 and 2
+    EXPECT_EQ(plc.Word(kWordBlockHeaders + 1) >> 8, 0);
+    EXPECT_EQ(plc.Word(kWordProgramMemory), 0x9FFF);
+    EXPECT_EQ(plc.Word(kWordBlockCount), 1);
+    EXPECT_EQ(Requests(kFnSessionEnd)[0][5], 1);
+}
+
+TEST_F(ProgramTransferTest, CapacityEndAndCountRules) {
+    CQY700Doc& doc = NewDocument();
+    ConnectDirectly();
+    doc.m_nProgramCapacity = 10;
+    auto unit = std::make_shared<CBooleanProgram>();
+    for (int i = 0; i < 10; ++i) {
+        unit->AppendLine(kIlInstruction, 1, "LD X000");
+    }
+    AddProgram(doc, "main", unit);
+    doc.m_programsToWrite = doc.m_programs;
+    EXPECT_EQ(doc.WriteProgramToPlc(), 0);
+    EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(62773));
+    unit->m_lines.pop_back();
+    ASSERT_EQ(doc.WriteProgramToPlc(), 1) << Utf8(doc.m_strLinkStatus);
+    EXPECT_EQ(plc.Word(kWordProgramMemory + 9), 0x9FFF);
+    unit->AppendLine(kIlInstruction, 1, "LD X000");
+    unit->AppendLine(kIlInstruction, 1, "LD X000");
+    EXPECT_EQ(doc.WriteProgramToPlc(), 0);
+    EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(61590));
+
+    doc.m_programsToWrite.assign(9, doc.m_programs[0]);
+    EXPECT_EQ(doc.WriteProgramToPlc(), 0);
+    EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(61496));
+    doc.m_programsToWrite.clear();
+    EXPECT_EQ(doc.WriteProgramToPlc(), 0);
+    EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(61515));
+}
+
+TEST_F(ProgramTransferTest, ReadRefusesBadCountsAndHeaders) {
+    CQY700Doc& doc = NewDocument();
+    ConnectDirectly();
+    AddProgram(doc, "kept", IlUnit({"LD X000"}));
+    struct Case {
+        uint16_t count;
+        int32_t text;
+    };
+    const Case cases[] = {{9, 61502}, {24, 61496}, {0x101, 63754}, {0x8001, 61502}};
+    for (const Case& c : cases) {
+        plc.SetWord(kWordBlockCount, c.count);
+        EXPECT_EQ(doc.ReadProgramFromPlc(), 0) << c.count;
+        EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(c.text)) << c.count;
+        // The project keeps its programs.
+        EXPECT_EQ(doc.m_programs.size(), 1u);
+    }
+    // A block larger than the capacity, and a count word of 17: one block.
+    plc.SetWord(kWordBlockCount, 17);
+    plc.SetWord(kWordBlockHeaders, 0x4F7F);
+    EXPECT_EQ(doc.ReadProgramFromPlc(), 0);
+    EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(62715));
+    // Code words that decode to nothing.
+    plc.SetWord(kWordBlockHeaders, 0x0000);
+    plc.SetWord(kWordBlockHeaders + 1, 0x0100);
+    plc.SetWord(kWordProgramMemory, 0xFFFF);
+    EXPECT_EQ(doc.ReadProgramFromPlc(), 0);
+    EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(61493));
+    EXPECT_EQ(doc.m_programs[0].strName, "kept");
+}
+
+TEST_F(ProgramTransferTest, FailureMidWriteIsReportedWithItsText) {
+    CQY700Doc& doc = NewDocument();
+    ConnectDirectly();
+    std::vector<std::string> statements(300, "LD X000");
+    auto unit = std::make_shared<CBooleanProgram>();
+    for (const std::string& statement : statements) {
+        unit->AppendLine(kIlInstruction, 1, statement);
+    }
+    AddProgram(doc, "main", unit);
+    doc.m_programsToWrite = doc.m_programs;
+    plc.InjectFault(FakePlcFault::None, 2, kFnWriteProgram);
+    plc.InjectFault(FakePlcFault::NoAnswer, 1, kFnWriteProgram);
+    EXPECT_EQ(doc.WriteProgramToPlc(), 0);
+    EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(kStrTimeout));
+    EXPECT_EQ(Requests(kFnWriteProgram).size(), 3u);
+}
+
+} // namespace
