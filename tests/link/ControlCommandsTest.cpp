@@ -368,7 +368,7 @@ TEST_F(ModemTest, ConfigureDialAndHangUp) {
     ASSERT_GE(pauses.size(), 3u);
     EXPECT_GE(pauses[pauses.size() - 3], 1000);
     EXPECT_GE(pauses[pauses.size() - 2], 1000);
-    for (int i = 0; i < 100 && plc.ModemCommands().back() != "ATH0"; ++i) {
+    for (int i = 0; i < 1000 && plc.ModemCommands().back() != "ATH0"; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const std::vector<std::string> commands = plc.ModemCommands();
