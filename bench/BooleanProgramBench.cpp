@@ -72,4 +72,18 @@ void BM_UsedElements(benchmark::State& state)
 }
 BENCHMARK(BM_UsedElements)->Unit(benchmark::kMillisecond);
 
+// The floor of the used-element scan: a copy of the statement texts.
+void BM_UsedElementsFloor(benchmark::State& state)
+{
+    const CBooleanProgram unit = LargeUnit();
+    for (auto _ : state) {
+        std::vector<std::string> texts;
+        texts.reserve(unit.m_lines.size());
+        for (const IlLine& line : unit.m_lines)
+            texts.push_back(line.text);
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+BENCHMARK(BM_UsedElementsFloor)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -24,10 +24,10 @@ std::string Numbered(const char* prefix, int number)
 // Rungs in the forms the compiler writes: series and parallel contacts, a
 // parallel block, branches through MPS, MRD and MPP, comparisons, a move of
 // 5 steps and commented coils, until the lines hold kProgramSteps steps.
-IlLines LargeProgram()
+IlLines LargeProgram(int64_t programSteps = kProgramSteps)
 {
     IlLines lines;
-    int steps = 0;
+    int64_t steps = 0;
     auto add = [&](const std::string& text, int count = 1) {
         lines.push_back(IlLine{count, kIlInstruction, text, 0});
         steps += count;
@@ -35,7 +35,7 @@ IlLines LargeProgram()
     auto comment = [&](int32_t kind, const std::string& text) {
         lines.push_back(IlLine{kIlCommentSteps, kind, text, 0});
     };
-    for (int n = 0; steps < kProgramSteps; ++n) {
+    for (int n = 0; steps < programSteps; ++n) {
         const std::string m = Numbered("M", n % 7000);
         comment(kIlLineComment, Numbered("* rung ", n));
         add(Numbered("LD X00", n % 8));
@@ -62,9 +62,20 @@ IlLines LargeProgram()
     return lines;
 }
 
+// The floor of the conversion: a copy of the lines it reads.
+void BM_ConvertToLadderFloor(benchmark::State& state)
+{
+    const IlLines lines = LargeProgram(state.range(0));
+    for (auto _ : state) {
+        IlLines copy = lines;
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_ConvertToLadderFloor)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
+
 void BM_ConvertToLadder(benchmark::State& state)
 {
-    const IlLines lines = LargeProgram();
+    const IlLines lines = LargeProgram(state.range(0));
     for (auto _ : state) {
         CLadderProgram unit;
         CIlToLadderConverter converter;
@@ -76,7 +87,7 @@ void BM_ConvertToLadder(benchmark::State& state)
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines.size()),
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ConvertToLadder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertToLadder)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 void BM_SplitIntoNetworks(benchmark::State& state)
 {

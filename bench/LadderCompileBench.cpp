@@ -190,18 +190,30 @@ std::unique_ptr<CLadderProgram> LargeUnit(int cycles)
     return unit;
 }
 
-// As many cycles as make kProgramSteps steps.
-int CyclesForProgram()
+// As many cycles as make `steps` steps.
+int CyclesForProgram(int64_t steps = kProgramSteps)
 {
     auto one = LargeUnit(1);
     one->GenerateInstructionList();
     const int64_t perCycle = Steps(*one);
-    return perCycle > 0 ? static_cast<int>((kProgramSteps + perCycle - 1) / perCycle) : 1;
+    return perCycle > 0 ? static_cast<int>((steps + perCycle - 1) / perCycle) : 1;
 }
+
+// The floor of compile-all: a copy of the lines it writes.
+void BM_LadderCompileAllFloor(benchmark::State& state)
+{
+    const auto unit = LargeUnit(CyclesForProgram(state.range(0)));
+    unit->GenerateInstructionList();
+    for (auto _ : state) {
+        IlLines copy = unit->m_lines;
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_LadderCompileAllFloor)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 void BM_LadderCompileAll(benchmark::State& state)
 {
-    const auto unit = LargeUnit(CyclesForProgram());
+    const auto unit = LargeUnit(CyclesForProgram(state.range(0)));
     const std::vector<RowRange> ranges = unit->m_compileRanges;
     int64_t statements = 0;
     for (auto _ : state) {
@@ -219,13 +231,13 @@ void BM_LadderCompileAll(benchmark::State& state)
     state.counters["statements/s"] =
         benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_LadderCompileAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderCompileAll)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 // What compile-all does with a ladder program: compile it, then rebuild its
 // rungs from the instruction list.
 void BM_LadderCompileAllAndRebuild(benchmark::State& state)
 {
-    const int cycles = CyclesForProgram();
+    const int cycles = CyclesForProgram(state.range(0));
     CIlToLadderConverter converter;
     for (auto _ : state) {
         state.PauseTiming();
@@ -244,7 +256,7 @@ void BM_LadderCompileAllAndRebuild(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_LadderCompileAllAndRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderCompileAllAndRebuild)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 // An edit of one network: only its range is compiled again, the list is
 // rebuilt from every record.

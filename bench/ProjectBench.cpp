@@ -85,4 +85,17 @@ void BM_CompileAllAndCheck(benchmark::State& state)
 }
 BENCHMARK(BM_CompileAllAndCheck)->Unit(benchmark::kMillisecond);
 
+// The floor of compile-all and check: a copy of the lines of both programs.
+void BM_CompileAllAndCheckFloor(benchmark::State& state)
+{
+    LargeProject project;
+    for (auto _ : state) {
+        IlLines first = project.doc->GetUnit(0)->m_lines;
+        IlLines second = project.doc->GetUnit(1)->m_lines;
+        benchmark::DoNotOptimize(first.data());
+        benchmark::DoNotOptimize(second.data());
+    }
+}
+BENCHMARK(BM_CompileAllAndCheckFloor)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -128,14 +128,25 @@ std::span<const OperandInfo> OperandTable()
     return table;
 }
 
+namespace {
+
+// The rows by mnemonic and by operand, indexed once.
+const instrrows::RowIndex& Rows()
+{
+    static const instrrows::RowIndex index(InstrSetTable(), OperandTable());
+    return index;
+}
+
+} // namespace
+
 int32_t FindInstruction(std::string_view mnemonic)
 {
-    return instrrows::RowOfMnemonic(InstrSetTable(), mnemonic);
+    return Rows().Mnemonic(mnemonic);
 }
 
 int32_t FindOperandInfo(int32_t code, int32_t operandNumber)
 {
-    return instrrows::RowOfOperand(OperandTable(), code, operandNumber);
+    return Rows().Operand(code, operandNumber);
 }
 
 } // namespace korrib

@@ -92,6 +92,7 @@ int32_t CLadderCompiler::FindRungOnlyInstruction(const std::string& mnemonic)
 int32_t CLadderCompiler::GenerateInstructionList()
 {
     CBooleanParser::GetInstance();
+    m_recordsLastFirst.reset();
     BuildWorkRungs();
     for (const RowRange& range : m_unit.m_compileRanges) {
         if (CompileRange(range.first, range.last))
@@ -477,6 +478,20 @@ int32_t CLadderCompiler::CompileNetwork(const NetworkEntry& entry, CompiledNetwo
 void CLadderCompiler::InsertCompiledNetwork(CompiledNetwork record)
 {
     auto& records = m_unit.m_compiledNetworks;
+    // A record that no record begins after goes last, as the scan below
+    // would find: compile-all appends every network without scanning.
+    if (!m_recordsLastFirst) {
+        int32_t last = INT32_MIN;
+        for (const CompiledNetwork& existing : records)
+            last = std::max(last, existing.first);
+        m_recordsLastFirst = last;
+    }
+    const int32_t lastFirst = *m_recordsLastFirst;
+    m_recordsLastFirst = std::max(lastFirst, record.first);
+    if (record.last >= lastFirst) {
+        records.push_back(std::move(record));
+        return;
+    }
     for (size_t i = 0; i < records.size(); ++i) {
         if (record.last < records[i].first && (i == 0 || records[i - 1].last < record.first)) {
             records.insert(records.begin() + static_cast<std::ptrdiff_t>(i), std::move(record));

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -110,6 +111,7 @@ private:
     std::vector<int32_t> m_workIndexOfRow;  // unit row -> work row, -1 for comment rows
     std::vector<NetworkEntry> m_networkEntries;
     std::vector<RowRange> m_madeNetworks;  // networks this compile made
+    std::optional<int32_t> m_recordsLastFirst;  // the latest first row of a record, once known
     std::vector<char> m_stlBefore;          // a row above the work row ends with an STL box
     std::vector<std::unique_ptr<SegmentLevel>> m_levels;
     std::vector<std::vector<int32_t>> m_levelMatrix;

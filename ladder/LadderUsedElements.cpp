@@ -41,14 +41,14 @@ BoxClass ClassOfBox(const std::string& mnemonic)
 constexpr int32_t kMaxBitGroupDigits = 8;
 
 // Adds the name when the operand check accepts it (X and Y get their three digits).
-void AddChecked(NameList& list, std::string name)
+void AddChecked(CSortedNames& list, std::string name)
 {
     if (CMainFrameState::ValidateElementOperand(name))
-        InsertSortedName(list, name);
+        list.Add(std::move(name));
 }
 
 // The next `count` elements after the operand's element.
-void AddFollowing(NameList& list, const std::string& operand, int32_t count)
+void AddFollowing(CSortedNames& list, const std::string& operand, int32_t count)
 {
     std::string name = operand;
     for (int32_t i = 0; i < count; ++i) {
@@ -64,7 +64,7 @@ int32_t LastDigit(const std::string& operand)
 }
 
 // A group such as K4Y000: the first bit is named, the other 4n-1 covered.
-void AddBitGroup(const std::vector<std::string>& tokens, NameList& named, NameList& covered)
+void AddBitGroup(const std::vector<std::string>& tokens, CSortedNames& named, CSortedNames& covered)
 {
     if (tokens.size() < 2 || tokens[1].empty())
         return;
@@ -84,9 +84,7 @@ bool IsBitGroup(const std::string& text)
     return !text.empty() && text[0] == 'K' && text.find_first_of("XYMS") != std::string::npos;
 }
 
-}  // namespace
-
-void CLadderProgram::AddHighWordElements(const std::string& operand, NameList& names)
+void AddHighWords(const std::string& operand, CSortedNames& names)
 {
     std::vector<std::string> tokens;
     CMainFrameState::TokenizeStatement(std::string(TrimWhiteSpace(operand)), tokens);
@@ -97,12 +95,12 @@ void CLadderProgram::AddHighWordElements(const std::string& operand, NameList& n
         switch (token[0]) {
         case 'D':
         case 'T':
-            AddChecked(names, NextElementName(token));
+            AddChecked(names, CPlcProgram::NextElementName(token));
             break;
         case 'C':
             // C200 and up are 32-bit counters in their own right.
             if (platform::LeadingInt(number) < 200)
-                AddChecked(names, NextElementName(token));
+                AddChecked(names, CPlcProgram::NextElementName(token));
             break;
         case 'Z':
             AddChecked(names, "V" + number);
@@ -116,8 +114,18 @@ void CLadderProgram::AddHighWordElements(const std::string& operand, NameList& n
     }
 }
 
-void CLadderProgram::GetUsedElements(NameList& named, NameList& covered) const
+}  // namespace
+
+void CLadderProgram::AddHighWordElements(const std::string& operand, NameList& names)
 {
+    CSortedNames sorted(names);
+    AddHighWords(operand, sorted);
+}
+
+void CLadderProgram::GetUsedElements(NameList& namedList, NameList& coveredList) const
+{
+    CSortedNames named(namedList);
+    CSortedNames covered(coveredList);
     bool wide = false;  // the current box is a 32-bit instruction; kept across rungs
     for (const auto& rung : m_rungs) {
         if (!rung->IsCellRung())
@@ -169,7 +177,7 @@ void CLadderProgram::GetUsedElements(NameList& named, NameList& covered) const
                     box = BoxClass::None;
                 }
                 if (wide)
-                    AddHighWordElements(text, covered);
+                    AddHighWords(text, covered);
                 break;
             }
             case kCellBoxLast:
@@ -187,13 +195,13 @@ void CLadderProgram::GetUsedElements(NameList& named, NameList& covered) const
                     AddFollowing(covered, remembered, LastDigit(text) < 4 ? 7 : 11);
                     break;
                 case BoxClass::Mul:
-                    AddHighWordElements(text, covered);  // the 32-bit product
+                    AddHighWords(text, covered);  // the 32-bit product
                     break;
                 default:
                     break;
                 }
                 if (wide)
-                    AddHighWordElements(text, covered);
+                    AddHighWords(text, covered);
                 box = BoxClass::None;
                 wide = false;
                 break;

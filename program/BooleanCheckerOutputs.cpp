@@ -2,6 +2,7 @@
 // main unit's high-speed inputs and pulse outputs, and inputs and outputs
 // that no part of the hardware provides.
 
+#include <unordered_set>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -94,7 +95,9 @@ std::optional<int64_t> ElementNumber(char letter, std::string_view digits)
 
 void CBooleanChecker::CheckDoubleOutputs()
 {
-    std::vector<std::string> outputs;
+    // Views into the lines, which outlive the check.
+    std::unordered_set<std::string_view> outputs;
+    outputs.reserve(static_cast<std::size_t>(LineCount()));
     for (int32_t line = 0; line < LineCount(); ++line) {
         const std::string_view mnemonic = Mnemonic(line);
         std::string_view output;
@@ -108,10 +111,8 @@ void CBooleanChecker::CheckDoubleOutputs()
         } else {
             continue;
         }
-        if (std::find(outputs.begin(), outputs.end(), output) != outputs.end())
+        if (!outputs.insert(output).second)
             AddError(kIlDoubleOutput, line);
-        else
-            outputs.emplace_back(output);
     }
 }
 

@@ -33,6 +33,8 @@ constexpr std::array<CoverRule, 5> kLastOperandRules = {{
 class ElementCollector {
 public:
     ElementCollector(NameList& named, NameList& covered) : m_named(named), m_covered(covered) {}
+    ElementCollector(const ElementCollector&) = delete;
+    ElementCollector& operator=(const ElementCollector&) = delete;
 
     void Named(std::string name) { Insert(m_named, std::move(name)); }
     void Covered(std::string name) { Insert(m_covered, std::move(name)); }
@@ -48,14 +50,14 @@ public:
     }
 
 private:
-    static void Insert(NameList& list, std::string name)
+    static void Insert(CSortedNames& list, std::string name)
     {
         if (CMainFrameState::ValidateElementOperand(name))
-            InsertSortedName(list, name);
+            list.Add(std::move(name));
     }
 
-    NameList& m_named;
-    NameList& m_covered;
+    CSortedNames m_named;
+    CSortedNames m_covered;
 };
 
 std::vector<std::string> Tokens(const std::string& text)

@@ -37,9 +37,20 @@ std::span<const ControlMnemonic> ControlMnemonicTable()
     return instrrows::ControlMnemonicRows();
 }
 
+namespace {
+
+// The rows by mnemonic and by operand, indexed once.
+const instrrows::RowIndex& Rows()
+{
+    static const instrrows::RowIndex index(InstrSetTable(), OperandTable());
+    return index;
+}
+
+} // namespace
+
 int32_t FindInstruction(std::string_view mnemonic)
 {
-    return instrrows::RowOfMnemonic(InstrSetTable(), mnemonic);
+    return Rows().Mnemonic(mnemonic);
 }
 
 int32_t GetLadderSymbol(std::string_view mnemonic)
@@ -50,7 +61,7 @@ int32_t GetLadderSymbol(std::string_view mnemonic)
 
 int32_t FindOperandInfo(int32_t code, int32_t operandNumber)
 {
-    return instrrows::RowOfOperand(OperandTable(), code, operandNumber);
+    return Rows().Operand(code, operandNumber);
 }
 
 int32_t FindControlMnemonic(std::string_view text)

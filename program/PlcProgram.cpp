@@ -1,5 +1,7 @@
 #include "program/PlcProgram.h"
 
+#include <iterator>
+#include <charconv>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -25,11 +27,32 @@ void InsertSortedName(NameList& list, const std::string& name)
         list.insert(list.begin() + index, name);
 }
 
+void CSortedNames::Merge()
+{
+    if (m_added.empty())
+        return;
+    std::sort(m_added.begin(), m_added.end());
+    m_added.erase(std::unique(m_added.begin(), m_added.end()), m_added.end());
+    NameList merged;
+    merged.reserve(m_list.size() + m_added.size());
+    std::set_union(std::make_move_iterator(m_list.begin()), std::make_move_iterator(m_list.end()),
+                   std::make_move_iterator(m_added.begin()), std::make_move_iterator(m_added.end()),
+                   std::back_inserter(merged));
+    m_list = std::move(merged);
+    m_added.clear();
+}
+
 std::string FormatElementName(char letter, uint64_t number)
 {
     const bool octal = letter == 'X' || letter == 'Y';
-    return std::string(1, letter) +
-           platform::Format(octal ? "%.3llo" : "%llu", static_cast<unsigned long long>(number));
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number, octal ? 8 : 10).ptr;
+    std::string name(1, letter);
+    const std::size_t length = static_cast<std::size_t>(end - digits);
+    if (octal && length < 3)
+        name.append(3 - length, '0');  // X and Y with three digits at least
+    name.append(digits, length);
+    return name;
 }
 
 void CPlcProgram::GetUsedElements(NameList&, NameList&) const {}

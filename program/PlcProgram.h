@@ -57,6 +57,24 @@ int32_t FindSortedInsertIndex(const NameList& list, const std::string& name);
 // Inserts `name` at its sorted place unless the list holds it already.
 void InsertSortedName(NameList& list, const std::string& name);
 
+// Names for a sorted list without duplicates, gathered and merged into it
+// at once when the gatherer goes: one insert at a time moves the list's
+// tail every time. The list ends as InsertSortedName of each name leaves it.
+class CSortedNames {
+public:
+    explicit CSortedNames(NameList& list) : m_list(list) {}
+    ~CSortedNames() { Merge(); }
+    CSortedNames(const CSortedNames&) = delete;
+    CSortedNames& operator=(const CSortedNames&) = delete;
+
+    void Add(std::string name) { m_added.push_back(std::move(name)); }
+    void Merge();
+
+private:
+    NameList& m_list;
+    NameList m_added;
+};
+
 // The name of element `number` of a letter: X and Y count in octal, written
 // with three digits at least (X010 is the ninth input), the others in
 // decimal (D100).

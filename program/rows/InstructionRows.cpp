@@ -1483,5 +1483,37 @@ int32_t RowOfOperand(std::span<const OperandInfo> rows, int32_t code, int32_t op
     return -1;
 }
 
+namespace {
+
+int64_t OperandKey(int32_t code, int32_t operandNumber)
+{
+    return (static_cast<int64_t>(code) << 32) | static_cast<uint32_t>(operandNumber);
+}
+
+} // namespace
+
+// The first row of each key wins, as in the scans.
+RowIndex::RowIndex(std::span<const InstrSetEntry> instructions, std::span<const OperandInfo> operands)
+{
+    m_mnemonics.reserve(instructions.size());
+    for (size_t i = 0; i < instructions.size(); ++i)
+        m_mnemonics.emplace(instructions[i].mnemonic, static_cast<int32_t>(i));
+    m_operands.reserve(operands.size());
+    for (size_t i = 0; i < operands.size(); ++i)
+        m_operands.emplace(OperandKey(operands[i].code, operands[i].operandNumber), static_cast<int32_t>(i));
+}
+
+int32_t RowIndex::Mnemonic(std::string_view mnemonic) const
+{
+    const auto found = m_mnemonics.find(mnemonic);
+    return found == m_mnemonics.end() ? -1 : found->second;
+}
+
+int32_t RowIndex::Operand(int32_t code, int32_t operandNumber) const
+{
+    const auto found = m_operands.find(OperandKey(code, operandNumber));
+    return found == m_operands.end() ? -1 : found->second;
+}
+
 } // namespace instrrows
 #pragma GCC visibility pop

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 
 // One row of the instruction-set table.
 struct InstrSetEntry {
@@ -110,6 +111,19 @@ std::span<const ControlMnemonic> ControlMnemonicRows();
 // operand row of (code, operand number); -1 when none.
 int32_t RowOfMnemonic(std::span<const InstrSetEntry> rows, std::string_view mnemonic);
 int32_t RowOfOperand(std::span<const OperandInfo> rows, int32_t code, int32_t operandNumber);
+
+// The same lookups through an index built once over a table, which must
+// outlive it: the answers of the scans above, without scanning.
+class RowIndex {
+public:
+    RowIndex(std::span<const InstrSetEntry> instructions, std::span<const OperandInfo> operands);
+    int32_t Mnemonic(std::string_view mnemonic) const;
+    int32_t Operand(int32_t code, int32_t operandNumber) const;
+
+private:
+    std::unordered_map<std::string_view, int32_t> m_mnemonics;
+    std::unordered_map<int64_t, int32_t> m_operands;
+};
 
 } // namespace instrrows
 #pragma GCC visibility pop
