@@ -11,7 +11,7 @@ namespace {
 // what needs hardware the simulator does not model (high-speed counters and
 // pulse outputs, positioning, keypads and displays, communication,
 // analog potentiometers, PID, and the inverse trigonometric and angle
-// conversions).
+// conversions), and the 32-bit forms of ANR and PRUN.
 constexpr std::string_view kNotSimulated[] = {
     "NOP",   "IRET",  "EI",     "DI",     "WDT",    "WDTP",   "NEXT",   "REF",    "REFP",   "MTR",
     "DHSCS", "DHSCR", "DHSZ",   "SPD",    "PLSY",   "PWM",    "PLSR",   "IST",    "ABSD",   "INCD",
@@ -21,17 +21,6 @@ constexpr std::string_view kNotSimulated[] = {
     "DDEG",  "DDEGP", "PG",     "DABSD",  "DRVA",   "DDRVA",  "DRVI",   "DDRVI",  "PLSV",   "DPLSV",
     "ZRN",   "DZRN",  "DPLSY",  "DPLSR",  "TEXTP",  "DTLK",   "RMIO",   "DTLK2",  "DANR",   "DANRP",
     "DPRUN", "DPRUNP",
-    // Families whose executors are still to come.
-    "STL", "RET", "FEND", "END", "CJ", "CJP", "CALL", "CALLP", "SRET", "FOR",
-    "JCS", "JCR", "DECO", "DECOP", "ENCO", "ENCOP", "ANS", "ANR", "ANRP", "RAMP",
-    "SORT", "ASC", "PRUN", "PRUNP", "ASCI", "ASCIP", "HEX", "HEXP", "CCD", "CCDP",
-    "DECMP", "DECMPP", "DEZCP", "DEZCPP", "DEMOV", "DEMOVP", "DEBCD", "DEBCDP", "DEBIN", "DEBINP",
-    "DEADD", "DEADDP", "DESUB", "DESUBP", "DEMUL", "DEMULP", "DEDIV", "DEDIVP", "DESQR", "DESQRP",
-    "INT", "DINT", "INTP", "DINTP", "DSIN", "DSINP", "DCOS", "DCOSP", "DTAN", "DTANP",
-    "SWAP", "DSWAP", "SWAPP", "DSWAPP", "TZCP", "TZCPP", "TADD", "TADDP", "TSUB", "TSUBP",
-    "TRD", "TRDP", "TWR", "TWRP", "GRY", "DGRY", "GRYP", "DGRYP", "GBIN", "DGBIN",
-    "GBINP", "DGBINP", "CRC", "CRCP", "DEXP", "DEXPP", "DLOGE", "DLOGEP", "DLOG10", "DLOG10P",
-    "DENEG", "DENEGP",
 };
 
 struct Table {
@@ -44,7 +33,9 @@ const Table& TheTable()
     static const Table table = [] {
         Table built;
         for (std::span<const DispatchRow> family : {BasicDispatchRows(), CompareDispatchRows(), TransferDispatchRows(),
-                                                     ArithmeticDispatchRows(), ShiftDispatchRows(), DataDispatchRows()}) {
+                                                     ArithmeticDispatchRows(), ShiftDispatchRows(), DataDispatchRows(),
+                                                     DecodeDispatchRows(), AsciiDispatchRows(), FloatDispatchRows(),
+                                                     ClockDispatchRows(), FlowDispatchRows()}) {
             built.rows.insert(built.rows.end(), family.begin(), family.end());
         }
         for (const DispatchRow& row : built.rows) {

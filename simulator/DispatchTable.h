@@ -47,3 +47,8 @@ std::span<const DispatchRow> TransferDispatchRows();
 std::span<const DispatchRow> ArithmeticDispatchRows();
 std::span<const DispatchRow> ShiftDispatchRows();
 std::span<const DispatchRow> DataDispatchRows();
+std::span<const DispatchRow> DecodeDispatchRows();
+std::span<const DispatchRow> AsciiDispatchRows();
+std::span<const DispatchRow> FloatDispatchRows();
+std::span<const DispatchRow> ClockDispatchRows();
+std::span<const DispatchRow> FlowDispatchRows();

@@ -164,6 +164,10 @@ int32_t CPlcSimulator::ExecOUT(ExecCall& call)
     if (operand.form == OperandRef::Form::kElement && operand.letter == 'C') {
         return ExecCounterCoil(call);
     }
+    if (operand.letter == 'S' && State(*this).m_bStepActive != 0) {
+        // A step transfer; with M8040 on, steps stay where they are.
+        return call.condition == 0 || ReadBit('M', 8040) ? kExecDone : TransferStep(call, true);
+    }
     return Write(call.statement.refs[0], call.condition != 0 ? 1 : 0, kAccessBit) ? kExecDone : kExecOperandError;
 }
 
@@ -182,6 +186,9 @@ int32_t CPlcSimulator::ExecSET(ExecCall& call)
     }
     if (call.statement.refs.empty()) {
         return kExecMissingOperand;
+    }
+    if (call.statement.refs[0].letter == 'S' && State(*this).m_bStepActive != 0) {
+        return TransferStep(call, !ReadBit('M', 8040));
     }
     return Write(call.statement.refs[0], 1, kAccessBit) ? kExecDone : kExecOperandError;
 }

@@ -5,28 +5,9 @@
 
 #include "app/MainFrameState.h"
 #include "simulator/PlcSimulator.h"
+#include "simulator/TimerUnits.h"
 
 namespace {
-
-struct TimerKind {
-    int32_t last;      // highest timer number of the kind
-    int32_t unitMs;
-    bool retentive;
-};
-
-constexpr TimerKind kTimerKinds[] = {
-    {199, 100, false}, {245, 10, false}, {249, 1, true}, {255, 100, true}, {511, 1, false},
-};
-
-const TimerKind& KindOfTimer(int32_t number)
-{
-    for (const TimerKind& kind : kTimerKinds) {
-        if (number <= kind.last) {
-            return kind;
-        }
-    }
-    return kTimerKinds[std::size(kTimerKinds) - 1];
-}
 
 constexpr int32_t kLastUpDownCounter = 234;
 
@@ -55,7 +36,7 @@ int32_t CPlcSimulator::ExecTimerCoil(ExecCall& call)
         contact = 0;
         return kExecDone;
     }
-    const TimerKind& kind = KindOfTimer(static_cast<int32_t>(number));
+    const TimerUnit& kind = UnitOfTimer(static_cast<int32_t>(number));
     const auto now = static_cast<int64_t>(m_pFrame->SimClock().NowMilliseconds() / static_cast<uint64_t>(kind.unitMs));
     if (PreviousCondition(call) == 0) {
         image.m_timerStamps[n] = now;

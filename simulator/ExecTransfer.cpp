@@ -32,11 +32,6 @@ int32_t JoinDigits(const std::array<int32_t, kDigitsPerWord>& digits, int32_t ba
     return value;
 }
 
-uint32_t SwapBytesOfWords(uint32_t value)
-{
-    return ((value & 0x00FF00FFu) << 8) | ((value & 0xFF00FF00u) >> 8);
-}
-
 } // namespace
 
 int32_t CPlcSimulator::ExecSMOV(ExecCall& call)
@@ -126,7 +121,7 @@ int32_t CPlcSimulator::ExecXCH(ExecCall& call)
         int32_t second = 0;
         if (ReadBit('M', 8160)) {
             return op.OperandText(0) == op.OperandText(1) && op.Read(0, first) &&
-                   op.Write(0, static_cast<int32_t>(SwapBytesOfWords(static_cast<uint32_t>(first))));
+                   op.Write(0, static_cast<int32_t>(sim::SwapBytesOfWords(static_cast<uint32_t>(first))));
         }
         return op.Read(0, first) && op.Read(1, second) && op.Write(0, second) && op.Write(1, first);
     });

@@ -8,11 +8,14 @@
 #include "simulator/ElementAccess.h"
 #include "simulator/Statement.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+class CAppliedStatement;
 class CMainFrameState;
 
 // Executor results. Anything else is a program error the dispatcher turns
@@ -106,6 +109,18 @@ public:
     int32_t ExecMCR(ExecCall& call);
     int32_t ExecSMCS(ExecCall& call);
     int32_t ExecSMCR(ExecCall& call);
+    // Program flow.
+    int32_t ExecCJ(ExecCall& call);  // CJ; with kind 1 CALL, which keeps its line for SRET
+    int32_t ExecSRET(ExecCall& call);
+    int32_t ExecSTL(ExecCall& call);
+    int32_t ExecRET(ExecCall& call);
+    int32_t ExecFOR(ExecCall& call);
+    int32_t ExecEND(ExecCall& call);  // END, FEND
+    int32_t ExecJCS(ExecCall& call);
+    int32_t ExecJCR(ExecCall& call);
+    // OUT or SET of a step while a step is open: the target on (unless
+    // `setTarget` is false), the open step group off.
+    int32_t TransferStep(ExecCall& call, bool setTarget);
     // Comparison contacts: kind = relation * 3 + form (load, series, parallel).
     int32_t ExecCompareContact(ExecCall& call);
     // Applied instructions. Where one function serves a few mnemonics, the
@@ -140,6 +155,35 @@ public:
     int32_t ExecFLT(ExecCall& call);
     int32_t ExecALT(ExecCall& call);
     int32_t ExecTCMP(ExecCall& call);
+    int32_t ExecDECO(ExecCall& call);
+    int32_t ExecENCO(ExecCall& call);
+    int32_t ExecANS(ExecCall& call);
+    int32_t ExecANR(ExecCall& call);  // ANRP resets one annunciator a rise
+    int32_t ExecRAMP(ExecCall& call);
+    int32_t ExecSORT(ExecCall& call);
+    int32_t ExecASC(ExecCall& call);
+    int32_t ExecASCI(ExecCall& call);
+    int32_t ExecHEX(ExecCall& call);
+    int32_t ExecCCD(ExecCall& call);
+    int32_t ExecCRC(ExecCall& call);
+    int32_t ExecPRUN(ExecCall& call);
+    int32_t ExecDECMP(ExecCall& call);
+    int32_t ExecDEZCP(ExecCall& call);
+    int32_t ExecDEBCD(ExecCall& call);
+    int32_t ExecDEBIN(ExecCall& call);
+    int32_t ExecDEADD(ExecCall& call);  // DEADD, DESUB, DEMUL
+    int32_t ExecDEDIV(ExecCall& call);
+    int32_t ExecDESQR(ExecCall& call);
+    int32_t ExecINT(ExecCall& call);
+    // DSIN, DCOS, DTAN, DEMOV, DEXP, DLOGE, DLOG10, DENEG.
+    int32_t ExecFloatFunction(ExecCall& call);
+    int32_t ExecSWAP(ExecCall& call);
+    int32_t ExecTZCP(ExecCall& call);
+    int32_t ExecTADD(ExecCall& call);
+    int32_t ExecTSUB(ExecCall& call);
+    int32_t ExecTRD(ExecCall& call);
+    int32_t ExecTWR(ExecCall& call);
+    int32_t ExecGRY(ExecCall& call);  // GRY, GBIN
 
     // Runs an applied instruction's own part through the skeleton (below)
     // when it is ready: body(CAppliedStatement&) returns a result, or true
@@ -159,6 +203,19 @@ private:
     // the first that cannot be read or written (those before stay written).
     bool ReadRow(const OperandRef& first, int32_t count, int32_t width, std::vector<int32_t>& values) const;
     bool WriteRow(const OperandRef& first, const std::vector<int32_t>& values, int32_t width);
+    // `count` bytes from `first` on: one a register (its low byte), or two,
+    // low byte first.
+    bool ReadBytes(const OperandRef& first, int32_t count, bool onePerRegister, std::vector<uint8_t>& bytes) const;
+    // PRUN's M groups of three or more digits, which skip M e+8 and M e+9.
+    static bool IsWideMGroup(const OperandRef& operand);
+    // An operand as a single: K and H constants converted, anything else
+    // its 32 bits taken as one. WriteFloat narrows a result to a single.
+    bool ReadFloatOperand(const CAppliedStatement& op, size_t index, float& value) const;
+    bool WriteFloat(const CAppliedStatement& op, size_t index, double value);
+    // The times of day the first times.size() operands begin, and whether
+    // all of them are valid.
+    bool ReadTimesOfDay(const CAppliedStatement& op, std::span<std::array<int32_t, 3>> times) const;
+    static bool AreTimesOfDay(std::span<const std::array<int32_t, 3>> times);
     // A value the instruction refuses sets the operation error relay M8067
     // itself; returns whether the value is acceptable.
     bool CheckValue(bool acceptable);
@@ -179,6 +236,7 @@ public:
     bool Ready() const { return m_bReady; }
     int32_t Result() const { return m_nResult; }
     int32_t Width() const { return m_nWidth; }
+    const CStatement& Statement() const { return m_call.statement; }
     const OperandRef& Operand(size_t index) const { return m_call.statement.refs[index]; }
     const std::string& OperandText(size_t index) const { return m_call.statement.operands[index]; }
 

@@ -34,6 +34,9 @@ inline float NarrowToFloat(double value)
     return static_cast<float>(value);
 }
 
+// The two bytes of each 16-bit half exchanged: 0x12345678 gives 0x34127856.
+inline uint32_t SwapBytesOfWords(uint32_t value) { return ((value & 0x00FF00FFu) << 8) | ((value & 0xFF00FF00u) >> 8); }
+
 inline float FloatFromBits(int32_t bits) { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
 inline int32_t BitsFromFloat(float value) { return static_cast<int32_t>(std::bit_cast<uint32_t>(value)); }
 

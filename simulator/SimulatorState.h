@@ -56,5 +56,6 @@ struct SimulatorState {
     // The scan's guard against endless programs: statements executed in
     // this scan (loop bodies included) and the clock when it started.
     int64_t m_nExecuted = 0;
+    int32_t m_nForDepth = 0;  // FOR loops running inside each other
     uint64_t m_nScanStartNs = 0;
 };

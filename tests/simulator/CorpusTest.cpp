@@ -20,6 +20,7 @@
 // Words compare on their low 16 bits. Besides elements, expect knows run,
 // acc, mclevel, mc, smcs, mps, calls, errstate, errcode and sortstep.
 
+#include "platform/Numbers.h"
 #include "program/BooleanParser.h"
 #include "simulator/SimNumbers.h"
 #include "tests/simulator/SimFixture.h"
@@ -74,7 +75,7 @@ int32_t ParseValue(const std::string& text, bool real)
     if (real) {
         const float value = text == "inf"    ? std::numeric_limits<float>::infinity()
                             : text == "-inf" ? -std::numeric_limits<float>::infinity()
-                                             : std::stof(text);
+                                             : platform::ParseFloat(text).value_or(std::nanf(""));
         return sim::BitsFromFloat(value);
     }
     return sim::Wrap32(std::stoll(text, nullptr, 0));
