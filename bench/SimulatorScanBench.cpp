@@ -24,17 +24,23 @@ std::string Numbered(const char* prefix, int number)
     return text;
 }
 
-std::vector<IlLine> BasicRungs()
-{
-    const CBooleanParser& parser = *CBooleanParser::GetInstance();
+// Instruction lines with the steps Korrib counts for them.
+struct ProgramBuilder {
     std::vector<IlLine> lines;
     int steps = 0;
-    auto add = [&](const std::string& text) {
-        const int32_t count = parser.GetStepCount(text);
+
+    void operator()(const std::string& text)
+    {
+        const int32_t count = CBooleanParser::GetInstance()->GetStepCount(text);
         lines.push_back(IlLine{count, kIlInstruction, text, 0});
         steps += count;
-    };
-    for (int n = 0; steps < kProgramSteps; ++n) {
+    }
+};
+
+std::vector<IlLine> BasicRungs()
+{
+    ProgramBuilder add;
+    for (int n = 0; add.steps < kProgramSteps; ++n) {
         const std::string m = Numbered("M", n % 7000);
         add(Numbered("LD X", n % 8));
         add("AND " + m);
@@ -61,23 +67,16 @@ std::vector<IlLine> BasicRungs()
         add(Numbered("DMOV D", n % 8000) + Numbered(" D", (n + 2) % 8000));
         add("MCR N0");
     }
-    return lines;
+    return add.lines;
 }
 
 // Timers, counters, comparison contacts, MOV, ADD, CMP, ZCP, BMOV and
 // float rungs, a FOR loop of 8 passes, and a subroutine called twice a rung.
 std::vector<IlLine> MixedRungs()
 {
-    const CBooleanParser& parser = *CBooleanParser::GetInstance();
-    std::vector<IlLine> lines;
-    int steps = 0;
-    auto add = [&](const std::string& text) {
-        const int32_t count = parser.GetStepCount(text);
-        lines.push_back(IlLine{count, kIlInstruction, text, 0});
-        steps += count;
-    };
+    ProgramBuilder add;
     // Keeps room for the subroutine after FEND.
-    for (int n = 0; steps < kProgramSteps - 40; ++n) {
+    for (int n = 0; add.steps < kProgramSteps - 40; ++n) {
         const int d = (n * 10) % 7900;
         add(Numbered("LD X", n % 8));
         add(Numbered("OUT T", n % 200) + " K50");
@@ -108,7 +107,7 @@ std::vector<IlLine> MixedRungs()
     add("DADD D7990 K1 D7992");
     add("SRET");
     add("END");
-    return lines;
+    return add.lines;
 }
 
 void RunScans(benchmark::State& state, const std::vector<IlLine>& program)

@@ -71,11 +71,7 @@ int32_t CPlcSimulator::ExecASCI(ExecCall& call)
         const bool onePerRegister = ReadBit('M', kOneBytePerRegister);
         int32_t check = 0;
         int32_t count = 0;
-        if (!op.Read(1, kAccess16, check) || !op.Read(2, kAccess16, count)) {
-            return false;
-        }
-        count = sim::Signed16(count);
-        if (count > kAsciDigitLimit) {
+        if (!op.Read(1, kAccess16, check) || !op.ReadCount(2, kAsciDigitLimit, count)) {
             return false;
         }
         if (count <= 0) {
@@ -104,11 +100,7 @@ int32_t CPlcSimulator::ExecHEX(ExecCall& call)
     return RunApplied(call, 3, [this](CAppliedStatement& op) {
         const bool onePerRegister = ReadBit('M', kOneBytePerRegister);
         int32_t count = 0;
-        if (!op.Read(2, kAccess16, count)) {
-            return false;
-        }
-        count = sim::Signed16(count);
-        if (count > kHexCharacterLimit) {
+        if (!op.ReadCount(2, kHexCharacterLimit, count)) {
             return false;
         }
         std::vector<uint8_t> characters;
@@ -147,12 +139,8 @@ int32_t CPlcSimulator::ExecCCD(ExecCall& call)
     return RunApplied(call, 3, [this](CAppliedStatement& op) {
         const bool onePerRegister = ReadBit('M', kOneBytePerRegister);
         int32_t count = 0;
-        if (!op.Read(2, kAccess16, count)) {
-            return false;
-        }
-        count = sim::Signed16(count);
         std::vector<uint8_t> bytes;
-        if (count > kCheckCodeByteLimit || !ReadBytes(op.Operand(0), count, onePerRegister, bytes)) {
+        if (!op.ReadCount(2, kCheckCodeByteLimit, count) || !ReadBytes(op.Operand(0), count, onePerRegister, bytes)) {
             return false;
         }
         int32_t sum = 0;

@@ -245,6 +245,16 @@ public:
     bool Read(size_t index, int32_t width, int32_t& value) const { return m_sim.Read(Operand(index), width, value); }
     bool Write(size_t index, int32_t value) { return m_sim.Write(Operand(index), value, m_nWidth); }
     bool Write(size_t index, int32_t value, int32_t width) { return m_sim.Write(Operand(index), value, width); }
+    // A count operand read at 16 bits as a signed number; false when it
+    // cannot be read or exceeds `limit` (what the instruction's store holds).
+    bool ReadCount(size_t index, int32_t limit, int32_t& count) const
+    {
+        if (!Read(index, kAccess16, count)) {
+            return false;
+        }
+        count = static_cast<int16_t>(static_cast<uint16_t>(count & 0xFFFF));
+        return count <= limit;
+    }
     // The element `steps` places after operand `index` (a 32-bit form steps
     // two words each), for instructions that run over consecutive elements.
     OperandRef Element(size_t index, int32_t steps) const
