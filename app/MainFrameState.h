@@ -227,9 +227,10 @@ public:
     MonitorResultSink m_postMonitorResults;
     std::vector<MonitorResult> m_monitorResults;
     // The PLC state the status pane shows (0 no error, 1 error, 2 warning)
-    // and its code; in simulation the scan keeps them.
-    int32_t m_nPlcErrorState = 0;
-    int32_t m_nPlcErrorCode = 0;
+    // and its code; in simulation the scan keeps them, online the poll pass.
+    // Written by the worker, read by the window's thread.
+    std::atomic<int32_t> m_nPlcErrorState{0};
+    std::atomic<int32_t> m_nPlcErrorCode{0};
     // The clock of the scan's guard, the timers and the annunciators, and
     // the local time of the clock registers; null: the process's.
     platform::MonotonicClock* m_pSimClock = nullptr;
