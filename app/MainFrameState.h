@@ -4,6 +4,8 @@
 // The Qt main frame derives from it; tests make their own.
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "monitor/ValueTable.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
+#include "platform/TimedLock.h"
 #include "program/BooleanChecker.h"
 #include "program/PlcProgram.h"
 #include "simulator/PlcDisplayImage.h"
@@ -264,6 +267,26 @@ public:
     // (MATH statements expanded), their previous conditions and the label
     // and step tables.
     void PrepareSimulationLines(const std::vector<IlLine>& programLines);
+    // A new run: the memory cleared outside the latched ranges (unless
+    // M8033 holds it), the stacks and error relays reset, the lines of the
+    // open project's programs prepared.
+    void PrepareSimulation();
+    void ClearUnlatchedMemory();
+    // One 5 ms tick of the clock relays M8011 to M8014; any thread. The
+    // scan copies them into the working memory when it starts.
+    void SimulatorTickProc();
+    void CopyClockRelays();
+    // The simulation rules after a scan: each rule whose condition just came
+    // true starts its timer through m_startRuleTimer.
+    bool IsRuleDue(const SimRule& rule) const;
+    void EvaluateRules();
+    // Rule `rule`'s action when its timer fires: its element written under
+    // the memory hold; false, writing nothing, for a rule that is gone or a
+    // hold not had within `wait`.
+    bool RunRuleAction(int32_t rule, std::chrono::milliseconds wait = platform::kMemoryHoldTimeout);
+    // Starts (or restarts) the timer of rule `rule` with a delay. The scan
+    // calls it on its own thread: the frame turns it into a queued start.
+    std::function<void(int32_t rule, int32_t delayMs)> m_startRuleTimer;
     // --- End of the simulator's members.
 
     // --- The editors (ladder, instruction list).

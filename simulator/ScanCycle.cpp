@@ -118,6 +118,7 @@ void CMainFrameState::RunScan()
 {
     platform::TimedLockGuard hold(platform::MemoryHold());
     CSpecials specials(m_plcImage);
+    CopyClockRelays();
     const bool run = m_sim.m_bRun != 0;
     specials.M(8000) = run ? 1 : 0;
     specials.M(8001) = run ? 0 : 1;
@@ -209,6 +210,7 @@ void CMainFrameState::RunScan()
     }
 
     m_plcDisplay.Publish(m_plcImage);
+    EvaluateRules();
     // Copied while the hold is kept, so no write between scans loses its edge.
     m_plcImage.m_prevBits = m_plcImage.m_bits;
     if (m_postMonitorResults) {

@@ -40,6 +40,9 @@ struct SimulatorState {
     int32_t m_nCurrentStep = -1;            // line of the last STL that found its step on, -1 none
     uint8_t m_bStepState = 0;               // the open step's state
     std::atomic<int32_t> m_nTicks{0};       // 5 ms ticks of the clock relays
+    // The clock relays M8011 to M8014 as bits 0 to 3: the tick changes
+    // them here, and the scan copies them into its memory.
+    std::atomic<uint32_t> m_clockRelays{0};
     int32_t m_nMcLevel = -1;                // level of the innermost open MC, -1 none
     uint8_t m_bMc = 1;                      // 0 while an open master control is off
     uint8_t m_bSmcs = 1;                    // the condition of the last SMCS; 1 after SMCR
