@@ -20,6 +20,7 @@ class CDrawContext;
 class CQY700Doc;
 struct CPrintInfo;
 struct ProgramEntry;
+struct ListFindHit;
 
 // Editor kinds; the program types use the same numbers.
 enum EditorKind : int32_t {
@@ -159,6 +160,14 @@ public:
     void PrintParameterPage(CDrawContext& dc, const CPrintInfo& info, int32_t linesPerPage, int32_t height,
                             int32_t width);
 
+    // --- Find, replace and list find ----------------------------------------------
+    // Makes the hit's program current (with its tree item) and puts the
+    // editor on the hit: the line, or the ladder cell.
+    void OpenListFindHit(const ListFindHit& hit);
+    bool CanFind() const;
+    bool CanReplace() const;
+    bool CanListFind() const;
+
     // --- What the document asks -------------------------------------------------
     void ShowMessage(const std::string& text) override;
     void ShowMessageById(int32_t id);
@@ -236,6 +245,10 @@ protected:
     virtual int32_t GetFbdTool() const { return -1; }
     virtual void OpenParameterDialog() {}
     virtual void OpenUsedElementList() {}
+    // The editor of the kind selects a line of its unit and scrolls it into
+    // view; shows its unit's cursor cell, redrawn and scrolled into view.
+    virtual void SelectEditorLine(int32_t /*kind*/, int32_t /*line*/) {}
+    virtual void RevealEditorCursor(int32_t /*kind*/) {}
     // The block window on block `index` of the list.
     virtual void OpenDeviceMemoryBlock(std::size_t index);
 

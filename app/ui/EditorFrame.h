@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CMainFrame;
+class IFindReceiver;
 class IPrintPageSource;
 
 class CEditorFrame : public QMdiSubWindow {
@@ -40,6 +41,13 @@ public:
     virtual void PreviewProgram();
     // The program pages of the editor; null: it prints none.
     virtual IPrintPageSource* GetProgramPageSource() { return nullptr; }
+    // The find and replace requests of the shared dialogs; an editor
+    // without a receiver takes none.
+    virtual IFindReceiver* GetFindReceiver() { return nullptr; }
+    // Selects a line of the unit and scrolls it into view; shows the unit's
+    // cursor cell, redrawn and scrolled into view.
+    virtual void SelectLine(int32_t /*line*/) {}
+    virtual void RevealCursor() {}
 
     // The maker of a kind's editor; null puts back the window without one.
     // Gives the maker it replaces.

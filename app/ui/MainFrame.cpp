@@ -563,6 +563,23 @@ void CMainFrame::DiscardEditorHistory(int32_t kind) {
     }
 }
 
+void CMainFrame::SelectEditorLine(int32_t kind, int32_t line) {
+    if (CEditorFrame* frame = GetEditorFrame(kind)) {
+        frame->SelectLine(line);
+    }
+}
+
+void CMainFrame::RevealEditorCursor(int32_t kind) {
+    if (CEditorFrame* frame = GetEditorFrame(kind)) {
+        frame->RevealCursor();
+    }
+}
+
+IFindReceiver* CMainFrame::FindReceiver() const {
+    CEditorFrame* editor = ActiveEditor();
+    return editor != nullptr ? editor->GetFindReceiver() : nullptr;
+}
+
 void CMainFrame::ShowProgramInEditor(int32_t kind) {
     if (CEditorFrame* frame = GetEditorFrame(kind)) {
         frame->ShowProgram();

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CCJTreeCtrl;
+class IFindReceiver;
 class CCoolBar;
 class CEditorFrame;
 class CLinkMessageDlg;
@@ -72,6 +73,9 @@ public:
 
     int GetClientWidth() const;
 
+    // The find receiver of the active editor, null when there is none.
+    IFindReceiver* FindReceiver() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -95,6 +99,8 @@ protected:
     void ShowTreeMenu(int32_t menu) override;
     void SetTreeCursor(int32_t cursor) override;
     void FocusMainFrame() override;
+    void SelectEditorLine(int32_t kind, int32_t line) override;
+    void RevealEditorCursor(int32_t kind) override;
     // The link's window side (link/ui/LinkCommandsUi.cpp).
     void ShowLinkMessage(const std::string& text) override;
 

@@ -1,5 +1,35 @@
 // The main frame's commands of the project's own commands: lists, dialogs and project data.
 
 #include "app/ui/MainFrame.h"
+#include "document/ui/FindDialogs.h"
 
-void CMainFrame::DefineDocumentCommands() {}
+namespace {
+
+enum DocumentCommandId : int {
+    kCmdEditReplace = 32741,
+    kCmdEditFind = 32742,
+    kCmdFind = 32787,
+    kCmdListFind = 32989,
+};
+
+} // namespace
+
+void CMainFrame::DefineDocumentCommands() {
+    const auto receiver = [this] { return FindReceiver(); };
+    const auto find = [this, receiver] {
+        CFindDlg dialog(receiver, this);
+        dialog.exec();
+    };
+    m_commands[kCmdEditFind] = {find, [this] { return CanFind(); }, nullptr};
+    m_commands[kCmdFind] = {find, nullptr, nullptr};
+    m_commands[kCmdEditReplace] = {[this, receiver] {
+                                       CReplaceDlg dialog(receiver, *this, this);
+                                       dialog.exec();
+                                   },
+                                   [this] { return CanReplace(); }, nullptr};
+    m_commands[kCmdListFind] = {[this] {
+                                    CListFindDlg dialog(*this, this);
+                                    dialog.exec();
+                                },
+                                [this] { return CanListFind(); }, nullptr};
+}

@@ -35,26 +35,7 @@ protected:
         m_doc->InsertProgramAt(99, "main", kProgramLadder);
         m_doc->RenumberPrograms();
         auto& unit = static_cast<CLadderProgram&>(*m_doc->m_programs.back().pUnit);
-        const auto diagram = laddertest::MakeDiagram(rows);
-        unit.DeleteAllRungs();
-        unit.ClearRanges();
-        for (const auto& rung : diagram->m_rungs) {
-            auto copy = std::make_unique<CLadderRung>(&unit);
-            copy->m_nKind = rung->m_nKind;
-            copy->m_nRow = rung->m_nRow;
-            copy->m_strOutputComment = rung->m_strOutputComment;
-            copy->m_strLineComment = rung->m_strLineComment;
-            for (const auto& cell : rung->m_cells) {
-                CLadderCell& made = copy->AppendCell(cell->m_nKind, cell->m_nColumn);
-                made.CopyContentFrom(*cell);
-                made.m_strRecordComment = cell->m_strRecordComment;
-            }
-            copy->m_linkFlags = rung->m_linkFlags;
-            unit.m_rungs.push_back(std::move(copy));
-        }
-        unit.m_nRungCount = unit.RungCount();
-        unit.m_networks = diagram->m_networks;
-        unit.m_compileRanges = diagram->m_compileRanges;
+        laddertest::PutDiagram(unit, rows);
         return unit;
     }
 

@@ -152,6 +152,32 @@ inline std::unique_ptr<CLadderProgram> MakeDiagram(const std::vector<std::string
     return unit;
 }
 
+// The diagram's rows in place of the rows of a unit the document made
+// (the cells copied, since the rows belong to their unit).
+inline void PutDiagram(CLadderProgram& unit, const std::vector<std::string>& rows)
+{
+    const auto diagram = MakeDiagram(rows);
+    unit.DeleteAllRungs();
+    unit.ClearRanges();
+    for (const auto& rung : diagram->m_rungs) {
+        auto copy = std::make_unique<CLadderRung>(&unit);
+        copy->m_nKind = rung->m_nKind;
+        copy->m_nRow = rung->m_nRow;
+        copy->m_strOutputComment = rung->m_strOutputComment;
+        copy->m_strLineComment = rung->m_strLineComment;
+        for (const auto& cell : rung->m_cells) {
+            CLadderCell& made = copy->AppendCell(cell->m_nKind, cell->m_nColumn);
+            made.CopyContentFrom(*cell);
+            made.m_strRecordComment = cell->m_strRecordComment;
+        }
+        copy->m_linkFlags = rung->m_linkFlags;
+        unit.m_rungs.push_back(std::move(copy));
+    }
+    unit.m_nRungCount = unit.RungCount();
+    unit.m_networks = diagram->m_networks;
+    unit.m_compileRanges = diagram->m_compileRanges;
+}
+
 inline std::vector<std::string> LineTexts(const CLadderProgram& unit)
 {
     std::vector<std::string> texts;
