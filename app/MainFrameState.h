@@ -29,7 +29,9 @@
 #include "simulator/SimulatorState.h"
 
 class CQY700Doc;
+class ILadderMonitorLists;
 class ILinkPrompts;
+class ISimulatorDisplay;
 class ITransferProgress;
 class IUserPrompts;
 
@@ -290,6 +292,13 @@ public:
     // --- End of the simulator's members.
 
     // --- The editors (ladder, instruction list).
+    int32_t m_bHexDisplay = 0;  // watched values show in hexadecimal
+    // What the ladder painter reads while monitoring and simulating: the
+    // active ladder view's polled lists (set by the ladder window) and the
+    // simulator's display image (set by the simulator). Not owned; null
+    // while there is none.
+    const ILadderMonitorLists* m_pActiveLadderLists = nullptr;
+    const ISimulatorDisplay* m_pSimulatorDisplay = nullptr;
     // --- End of the editors' members.
 };
 

@@ -8,6 +8,9 @@
 
 class CByteReader;
 class CByteWriter;
+class CCommentStore;
+class CDrawContext;
+class CLadderPainter;
 class CLadderRung;
 
 // Ladder symbol kinds of a cell. The instruction table's ladder symbol gives
@@ -82,6 +85,11 @@ public:
     // The cell's rectangle in view units, from the zoom factor and the
     // owner's top coordinate.
     LadderRect GetRect(const CLadderRung& owner) const;
+
+    // Draws the cell with the painter's drawer of its kind, with its
+    // statement and, while the unit shows them, its element comment.
+    void Draw(CDrawContext& dc, CLadderPainter& painter, const CLadderRung& owner,
+              const CCommentStore* comments) const;
 
     // The record in its current form.
     void Save(CByteWriter& out) const;

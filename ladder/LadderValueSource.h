@@ -1,0 +1,43 @@
+#pragma once
+// Where the ladder painter finds the values it shows while the PLC is
+// monitored or the program simulated: the polled lists of the active ladder
+// view, and the simulator's display copy of the element memory.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One polled value: the element key (D100, ;T5, #D0, K4M0) and its value.
+struct MonitorValueEntry {
+    char szName[12] = {};  // zero-terminated
+    int32_t nValue = 0;
+};
+using MonitorValueList = std::vector<MonitorValueEntry>;
+
+// A list entry from a key; a key of more than 11 bytes is cut.
+MonitorValueEntry MakeMonitorValue(const std::string& key, int32_t value);
+// The entry's key, never read past its 12 bytes.
+std::string MonitorValueName(const MonitorValueEntry& entry);
+
+// The two lists of the active editor's ladder view. Both answer null while
+// the active editor window holds no ladder view.
+class ILadderMonitorLists {
+public:
+    virtual ~ILadderMonitorLists() = default;
+    virtual const MonitorValueList* ActiveMonitorValues() const = 0;
+    virtual const MonitorValueList* ActivePreviousMonitorValues() const = 0;
+};
+
+// The simulator's display image, read without its lock.
+class ISimulatorDisplay {
+public:
+    virtual ~ISimulatorDisplay() = default;
+    // One element: letter (or a whole bit-group text such as "K4M0", "#"
+    // in front for 32 bits), number (a flat bit number for X and Y, the
+    // index offset for a bit group), width 0 bit, 16, 32 or 1 bit group.
+    // False for what the image does not hold.
+    virtual bool ReadElementValue(const std::string& letter, int32_t number, int32_t& value, int32_t width) const = 0;
+    // The bit's value at the end of the scan before the last one (letter X,
+    // Y, M, S, T or C; X and Y numbers already flat); -1 when there is none.
+    virtual int32_t ReadPreviousScanBit(char letter, int32_t number) const = 0;
+};

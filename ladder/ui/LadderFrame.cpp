@@ -1,0 +1,61 @@
+#include "ladder/ui/LadderFrame.h"
+
+#include "app/MainFrameCore.h"
+#include "app/ui/MainFrame.h"
+#include "ladder/ui/LadderView.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+CLadderFrame::CLadderFrame(CMainFrame& frame) : CEditorFrame(frame, kEditorLadder)
+{
+    m_pView = new CLadderView(frame, this);
+    setWidget(m_pView);
+    frame.m_pActiveLadderLists = this;
+}
+
+CLadderFrame::~CLadderFrame()
+{
+    if (GetMainFrame().m_pActiveLadderLists == this) {
+        GetMainFrame().m_pActiveLadderLists = nullptr;
+    }
+}
+
+CEditorFrame* CLadderFrame::Make(CMainFrame& frame, int32_t) { return new CLadderFrame(frame); }
+
+CLadderView* CLadderFrame::ViewOf(const CMainFrame& frame)
+{
+    auto* ladder = qobject_cast<CLadderFrame*>(frame.GetEditorFrame(kEditorLadder));
+    return ladder != nullptr ? ladder->GetView() : nullptr;
+}
+
+bool CLadderFrame::IsActiveEditor() const
+{
+    const QMdiArea* area = GetMainFrame().GetMdiArea();
+    return area != nullptr && area->currentSubWindow() == this;
+}
+
+const MonitorValueList* CLadderFrame::ActiveMonitorValues() const
+{
+    return IsActiveEditor() ? &m_pView->MonitorValues() : nullptr;
+}
+
+const MonitorValueList* CLadderFrame::ActivePreviousMonitorValues() const
+{
+    return IsActiveEditor() ? &m_pView->PreviousMonitorValues() : nullptr;
+}
+
+void CLadderFrame::LeaveProgram() {}
+
+void CLadderFrame::DiscardHistory() {}
+
+void CLadderFrame::ShowProgram() { m_pView->RefreshAfterProgramSwitch(); }
+
+void CLadderFrame::PrintProgram() {}
+
+void CLadderFrame::closeEvent(QCloseEvent* event)
+{
+    // Only this window goes; the main frame forgets it and the project stays.
+    event->accept();
+    deleteLater();
+}

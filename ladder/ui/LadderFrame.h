@@ -1,0 +1,40 @@
+#pragma once
+// The ladder editor's MDI window. Closing it closes only the window: the
+// project stays open and the editor comes back with the same unit. While it
+// is the active editor it lends the painter its view's polled lists.
+
+#include "app/ui/EditorFrame.h"
+#include "ladder/LadderValueSource.h"
+
+class CLadderView;
+
+class CLadderFrame : public CEditorFrame, public ILadderMonitorLists {
+    Q_OBJECT
+
+public:
+    explicit CLadderFrame(CMainFrame& frame);
+    ~CLadderFrame() override;
+
+    CLadderView* GetView() const { return m_pView; }
+
+    void LeaveProgram() override;
+    void DiscardHistory() override;
+    void ShowProgram() override;
+    void PrintProgram() override;
+
+    const MonitorValueList* ActiveMonitorValues() const override;
+    const MonitorValueList* ActivePreviousMonitorValues() const override;
+
+    // The maker registered for the ladder kind.
+    static CEditorFrame* Make(CMainFrame& frame, int32_t kind);
+    // The ladder view of the main frame's ladder window; null without one.
+    static CLadderView* ViewOf(const CMainFrame& frame);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool IsActiveEditor() const;
+
+    CLadderView* m_pView = nullptr;
+};
