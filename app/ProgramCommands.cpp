@@ -77,7 +77,8 @@ void CMainFrameCore::SelectProgram(int32_t index) {
     m_pDoc->SelectProgram(static_cast<uint32_t>(index));
     m_nCurProgram = index;
     const int32_t newType = CurrentProgramType();
-    if (newType == oldType && newType != kEditorSfc) {
+    // A closed editor window of the same kind comes back.
+    if (newType == oldType && newType != kEditorSfc && HasEditorWindow(newType)) {
         DiscardEditorHistory(newType);
         RefreshCurrentView();
     } else {
@@ -87,7 +88,7 @@ void CMainFrameCore::SelectProgram(int32_t index) {
 }
 
 int32_t CMainFrameCore::ShowEditor(int32_t kind) {
-    if (kind == m_nEditorKind && kind != kEditorSfc) {
+    if (kind == m_nEditorKind && kind != kEditorSfc && HasEditorWindow(kind)) {
         return 1;
     }
     // An SFC program always gets a fresh window.

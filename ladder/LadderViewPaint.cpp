@@ -340,8 +340,12 @@ void CLadderViewCore::DrawStepNumbers(CDrawContext& dc)
     const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Transparent);
     const int32_t x = static_cast<int32_t>(m_nRailWidth * 0.6153846153846154 - 1);
     const int32_t middle = static_cast<int32_t>(g_fLadderZoom * 29.2);
+    // Numbers outside the client area are not written: a large unit has
+    // thousands of them.
+    const DrawRect client = ClientRect();
     auto write = [&](const CLadderRung* rung, int32_t step) {
-        if (rung != nullptr && rung->m_nTop >= 0) {
+        if (rung != nullptr && rung->m_nTop >= 0 && rung->m_nTop + middle >= client.top - m_font.height &&
+            rung->m_nTop <= client.bottom) {
             dc.TextOut(x, rung->m_nTop + middle, StepText(step));
         }
     };

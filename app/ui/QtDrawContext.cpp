@@ -13,6 +13,7 @@ namespace {
 
 // The size a font of height 0 gets: 12 points on the device.
 constexpr double kDefaultFontPoints = 12.0;
+constexpr std::size_t kFontCacheSize = 32;
 
 QColor ToQColor(DrawColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
@@ -84,11 +85,7 @@ DrawDevice CQtDrawContext::DescribeDevice(const QPaintDevice& device, bool print
     return d;
 }
 
-void CQtDrawContext::StateChanged()
-{
-    m_font.reset();
-    m_metrics.reset();
-}
+void CQtDrawContext::StateChanged() { m_pCurrent = nullptr; }
 
 QPointF CQtDrawContext::Map(DrawPoint p) const
 {
@@ -197,11 +194,30 @@ void CQtDrawContext::DoFillRect(const DrawRect& rect, const DrawBrush& brush)
     }
 }
 
-const QFont& CQtDrawContext::Font() const
+const CQtDrawContext::CachedFont& CQtDrawContext::Current() const
 {
-    if (m_font) {
-        return *m_font;
+    if (m_pCurrent != nullptr) {
+        return *m_pCurrent;
     }
+    const DrawFont& df = GetFont();
+    const DrawMapping& m = GetMapping();
+    for (const CachedFont& cached : m_fonts) {
+        if (cached.font == df && cached.scaleX == m.ScaleX() && cached.scaleY == m.ScaleY()) {
+            m_pCurrent = &cached;
+            return cached;
+        }
+    }
+    if (m_fonts.size() >= kFontCacheSize) {
+        m_fonts.clear();
+    }
+    QFont font = Font();
+    m_fonts.push_back(CachedFont{df, m.ScaleX(), m.ScaleY(), font, QFontMetricsF(font, m_painter.device())});
+    m_pCurrent = &m_fonts.back();
+    return *m_pCurrent;
+}
+
+QFont CQtDrawContext::Font() const
+{
     const DrawFont& df = GetFont();
     const DrawMapping& m = GetMapping();
     const DrawDevice& device = GetDevice();
@@ -233,19 +249,12 @@ const QFont& CQtDrawContext::Font() const
             font.setStretch(std::clamp(RoundToInt(100.0 * wanted / natural), 1, 4000));
         }
     }
-    m_font = font;
-    return *m_font;
+    return font;
 }
 
-const QFontMetricsF& CQtDrawContext::Metrics() const
-{
-    if (!m_metrics) {
-        m_metrics.emplace(Font(), m_painter.device());
-    }
-    return *m_metrics;
-}
+const QFontMetricsF& CQtDrawContext::Metrics() const { return Current().metrics; }
 
-QFont CQtDrawContext::DeviceFont() const { return Font(); }
+QFont CQtDrawContext::DeviceFont() const { return Current().qfont; }
 
 void CQtDrawContext::DoTextOut(DrawPoint at, std::string_view text)
 {
@@ -255,7 +264,7 @@ void CQtDrawContext::DoTextOut(DrawPoint at, std::string_view text)
     if (GetBkMode() == BackgroundMode::Opaque) {
         m_painter.fillRect(QRectF(p.x(), p.y(), fm.horizontalAdvance(s), fm.height()), ToQColor(GetBkColor()));
     }
-    m_painter.setFont(Font());
+    m_painter.setFont(Current().qfont);
     m_painter.setPen(ToQColor(GetTextColor()));
     m_painter.drawText(QPointF(p.x(), p.y() + fm.ascent()), s);
 }
@@ -268,7 +277,7 @@ void CQtDrawContext::DoDrawText(const DrawRect& rect, std::string_view text, uin
     if ((format & kDrawTextNoClip) == 0) {
         m_painter.setClipRect(box, Qt::IntersectClip);
     }
-    m_painter.setFont(Font());
+    m_painter.setFont(Current().qfont);
     m_painter.setPen(ToQColor(GetTextColor()));
     const int horizontal = (format & kDrawTextRight) != 0    ? Qt::AlignRight
                            : (format & kDrawTextCenter) != 0 ? Qt::AlignHCenter
@@ -312,7 +321,7 @@ DrawSize CQtDrawContext::DoGetTextExtent(std::string_view text) const
 DrawTextMetrics CQtDrawContext::DoGetTextMetrics() const
 {
     const QFontMetricsF& fm = Metrics();
-    const QFont& font = Font();
+    const QFont& font = Current().qfont;
     DrawTextMetrics tm;
     tm.ascent = DeviceToLogicalY(RoundToInt(fm.ascent()));
     tm.descent = DeviceToLogicalY(RoundToInt(fm.descent()));

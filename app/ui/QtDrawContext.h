@@ -9,7 +9,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 
-#include <optional>
+#include <deque>
 
 class QPainter;
 class QPaintDevice;
@@ -42,11 +42,22 @@ private:
     QRectF MapRect(const DrawRect& rect) const;
     void ApplyPen();
     void ApplyBrush(const DrawBrush& brush);
-    const QFont& Font() const;
+    QFont Font() const;  // made afresh
     const QFontMetricsF& Metrics() const;
     double DevicePenWidth() const;
 
+    // Fonts made at one scale, by their description: painters switch
+    // between a few fonts for every cell.
+    struct CachedFont {
+        DrawFont font;
+        double scaleX;
+        double scaleY;
+        QFont qfont;
+        QFontMetricsF metrics;
+    };
+    const CachedFont& Current() const;
+
     QPainter& m_painter;
-    mutable std::optional<QFont> m_font;
-    mutable std::optional<QFontMetricsF> m_metrics;
+    mutable std::deque<CachedFont> m_fonts;
+    mutable const CachedFont* m_pCurrent = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "FrameFixture.h"
 
+#include "ladder/ui/LadderView.h"
+
 #include "app/ui/CJTreeCtrl.h"
 #include "app/ui/EditorFrame.h"
 
@@ -48,14 +50,14 @@ TEST_F(FileCommandsTest, NewMakesAProjectOfTheChosenModelAndKind) {
     EXPECT_EQ(ProgramItems(), (std::vector<std::string>{"主程序:2"}));
     EXPECT_EQ(frame->GetProjectTree().GetSelectedItem(), ItemOf(kTreeFirstProgram));
 
-    // The ladder editor is not there yet: its window says so.
+    // The ladder window shows the new program.
     CEditorFrame* editor = frame->GetEditorFrame(kEditorLadder);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(editor->windowTitle(), "创建Ladder");
-    auto* notice = qobject_cast<QLabel*>(editor->widget());
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->text(), "此类程序的编辑器尚不可用。");
+    auto* view = qobject_cast<CLadderView*>(editor->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetProgram(), frame->m_pDoc->GetCurrentLadderProgram());
     EXPECT_EQ(frame->GetStatusText(0), "创建Ladder");
     EXPECT_EQ(frame->GetStatusText(1), "ZB05-30MR");
     EXPECT_EQ(MenuTitles(frame).size(), 7);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "IlToLadderTestKit.h"
+#include "LadderTestKit.h"
 #include "app/MainFrameCore.h"
 #include "document/QY700Doc.h"
 #include "ladder/LadderValueSource.h"
