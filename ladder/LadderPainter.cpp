@@ -173,39 +173,37 @@ void CLadderPainter::DrawClosedContact(CDrawContext& dc, const LadderRect& r, bo
 
 void CLadderPainter::DrawRisingEdgeContact(CDrawContext& dc, const LadderRect& r, bool showComment, bool selected)
 {
-    Scope scope(*this, dc, r, selected, true);
-    const Measures m(r);
-    if (FindEdge(m_strOperand, true)) {
-        FillBlue(dc, m.x1 + 1, m.y1, m.x2 + 1, m.y2);
-    }
-    DrawContactBars(dc, m);
-    const int32_t xc = m.l + m.w / 2;
-    const int32_t head = m.t + 11 * m.h / 24;
-    dc.Line(xc, m.y1, m.l + 9 * m.w / 20, head);
-    dc.Line(xc, m.y1 + 2, xc, m.y2);
-    dc.Line(xc, m.y1, m.l + 11 * m.w / 20 + 1, head);
-    dc.TextOut(m.l + m.w / 4, m.t + 2, m_strOperand);
-    if (showComment) {
-        DrawComment(dc, m.l, m.t, m.r, m.b, m_strComment, kCellRisingContact);
-    }
+    DrawEdgeContact(dc, r, showComment, selected, true);
 }
 
 void CLadderPainter::DrawFallingEdgeContact(CDrawContext& dc, const LadderRect& r, bool showComment, bool selected)
 {
+    DrawEdgeContact(dc, r, showComment, selected, false);
+}
+
+// A contact with an arrow between its bars: up for rising, down for falling.
+void CLadderPainter::DrawEdgeContact(CDrawContext& dc, const LadderRect& r, bool showComment, bool selected,
+                                     bool rising)
+{
     Scope scope(*this, dc, r, selected, true);
     const Measures m(r);
-    if (FindEdge(m_strOperand, false)) {
+    if (FindEdge(m_strOperand, rising)) {
         FillBlue(dc, m.x1 + 1, m.y1, m.x2 + 1, m.y2);
     }
     DrawContactBars(dc, m);
     const int32_t xc = m.l + m.w / 2;
-    const int32_t head = m.t + 13 * m.h / 24;
-    dc.Line(xc, m.y2, m.l + 9 * m.w / 20, head);
-    dc.Line(xc, m.y1, xc, m.y2 - 2);
-    dc.Line(xc, m.y2, m.l + 11 * m.w / 20 + 1, head);
+    const int32_t tip = rising ? m.y1 : m.y2;
+    const int32_t head = m.t + (rising ? 11 : 13) * m.h / 24;
+    dc.Line(xc, tip, m.l + 9 * m.w / 20, head);
+    if (rising) {
+        dc.Line(xc, m.y1 + 2, xc, m.y2);
+    } else {
+        dc.Line(xc, m.y1, xc, m.y2 - 2);
+    }
+    dc.Line(xc, tip, m.l + 11 * m.w / 20 + 1, head);
     dc.TextOut(m.l + m.w / 4, m.t + 2, m_strOperand);
     if (showComment) {
-        DrawComment(dc, m.l, m.t, m.r, m.b, m_strComment, kCellFallingContact);
+        DrawComment(dc, m.l, m.t, m.r, m.b, m_strComment, rising ? kCellRisingContact : kCellFallingContact);
     }
 }
 

@@ -117,6 +117,7 @@ private:
 
     void FillBlue(CDrawContext& dc, int32_t l, int32_t t, int32_t r, int32_t b);
     void DrawContactBars(CDrawContext& dc, const Measures& m);
+    void DrawEdgeContact(CDrawContext& dc, const LadderRect& r, bool showComment, bool selected, bool rising);
     // Finds the operand's value in the running state: the monitor first,
     // then the simulator. Answers found for the last branch that found it.
     bool FindValue(const std::string& operand, int32_t kind, int32_t& value) const;

@@ -449,6 +449,7 @@ void CLadderViewCore::SetMonitorValues(MonitorValueList values)
 {
     m_prevMonitorValues = std::move(m_monitorValues);
     m_monitorValues = std::move(values);
+    InvalidateAll();
 }
 
 void CLadderViewCore::ClearMonitorValues()

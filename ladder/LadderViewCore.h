@@ -132,6 +132,9 @@ private:
     int32_t PaintedRowWidth() const;    // (W + 2.3) x cell width + 1
     void MoveCursorOffHiddenRow(int32_t row);
     void DrawLockedNotice(CDrawContext& dc);
+    int32_t CommentBandRight() const;
+    void DrawCommentBand(CDrawContext& dc, const CLadderRung& rung, int32_t bottom, int32_t textRight,
+                         const std::string& text, uint32_t format);
     void MoveScroll(int32_t x, int32_t y);
 
     CMainFrameCore& m_frame;

@@ -176,16 +176,18 @@ void CLadderViewCore::DrawCellRow(CDrawContext& dc, const CLadderRung& rung)
     }
 }
 
-void CLadderViewCore::DrawLineCommentRow(CDrawContext& dc, const CLadderRung& rung)
+// A comment row's band: white, grey while edited, blue while selected,
+// and its text in the comment colour.
+int32_t CLadderViewCore::CommentBandRight() const
 {
-    if (m_pProgram == nullptr || rung.m_nRow == m_pProgram->RungCount() - 1) {
-        return;
-    }
-    int32_t lines = 1;
-    const std::string text = WrapComment(rung.m_strLineComment, &lines);
+    return PaintedRowWidth() - (m_painter.m_nCommentWeight == kPrintCommentWeight ? 2 : 0);
+}
+
+void CLadderViewCore::DrawCommentBand(CDrawContext& dc, const CLadderRung& rung, int32_t bottom, int32_t textRight,
+                                      const std::string& text, uint32_t format)
+{
     const bool printing = m_painter.m_nCommentWeight == kPrintCommentWeight;
-    const int32_t right = PaintedRowWidth() - (printing ? 2 : 0);
-    const int32_t bottom = rung.m_nTop + static_cast<int32_t>(lines * g_fLadderZoom * 18.0 + 1);
+    const int32_t right = CommentBandRight();
     const bool edited = m_pProgram->FindCompileRangeIndex(rung.m_nRow) != -1;
     FillBand(dc, right, rung.m_nTop, bottom, edited ? kEditedRowColor : kDrawWhite);
     if (rung.m_bSelected) {
@@ -194,10 +196,21 @@ void CLadderViewCore::DrawLineCommentRow(CDrawContext& dc, const CLadderRung& ru
     const DrawFont oldFont = dc.SelectFont(m_font);
     const DrawColor oldColor = dc.SetTextColor(printing ? kDrawBlack : kLadderCommentColor);
     const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Transparent);
-    dc.DrawText({-1, rung.m_nTop, right, bottom}, text, 0);
+    dc.DrawText({-1, rung.m_nTop, textRight, bottom}, text, format);
     dc.SetBkMode(oldMode);
     dc.SetTextColor(oldColor);
     dc.SelectFont(oldFont);
+}
+
+void CLadderViewCore::DrawLineCommentRow(CDrawContext& dc, const CLadderRung& rung)
+{
+    if (m_pProgram == nullptr || rung.m_nRow == m_pProgram->RungCount() - 1) {
+        return;
+    }
+    int32_t lines = 1;
+    const std::string text = WrapComment(rung.m_strLineComment, &lines);
+    const int32_t bottom = rung.m_nTop + static_cast<int32_t>(lines * g_fLadderZoom * 18.0 + 1);
+    DrawCommentBand(dc, rung, bottom, CommentBandRight(), text, 0);
 }
 
 void CLadderViewCore::DrawOutputCommentRow(CDrawContext& dc, const CLadderRung& rung)
@@ -209,22 +222,10 @@ void CLadderViewCore::DrawOutputCommentRow(CDrawContext& dc, const CLadderRung& 
     if (below == nullptr || below->m_cells.empty()) {
         return;
     }
-    const bool printing = m_painter.m_nCommentWeight == kPrintCommentWeight;
-    const int32_t right = PaintedRowWidth() - (printing ? 2 : 0);
     const int32_t bottom = rung.m_nTop + static_cast<int32_t>(g_fLadderZoom * 18.0 + 1);
-    const bool edited = m_pProgram->FindCompileRangeIndex(rung.m_nRow) != -1;
-    FillBand(dc, right, rung.m_nTop, bottom, edited ? kEditedRowColor : kDrawWhite);
-    if (rung.m_bSelected) {
-        FillBand(dc, right, rung.m_nTop, bottom, kLadderBlue);
-    }
-    const DrawFont oldFont = dc.SelectFont(m_font);
-    const DrawColor oldColor = dc.SetTextColor(printing ? kDrawBlack : kLadderCommentColor);
-    const BackgroundMode oldMode = dc.SetBkMode(BackgroundMode::Transparent);
+    // Right-aligned, so that it ends at the output it describes.
     const int32_t textRight = static_cast<int32_t>((below->CellCount() - 2 + 2.3) * m_nCellWidth - 2);
-    dc.DrawText({-1, rung.m_nTop, textRight, bottom}, rung.m_strOutputComment, kDrawTextRight);
-    dc.SetBkMode(oldMode);
-    dc.SetTextColor(oldColor);
-    dc.SelectFont(oldFont);
+    DrawCommentBand(dc, rung, bottom, textRight, rung.m_strOutputComment, kDrawTextRight);
 }
 
 void CLadderViewCore::DrawRails(CDrawContext& dc, int32_t cellWidth)
