@@ -29,6 +29,7 @@
 #include "simulator/SimulatorState.h"
 
 class CQY700Doc;
+class IElementSetDialog;
 class ILadderMonitorLists;
 class ILinkPrompts;
 class ISimulatorDisplay;
@@ -299,6 +300,9 @@ public:
     // while there is none.
     const ILadderMonitorLists* m_pActiveLadderLists = nullptr;
     const ISimulatorDisplay* m_pSimulatorDisplay = nullptr;
+    // The monitor's element setting, opened from the ladder (set by the
+    // monitor; null while there is none).
+    IElementSetDialog* m_pElementSetDialog = nullptr;
     // --- End of the editors' members.
 };
 

@@ -41,3 +41,12 @@ public:
     // Y, M, S, T or C; X and Y numbers already flat); -1 when there is none.
     virtual int32_t ReadPreviousScanBit(char letter, int32_t number) const = 0;
 };
+
+// The element setting of the monitor (set or reset a bit, write a word),
+// opened by a double-click on a watched element: the bit element, the
+// word element or both, by the element's letter.
+class IElementSetDialog {
+public:
+    virtual ~IElementSetDialog() = default;
+    virtual void OpenElementSet(const std::string& bitElement, const std::string& wordElement) = 0;
+};

@@ -30,9 +30,20 @@ CLadderViewCore::CLadderViewCore(CMainFrameCore& frame) : m_frame(frame)
     if (const CResourceTexts* texts = CResourceTexts::GetInstance()) {
         m_frame.SetStatusText(6, texts->LoadString(kStrOverwriteMode));
     }
+    static bool orphansRemoved = false;
+    if (!orphansRemoved) {
+        orphansRemoved = true;
+        RemoveOrphanSnapshots();
+    }
 }
 
-CLadderViewCore::~CLadderViewCore() = default;
+CLadderViewCore::~CLadderViewCore()
+{
+    DiscardSnapshots(true);
+    DiscardSnapshots(false);
+}
+
+void CLadderViewCore::MarkModified() { m_frame.SetModified(); }
 
 CLadderProgram* CLadderViewCore::GetProgram() const
 {

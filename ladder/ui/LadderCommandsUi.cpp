@@ -1,33 +1,105 @@
-// The main frame's commands of the ladder editor.
+// The main frame's commands of the ladder editor: the tools, editing,
+// rows and columns, comments, undo and redo, zoom. Each runs on the ladder
+// window's view and is enabled by the view's rule for it.
 
 #include "app/ui/MainFrame.h"
-#include "ladder/LadderGeometry.h"
+#include "app/ui/UiText.h"
+#include "ladder/LadderMessages.h"
 #include "ladder/ui/LadderFrame.h"
 #include "ladder/ui/LadderView.h"
+#include "program/ResourceTexts.h"
+
+#include <functional>
 
 namespace {
 
-enum : int {
-    kCmdLadderZoomIn = 32980,
-    kCmdLadderZoomOut = 32981,
+// The ladder messages go to the running frame's prompts, which put up the
+// boxes (and which tests answer).
+class CLadderMessageBoxes final : public ILadderMessages {
+public:
+    void ShowLadderMessage(int32_t code) override
+    {
+        const CResourceTexts* texts = CResourceTexts::GetInstance();
+        ShowNotice(texts != nullptr ? texts->FindLadErrorStr(code) : std::string());
+    }
+    void ShowNotice(const std::string& text) override
+    {
+        auto* frame = dynamic_cast<CMainFrameCore*>(GetMainFrameState());
+        if (IUserPrompts* prompts = frame != nullptr ? frame->GetPrompts() : nullptr) {
+            prompts->ShowMessage(text);
+        }
+    }
 };
+
+CLadderMessageBoxes g_ladderMessages;
+
+using ViewAction = void (*)(CLadderView&);
+
+struct ViewCommand {
+    int command;
+    ViewAction run;
+};
+
+// Commands that run one operation of the view.
+const ViewCommand kViewCommands[] = {
+    {32874, [](CLadderView& v) { v.OnToolCursor(); }},
+    {32746, [](CLadderView& v) { v.OnCommentTool(kToolElementComment); }},
+    {32803, [](CLadderView& v) { v.OnCommentTool(kToolElementComment); }},
+    {32748, [](CLadderView& v) { v.OnCommentTool(kToolLineComment); }},
+    {32805, [](CLadderView& v) { v.OnCommentTool(kToolLineComment); }},
+    {32747, [](CLadderView& v) { v.OnCommentTool(kToolOutputComment); }},
+    {32739, [](CLadderView& v) { v.OnCommentTool(kToolOutputComment); }},
+    {32845, [](CLadderView& v) { v.OnShowAllComments(); }},
+    {57643, [](CLadderView& v) { v.OnEditUndo(); }},
+    {32796, [](CLadderView& v) { v.OnEditRedo(); }},
+    {32769, [](CLadderView& v) { v.OnDeleteRow(); }},
+    {32866, [](CLadderView& v) { v.OnDeleteRow(); }},
+    {32797, [](CLadderView& v) { v.OnInsertRow(); }},
+    {32865, [](CLadderView& v) { v.OnInsertRow(); }},
+    {32829, [](CLadderView& v) { v.OnInsertColumn(); }},
+    {32867, [](CLadderView& v) { v.OnInsertColumn(); }},
+    {32830, [](CLadderView& v) { v.OnRemoveColumn(); }},
+    {32868, [](CLadderView& v) { v.OnRemoveColumn(); }},
+    {32879, [](CLadderView& v) { v.OnSelectAll(); }},
+    {32966, [](CLadderView& v) { v.OnKeyClosedContact(false); }},
+    {32967, [](CLadderView& v) { v.OnKeyClosedContact(true); }},
+    {32980, [](CLadderView& v) { v.OnZoomIn(); }},
+    {32981, [](CLadderView& v) { v.OnZoomOut(); }},
+};
+
+// The placing tools 1 to 14 and 18.
+constexpr int kPlacingToolCommands[] = {32841, 32843, 32869, 32870, 32875, 32876, 32877, 32878,
+                                        32844, 32873, 32872, 32857, 32856, 32859, 32871};
 
 } // namespace
 
 void CMainFrame::DefineLadderCommands()
 {
     CEditorFrame::RegisterFactory(kEditorLadder, &CLadderFrame::Make);
+    SetLadderMessages(&g_ladderMessages);
     const auto view = [this] { return CLadderFrame::ViewOf(*this); };
-    m_commands[kCmdLadderZoomIn] = {[view] {
-                                        if (CLadderView* v = view()) {
-                                            v->OnZoomIn();
-                                        }
-                                    },
-                                    [view] { return view() != nullptr && CanZoomLadderIn(); }, nullptr};
-    m_commands[kCmdLadderZoomOut] = {[view] {
-                                         if (CLadderView* v = view()) {
-                                             v->OnZoomOut();
-                                         }
-                                     },
-                                     [view] { return view() != nullptr && CanZoomLadderOut(); }, nullptr};
+    auto define = [this, view](int command, std::function<void(CLadderView&)> run) {
+        m_commands[command] = {[view, run] {
+                                   if (CLadderView* v = view()) {
+                                       run(*v);
+                                   }
+                               },
+                               [view, command] {
+                                   CLadderView* v = view();
+                                   if (v != nullptr && command == 32747) {
+                                       v->ApplyToolReset();
+                                   }
+                                   return v != nullptr && v->IsCommandEnabled(command);
+                               },
+                               [view, command] {
+                                   CLadderView* v = view();
+                                   return v != nullptr && v->IsCommandChecked(command);
+                               }};
+    };
+    for (const ViewCommand& entry : kViewCommands) {
+        define(entry.command, entry.run);
+    }
+    for (int command : kPlacingToolCommands) {
+        define(command, [command](CLadderView& v) { v.OnToolCommand(LadderToolOfCommand(command)); });
+    }
 }

@@ -10,6 +10,7 @@
 CLadderFrame::CLadderFrame(CMainFrame& frame) : CEditorFrame(frame, kEditorLadder)
 {
     m_pView = new CLadderView(frame, this);
+    m_pView->SetCommandRunner([&frame](int command) { frame.RunCommand(command); });
     setWidget(m_pView);
     frame.m_pActiveLadderLists = this;
 }
@@ -47,7 +48,11 @@ const MonitorValueList* CLadderFrame::ActivePreviousMonitorValues() const
 
 void CLadderFrame::LeaveProgram() {}
 
-void CLadderFrame::DiscardHistory() {}
+void CLadderFrame::DiscardHistory()
+{
+    m_pView->DiscardSnapshots(true);
+    m_pView->DiscardSnapshots(false);
+}
 
 void CLadderFrame::ShowProgram() { m_pView->RefreshAfterProgramSwitch(); }
 

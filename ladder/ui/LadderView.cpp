@@ -2,11 +2,28 @@
 
 #include "app/ui/QtDrawContext.h"
 #include "ladder/LadderGeometry.h"
+#include "ladder/LadderProgram.h"
 
+#include "app/ui/UiText.h"
+#include "ladder/ui/LadderCommentDlg.h"
+#include "ladder/ui/LadderInputDlg.h"
+#include "program/ResourceTexts.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+
+namespace {
+
+constexpr int kLadderContextMenu = 139;
+constexpr int kCmdContextPaste = 32864;
+
+} // namespace
 
 CLadderView::CLadderView(CMainFrameCore& frame, QWidget* parent)
     : QAbstractScrollArea(parent), CLadderViewCore(frame)
@@ -84,7 +101,187 @@ void CLadderView::RedrawNow()
 
 void CLadderView::RefreshAfterProgramSwitch()
 {
+    const CLadderProgram* unit = GetProgram();
+    if (unit == nullptr || unit->m_bShowAllComments == 0) {
+        OnToolCursor();
+    }
     UpdateScrollSizes(m_sizeTotal);
     ScrollToCursor();
     viewport()->update();
 }
+
+// --- Mouse and keys -------------------------------------------------------------
+
+DrawPoint CLadderView::ViewPoint(const QPoint& point) const { return {point.x() + ScrollX(), point.y() + ScrollY()}; }
+
+void CLadderView::RunCommand(int command)
+{
+    if (m_runCommand) {
+        m_runCommand(command);
+    }
+}
+
+void CLadderView::mousePressEvent(QMouseEvent* event)
+{
+    const DrawPoint p = ViewPoint(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDown(p.x, p.y);
+    } else if (event->button() == Qt::RightButton) {
+        OnRButtonDown(p.x, p.y);
+    }
+}
+
+void CLadderView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonUp();
+    } else if (event->button() == Qt::RightButton) {
+        OnRButtonUp();
+    }
+}
+
+void CLadderView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDblClk();
+    }
+}
+
+void CLadderView::mouseMoveEvent(QMouseEvent* event)
+{
+    const DrawPoint p = ViewPoint(event->position().toPoint());
+    const bool leftOnly = event->buttons() == Qt::LeftButton &&
+                          (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
+    OnMouseMove(p.x, p.y, leftOnly);
+}
+
+bool CLadderView::event(QEvent* event)
+{
+    // Ctrl+Tab goes to the next program instead of moving the focus;
+    // Ctrl+F4 does not close the ladder window.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::ControlModifier) != 0) {
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                OnNextProgram();
+                return true;
+            }
+            if (key->key() == Qt::Key_F4) {
+                return true;
+            }
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void CLadderView::keyPressEvent(QKeyEvent* event)
+{
+    struct KeyMap {
+        int qt;
+        LadderKey key;
+    };
+    static constexpr KeyMap kKeys[] = {
+        {Qt::Key_Left, LadderKey::Left},       {Qt::Key_Right, LadderKey::Right},     {Qt::Key_Up, LadderKey::Up},
+        {Qt::Key_Down, LadderKey::Down},       {Qt::Key_PageUp, LadderKey::PageUp},   {Qt::Key_PageDown, LadderKey::PageDown},
+        {Qt::Key_Home, LadderKey::Home},       {Qt::Key_End, LadderKey::End},         {Qt::Key_Insert, LadderKey::Insert},
+        {Qt::Key_Escape, LadderKey::Escape},   {Qt::Key_Backspace, LadderKey::Backspace},
+        {Qt::Key_Delete, LadderKey::Delete},   {Qt::Key_Return, LadderKey::Enter},    {Qt::Key_Enter, LadderKey::Enter},
+        {Qt::Key_Tab, LadderKey::Tab},         {Qt::Key_F3, LadderKey::F3},           {Qt::Key_F5, LadderKey::F5},
+        {Qt::Key_F6, LadderKey::F6},           {Qt::Key_F7, LadderKey::F7},           {Qt::Key_F8, LadderKey::F8},
+        {Qt::Key_F9, LadderKey::F9},           {Qt::Key_F11, LadderKey::F11},         {Qt::Key_F12, LadderKey::F12},
+        {Qt::Key_Space, LadderKey::Space},
+    };
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+    if (event->key() == Qt::Key_F10) {
+        // F10 places a closed contact (command 32966), Shift+F10 its branch.
+        RunCommand(shift ? 32967 : 32966);
+        return;
+    }
+    LadderKeyPress press;
+    press.shift = shift;
+    press.ctrl = ctrl;
+    if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
+        press.key = LadderKey::Letter;
+        press.letter = static_cast<char>('A' + (event->key() - Qt::Key_A));
+    } else {
+        for (const KeyMap& entry : kKeys) {
+            if (entry.qt == event->key()) {
+                press.key = entry.key;
+                break;
+            }
+        }
+    }
+    if (press.key == LadderKey::Other) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    OnKeyDown(press);
+}
+
+// --- The window side of the view --------------------------------------------------
+
+void CLadderView::ToolChanged()
+{
+    viewport()->setCursor(m_nTool == 0 ? Qt::ArrowCursor : Qt::CrossCursor);
+}
+
+bool CLadderView::RunInputDialog(CLadderInputModel& model)
+{
+    CLadderInputDlg dialog(model, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CLadderView::RunCommentDialog(LadderCommentModel& model)
+{
+    CLadderCommentDlg dialog(model, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void CLadderView::ShowContextMenu(const LadderContextMenu& state)
+{
+    const CResourceTexts* texts = CResourceTexts::GetInstance();
+    if (texts == nullptr) {
+        return;
+    }
+    QMenu menu(this);
+    bool inFirst = false;
+    for (const ResourceMenuItem& item : texts->LoadMenu(kLadderContextMenu)) {
+        if (item.nDepth == 0) {
+            if (inFirst) {
+                break;
+            }
+            inFirst = true;
+            continue;
+        }
+        if (item.nCommand == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(ToQString(item.strText));
+        action->setData(item.nCommand);
+        const int command = item.nCommand;
+        bool enabled = IsCommandEnabled(command);
+        if (command == 57643) {
+            enabled = state.undo;
+        } else if (command == 32796) {
+            enabled = state.redo;
+        } else if (command == 32866) {
+            enabled = state.deleteRow;
+        } else if (command == kCmdContextPaste) {
+            enabled = state.paste;
+        }
+        action->setEnabled(enabled);
+        if (command == 32845) {
+            action->setCheckable(true);
+            action->setChecked(state.showAllComments);
+        }
+    }
+    if (QAction* chosen = menu.exec(QCursor::pos())) {
+        RunCommand(chosen->data().toInt());
+    }
+}
+
+void CLadderView::RequestCompile() { RunCommand(32744); }
+
+void CLadderView::ToggleMonitoring() { RunCommand(32808); }

@@ -6,6 +6,8 @@
 
 #include <QAbstractScrollArea>
 
+#include <functional>
+
 
 class CLadderView : public QAbstractScrollArea, public CLadderViewCore {
     Q_OBJECT
@@ -15,7 +17,10 @@ public:
     ~CLadderView() override;
 
     // Draws at once (after find, compile, go-to) and scrolls to the cursor.
-    void RedrawNow();
+    void RedrawNow() override;
+    // Where the view sends the frame's commands (the context menu, compile,
+    // monitoring).
+    void SetCommandRunner(std::function<void(int)> run) { m_runCommand = std::move(run); }
     // The view after another program of its kind became current.
     void RefreshAfterProgramSwitch();
 
@@ -23,13 +28,28 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
     void ScrollSizesChanged(const DrawSize& total, const DrawSize& page) override;
     void ScrollPositionChanged() override;
     void InvalidateAll() override;
+    void ToolChanged() override;
+    bool RunInputDialog(CLadderInputModel& model) override;
+    bool RunCommentDialog(LadderCommentModel& model) override;
+    void ShowContextMenu(const LadderContextMenu& menu) override;
+    void RequestCompile() override;
+    void ToggleMonitoring() override;
 
 private:
     void ReadScrollBars();
+    DrawPoint ViewPoint(const QPoint& point) const;
+    void RunCommand(int command);
 
     bool m_bMovingBars = false;
+    std::function<void(int)> m_runCommand;
 };
