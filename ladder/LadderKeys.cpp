@@ -228,6 +228,19 @@ void CLadderViewCore::PlaceByKey(int32_t tool, int32_t prefix)
     SetTool(0);
 }
 
+// What every key does first: no tool, no typed character; the cursor rung
+// when it exists and has cells, else null.
+CLadderRung* CLadderViewCore::KeyStart()
+{
+    SetTool(0);
+    m_strTypedInput = " ";
+    m_pProgram = GetProgram();
+    if (m_pProgram == nullptr || m_pProgram->GetRungCellCount(m_pProgram->m_nCursorRow) < 1) {
+        return nullptr;
+    }
+    return m_pProgram->GetRung(m_pProgram->m_nCursorRow);
+}
+
 void CLadderViewCore::OnKeyDown(const LadderKeyPress& press)
 {
     if (m_frame.m_bEditEnabled == 0) {
@@ -245,14 +258,7 @@ void CLadderViewCore::OnKeyDown(const LadderKeyPress& press)
     if (m_frame.IsSimulating() && !IsMovingKey(press.key)) {
         return;
     }
-    SetTool(0);
-    m_strTypedInput = " ";
-    m_pProgram = GetProgram();
-    if (m_pProgram == nullptr) {
-        return;
-    }
-    CLadderProgram& unit = *m_pProgram;
-    if (unit.GetRung(unit.m_nCursorRow) == nullptr || unit.GetRungCellCount(unit.m_nCursorRow) < 1) {
+    if (KeyStart() == nullptr) {
         return;
     }
     if (press.ctrl && press.key != LadderKey::Tab && press.key != LadderKey::End && press.key != LadderKey::Home &&
@@ -409,14 +415,8 @@ void CLadderViewCore::OnKeyClosedContact(bool branch)
     if (m_frame.m_bEditEnabled == 0 || m_frame.IsMonitoring()) {
         return;
     }
-    SetTool(0);
-    m_strTypedInput = " ";
-    m_pProgram = GetProgram();
-    if (m_pProgram == nullptr) {
-        return;
-    }
-    CLadderRung* rung = m_pProgram->GetRung(m_pProgram->m_nCursorRow);
-    if (rung == nullptr || m_pProgram->GetRungCellCount(m_pProgram->m_nCursorRow) < 1) {
+    CLadderRung* rung = KeyStart();
+    if (rung == nullptr) {
         return;
     }
     m_bHasSelection = false;

@@ -332,6 +332,7 @@ private:
     void MoveLeft();
     void MoveRight();
     void OnDeleteKey(bool backspace);
+    CLadderRung* KeyStart();
     void PlaceByKey(int32_t tool, int32_t prefix);
     void HandleKey(const LadderKeyPress& press, bool monitorToggled);
     std::string DialogText(const CLadderRung& rung, bool line) const;

@@ -85,6 +85,9 @@ CLadderInputDlg::CLadderInputDlg(CLadderInputModel& model, QWidget* parent) : QD
     }
 }
 
+// The completion goes before the field it watches.
+CLadderInputDlg::~CLadderInputDlg() { delete m_pAutoComplete; }
+
 void CLadderInputDlg::accept()
 {
     m_model.m_strStatement = FromQString(m_pStatement->currentText());

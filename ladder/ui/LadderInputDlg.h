@@ -16,6 +16,7 @@ class CLadderInputDlg : public QDialog {
 
 public:
     CLadderInputDlg(CLadderInputModel& model, QWidget* parent = nullptr);
+    ~CLadderInputDlg() override;
 
     QComboBox* PrefixCombo() const { return m_pPrefix; }
     QComboBox* StatementCombo() const { return m_pStatement; }

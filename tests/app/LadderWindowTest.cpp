@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <filesystem>
+
 namespace {
 
 class LadderWindowTest : public FrameTest {};
@@ -32,6 +34,45 @@ TEST_F(LadderWindowTest, ClosingTheLadderWindowKeepsTheProjectOpen)
     CLadderView* view = CLadderFrame::ViewOf(*frame);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetProgram(), unit);
+}
+
+TEST_F(LadderWindowTest, SwitchingProgramsDropsTheUndoSteps)
+{
+    NewProject(1);
+    AppendProgram("second", 1);
+    frame->SelectProgram(0);
+    CLadderView* view = CLadderFrame::ViewOf(*frame);
+    ASSERT_NE(view, nullptr);
+    view->OnInsertRow();
+    view->OnInsertRow();
+    view->OnEditUndo();
+    ASSERT_EQ(view->UndoFiles().size(), 1u);
+    ASSERT_EQ(view->RedoFiles().size(), 1u);
+    const std::vector<std::string> files = {view->UndoFiles().front(), view->RedoFiles().front()};
+    frame->UpdateCommandUi();
+    EXPECT_TRUE(frame->GetAction(57643)->isEnabled());
+    frame->SelectProgram(1);
+    frame->SelectProgram(0);
+    EXPECT_TRUE(view->UndoFiles().empty());
+    EXPECT_TRUE(view->RedoFiles().empty());
+    for (const std::string& path : files)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    frame->UpdateCommandUi();
+    EXPECT_FALSE(frame->GetAction(57643)->isEnabled());
+    EXPECT_FALSE(frame->GetAction(32796)->isEnabled());
+}
+
+TEST_F(LadderWindowTest, ToolCommandsAreTickedWhileChosen)
+{
+    NewProject(1);
+    frame->RunCommand(32841);
+    frame->UpdateCommandUi();
+    EXPECT_TRUE(frame->GetAction(32841)->isChecked());
+    EXPECT_FALSE(frame->GetAction(32874)->isChecked());
+    frame->RunCommand(32874);
+    frame->UpdateCommandUi();
+    EXPECT_FALSE(frame->GetAction(32841)->isChecked());
+    EXPECT_TRUE(frame->GetAction(32874)->isChecked());
 }
 
 TEST_F(LadderWindowTest, ZoomCommandsStepTheLadderAndStopAtTheirEnds)

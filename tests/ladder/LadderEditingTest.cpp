@@ -242,6 +242,33 @@ TEST_F(LadderEditingTest, ADoubleClickOnAComparisonOffersItsLoadForm)
     EXPECT_EQ(frame.m_bModified, 0);
 }
 
+TEST_F(LadderEditingTest, ADoubleClickWhileMonitoringOpensElementSetting)
+{
+    struct Recorder : IElementSetDialog {
+        void OpenElementSet(const std::string& bit, const std::string& word) override { opened.push_back(bit + "|" + word); }
+        std::vector<std::string> opened;
+    } recorder;
+    frame.m_pElementSetDialog = &recorder;
+    Load({"LD X000", "OUT T0 K10", "LD X001", "MOV K10 D5", "END"});
+    frame.m_bMonitoring = 1;
+    Click(0, 0);
+    view->OnLButtonDblClk();
+    Click(0, unit->GetRung(0)->OutputColumn());
+    view->OnLButtonDblClk();
+    const CLadderRung& box = *unit->GetRung(1);
+    int32_t head = 0;
+    for (const auto& cell : box.m_cells)
+        if (cell->m_nKind == kCellBoxHead)
+            head = cell->m_nColumn;
+    Click(1, head + 2);
+    view->OnLButtonDblClk();
+    frame.m_bMonitoring = 0;
+    frame.m_pElementSetDialog = nullptr;
+    EXPECT_EQ(recorder.opened, (std::vector<std::string>{"X000|", "T0|T0", "|D5"}));
+    EXPECT_EQ(unit->m_nCursorColumn, head);
+    EXPECT_TRUE(view->offered.empty());
+}
+
 // --- Mouse and selection -----------------------------------------------------------------
 
 TEST_F(LadderEditingTest, DragsFromTheRailMarkWholeRows)
