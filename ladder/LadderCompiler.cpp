@@ -102,6 +102,7 @@ int32_t CLadderCompiler::GenerateInstructionList()
         FreeLevels();
         m_networkEntries.clear();
         m_commentPairs.clear();
+        m_commentedElements.clear();
         m_pairsByWord.clear();
         m_workRungs.clear();
         m_unit.SetErrorPosition(m_unit.m_nFaultRow, m_unit.m_nFaultColumn);
@@ -118,6 +119,7 @@ int32_t CLadderCompiler::GenerateInstructionList()
         InsertElementComments(record, record.first, record.last);
     AssembleLines();
     m_commentPairs.clear();
+    m_commentedElements.clear();
     m_pairsByWord.clear();
     m_workRungs.clear();
     m_unit.m_compileRanges.clear();
@@ -515,9 +517,7 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
         for (const auto& cell : rung.m_cells) {
             if (cell->m_strComment.empty())
                 continue;
-            const bool known = std::any_of(m_commentPairs.begin(), m_commentPairs.end(),
-                                           [&](const ElementCommentPair& pair) { return pair.element == cell->m_strText; });
-            if (!known) {
+            if (m_commentedElements.insert(cell->m_strText).second) {
                 m_commentPairs.push_back(ElementCommentPair{cell->m_strText, cell->m_strComment,
                                                             SplitWords<std::string>(cell->m_strText)});
                 if (!m_commentPairs.back().words.empty())

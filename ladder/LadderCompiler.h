@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ladder/LadderNetwork.h"
@@ -118,6 +119,7 @@ private:
     int32_t m_nLevelCount = 0;
     std::vector<ElementCommentPair> m_commentPairs;
     std::unordered_map<std::string, std::vector<size_t>> m_pairsByWord;  // pairs by their element's first word
+    std::unordered_set<std::string> m_commentedElements;  // the elements of m_commentPairs
     int32_t m_bDeferredError = 0;
     int32_t m_nDeferredCode = 0;
     int32_t m_nDeferredRow = 0;
