@@ -4,6 +4,7 @@
 
 #include "app/MainFrameCore.h"
 #include "bench/LargeLadder.h"
+#include "document/ProjectFile.h"
 #include "document/QY700Doc.h"
 
 #include <benchmark/benchmark.h>
@@ -53,5 +54,28 @@ void BM_AutosaveTickLadder16000(benchmark::State& state)
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_AutosaveTickLadder16000)->Unit(benchmark::kMillisecond);
+
+void BM_SerializeLadder16000(benchmark::State& state)
+{
+    CMainFrameState frame;
+    SetMainFrameState(&frame);
+    frame.m_nModelCode = 144;
+    CQY700Doc doc;
+    doc.InsertProgramAt(0, "main", kProgramLadder);
+    doc.m_programs[0].pUnit = LargeLadderUnit();
+    doc.SelectProgram(0);
+    frame.m_pDoc = &doc;
+    doc.CompileCurrentProgram();
+    const ProjectSettings settings = ProjectSettings::CaptureFrom(frame);
+    for (auto _ : state) {
+        std::vector<uint8_t> bytes;
+        doc.WriteProject(settings, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+        state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    }
+    frame.m_pDoc = nullptr;
+    SetMainFrameState(nullptr);
+}
+BENCHMARK(BM_SerializeLadder16000)->Unit(benchmark::kMillisecond);
 
 } // namespace
