@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 constexpr const char* kProjectPattern = "*.rnx";
-constexpr const char* kAutosaveFolder = "save";
 
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(kWhiteSpace);
@@ -59,6 +58,8 @@ std::string LocalTimeStamp() {
 CMainFrameCore::CMainFrameCore() = default;
 
 CMainFrameCore::~CMainFrameCore() {
+    // The worker's pass reads the state this object is part of.
+    m_worker.Stop();
     m_pDoc = nullptr;
     m_document.reset();
 }
@@ -248,8 +249,11 @@ void CMainFrameCore::OnFileOpen() {
         return;
     }
     EndSyncUpdateIfOn();
+    // A copy the recovery check offered is proposed under this instance's
+    // copy name.
+    const std::string proposed = TakeOverRecoveredCopy();
     const std::optional<std::string> path =
-        m_pPrompts != nullptr ? m_pPrompts->AskOpenPath(ProjectFilter(kStrOpenFilter), {}) : std::nullopt;
+        m_pPrompts != nullptr ? m_pPrompts->AskOpenPath(ProjectFilter(kStrOpenFilter), proposed) : std::nullopt;
     if (!path) {
         return;
     }
@@ -258,10 +262,13 @@ void CMainFrameCore::OnFileOpen() {
     if (!doc) {
         return;
     }
-    TakeDocument(std::move(doc), *path);
-    // Autosave copies are never listed.
-    const std::string autosaveFolder = platform::UserFolder() + kAutosaveFolder;
-    if (path->compare(0, autosaveFolder.size(), autosaveFolder) != 0) {
+    // An autosave copy is never listed, and opens untitled and modified:
+    // its file is this or another instance's copy, which a close deletes.
+    if (IsAutosaveFile(*path)) {
+        TakeDocument(std::move(doc), {});
+        m_bModified = 1;
+    } else {
+        TakeDocument(std::move(doc), *path);
         AddToRecentFileList(*path);
     }
     if (SetModel(m_nModelCode)) {
@@ -369,5 +376,6 @@ bool CMainFrameCore::OnClose() {
     }
     HangUpModem();
     StopSimulationClock();
+    EndAutosave();
     return true;
 }

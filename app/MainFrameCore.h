@@ -5,6 +5,7 @@
 // the dialogs of other parts) it leaves to virtual operations that the Qt
 // frame overrides; everything the user is asked goes through the prompts.
 
+#include "app/Autosave.h"
 #include "app/MainFrameState.h"
 #include "app/PrintSetupModel.h"
 #include "app/TreeItems.h"
@@ -12,11 +13,14 @@
 #include "document/ProjectWindow.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 class CDrawContext;
+class CLadderProgram;
+class CPlcProgram;
 class CQY700Doc;
 struct CPrintInfo;
 struct ProgramEntry;
@@ -43,6 +47,10 @@ enum ShellStringId : int32_t {
     kStrTitleFbd = 62874,
     kMsgConversionFailed = 61685,
 };
+
+// Raised by the compile: the ladder view's next command update puts its
+// placement tool back to the selection tool and lowers it.
+extern int32_t g_bResetLadderTool;
 
 class CMainFrameCore : public CMainFrameState, public IProjectWindow {
 public:
@@ -178,6 +186,76 @@ public:
     bool CanReplace() const;
     bool CanListFind() const;
 
+    // --- Timers and the worker slot (app/FrameTimers.cpp) ------------------------
+    // Monitoring starts: timer 1 and the first poll pass; each tick starts
+    // the next pass once the last one has ended. 1 when the pass started.
+    int32_t StartMonitorWorker(WorkerPass pass);
+    void OnMonitorTimer();
+    // Simulation starts: timer 3 and the first scan, in the same way.
+    int32_t StartSimulatorWorker();
+    void OnSimulatorTimer();
+    // The one-shot timer of a simulation rule, and its tick.
+    void StartRuleTimer(int32_t rule, int32_t delayMs);
+    void OnRuleTimer(int32_t rule);
+    // Timer 5, the link check of a modem line; it stops after a failed check.
+    void StartLinkCheckTimer(bool run) override;
+    void OnLinkCheckTimer();
+    // 1 when the PLC runs, 0 when it stops, -1 on any failure (the reason in
+    // the document's link status) or without a project. Not connected shows
+    // a message only when asked to: the monitor timer never asks.
+    int32_t QueryPlcRunState(bool reportNotConnected = true);
+    // What a worker handed back, on the window's thread: results go to the
+    // active editor; a link failure stops the editor's monitoring, then
+    // shows its text.
+    void OnMonitorValues(const std::vector<MonitorResult>& results);
+    void OnMonitorError(const std::string& text);
+    // A new empty file in the per-user "temp" folder; 1 and its name, or 0.
+    int32_t MakeUniqueTempName(std::string& name);
+
+    // --- Autosave and recovery (app/Recovery.cpp) -------------------------------
+    // The check at start-up: registers this instance, offers the copy of a
+    // dead one, starts the autosave timer.
+    void OnRecoveryCheck();
+    // The five-minute copy of the open project (also after new and open).
+    void RunAutosaveTick();
+    // At the close: the timer stops, this instance's entry and copy go.
+    void EndAutosave();
+    // A file of the autosave folder: opened untitled, never listed.
+    bool IsAutosaveFile(const std::string& path) const;
+
+    // --- Compile (app/CompileCommand.cpp) -----------------------------------------
+    // 32744 (F4): the ladder program in view; in sync-update mode with edits
+    // pending, also the plan of the update, handed to m_sendSyncUpdate.
+    void OnCompile();
+    bool OnUpdateCompile() const;
+
+    // --- Passwords (app/PasswordCommands.cpp) ------------------------------------
+    // 32996 and 32997 on the current program (nothing without one), 32998
+    // and 32999 on the project.
+    void OnSetProgramPassword();
+    void OnDeleteProgramPassword();
+    void OnSetProjectPassword();
+    void OnDeleteProjectPassword();
+
+    // --- Project commands (app/ProjectCommands.cpp) -------------------------------
+    // 32777: an instruction-list text file as a new program at the end.
+    void OnImport();
+    // 32793: the model dialog, then the document's main-unit data.
+    void OnSelectModel();
+    bool OnUpdateSelectModel() const;
+    // 32818 and 32804, the used-element list; 32759, the parameters: a
+    // project with at least one program in an editor window.
+    bool OnUpdateProjectLists() const;
+    // 32969: monitored values in hexadecimal, while monitoring or simulating.
+    void OnHexDisplay() { m_bHexDisplay = m_bHexDisplay != 0 ? 0 : 1; }
+    bool OnUpdateHexDisplay() const { return m_bMonitoring != 0 || m_bSimulating != 0; }
+    // 32754 and 33008: the help files of the program's folder.
+    void OnHelpContents();
+    void OnProgrammingManual();
+    // A line counted over the instruction lists of all programs in list
+    // order: its program becomes current and its editor shows the line.
+    void OnGoToGlobalLine(int32_t line);
+
     // --- What the document asks -------------------------------------------------
     void ShowMessage(const std::string& text) override;
     void ShowMessageById(int32_t id);
@@ -243,8 +321,12 @@ protected:
     virtual void ShowProgramInEditor(int32_t /*kind*/) {}
     virtual void ShowDocumentMenu(bool /*document*/) {}
     virtual void AddToRecentFileList(const std::string& /*path*/) {}
-    virtual void RunAutosaveTick() {}
-    virtual void CheckProgramPassword(bool /*allowPrompt*/) {}
+    // The recovery check's OK: the Open command, run after the check.
+    virtual void PostOpenCommand() { OnFileOpenMenu(); }
+    // Editing of the current program: off while it or the project is
+    // locked; a locked program's password is asked when `allowPrompt` is
+    // set, until three wrong entries.
+    virtual void CheckProgramPassword(bool allowPrompt);
     virtual void StopSimulatorClock() {}
     // Ends the document's sync-update mode.
     virtual void EndSyncUpdate();
@@ -253,14 +335,26 @@ protected:
     // The tool of the active FBD view; false when there is no such view.
     virtual bool SetFbdTool(int32_t /*tool*/, int32_t /*cursor*/) { return false; }
     virtual int32_t GetFbdTool() const { return -1; }
-    virtual void OpenParameterDialog() {}
-    virtual void OpenUsedElementList() {}
+    // The parameter and used-element windows; until they exist, a note
+    // that says so.
+    virtual void OpenParameterDialog();
+    virtual void OpenUsedElementList();
+    // Opens a help file with the desktop's viewer; false when it did not.
+    virtual bool OpenHelpFile(const std::string& /*path*/) { return false; }
     // The editor of the kind selects a line of its unit and scrolls it into
     // view; shows its unit's cursor cell, redrawn and scrolled into view.
     virtual void SelectEditorLine(int32_t /*kind*/, int32_t /*line*/) {}
     virtual void RevealEditorCursor(int32_t /*kind*/) {}
     // The block window on block `index` of the list.
     virtual void OpenDeviceMemoryBlock(std::size_t index);
+    // The active editor's part in monitoring: the values of a pass or a
+    // scan, the end of its monitoring, a fresh display; the PLC state pane.
+    // The editor of the kind drops its selection (before a compile).
+    virtual void CancelEditorSelection(int32_t /*kind*/) {}
+    virtual void RelayMonitorResults(const std::vector<MonitorResult>& /*results*/) {}
+    virtual void StopEditorMonitoring() {}
+    virtual void RefreshActiveEditor() {}
+    virtual void UpdatePlcStatusPane() {}
 
 private:
     // The link's commands' shared steps.
@@ -295,7 +389,24 @@ private:
     // The IL-to-ladder steps once the current program is an instruction list.
     bool ConvertCurrentIlToLadder(const int32_t* showComments);
 
+    void SetRunStatePane(int32_t state);
+    void OpenHelp(const char* file, int32_t missingMessage);
+    CPlcProgram* CurrentProgramUnit() const;
+    bool IsProjectLocked() const;
+    PasswordContext CurrentPasswordContext() const;
+    void ReshowCurrentProgram();
+    void EnableEditingAfterUnlock();
+    void CompileLadder();
+    bool CompileWithinCapacity(const CLadderProgram& unit);
+    // `restore` puts back the display once the compile succeeded.
+    bool CompileForSyncUpdate(CLadderProgram& unit, const std::function<void()>& restore);
+    // The copy the recovery check offered, under this instance's copy name;
+    // empty when none waits.
+    std::string TakeOverRecoveredCopy();
+
     std::unique_ptr<CQY700Doc> m_document;
     CTreeItems m_projectTree;
     IUserPrompts* m_pPrompts = nullptr;
+    std::string m_strRunStatePane;  // what the timers last wrote to the run-state pane
+    std::optional<CAutosaveSession> m_autosave;  // from a recovery check that started the timer
 };

@@ -15,6 +15,7 @@
 #include "app/ErrorTexts.h"
 #include "app/PrintLayout.h"
 #include "app/PrintSettings.h"
+#include "app/WorkerSlot.h"
 #include "document/ProjectRecords.h"
 #include "link/PlcLink.h"
 #include "monitor/MonitorResult.h"
@@ -29,6 +30,7 @@
 #include "simulator/SimulatorState.h"
 
 class CQY700Doc;
+struct SyncUpdatePlan;
 class IElementSetDialog;
 class ILadderMonitorLists;
 class ILinkPrompts;
@@ -165,6 +167,38 @@ public:
     // --- End of printing's members.
 
     // --- The main frame's timers, worker slot, autosave and passwords.
+    // The frame's timers by id; rule n of the simulation runs on timer
+    // kTimerFirstRule + n.
+    enum FrameTimerId : int32_t {
+        kTimerMonitor = 1,     // 100 ms: the next poll pass
+        kTimerAutosave = 2,    // five minutes: the autosave copy
+        kTimerSimulator = 3,   // 200 ms: the next scan
+        kTimerLinkCheck = 5,   // 15 s: the link check of a modem line
+        kTimerFirstRule = 100,
+    };
+    static constexpr int32_t kMonitorPeriodMs = 100;
+    static constexpr int32_t kAutosavePeriodMs = 300000;
+    static constexpr int32_t kSimulatorPeriodMs = 200;
+    static constexpr int32_t kLinkCheckPeriodMs = 15000;
+    // Starts (or restarts) a timer of the window with its period, and kills
+    // it; a rule timer fires once. Tests record them.
+    virtual void SetFrameTimer(int32_t /*id*/, int32_t /*periodMs*/) {}
+    virtual void KillFrameTimer(int32_t /*id*/) {}
+    // The one background worker: a poll pass or a scan at a time.
+    CWorkerSlot m_worker;
+    // The pass each tick of the monitor timer starts; the monitor hands it
+    // over when monitoring starts, the tick drops it when monitoring ended.
+    WorkerPass m_pollPass;
+    // Where the poll pass hands a link failure's text: the frame turns it
+    // into a queued call that stops the editor's monitoring and shows it.
+    std::function<void(std::string)> m_postMonitorError;
+    // Autosave and recovery: the copy of a dead instance found at start-up,
+    // to be offered by the next Open dialog.
+    std::string m_strAutosavePath;
+    int32_t m_bRecoveredCopy = 0;
+    // Sends a sync update's plan to the running PLC; the link sets it. The
+    // sender commits the plan's new table size after a successful write.
+    std::function<void(const SyncUpdatePlan&)> m_sendSyncUpdate;
     // --- End of the timers' members.
 
     // --- The PLC link.

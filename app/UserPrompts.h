@@ -14,6 +14,7 @@
 
 enum class PromptAnswer { Yes, No, Cancel };
 
+class CMainFrameState;
 class CPrintPreviewModel;
 class CPrintSetupModel;
 
@@ -51,6 +52,8 @@ public:
     virtual void ShowMessage(const std::string& text, const std::string& caption = {}) = 0;
     // Yes, No and Cancel with a question icon.
     virtual PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption) = 0;
+    // OK and Cancel with a question icon; true for OK.
+    virtual bool AskOkCancel(const std::string& /*text*/) { return false; }
 
     // File choices with a filter in the form "text|pattern|...||"; nothing
     // when cancelled. The open choice takes an existing file only; the save
@@ -64,6 +67,9 @@ public:
     virtual std::optional<NewProjectChoice> AskNewProject(const std::string& programDir) = 0;
     virtual std::optional<NewProgramChoice> AskNewProgram(const std::vector<std::string>& programNames) = 0;
     virtual std::optional<std::string> AskProgramName(const std::vector<std::string>& programNames) = 0;
+    // The model selection dialog: on OK it has applied the chosen model's
+    // code and line to the frame's state; false for Cancel.
+    virtual bool AskSelectModel(CMainFrameState& /*frame*/) { return false; }
     // One password (the enter-password dialog): of a locked project or
     // program, of a protected PLC, of a password to remove.
     virtual std::optional<std::string> AskPassword() = 0;

@@ -18,6 +18,11 @@ enum DeviceMemoryTextId : int32_t {
     kStrDeviceFileFilter = 62742, // "%s" twice, the pattern
 };
 
+// The file filter of the text files the commands import and export
+// ("*.txt"), and the suffix a name without one gets.
+std::string TextFileFilter();
+inline constexpr const char* kTextFileSuffix = "txt";
+
 // How the block window shows values.
 enum DeviceValueFormat : int32_t {
     kDeviceHex = 0,

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* kTextFilePattern = "*.txt";
-constexpr const char* kTextFileSuffix = "txt";
 
 std::string ReplaceAll(std::string text, std::string_view mark, const std::string& by) {
     for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size())) {
@@ -24,9 +23,9 @@ std::string ReplaceAll(std::string text, std::string_view mark, const std::strin
     return text;
 }
 
-std::string TextFileFilter() { return ReplaceAll(LoadDocumentString(kStrDeviceFileFilter), "%s", kTextFilePattern); }
-
 } // namespace
+
+std::string TextFileFilter() { return ReplaceAll(LoadDocumentString(kStrDeviceFileFilter), "%s", kTextFilePattern); }
 
 bool CMainFrameCore::IsDeviceMemoryItemSelected() const {
     const TreeItem* item = m_projectTree.GetSelectedItem();

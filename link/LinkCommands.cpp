@@ -59,7 +59,8 @@ constexpr int32_t kPackFromSteps = 20;
 constexpr int32_t kRawReplyTimeoutMs = 3000;
 constexpr uint16_t kPackVersion = 16;
 
-// The run-state letter, or 0 with the failure's text id in `text`.
+} // namespace
+
 char QueryRunState(CPlcLink& link, uint8_t station, int32_t& text) {
     uint8_t reply[CPlcLink::kReplyBufferSize] = {};
     const int32_t result = link.CommandSend(BuildRunStateQueryFrame(station), reply, 8);
@@ -73,6 +74,8 @@ char QueryRunState(CPlcLink& link, uint8_t station, int32_t& text) {
     }
     return static_cast<char>(reply[4]);
 }
+
+namespace {
 
 // One register; nothing, with the failure's text id, when the read failed.
 std::optional<uint16_t> ReadRegister(CPlcLink& link, uint8_t station, uint16_t address, int32_t& text,

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+class CPlcLink;
+
 using PlcFrame = std::vector<uint8_t>;
 
 enum PlcFunction : uint8_t {
@@ -128,6 +130,9 @@ PlcFrame BuildReadSystemFrame(uint8_t station, uint16_t address, uint16_t words)
 PlcFrame BuildRunStopFrame(uint8_t station, char first, char second);
 PlcFrame BuildSetStationFrame(uint8_t station, uint16_t newStation);
 PlcFrame BuildRunStateQueryFrame(uint8_t station);
+// One run-state exchange: the PLC's letter ('R' runs), or 0 with the
+// failure's text id in `text`.
+char QueryRunState(CPlcLink& link, uint8_t station, int32_t& text);
 // The six values in BCD; empty for a time outside 2000 to 2099 or a field
 // out of its range.
 PlcFrame BuildClockFrame(uint8_t station, const PlcClockTime& time);

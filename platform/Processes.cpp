@@ -1,7 +1,10 @@
 #include "platform/Processes.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <dirent.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace platform {
@@ -15,6 +18,59 @@ bool IsProcessRunning(int64_t pid)
     }
     // Signal 0 only checks: EPERM means it exists under another user.
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+namespace {
+
+// The file name of the executable a /proc/<pid>/exe link names.
+std::string ExecutableNameOf(const std::string& link)
+{
+    char target[PATH_MAX + 1];
+    const ssize_t length = ::readlink(link.c_str(), target, PATH_MAX);
+    if (length <= 0) {
+        return {};
+    }
+    std::string_view path(target, static_cast<std::size_t>(length));
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (path.size() > kDeleted.size() && path.substr(path.size() - kDeleted.size()) == kDeleted) {
+        path.remove_suffix(kDeleted.size());
+    }
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The pid a /proc entry's name gives, or 0 for another entry.
+int64_t ProcessIdOf(const char* name)
+{
+    int64_t pid = 0;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9' || pid > (INT32_MAX - 9) / 10) {
+            return 0;
+        }
+        pid = pid * 10 + (*c - '0');
+    }
+    return pid;
+}
+
+} // namespace
+
+std::string CurrentExecutableName() { return ExecutableNameOf("/proc/self/exe"); }
+
+std::optional<std::vector<int64_t>> FindProcessesByExecutable(const std::string& name)
+{
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<int64_t> found;
+    while (const dirent* entry = ::readdir(proc)) {
+        const int64_t pid = ProcessIdOf(entry->d_name);
+        if (pid > 0 && !name.empty() && ExecutableNameOf("/proc/" + std::string(entry->d_name) + "/exe") == name) {
+            found.push_back(pid);
+        }
+    }
+    ::closedir(proc);
+    return found;
 }
 
 } // namespace platform

@@ -2,6 +2,9 @@
 // The running processes, as far as Vantor asks about them.
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -10,5 +13,15 @@ int64_t CurrentProcessId();
 
 // True while a process of that id exists (also one of another user).
 bool IsProcessRunning(int64_t pid);
+
+// The file name of this process's executable, without its folder; empty
+// when it cannot be read.
+std::string CurrentExecutableName();
+
+// The ids of the running processes whose executable has this file name (a
+// replaced executable's " (deleted)" mark ignored), read from /proc; nothing
+// when the process list cannot be read. Processes of other users whose
+// executable cannot be read are not counted.
+std::optional<std::vector<int64_t>> FindProcessesByExecutable(const std::string& name);
 
 } // namespace platform

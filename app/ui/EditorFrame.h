@@ -6,7 +6,10 @@
 
 #include <QMdiSubWindow>
 
+#include "monitor/MonitorResult.h"
+
 #include <cstdint>
+#include <vector>
 
 class CMainFrame;
 class IFindReceiver;
@@ -48,6 +51,14 @@ public:
     // cursor cell, redrawn and scrolled into view.
     virtual void SelectLine(int32_t /*line*/) {}
     virtual void RevealCursor() {}
+    // Monitoring and simulation: the values of a pass or a scan (used
+    // during the call), the end of the editor's monitoring after a link
+    // failure, the display drawn again with the latest values.
+    virtual void ShowMonitorValues(const std::vector<MonitorResult>& /*results*/) {}
+    virtual void StopMonitoring() {}
+    virtual void RefreshDisplay() { update(); }
+    // Drops the editor's selection (before a compile).
+    virtual void CancelSelection() {}
 
     // The maker of a kind's editor; null puts back the window without one.
     // Gives the maker it replaces.

@@ -27,7 +27,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -129,9 +128,13 @@ CMainFrame::CMainFrame() : m_pWindowPrompts(std::make_unique<CWindowPrompts>(thi
     m_pLinkMessageDlg = new CLinkMessageDlg(this);
     m_pProgressDlg = new CProgressDlg(this);
     m_printSettings = PrintSettings::Defaults(LoadDocumentString(kStrPageNumberMark));
+    ConnectWorkers();
 }
 
 CMainFrame::~CMainFrame() {
+    // No pass may outlive the windows it reports to.
+    m_worker.Stop();
+    EndAutosave();
     for (int32_t kind = kEditorIl; kind <= kEditorFbd; ++kind) {
         delete FrameOf(kind).data();
     }
@@ -163,6 +166,8 @@ bool CMainFrame::Create() {
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUi);
     timer->start(300);
+    // Once the window is up: what it may ask needs the window as parent.
+    QMetaObject::invokeMethod(this, [this] { OnRecoveryCheck(); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -209,6 +214,7 @@ void CMainFrame::DefineCommands() {
     DefineLinkCommands();
     DefineMonitorCommands();
     DefineSimulatorCommands();
+    DefineProjectCommands();
 }
 
 QAction* CMainFrame::GetAction(int command) {
@@ -456,14 +462,7 @@ void CMainFrame::ConnectProjectTree() {
 }
 
 void CMainFrame::CreateShortcuts() {
-    auto* focusTree = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this);
-    connect(focusTree, &QShortcut::activated, this, [this] { m_wndProjectTree->setFocus(); });
-    auto* focusEditor = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F2), this);
-    connect(focusEditor, &QShortcut::activated, this, [this] {
-        if (CEditorFrame* editor = ActiveEditor()) {
-            editor->setFocus();
-        }
-    });
+    CreateFrameKeys();
     // The actions live on the frame too, so that their keys work whichever
     // menu is shown.
     for (const StandardShortcut& row : StandardShortcuts()) {
@@ -638,6 +637,78 @@ void CMainFrame::FocusMainFrame() { setFocus(); }
 void CMainFrame::AddToRecentFileList(const std::string& path) {
     if (GetApp() != nullptr) {
         GetApp()->AddToRecentFileList(path);
+    }
+}
+
+// --- Timers and the worker ------------------------------------------------------------
+
+void CMainFrame::ConnectWorkers() {
+    // The workers call these on their own threads; each hands its owned
+    // copy to a queued call, dropped when the window is gone.
+    m_postMonitorResults = [this](std::vector<MonitorResult> results) {
+        QMetaObject::invokeMethod(this, [this, results = std::move(results)] { OnMonitorValues(results); },
+                                  Qt::QueuedConnection);
+    };
+    m_postMonitorError = [this](std::string text) {
+        QMetaObject::invokeMethod(this, [this, text = std::move(text)] { OnMonitorError(text); },
+                                  Qt::QueuedConnection);
+    };
+    m_startRuleTimer = [this](int32_t rule, int32_t delayMs) {
+        QMetaObject::invokeMethod(this, [this, rule, delayMs] { StartRuleTimer(rule, delayMs); },
+                                  Qt::QueuedConnection);
+    };
+}
+
+void CMainFrame::SetFrameTimer(int32_t id, int32_t periodMs) {
+    QTimer*& timer = m_timers[id];
+    if (timer == nullptr) {
+        timer = new QTimer(this);
+        timer->setSingleShot(id >= kTimerFirstRule);
+        connect(timer, &QTimer::timeout, this, [this, id] { OnFrameTimer(id); });
+    }
+    timer->start(periodMs);
+}
+
+void CMainFrame::KillFrameTimer(int32_t id) {
+    const auto found = m_timers.find(id);
+    if (found != m_timers.end()) {
+        found->second->stop();
+    }
+}
+
+void CMainFrame::OnFrameTimer(int32_t id) {
+    switch (id) {
+    case kTimerMonitor: OnMonitorTimer(); break;
+    case kTimerAutosave: RunAutosaveTick(); break;
+    case kTimerSimulator: OnSimulatorTimer(); break;
+    case kTimerLinkCheck: OnLinkCheckTimer(); break;
+    default:
+        if (id >= kTimerFirstRule) {
+            OnRuleTimer(id - kTimerFirstRule);
+        }
+        break;
+    }
+}
+
+void CMainFrame::PostOpenCommand() {
+    QMetaObject::invokeMethod(this, [this] { RunCommand(kCmdFileOpen); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::RelayMonitorResults(const std::vector<MonitorResult>& results) {
+    if (CEditorFrame* editor = ActiveEditor()) {
+        editor->ShowMonitorValues(results);
+    }
+}
+
+void CMainFrame::StopEditorMonitoring() {
+    if (CEditorFrame* editor = ActiveEditor()) {
+        editor->StopMonitoring();
+    }
+}
+
+void CMainFrame::RefreshActiveEditor() {
+    if (CEditorFrame* editor = ActiveEditor()) {
+        editor->RefreshDisplay();
     }
 }
 

@@ -28,6 +28,7 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QTimer;
 
 class CMainFrame : public QMainWindow, public CMainFrameCore {
     Q_OBJECT
@@ -105,6 +106,16 @@ protected:
     void ShowCompareResult(const CCompareResultDlgModel& result) override;
     // The link's window side (link/ui/LinkCommandsUi.cpp).
     void ShowLinkMessage(const std::string& text) override;
+    // The timers on QTimers; the active editor's part in monitoring.
+    void SetFrameTimer(int32_t id, int32_t periodMs) override;
+    void KillFrameTimer(int32_t id) override;
+    void PostOpenCommand() override;
+    // The frame's own commands' window side (app/ui/ProjectCommandsUi.cpp).
+    bool OpenHelpFile(const std::string& path) override;
+    void CancelEditorSelection(int32_t kind) override;
+    void RelayMonitorResults(const std::vector<MonitorResult>& results) override;
+    void StopEditorMonitoring() override;
+    void RefreshActiveEditor() override;
 
 private:
     struct Command {
@@ -124,6 +135,8 @@ private:
     void DefineLinkCommands();
     void DefineMonitorCommands();
     void DefineSimulatorCommands();
+    void DefineProjectCommands();
+    void CreateFrameKeys();
     void UpdateAction(int command, QAction* action);
     void ShowMenu(const std::vector<ResourceMenuItem>& menu);
     void FillMenu(QMenu* menu, const std::vector<ResourceMenuItem>& items, std::size_t first, int depth);
@@ -133,6 +146,9 @@ private:
     void CreateProjectBar();
     void CreateShortcuts();
     void ConnectProjectTree();
+    // The workers' calls into this window, queued onto its thread.
+    void ConnectWorkers();
+    void OnFrameTimer(int32_t id);
     QPointer<CEditorFrame>& FrameOf(int32_t kind);
     CEditorFrame* ActiveEditor() const;
 
@@ -159,4 +175,5 @@ private:
     QPointer<CEditorFrame> m_pSfcFrame;
     QPointer<CEditorFrame> m_pFbdFrame;
     QPointer<QMenu> m_pTreeMenu;
+    std::map<int32_t, QTimer*> m_timers;
 };

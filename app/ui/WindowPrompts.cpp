@@ -77,6 +77,14 @@ void CWindowPrompts::ShowMessage(const std::string& text, const std::string& cap
     box.exec();
 }
 
+bool CWindowPrompts::AskOkCancel(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, Caption({}), ToQString(text), QMessageBox::Ok | QMessageBox::Cancel,
+                    m_pParent);
+    box.button(QMessageBox::Ok)->setText(LoadQString(kStrOk));
+    box.button(QMessageBox::Cancel)->setText(LoadQString(kStrCancel));
+    return box.exec() == QMessageBox::Ok;
+}
+
 PromptAnswer CWindowPrompts::AskYesNoCancel(const std::string& text, const std::string& caption) {
     QMessageBox box(QMessageBox::Question, Caption(caption), ToQString(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_pParent);
@@ -150,6 +158,11 @@ std::optional<std::string> CWindowPrompts::AskPassword() {
         return std::nullopt;
     }
     return dialog.m_strPassword;
+}
+
+bool CWindowPrompts::AskSelectModel(CMainFrameState& frame) {
+    CModelSelectDlg dialog(frame, m_pParent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<NewPasswordAnswer> CWindowPrompts::AskSetPlcPassword(const PasswordContext& context) {

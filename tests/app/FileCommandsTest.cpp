@@ -60,7 +60,7 @@ TEST_F(FileCommandsTest, NewMakesAProjectOfTheChosenModelAndKind) {
     EXPECT_EQ(view->GetProgram(), frame->m_pDoc->GetCurrentLadderProgram());
     EXPECT_EQ(frame->GetStatusText(0), "创建Ladder");
     EXPECT_EQ(frame->GetStatusText(1), "ZB05-30MR");
-    EXPECT_EQ(MenuTitles(frame).size(), 7);
+    EXPECT_EQ(MenuTitles(frame).size(), 8);
 }
 
 TEST_F(FileCommandsTest, NewForAJqxModelSwitchesTheLine) {
@@ -301,8 +301,11 @@ TEST_F(FileCommandsTest, AutosaveCopiesAreNotListedWhenOpenedWithTheDialog) {
     }
     script.openPaths.push_back(copy);
     frame->OnFileOpen();
-    EXPECT_EQ(frame->m_strProjectPath, copy);
+    // Untitled and modified: the file is an instance's copy, which its close deletes.
+    EXPECT_EQ(frame->m_strProjectPath, "");
+    EXPECT_EQ(frame->m_bModified, 1);
     EXPECT_EQ(App().GetRecentProjects()->GetSize(), 0u);
+    script.answers.push_back(PromptAnswer::No);
     EXPECT_EQ(frame->OpenProject(copy), 1);
     EXPECT_EQ(App().GetRecentProjects()->Get(0), copy);
     std::filesystem::remove_all(saveFolder);

@@ -227,7 +227,10 @@ TEST_F(ProjectTreeTest, PaletteClicksOutsideTheFbdEditorChangeNothing) {
     frame->OnTreeDoubleClick(-1);
     EXPECT_EQ(frame->m_nCurProgram, current);
     EXPECT_EQ(frame->m_bModified, 0);
-    EXPECT_TRUE(script.messages.empty());
+    // The parameter and comment nodes say their windows are not there yet.
+    for (const std::string& message : script.messages) {
+        EXPECT_EQ(message, "此窗口尚不可用。");
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "app/PrintSetupModel.h"
 #include "app/UserPrompts.h"
+#include "document/DocumentTexts.h"
+#include "document/ModelList.h"
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +26,13 @@ public:
         questions.push_back(platform::GbkToUtf8(text));
         return Next(answers, PromptAnswer::Cancel, "a Yes/No/Cancel question");
     }
-    std::optional<std::string> AskOpenPath(const std::string& filter, const std::string&) override {
+    // Answered from the Yes/No/Cancel answers: Yes is OK.
+    bool AskOkCancel(const std::string& text) override {
+        questions.push_back(platform::GbkToUtf8(text));
+        return Next(answers, PromptAnswer::Cancel, "an OK/Cancel question") == PromptAnswer::Yes;
+    }
+    std::optional<std::string> AskOpenPath(const std::string& filter, const std::string& initialPath) override {
+        initialPaths.push_back(initialPath);
         filters.push_back(platform::GbkToUtf8(filter));
         return Next(openPaths, std::optional<std::string>{}, "an open dialog");
     }
@@ -42,6 +50,16 @@ public:
     std::optional<std::string> AskProgramName(const std::vector<std::string>& names) override {
         programNamesSeen = names;
         return Next(programNames, std::optional<std::string>{}, "the program name dialog");
+    }
+    // The model of the next code chosen and taken by the dialog's own rules.
+    bool AskSelectModel(CMainFrameState& frame) override {
+        const std::optional<int32_t> code = Next(modelChoices, std::optional<int32_t>{}, "the model dialog");
+        if (!code) {
+            return false;
+        }
+        CModelSelectDlgModel model;
+        model.m_strModel = FindModelName(*code);
+        return model.OnOK(frame) == 0;
     }
     std::optional<std::string> AskPassword() override {
         return Next(passwords, std::optional<std::string>{}, "the password dialog");
@@ -112,10 +130,12 @@ public:
                newPrograms.empty() && programNames.empty() && passwords.empty() && newBlocks.empty() &&
                blockNames.empty() && blockEdits.empty() && printSetups.empty() && previewChoices.empty() &&
                plcPasswordsSet.empty() && plcPasswordsChanged.empty() && programPasswords.empty() &&
-               projectPasswordsSet.empty() && projectPasswordsChanged.empty();
+               projectPasswordsSet.empty() && projectPasswordsChanged.empty() && modelChoices.empty();
     }
 
     std::deque<PromptAnswer> answers;
+    std::deque<std::optional<int32_t>> modelChoices;  // model codes
+    std::vector<std::string> initialPaths;  // what each project open dialog proposed
     std::deque<std::optional<std::string>> openPaths;
     std::deque<std::optional<std::string>> savePaths;
     std::deque<std::optional<NewProjectChoice>> newProjects;

@@ -1,0 +1,145 @@
+// Compile (F4): the ladder program in view into its instruction list,
+// checked against the PLC's capacity, and while the project is in
+// sync-update mode the plan of what the running PLC is to get.
+
+#include "app/MainFrameCore.h"
+
+#include "app/SyncUpdatePlan.h"
+#include "document/DocumentTexts.h"
+#include "document/QY700Doc.h"
+#include "ladder/LadderProgram.h"
+#include "ladder/LadderRung.h"
+
+#include <algorithm>
+
+int32_t g_bResetLadderTool = 0;
+
+namespace {
+
+// What the compile must not change of the ladder's display.
+struct LadderDisplay {
+    int32_t showElementComments = 0;
+    int32_t showOutputComments = 0;
+    int32_t showLineComments = 0;
+    int32_t cursorRow = 0;
+    int32_t cursorColumn = 0;
+    int32_t cursorRowKind = 0;
+};
+
+LadderDisplay RememberDisplay(const CLadderProgram& unit)
+{
+    return {unit.m_bShowElementComments, unit.m_bShowOutputComments, unit.m_bShowLineComments,
+            unit.m_nCursorRow,           unit.m_nCursorColumn,       unit.m_nCursorRowKind};
+}
+
+// The display put back, the cursor kept within the unit's rows and columns.
+void RestoreDisplay(CLadderProgram& unit, const LadderDisplay& shown)
+{
+    unit.m_bShowElementComments = shown.showElementComments;
+    unit.m_bShowOutputComments = shown.showOutputComments;
+    unit.m_bShowLineComments = shown.showLineComments;
+    unit.m_nCursorRow = shown.cursorRow;
+    unit.m_nCursorColumn = std::min(shown.cursorColumn, unit.m_nLastColumn);
+    unit.m_nCursorRowKind = shown.cursorRowKind;
+    const int32_t lastRow = static_cast<int32_t>(unit.m_rungs.size()) - 1;
+    unit.m_nCursorRow = std::min(unit.m_nCursorRow, lastRow);
+    if (unit.m_nCursorRow >= 0 && unit.m_rungs[static_cast<std::size_t>(unit.m_nCursorRow)]) {
+        unit.m_nCursorRowKind = unit.m_rungs[static_cast<std::size_t>(unit.m_nCursorRow)]->m_nKind;
+    }
+}
+
+int64_t InstructionSteps(const CPlcProgram& unit)
+{
+    int64_t steps = 0;
+    for (const IlLine& line : unit.m_lines) {
+        if (line.IsInstruction()) {
+            steps += line.steps;
+        }
+    }
+    return steps;
+}
+
+} // namespace
+
+bool CMainFrameCore::OnUpdateCompile() const
+{
+    return (m_nEditorKind == kEditorLadder && HasEditorWindow(kEditorLadder)) ||
+           (m_nEditorKind == kEditorFbd && HasEditorWindow(kEditorFbd));
+}
+
+void CMainFrameCore::OnCompile()
+{
+    FocusMainFrame();
+    g_bResetLadderTool = 1;
+    // FBD programs compile in their own editor once it exists.
+    if (m_nEditorKind == kEditorLadder) {
+        CompileLadder();
+    }
+}
+
+void CMainFrameCore::CompileLadder()
+{
+    CLadderProgram* unit = m_pDoc != nullptr ? m_pDoc->GetCurrentLadderProgram() : nullptr;
+    if (unit == nullptr) {
+        return;
+    }
+    CancelEditorSelection(kEditorLadder);
+    const LadderDisplay shown = RememberDisplay(*unit);
+    const bool pending = !unit->m_compileRanges.empty();
+    const bool compiled = m_pDoc->m_bSyncUpdate != 0 && pending ? CompileForSyncUpdate(*unit, [&] {
+        RestoreDisplay(*unit, shown);
+        RevealEditorCursor(kEditorLadder);
+    })
+                                                                : CompileWithinCapacity(*unit);
+    RefreshActiveEditor();
+    if (!compiled) {
+        ShowMessage(m_pDoc->m_strCompileError);
+        return;
+    }
+    RestoreDisplay(*unit, shown);
+    RevealEditorCursor(kEditorLadder);
+}
+
+bool CMainFrameCore::CompileWithinCapacity(const CLadderProgram& unit)
+{
+    if (m_pDoc->CompileCurrentProgram() == 0) {
+        return false;
+    }
+    if (InstructionSteps(unit) > m_pDoc->m_nProgramCapacity) {
+        m_pDoc->m_strCompileError = LoadDocumentString(kStrOverCapacity);
+        return false;
+    }
+    return true;
+}
+
+bool CMainFrameCore::CompileForSyncUpdate(CLadderProgram& unit, const std::function<void()>& restore)
+{
+    SyncUpdatePlan plan;
+    plan.nProgram = m_pDoc->m_nCurProgram;
+    int32_t refusal = JoinCompileRanges(unit.m_compileRanges, plan.nFirstRow, plan.nLastRow);
+    if (refusal == kSyncPlanned && (plan.nProgram < 0 || plan.nProgram >= SyncUpdatePlan::kProgramTableSize)) {
+        refusal = kSyncNoTableEntry;
+    }
+    if (refusal != kSyncPlanned) {
+        m_pDoc->m_strCompileError = LoadDocumentString(refusal);
+        return false;
+    }
+    const std::vector<int32_t> sizes(m_pDoc->m_anPlcProgramLengths.begin(), m_pDoc->m_anPlcProgramLengths.end());
+    plan.nOldTableSize = sizes[static_cast<std::size_t>(plan.nProgram)];
+    if (m_pDoc->CompileCurrentProgram() == 0) {
+        return false;
+    }
+    restore();
+    refusal = PlanSyncUpdate(unit, sizes, plan);
+    if (refusal != kSyncPlanned) {
+        m_pDoc->m_strCompileError = LoadDocumentString(refusal);
+        if (refusal == kSyncTooManySteps) {
+            EndSyncUpdate();
+        }
+        return false;
+    }
+    if (m_sendSyncUpdate) {
+        m_sendSyncUpdate(plan);
+    }
+    return true;
+}
