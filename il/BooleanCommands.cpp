@@ -74,7 +74,7 @@ void CBooleanViewCore::OpenRowEditor(int32_t row, const std::string& initialText
 void CBooleanViewCore::OnKeyDown(const IlKeyPress& press)
 {
     if (press.ctrl && press.key == IlKey::Letter && press.letter == 'F') {
-        OnListFind();
+        OnListFindCommand();
         return;
     }
     if (!IsEditingAllowed())
@@ -212,6 +212,11 @@ bool CBooleanViewCore::IsCommandEnabled(int32_t command) const
     case kCmdIlShowComments:
     case kCmdShowAllComments:
         return enabled;
+    case kCmdIlGoTo:
+    case kCmdIlListFind:
+    case kCmdIlInstructionHelp:
+    case kCmdIlCheck:
+        return enabled && IsEditingAllowed();
     case kCmdEditPaste:
     case kCmdIlPaste:
         return enabled && IsEditingAllowed() && m_pClipboard != nullptr && m_pClipboard->HasText();
@@ -265,6 +270,19 @@ bool CBooleanViewCore::RunCommand(int32_t command)
     case kCmdIlRedo:
     case kCmdEditRedo: OnRedo(); break;
     case kCmdSelectAll: OnSelectAll(); break;
+    case kCmdIlElementComment:
+    case kCmdEditElementComment: OnElementComment(); break;
+    case kCmdIlOutputComment:
+    case kCmdEditOutputComment: OnOutputComment(); break;
+    case kCmdIlLineComment:
+    case kCmdEditLineComment: OnLineComment(); break;
+    case kCmdIlShowComments: OnShowComments(); break;
+    case kCmdShowAllComments: OnShowAllComments(); break;
+    case kCmdIlReplace: OpenReplaceDialog(); break;
+    case kCmdIlGoTo: OnGoTo(); break;
+    case kCmdIlListFind: OnListFindCommand(); break;
+    case kCmdIlInstructionHelp: OpenInstructionHelp({}); break;
+    case kCmdIlCheck: OnCheckProgram(); break;
     case kCmdIlSelectMode:
     case kCmdIlIgnored: break;
     default: return false;

@@ -76,7 +76,8 @@ const std::string& CBooleanViewCore::CellText(int32_t row, int32_t column) const
 
 bool CBooleanViewCore::IsEditEnabledForUnit(const CBooleanProgram* unit) const
 {
-    return unit != nullptr && unit->m_nPasswordState != 1;
+    // A locked project stays read-only whatever its units.
+    return unit != nullptr && unit->m_nPasswordState != 1 && m_frame.m_nProjectPasswordState != 1;
 }
 
 void CBooleanViewCore::ShowLockedRow()

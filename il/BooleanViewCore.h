@@ -9,15 +9,21 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "document/FindRequests.h"
+#include "program/BooleanChecker.h"
 #include "program/IlUndoAction.h"
 #include "program/PlcProgram.h"
 
 class CBooleanProgram;
 class CCommentStore;
+class CIlCommentDlgModel;
 class CIlInstrDlgModel;
+class CLadderProgram;
+struct ListFindHit;
 class CMainFrameCore;
 class ITextClipboard;
 struct PLabelAlias;
@@ -91,6 +97,10 @@ enum IlCommandId : int32_t {
     kCmdSelectAll = 32879,
     kCmdIlIgnored = 32743,
     kCmdNewProject = 32822,
+    kCmdIlGoTo = 32802,
+    kCmdIlListFind = 32994,
+    kCmdIlInstructionHelp = 32745,
+    kCmdIlCheck = 32749,
 };
 
 // The context menu's state: the undo and redo texts (empty: disabled).
@@ -109,10 +119,10 @@ struct IlKeyPress {
     char letter = '\0';  // A to Z for IlKey::Letter (also with Ctrl)
 };
 
-class CBooleanViewCore {
+class CBooleanViewCore : public IFindReceiver {
 public:
     explicit CBooleanViewCore(CMainFrameCore& frame);
-    virtual ~CBooleanViewCore();
+    ~CBooleanViewCore() override;
     CBooleanViewCore(const CBooleanViewCore&) = delete;
     CBooleanViewCore& operator=(const CBooleanViewCore&) = delete;
 
@@ -207,6 +217,45 @@ public:
     void ResolveLabelAlias(std::string& statement) const;
     void ApplyLabelAlias(std::string& statement) const;
 
+    // --- comments and their dialogs (BooleanComments.cpp) -----------------------------
+    void OnElementComment();
+    void OnOutputComment();
+    // True when the dialog ended with OK.
+    bool AddOutputComment(int32_t line);
+    bool EditOutputComment(int32_t line);
+    void OnLineComment();
+    int32_t IsRungStart(int32_t row);
+    // Enter, a letter or a double click on a comment row.
+    void EditCommentRow(int32_t row, const std::string& initialText);
+    void OnShowComments();
+    void OnShowAllComments();
+
+    // --- find and go-to (BooleanFind.cpp) -------------------------------------------------
+    void OnFindNext(const FindRequest& request) override;
+    bool FindElementNext(const std::string& element, int32_t direction);
+    bool FindStatementNext(const std::string& statement, int32_t mode);
+    bool FindElementFromStart(const std::string& element);
+    bool FindStatementFromStart(const std::string& statement);
+    void OnGoTo();
+    int32_t FindRowOfStep(int32_t step) const;
+    // Ctrl+F and command 32994: the list find on the selected row's element.
+    void OnListFindCommand();
+    std::string SelectedRowElement() const;
+
+    // --- replace (BooleanReplace.cpp) -----------------------------------------------------
+    void OnReplace(const ReplaceRequest& request, int32_t mode) override;
+    void ReplaceInUnit(const std::string& find, const std::string& replace, bool follows);
+    void ReplaceInProject(const std::string& find, const std::string& replace, bool follows);
+    bool RowHasElement(int32_t row, const std::string& element) const;
+    std::string BuildReplacedStatement(int32_t row, const std::string& find, const std::string& replace) const;
+    void StoreReplacedLine(const std::string& statement, const std::string& replace, int32_t row, int32_t steps);
+
+    // --- the check and its error list (BooleanCheck.cpp) ------------------------------------
+    void OnCheckProgram();
+    // A clicked error of the list: its line selected as the top row.
+    void OnGoToLine(int32_t line);
+    std::vector<IlError> m_checkErrors;
+
     // --- keys, mouse, menus and rules (BooleanCommands.cpp) ---------------------------
     void OnKeyDown(const IlKeyPress& press);
     // Ctrl+Tab: the next program of the project, the last wrapping to the first.
@@ -243,11 +292,18 @@ protected:
     // The modal instruction dialog; true for OK.
     virtual bool RunInstrDialog(CIlInstrDlgModel& /*model*/) { return false; }
     virtual void ShowContextMenu(const IlContextMenu& /*menu*/) {}
-    // The list find (Ctrl+F) and the new-project command (Ctrl+N), posted.
-    virtual void OnListFind() {}
+    // The comment dialogs; true for OK.
+    virtual bool RunCommentDialog(CIlCommentDlgModel& /*model*/) { return false; }
+    // The list find preset with an element (empty for none), the go-to
+    // dialog (nothing when cancelled), the error list of a check, the
+    // instruction help and the replace dialog.
+    virtual void OpenListFind(const std::string& /*element*/) {}
+    virtual std::optional<int32_t> AskStep() { return std::nullopt; }
+    virtual void ShowErrorList(const std::vector<std::string>& /*texts*/) {}
+    virtual void OpenInstructionHelp(const std::string& /*mnemonic*/) {}
+    virtual void OpenReplaceDialog() {}
+    // The new-project command (Ctrl+N), posted to the frame.
     virtual void PostFrameCommand(int32_t /*command*/) {}
-    // The comment editor of a comment row (Enter, a letter, a double click).
-    virtual void EditCommentRow(int32_t /*row*/, const std::string& /*initialText*/) {}
     // Monitoring's part of a rebuild: its value rows, and the elements of
     // the rows shown handed to the monitor; and its double click on an
     // element of a statement row.
@@ -276,6 +332,25 @@ private:
     void DeleteWithCommentLines(int32_t line);
     void RestoreReplacedLines(const IlUndoAction& action, bool before);
     void OpenRowEditor(int32_t row, const std::string& initialText);
+    void ShowCommentsFirst();
+    // Find.
+    struct FindQuery {
+        bool element = true;
+        std::string text;
+    };
+    bool RowMatchesElement(int32_t row, const std::string& element) const;
+    bool RowMatchesStatement(int32_t row, const std::string& statement) const;
+    bool RowMatches(int32_t row, const FindQuery& query) const;
+    bool SearchUnit(int32_t index, const FindQuery& query, bool downward, ListFindHit& hit) const;
+    bool SearchOtherUnits(int32_t from, const FindQuery& query, bool downward);
+    bool FindNext(const FindQuery& query, bool downward);
+    bool FindFromStart(const FindQuery& query);
+    // Replace.
+    void CommentFollows(const std::string& find, const std::string& replace);
+    void ReplaceInOtherIlUnit(CBooleanProgram& unit, const std::string& find, const std::string& replace,
+                              bool follows);
+    void ReplaceInLadderUnit(CLadderProgram& unit, const std::string& find, const std::string& replace,
+                             bool follows);
 
     CMainFrameCore& m_frame;
     ITextClipboard* m_pClipboard = nullptr;

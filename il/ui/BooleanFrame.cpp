@@ -29,6 +29,8 @@ void CBooleanFrame::ShowProgram() { m_pView->OnInitialUpdate(); }
 
 void CBooleanFrame::SelectLine(int32_t line) { m_pView->SelectLine(line); }
 
+IFindReceiver* CBooleanFrame::GetFindReceiver() { return m_pView; }
+
 void CBooleanFrame::closeEvent(QCloseEvent* event)
 {
     if (!m_pView->OnClose()) {

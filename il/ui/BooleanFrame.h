@@ -19,6 +19,7 @@ public:
     void LeaveProgram() override;
     void ShowProgram() override;
     void SelectLine(int32_t line) override;
+    IFindReceiver* GetFindReceiver() override;
 
     // The maker registered for the instruction-list kind.
     static CEditorFrame* Make(CMainFrame& frame, int32_t kind);

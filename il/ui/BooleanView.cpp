@@ -2,7 +2,14 @@
 
 #include "app/ui/UiText.h"
 #include "il/IlInstrDlgModel.h"
+#include "app/MainFrameCore.h"
+#include "document/ui/FindDialogs.h"
+#include "il/ErrorListModel.h"
+#include "il/IlCommentDlgModel.h"
+#include "il/ui/ErrorListDlg.h"
+#include "il/ui/IlCommentDlg.h"
 #include "il/ui/IlInstrDlg.h"
+#include "il/ui/InstrHelpSheet.h"
 #include "program/ResourceTexts.h"
 
 #include <QContextMenuEvent>
@@ -227,10 +234,45 @@ void CBooleanView::ShowContextMenu(const IlContextMenu& state)
     menu.exec(QCursor::pos());
 }
 
-void CBooleanView::OnListFind()
+bool CBooleanView::RunCommentDialog(CIlCommentDlgModel& model)
 {
-    if (m_runCommand)
-        m_runCommand(32989);
+    CIlCommentDlg dialog(model, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void CBooleanView::OpenListFind(const std::string& element)
+{
+    CListFindDlg dialog(Frame(), this);
+    dialog.m_strFind = element;
+    dialog.exec();
+}
+
+std::optional<int32_t> CBooleanView::AskStep()
+{
+    return CGotoDlg::AskStep(this);
+}
+
+void CBooleanView::ShowErrorList(const std::vector<std::string>& texts)
+{
+    CErrorListModel model(Frame().m_errors, [this](int32_t line) { OnGoToLine(line); });
+    model.m_texts = texts;
+    CErrorListDlg dialog(model, this);
+    dialog.exec();
+}
+
+void CBooleanView::OpenInstructionHelp(const std::string& mnemonic)
+{
+    CInstrHelpSheet::Open(mnemonic, window());
+}
+
+void CBooleanView::OpenReplaceDialog()
+{
+    // Only the first selected row stays selected.
+    const int32_t first = FirstSelectedRow();
+    if (first >= 0)
+        SelectEditedRow(first, 0);
+    CReplaceDlg dialog([this]() -> IFindReceiver* { return this; }, Frame(), this);
+    dialog.exec();
 }
 
 void CBooleanView::PostFrameCommand(int32_t command)

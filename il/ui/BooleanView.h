@@ -39,7 +39,7 @@ public:
     explicit CBooleanView(CMainFrameCore& frame, QWidget* parent = nullptr);
     ~CBooleanView() override;
 
-    // Where the view sends the frame's commands (Ctrl+N, list find).
+    // Where the view sends the frame's commands (Ctrl+N, the menu's others).
     void SetCommandRunner(std::function<void(int)> run) { m_runCommand = std::move(run); }
     CBooleanRowModel* RowModel() const { return m_pModel; }
 
@@ -54,8 +54,13 @@ protected:
     void SelectionChanged() override;
     void ScrollToRow(int32_t row) override;
     bool RunInstrDialog(CIlInstrDlgModel& model) override;
+    bool RunCommentDialog(CIlCommentDlgModel& model) override;
     void ShowContextMenu(const IlContextMenu& menu) override;
-    void OnListFind() override;
+    void OpenListFind(const std::string& element) override;
+    std::optional<int32_t> AskStep() override;
+    void ShowErrorList(const std::vector<std::string>& texts) override;
+    void OpenInstructionHelp(const std::string& mnemonic) override;
+    void OpenReplaceDialog() override;
     void PostFrameCommand(int32_t command) override;
 
 private:

@@ -1,24 +1,35 @@
 // The main frame's commands of the instruction-list editor: line editing,
-// undo and redo, select all. Each runs on the instruction-list window's
+// undo and redo, select all, comments, go-to, list find, the help and the
+// check. Each runs on the instruction-list window's
 // view and is enabled by the view's rule for it.
 
 #include "app/ui/MainFrame.h"
 #include "il/ui/BooleanFrame.h"
 #include "il/ui/BooleanView.h"
+#include "il/ui/IlInstrDlg.h"
+#include "il/ui/InstrHelpSheet.h"
 
 namespace {
 
 // The frame commands the instruction-list view answers.
 constexpr int kViewCommands[] = {
-    kCmdEditInsertLine, kCmdEditDeleteLine, kCmdEditCut,   kCmdEditCopy, kCmdEditPaste,
-    kCmdEditUndo,       kCmdEditRedo,       kCmdSelectAll,
+    kCmdEditInsertLine,    kCmdEditDeleteLine,  kCmdEditCut,         kCmdEditCopy,
+    kCmdEditPaste,         kCmdEditUndo,        kCmdEditRedo,        kCmdSelectAll,
+    kCmdEditElementComment, kCmdEditLineComment, kCmdEditOutputComment, kCmdShowAllComments,
+    kCmdIlGoTo,            kCmdIlListFind,      kCmdIlInstructionHelp, kCmdIlCheck,
 };
 
 } // namespace
 
 void CMainFrame::DefineIlCommands()
 {
-    CEditorFrame::RegisterFactory(kEditorIl, &CBooleanFrame::Make);
+    // A maker put in before the frame (a test's) stays.
+    if (CEditorFrame::Factory before = CEditorFrame::RegisterFactory(kEditorIl, &CBooleanFrame::Make);
+        before != nullptr && before != &CBooleanFrame::Make)
+        CEditorFrame::RegisterFactory(kEditorIl, before);
+    CIlInstrDlg::SetHelpOpener([](QWidget* parent, const std::string& mnemonic) {
+        CInstrHelpSheet::Open(mnemonic, parent != nullptr ? parent->window() : nullptr);
+    });
     const auto view = [this] { return m_nEditorKind == kEditorIl ? CBooleanFrame::ViewOf(*this) : nullptr; };
     for (int command : kViewCommands) {
         // The ladder editor takes the same numbers while it is the editor.

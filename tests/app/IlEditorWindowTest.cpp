@@ -27,8 +27,9 @@ TEST_F(IlEditorWindowTest, InstructionListProgramsOpenInTheirEditor)
     // Delete and undo through the frame's Edit commands.
     CBooleanProgram* unit = frame->m_pDoc->GetCurrentIlProgram();
     ASSERT_NE(unit, nullptr);
+    unit->m_lines = {IlLine{1, kIlInstruction, "LD X000", 0}, IlLine{1, kIlInstruction, "END", 0}};
+    view->ReloadProgram();
     const size_t lines = unit->m_lines.size();
-    ASSERT_GT(lines, 0u);
     view->ClearSelection();
     view->SelectRow(0);
     frame->UpdateCommandUi();

@@ -27,8 +27,9 @@ TEST_F(IlViewTest, LockedUnitTakesOnlyTheListFind)
     EXPECT_TRUE(view->shown.empty());
     for (int32_t command : kRuledCommands)
         EXPECT_FALSE(view->IsCommandEnabled(command)) << command;
+    Select(0);
     Key(IlKey::Letter, true, 'F');
-    EXPECT_EQ(view->listFinds, 1);
+    EXPECT_EQ(view->listFinds, Texts{""});
 }
 
 TEST_F(IlViewTest, MonitoringLeavesUndoAndTheCommentDisplay)
@@ -120,8 +121,9 @@ TEST_F(IlViewTest, DoubleClickEditsOrSetsAnElement)
     view->OnLButtonDblClk();
     EXPECT_EQ(view->shown, Texts{"LD X000"});
     Select(1);
+    view->comments.push_back(std::nullopt);
     view->OnLButtonDblClk();
-    EXPECT_EQ(view->commentRows, Texts{"1:"});
+    EXPECT_EQ(view->commentTexts, Texts{"x"});
     frame.m_bMonitoring = 1;
     Select(2);
     view->OnLButtonDblClk();

@@ -13,6 +13,7 @@
 #include "app/MainFrameCore.h"
 #include "document/QY700Doc.h"
 #include "il/BooleanViewCore.h"
+#include "il/IlCommentDlgModel.h"
 #include "il/IlInstrDlgModel.h"
 #include "platform/CodePage.h"
 #include "platform/SharedLibrary.h"
@@ -48,10 +49,16 @@ public:
 
     std::deque<std::optional<std::string>> entries;
     std::vector<std::string> shown;  // the dialogs' initial texts
-    std::vector<std::string> commentRows;
     std::vector<std::string> elementSets;
-    int listFinds = 0;
+    std::vector<std::string> listFinds;
     std::vector<int32_t> posted;
+    // Comment dialogs: the next text (nothing: Cancel); their titles and texts.
+    std::deque<std::optional<std::string>> comments;
+    std::vector<std::string> commentTitles;
+    std::vector<std::string> commentTexts;
+    std::deque<std::optional<int32_t>> steps;
+    std::vector<std::vector<std::string>> errorLists;
+    std::vector<std::string> helps;
 
 protected:
     bool RunInstrDialog(CIlInstrDlgModel& model) override
@@ -68,11 +75,32 @@ protected:
         model.m_strStatement = *next;
         return true;
     }
-    void EditCommentRow(int32_t row, const std::string& initial) override
+    bool RunCommentDialog(CIlCommentDlgModel& model) override
     {
-        commentRows.push_back(std::to_string(row) + ":" + initial);
+        commentTitles.push_back(model.m_strTitle);
+        commentTexts.push_back(model.m_strComment);
+        if (comments.empty()) {
+            ADD_FAILURE() << "a comment dialog the script did not expect: " << model.m_strTitle;
+            return false;
+        }
+        const std::optional<std::string> next = comments.front();
+        comments.pop_front();
+        if (!next)
+            return false;
+        model.m_strComment = *next;
+        return model.OnOK();
     }
-    void OnListFind() override { ++listFinds; }
+    void OpenListFind(const std::string& element) override { listFinds.push_back(element); }
+    std::optional<int32_t> AskStep() override
+    {
+        if (steps.empty())
+            return std::nullopt;
+        const std::optional<int32_t> step = steps.front();
+        steps.pop_front();
+        return step;
+    }
+    void ShowErrorList(const std::vector<std::string>& texts) override { errorLists.push_back(texts); }
+    void OpenInstructionHelp(const std::string& mnemonic) override { helps.push_back(mnemonic); }
     void PostFrameCommand(int32_t command) override { posted.push_back(command); }
     void OpenElementSet(const std::string& element) override { elementSets.push_back(element); }
 };
@@ -110,6 +138,7 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(view->entries.empty()) << "the script has entries left";
+        EXPECT_TRUE(view->comments.empty()) << "the script has comments left";
         view.reset();
         frame.SetPrompts(nullptr);
         SetMainFrameState(nullptr);
