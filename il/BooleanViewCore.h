@@ -101,6 +101,10 @@ enum IlCommandId : int32_t {
     kCmdIlListFind = 32994,
     kCmdIlInstructionHelp = 32745,
     kCmdIlCheck = 32749,
+    kCmdIlPrint = 32798,
+    kCmdIlPrintPreview = 32799,
+    kCmdIlPrintDirect = 58116,
+    kCmdIlPreview = 57609,
 };
 
 // The context menu's state: the undo and redo texts (empty: disabled).

@@ -31,6 +31,22 @@ void CBooleanFrame::SelectLine(int32_t line) { m_pView->SelectLine(line); }
 
 IFindReceiver* CBooleanFrame::GetFindReceiver() { return m_pView; }
 
+IPrintPageSource* CBooleanFrame::GetProgramPageSource() { return &m_pView->PrintPages(); }
+
+void CBooleanFrame::PrintListing(bool ask)
+{
+    CBooleanPrintPages& pages = m_pView->PrintPages();
+    pages.SetAskBeforePrint(ask ? 1 : 0);
+    CEditorFrame::PrintProgram();
+    pages.SetAskBeforePrint(1);
+}
+
+void CBooleanFrame::PrintProgram()
+{
+    // A project print asked once for all its programs.
+    PrintListing(false);
+}
+
 void CBooleanFrame::closeEvent(QCloseEvent* event)
 {
     if (!m_pView->OnClose()) {

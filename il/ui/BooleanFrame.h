@@ -20,6 +20,10 @@ public:
     void ShowProgram() override;
     void SelectLine(int32_t line) override;
     IFindReceiver* GetFindReceiver() override;
+    IPrintPageSource* GetProgramPageSource() override;
+    void PrintProgram() override;
+    // The listing printed after the question (32798), without it (58116).
+    void PrintListing(bool ask);
 
     // The maker registered for the instruction-list kind.
     static CEditorFrame* Make(CMainFrame& frame, int32_t kind);

@@ -92,7 +92,8 @@ void CBooleanRowModel::Reset()
 
 // --- the view -------------------------------------------------------------------------
 
-CBooleanView::CBooleanView(CMainFrameCore& frame, QWidget* parent) : QTableView(parent), CBooleanViewCore(frame)
+CBooleanView::CBooleanView(CMainFrameCore& frame, QWidget* parent)
+    : QTableView(parent), CBooleanViewCore(frame), m_printPages(*this, frame)
 {
     m_pModel = new CBooleanRowModel(*this, this);
     setModel(m_pModel);

@@ -3,6 +3,7 @@
 // rows, with multiple full-row selection kept in step with the core's.
 
 #include "app/ui/QtTextClipboard.h"
+#include "il/BooleanPrint.h"
 #include "il/BooleanViewCore.h"
 
 #include <QAbstractTableModel>
@@ -42,6 +43,8 @@ public:
     // Where the view sends the frame's commands (Ctrl+N, the menu's others).
     void SetCommandRunner(std::function<void(int)> run) { m_runCommand = std::move(run); }
     CBooleanRowModel* RowModel() const { return m_pModel; }
+    // The listing's pages, for the print and the preview.
+    CBooleanPrintPages& PrintPages() { return m_printPages; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,6 +73,7 @@ private:
 
     CBooleanRowModel* m_pModel = nullptr;
     CQtTextClipboard m_clipboard;
+    CBooleanPrintPages m_printPages;
     std::function<void(int)> m_runCommand;
     bool m_bSyncing = false;
 };

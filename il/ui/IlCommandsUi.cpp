@@ -31,6 +31,28 @@ void CMainFrame::DefineIlCommands()
         CInstrHelpSheet::Open(mnemonic, parent != nullptr ? parent->window() : nullptr);
     });
     const auto view = [this] { return m_nEditorKind == kEditorIl ? CBooleanFrame::ViewOf(*this) : nullptr; };
+    const auto editor = [this] {
+        return m_nEditorKind == kEditorIl ? qobject_cast<CBooleanFrame*>(GetEditorFrame(kEditorIl)) : nullptr;
+    };
+    const auto hasEditor = [editor] { return editor() != nullptr; };
+    // The listing's print (asking first), direct print and preview.
+    m_commands[kCmdIlPrint] = {[editor] {
+                                   if (CBooleanFrame* e = editor())
+                                       e->PrintListing(true);
+                               },
+                               hasEditor, nullptr};
+    m_commands[kCmdIlPrintDirect] = {[editor] {
+                                         if (CBooleanFrame* e = editor())
+                                             e->PrintListing(false);
+                                     },
+                                     hasEditor, nullptr};
+    for (int command : {kCmdIlPrintPreview, kCmdIlPreview}) {
+        m_commands[command] = {[editor] {
+                                   if (CBooleanFrame* e = editor())
+                                       e->PreviewProgram();
+                               },
+                               hasEditor, nullptr};
+    }
     for (int command : kViewCommands) {
         // The ladder editor takes the same numbers while it is the editor.
         Command ladder = m_commands.count(command) != 0 ? m_commands[command] : Command{};
