@@ -149,22 +149,25 @@ void CBooleanViewCore::OnOutputComment()
         }
         int32_t isOutputComment = 0;
         const int32_t next = unit->FindNextLine(line, isOutputComment);
-        m_bOutputCommentRemoved = 0;
         if (isOutputComment != 0) {
-            if (EditOutputComment(next))
-                RecordUndo(4, next, IlLines{unit->m_lines.at(static_cast<size_t>(next))}, 1);
+            EditOutputCommentRecorded(next);
         } else if (AddOutputComment(next)) {
             RecordUndo(0, next, IlLines{unit->m_lines.at(static_cast<size_t>(next))}, 0);
         }
         return;
     }
     if (kind == kIlOutputComment) {
-        m_bOutputCommentRemoved = 0;
-        if (EditOutputComment(line))
-            RecordUndo(4, line, IlLines{unit->m_lines.at(static_cast<size_t>(line))}, 1);
+        EditOutputCommentRecorded(line);
         return;
     }
     ShowErrorText(kIlErrNotApplicable);
+}
+
+void CBooleanViewCore::EditOutputCommentRecorded(int32_t line)
+{
+    m_bOutputCommentRemoved = 0;
+    if (EditOutputComment(line))
+        RecordUndo(4, line, IlLines{GetIlUnit()->m_lines.at(static_cast<size_t>(line))}, 1);
 }
 
 int32_t CBooleanViewCore::IsRungStart(int32_t row)
@@ -220,9 +223,7 @@ void CBooleanViewCore::EditCommentRow(int32_t row, const std::string& /*initialT
     }
     if (kind == kIlOutputComment) {
         // The row's own edit is an edit like the command's: it can be undone.
-        m_bOutputCommentRemoved = 0;
-        if (EditOutputComment(line))
-            RecordUndo(4, line, IlLines{unit->m_lines.at(static_cast<size_t>(line))}, 1);
+        EditOutputCommentRecorded(line);
         return;
     }
     if (kind != kIlLineComment)

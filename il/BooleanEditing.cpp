@@ -215,32 +215,33 @@ void CBooleanViewCore::OnDeleteLines()
     SelectEditedRow(rebuildRow, 2);
 }
 
-void CBooleanViewCore::OnCopy()
+bool CBooleanViewCore::CopySelection(int32_t& first, int32_t& last)
 {
     CBooleanProgram* unit = GetIlUnit();
-    int32_t first = 0;
-    int32_t last = 0;
     if (unit == nullptr || !StatementRange(first, last)) {
         ShowErrorText(kIlErrNothingSelected);
-        return;
+        return false;
     }
     unit->CopyLines(first, last);
     if (m_pClipboard != nullptr)
         unit->CopyLinesToClipboard(first, last, *m_pClipboard);
+    return true;
+}
+
+void CBooleanViewCore::OnCopy()
+{
+    int32_t first = 0;
+    int32_t last = 0;
+    CopySelection(first, last);
 }
 
 void CBooleanViewCore::OnCut()
 {
-    CBooleanProgram* unit = GetIlUnit();
     int32_t first = 0;
     int32_t last = 0;
-    if (unit == nullptr || !StatementRange(first, last)) {
-        ShowErrorText(kIlErrNothingSelected);
+    if (!CopySelection(first, last))
         return;
-    }
-    unit->CopyLines(first, last);
-    if (m_pClipboard != nullptr)
-        unit->CopyLinesToClipboard(first, last, *m_pClipboard);
+    CBooleanProgram* unit = GetIlUnit();
     RecordUndo(2, first, unit->m_copyBuffer, 0);
     const int32_t row = LineCommentFirstRow(FirstSelectedRow());
     const int32_t step = GetRowStep(row);

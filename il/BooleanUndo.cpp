@@ -106,27 +106,31 @@ void CBooleanViewCore::RecomputeHasErrors()
 
 void CBooleanViewCore::OnUndo()
 {
-    CBooleanProgram* unit = GetIlUnit();
-    if (unit == nullptr || unit->m_undoStack.empty())
-        return;
-    const IlUndoAction action = unit->m_undoStack.back();
-    unit->m_undoStack.pop_back();
-    PushBounded(unit->m_redoStack, action);
-    m_frame.SetModified();
-    Undo(action);
-    RecomputeHasErrors();
+    StepHistory(true);
 }
 
 void CBooleanViewCore::OnRedo()
 {
+    StepHistory(false);
+}
+
+void CBooleanViewCore::StepHistory(bool undo)
+{
     CBooleanProgram* unit = GetIlUnit();
-    if (unit == nullptr || unit->m_redoStack.empty())
+    if (unit == nullptr)
         return;
-    const IlUndoAction action = unit->m_redoStack.back();
-    unit->m_redoStack.pop_back();
-    PushBounded(unit->m_undoStack, action);
+    std::vector<IlUndoAction>& from = undo ? unit->m_undoStack : unit->m_redoStack;
+    if (from.empty())
+        return;
+    // The action moves to the other stack, then is reversed or applied.
+    const IlUndoAction action = from.back();
+    from.pop_back();
+    PushBounded(undo ? unit->m_redoStack : unit->m_undoStack, action);
     m_frame.SetModified();
-    Redo(action);
+    if (undo)
+        Undo(action);
+    else
+        Redo(action);
     RecomputeHasErrors();
 }
 

@@ -325,6 +325,12 @@ private:
     void EndRow(int32_t at, int32_t step);
     int32_t MonitorRowsBefore(int32_t row) const;
     bool StatementRange(int32_t& firstLine, int32_t& lastLine);
+    // Copy's part of copy and cut: the range into the copy buffer and onto
+    // the clipboard; false (with error 2) for no range.
+    bool CopySelection(int32_t& firstLine, int32_t& lastLine);
+    void StepHistory(bool undo);
+    // An output comment edited in its dialog, recorded as a modify action.
+    void EditOutputCommentRecorded(int32_t line);
     int32_t LineCommentFirstRow(int32_t row) const;
     void RecomputeHasErrors();
     // Undo routines.

@@ -104,3 +104,57 @@ TEST_F(IlViewTest, HelpFindsByPrefixLabelAndKind)
 
 } // namespace
 } // namespace iltest
+
+#include "il/AppInstrList.h"
+#include "il/ui/AppInstrListDlg.h"
+#include "il/ui/ErrorListDlg.h"
+#include "il/ui/InstrHelpSheet.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+namespace iltest {
+namespace {
+
+TEST_F(IlViewTest, TheApplicationListHasItsRowsInOrder)
+{
+    const auto rows = AppInstrListRows();
+    ASSERT_EQ(rows.size(), 33u);
+    EXPECT_EQ(rows.front().number, "F46");
+    EXPECT_EQ(rows.front().mnemonic, "ANS");
+    EXPECT_EQ(rows[26].number, "F155");
+    EXPECT_EQ(rows.back().mnemonic, "RMIO");
+    CAppInstrListDlg dialog;
+    ASSERT_EQ(dialog.List()->topLevelItemCount(), 33);
+    EXPECT_EQ(dialog.List()->topLevelItem(32)->text(0), QStringLiteral("F191"));
+    EXPECT_EQ(dialog.List()->headerItem()->text(1), QStringLiteral("指令名称"));
+}
+
+TEST_F(IlViewTest, HelpSheetAndErrorListPictures)
+{
+    auto* sheet = CInstrHelpSheet::Open("MO");
+    QApplication::processEvents();
+    EXPECT_GT(sheet->Results()->count(), 1);
+    EXPECT_EQ(sheet->Results()->item(0)->text(), QStringLiteral("MOV(2)"));
+    EXPECT_FALSE(sheet->SearchDetail()->isHidden());
+    const int height = sheet->height();
+    sheet->ToggleDetails();
+    sheet->ToggleDetails();
+    EXPECT_EQ(sheet->height(), height);
+    EXPECT_TRUE(sheet->grab().save(QStringLiteral("/tmp/il_help.png")));
+    sheet->close();
+
+    const std::vector<IlError> errors{{28, 2}, {26, 4}};
+    CErrorListModel model(errors, [](int32_t) {});
+    model.m_texts = {"\xD6\xB8\xC1\xEE\xD3\xEF\xB7\xA8\xB4\xED\xCE\xF3!", "\xCB\xAB\xCF\xDF\xC8\xA6\xCA\xE4\xB3\xF6!"};
+    CErrorListDlg list(model);
+    list.show();
+    QApplication::processEvents();
+    EXPECT_EQ(list.List()->topLevelItemCount(), 2);
+    EXPECT_TRUE(list.grab().save(QStringLiteral("/tmp/il_errors.png")));
+}
+
+} // namespace
+} // namespace iltest
