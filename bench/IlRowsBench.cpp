@@ -79,6 +79,7 @@ public:
             steps += add("MOV K" + std::to_string(n) + " " + d);
         }
         unit->m_bShowComments = 1;
+        unit->m_pComments = &comments;
         unit->RefreshElementComments();
         m_view = std::make_unique<ModelledView>(m_frame);
         m_steps = steps;
