@@ -142,36 +142,65 @@ int32_t CBooleanProgram::GetLineRange(int32_t& row, int32_t rows) const
     return end - start;
 }
 
-int32_t CBooleanProgram::CommentDisplayRows(std::string_view text)
+std::string CBooleanProgram::WrapLineComment(std::string_view text)
 {
-    int32_t rows = 1;
+    std::string wrapped;
+    wrapped.reserve(text.size() + text.size() / 32);
     int32_t column = 0;
     // The last byte starts no new row.
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i + 1 >= text.size()) {
+            wrapped += text[i];
+            break;
+        }
         if (text[i] == '\r' && text[i + 1] == '\n') {
-            ++rows;
+            wrapped += "\r\n";
             column = 0;
             ++i;
             continue;
         }
         if (column >= kCommentRowColumns) {
-            ++rows;
+            wrapped += "\r\n";
             column = 0;
         }
+        wrapped += text[i];
         if (platform::IsDbcsLeadByte(text[i])) {
+            wrapped += text[i + 1];
             column += 2;
             ++i;
         } else {
             column += 1;
         }
     }
+    return wrapped;
+}
+
+std::vector<std::string> CBooleanProgram::LineCommentRows(std::string_view text)
+{
+    const std::string wrapped = WrapLineComment(text);
+    std::vector<std::string> rows;
+    size_t start = 0;
+    for (size_t end = wrapped.find("\r\n"); end != std::string::npos; end = wrapped.find("\r\n", start)) {
+        rows.push_back(wrapped.substr(start, end - start));
+        start = end + 2;
+    }
+    rows.push_back(wrapped.substr(start));
     return rows;
 }
 
-int32_t CBooleanProgram::RowToLine(int32_t row) const
+int32_t CBooleanProgram::CommentDisplayRows(std::string_view text)
+{
+    const std::string wrapped = WrapLineComment(text);
+    int32_t rows = 1;
+    for (size_t at = wrapped.find("\r\n"); at != std::string::npos; at = wrapped.find("\r\n", at + 2))
+        ++rows;
+    return rows;
+}
+
+int32_t CBooleanProgram::RowToLine(int32_t row, bool commentsShown) const
 {
     const auto count = static_cast<int32_t>(m_lines.size());
-    if (!m_bShowComments) {
+    if (!commentsShown) {
         for (int32_t i = 0, instruction = -1; i < count; ++i) {
             if (m_lines[i].IsInstruction() && ++instruction == row)
                 return i;

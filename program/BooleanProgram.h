@@ -54,7 +54,9 @@ public:
     // The lines that `rows` instruction lines from instruction line `row` on
     // occupy, with their comment lines; `row` becomes the first line index.
     int32_t GetLineRange(int32_t& row, int32_t rows) const;
-    int32_t RowToLine(int32_t row) const;
+    int32_t RowToLine(int32_t row) const { return RowToLine(row, m_bShowComments != 0); }
+    // The same with comment rows shown or not, whatever the unit's flag.
+    int32_t RowToLine(int32_t row, bool commentsShown) const;
     int32_t FindNextLine(int32_t index, int32_t& isOutputComment) const;
     int32_t GetStepAddress(int32_t index) const;
     void BuildRungMap();
@@ -64,12 +66,22 @@ public:
     static std::string FormatCommentLine(const std::string& element, const std::string& comment);
     // Caption of the editor's element-comment dialog: "元件[X000]注释".
     static std::string FormatCommentTitle(const std::string& element);
+    // A line comment as the editor shows it: CR LF before the byte at which
+    // a row would pass 70 columns (a double-byte character counts two and is
+    // never split; the last byte never starts a row), its own CR LF kept.
+    static std::string WrapLineComment(std::string_view text);
+    // The wrapped text's rows; a text ending in CR LF ends with an empty one.
+    static std::vector<std::string> LineCommentRows(std::string_view text);
     // Display rows of a line comment: its CR LF breaks and 70-column wraps.
     static int32_t CommentDisplayRows(std::string_view text);
 
     // Statement text.
     static std::string FormatStatement(const std::string& text, int32_t mode);
     static std::string GetMnemonic(const std::string& statement);
+    // ASC keeps its text as typed, brought to exactly eight characters (cut
+    // on a character boundary, padded with blanks); mnemonic and last
+    // operand are upper-cased.
+    static std::string FormatAscStatement(const std::string& statement);
     static int32_t IsDigitsOnly(std::string_view text);
     void GetLineElements(int32_t index, std::vector<std::string>& names) const;
     static void GetStatementElements(const std::string& statement, std::vector<std::string>& names);
@@ -97,6 +109,7 @@ public:
     int32_t CopyLinesToClipboard(int32_t first, int32_t last, ITextClipboard& clipboard) const;
     // Fills the copy buffer from clipboard text; returns 1.
     int32_t PasteText(const std::string& text);
+    // 0, the copy buffer kept, when the clipboard holds no text.
     int32_t PasteFromClipboard(ITextClipboard& clipboard);
     // A text file's bytes as the unit's program; 0 at the first refused line,
     // with the lines before it kept.

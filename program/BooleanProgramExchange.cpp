@@ -44,10 +44,9 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
-// ASC keeps its text as typed, brought to exactly eight characters (cut on
-// a character boundary, padded with blanks); mnemonic and last operand are
-// upper-cased.
-std::string AscStatement(const std::string& line)
+}  // namespace
+
+std::string CBooleanProgram::FormatAscStatement(const std::string& line)
 {
     const size_t firstBlank = line.find(' ');
     if (firstBlank == std::string::npos)
@@ -58,6 +57,8 @@ std::string AscStatement(const std::string& line)
     text.resize(kAscTextLength, ' ');
     return "ASC " + text + " " + platform::ToUpperAscii(line.substr(lastBlank + 1));
 }
+
+namespace {
 
 bool IsAsc(const std::string& mnemonic)
 {
@@ -145,7 +146,7 @@ int32_t CBooleanProgram::PasteText(const std::string& text)
     for (const std::string& raw : SplitLines(ExpandTabs(text))) {
         const std::string trimmed(TrimBlanks(raw));
         const bool asc = IsAsc(GetMnemonic(trimmed));
-        const std::string typed = asc ? AscStatement(trimmed) : platform::ToUpperAscii(trimmed);
+        const std::string typed = asc ? FormatAscStatement(trimmed) : platform::ToUpperAscii(trimmed);
         IlLine line{0, kIlInstruction, typed, 1};
         if (IsValidStatement(typed)) {
             line.steps = StepCountOf(typed);
@@ -162,7 +163,11 @@ int32_t CBooleanProgram::PasteText(const std::string& text)
 
 int32_t CBooleanProgram::PasteFromClipboard(ITextClipboard& clipboard)
 {
-    return PasteText(clipboard.ReadText());
+    // A clipboard without text leaves the copy buffer as the paste's lines.
+    const std::string text = clipboard.ReadText();
+    if (text.empty())
+        return 0;
+    return PasteText(text);
 }
 
 int32_t CBooleanProgram::ImportText(std::string_view contents)

@@ -12,4 +12,6 @@ public:
     virtual bool PlaceText(const std::string& text) = 0;
     // The clipboard's text, empty when it holds none or cannot be opened.
     virtual std::string ReadText() = 0;
+    // The clipboard holds text (a paste would take something).
+    virtual bool HasText() { return !ReadText().empty(); }
 };

@@ -81,8 +81,8 @@ TEST_F(LingvarExports, EveryGroupAndCodeCallersPassHasAText) {
     for (int group = 0; group <= 18; ++group) {
         EXPECT_NE(kind(group), nullptr) << "group " << group;
     }
-    for (int code = 10; code <= 29; ++code) {
-        EXPECT_NE(checker(code), nullptr) << "check code " << code;
+    for (int code = 0; code <= 29; ++code) {
+        EXPECT_NE(checker(code), nullptr) << "check or editor code " << code;
     }
     for (int code = 0; code <= 24; ++code) {
         EXPECT_NE(ladder(code), nullptr) << "compile error " << code;

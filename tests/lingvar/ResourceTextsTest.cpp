@@ -44,7 +44,7 @@ TEST_F(ResourceTextsTest, NumbersWithoutTextGiveTheEmptyString) {
     const CResourceTexts texts(&m_lingvar);
     EXPECT_EQ(texts.FindKindStr(19), "");
     EXPECT_EQ(texts.FindInstructionTip(-1), "");
-    EXPECT_EQ(texts.FindBooleanErrStr(9), "");
+    EXPECT_EQ(texts.FindBooleanErrStr(30), "");
     EXPECT_EQ(texts.FindModelTypeStr(2), "");
     EXPECT_EQ(texts.LoadString(0), "");
     EXPECT_TRUE(texts.LoadMenu(0).empty());

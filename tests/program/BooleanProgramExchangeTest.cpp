@@ -217,7 +217,6 @@ TEST_F(ExchangeTest, PasteTakesEveryLine)
         {"ld x0\r\n\r\nout y0", {Instruction("LD X000"), IlLine{0, kIlInstruction, "", 1}, Instruction("OUT Y000")}},
         {"ld q9", {IlLine{0, kIlInstruction, "LD Q9", 1}}},
         {"ld x0\nout y0\n", {Instruction("LD X000"), Instruction("OUT Y000")}},
-        {"", {}},
         {"\r\n", {}},
     };
     for (const Case& c : cases) {
@@ -228,6 +227,17 @@ TEST_F(ExchangeTest, PasteTakesEveryLine)
         EXPECT_EQ(target.PasteFromClipboard(clipboard), 1);
         EXPECT_EQ(target.m_copyBuffer, c.lines) << c.text;
     }
+}
+
+TEST_F(ExchangeTest, PasteWithoutClipboardTextKeepsTheCopyBuffer)
+{
+    unit.m_copyBuffer = {Instruction("END")};
+    StringClipboard clipboard;
+    clipboard.open = false;
+    EXPECT_EQ(unit.PasteFromClipboard(clipboard), 0);
+    clipboard.open = true;
+    EXPECT_EQ(unit.PasteFromClipboard(clipboard), 0);
+    EXPECT_EQ(unit.m_copyBuffer, (IlLines{Instruction("END")}));
 }
 
 TEST_F(ExchangeTest, ImportTextFile)

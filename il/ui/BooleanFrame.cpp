@@ -1,0 +1,59 @@
+#include "il/ui/BooleanFrame.h"
+
+#include "app/ui/MainFrame.h"
+#include "il/ui/BooleanView.h"
+
+#include <QCloseEvent>
+
+CBooleanFrame::CBooleanFrame(CMainFrame& frame) : CEditorFrame(frame, kEditorIl)
+{
+    m_pView = new CBooleanView(frame, this);
+    m_pView->SetCommandRunner([&frame](int command) { frame.RunCommand(command); });
+    setWidget(m_pView);
+    m_pView->OnInitialUpdate();
+}
+
+CBooleanFrame::~CBooleanFrame() = default;
+
+CEditorFrame* CBooleanFrame::Make(CMainFrame& frame, int32_t) { return new CBooleanFrame(frame); }
+
+CBooleanView* CBooleanFrame::ViewOf(const CMainFrame& frame)
+{
+    auto* editor = qobject_cast<CBooleanFrame*>(frame.GetEditorFrame(kEditorIl));
+    return editor != nullptr ? editor->GetView() : nullptr;
+}
+
+void CBooleanFrame::LeaveProgram() { m_pView->SaveCurrentLine(); }
+
+void CBooleanFrame::ShowProgram() { m_pView->OnInitialUpdate(); }
+
+void CBooleanFrame::SelectLine(int32_t line) { m_pView->SelectLine(line); }
+
+IFindReceiver* CBooleanFrame::GetFindReceiver() { return m_pView; }
+
+IPrintPageSource* CBooleanFrame::GetProgramPageSource() { return &m_pView->PrintPages(); }
+
+void CBooleanFrame::PrintListing(bool ask)
+{
+    CBooleanPrintPages& pages = m_pView->PrintPages();
+    pages.SetAskBeforePrint(ask ? 1 : 0);
+    CEditorFrame::PrintProgram();
+    pages.SetAskBeforePrint(1);
+}
+
+void CBooleanFrame::PrintProgram()
+{
+    // A project print asked once for all its programs.
+    PrintListing(false);
+}
+
+void CBooleanFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_pView->OnClose()) {
+        event->ignore();
+        return;
+    }
+    // Only this window goes; the main frame forgets it and the project stays.
+    event->accept();
+    deleteLater();
+}

@@ -1,0 +1,96 @@
+#include "il/ui/IlInstrDlg.h"
+
+#include "app/ui/AutoComplete.h"
+#include "app/ui/UiText.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int kStrHelpButton = 61626;
+
+std::function<void(QWidget*, const std::string&)>& HelpOpener()
+{
+    static std::function<void(QWidget*, const std::string&)> open;
+    return open;
+}
+
+} // namespace
+
+void CIlInstrDlg::SetHelpOpener(std::function<void(QWidget* parent, const std::string& mnemonic)> open)
+{
+    HelpOpener() = std::move(open);
+}
+
+CIlInstrDlg::CIlInstrDlg(CIlInstrDlgModel& model, QWidget* parent) : QDialog(parent), m_model(model)
+{
+    setWindowTitle(QStringLiteral("指令输入"));
+    m_pStatement = new QComboBox(this);
+    m_pStatement->setEditable(true);
+    m_pStatement->setInsertPolicy(QComboBox::NoInsert);
+    m_pStatement->setMinimumWidth(320);
+    m_pStatement->lineEdit()->setMaxLength(static_cast<int>(CIlInstrDlgModel::kMaxStatement));
+    m_pAutoComplete = new CAutoComplete(this);
+    m_pAutoComplete->Init(m_pStatement);
+    m_pAutoComplete->AddInstructionMnemonics();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_pHelp = buttons->addButton(LoadQString(kStrHelpButton), QDialogButtonBox::HelpRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CIlInstrDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CIlInstrDlg::reject);
+    connect(m_pHelp, &QPushButton::clicked, this, &CIlInstrDlg::OnHelp);
+    auto* row = new QHBoxLayout(this);
+    row->addWidget(m_pStatement, 1);
+    row->addWidget(buttons);
+
+    const QString statement = ProjectToQString(model.m_strStatement);
+    m_pStatement->setFocus();
+    if (statement.size() == 1) {
+        // Entry started by typing this character: it goes through the completion.
+        QTimer::singleShot(0, this, [this, statement] {
+            m_pStatement->lineEdit()->insert(statement);
+            m_pAutoComplete->OnEditChange();
+        });
+    } else {
+        m_pStatement->setEditText(statement);
+        m_pStatement->lineEdit()->selectAll();
+    }
+}
+
+// The completion goes before the field it watches.
+CIlInstrDlg::~CIlInstrDlg() { delete m_pAutoComplete; }
+
+void CIlInstrDlg::accept()
+{
+    m_model.m_strStatement = ProjectFromQString(m_pStatement->currentText());
+    QDialog::accept();
+}
+
+void CIlInstrDlg::OnHelp()
+{
+    m_model.m_strStatement = ProjectFromQString(m_pStatement->currentText());
+    if (HelpOpener())
+        HelpOpener()(this, m_model.HelpMnemonic());
+}
+
+void CIlInstrDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        OnHelp();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_pStatement->view()->isVisible()) {
+        // Enter takes the list's entry; the caret goes to its end.
+        QDialog::keyPressEvent(event);
+        m_pStatement->lineEdit()->end(false);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

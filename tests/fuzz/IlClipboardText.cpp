@@ -1,0 +1,55 @@
+// Clipboard text of any bytes pasted into an instruction-list unit: every
+// line becomes one instruction line (refused ones flagged), the paste puts
+// in exactly the copy buffer, and a line comment of the same bytes wraps
+// into rows that give the text back without the breaks the wrap added.
+
+#include "program/BooleanProgram.h"
+#include "program/TextClipboard.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace {
+
+class TextOnce : public ITextClipboard {
+public:
+    explicit TextOnce(std::string text) : m_text(std::move(text)) {}
+    bool PlaceText(const std::string& text) override
+    {
+        m_text = text;
+        return true;
+    }
+    std::string ReadText() override { return m_text; }
+
+private:
+    std::string m_text;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    CBooleanProgram unit;
+    unit.m_lines = {IlLine{1, kIlInstruction, "END", 0}};
+    TextOnce clipboard(text);
+    const int32_t taken = unit.PasteFromClipboard(clipboard);
+    FUZZ_CHECK(taken == (text.empty() ? 0 : 1));
+    for (const IlLine& line : unit.m_copyBuffer) {
+        FUZZ_CHECK(line.kind == kIlInstruction || line.kind == kIlElementComment);
+        FUZZ_CHECK(line.error == 0 || line.error == 1);
+    }
+    const size_t buffered = unit.m_copyBuffer.size();
+    unit.PasteLines(0);
+    FUZZ_CHECK(unit.m_lines.size() == buffered + 1);
+    FUZZ_CHECK(unit.m_lines.back().text == "END");
+
+    const std::vector<std::string> rows = CBooleanProgram::LineCommentRows(text);
+    FUZZ_CHECK(static_cast<int32_t>(rows.size()) == CBooleanProgram::CommentDisplayRows(text));
+    std::string joined;
+    for (size_t r = 0; r < rows.size(); ++r)
+        joined += (r == 0 ? "" : "\r\n") + rows[r];
+    std::string wrapped = CBooleanProgram::WrapLineComment(text);
+    FUZZ_CHECK(joined == wrapped);
+    for (const std::string& row : rows)
+        FUZZ_CHECK(row.size() <= 72);
+    return 0;
+}
