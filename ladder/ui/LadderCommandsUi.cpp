@@ -63,6 +63,13 @@ const ViewCommand kViewCommands[] = {
     {32879, [](CLadderView& v) { v.OnSelectAll(); }},
     {32966, [](CLadderView& v) { v.OnKeyClosedContact(false); }},
     {32967, [](CLadderView& v) { v.OnKeyClosedContact(true); }},
+    {32802, [](CLadderView& v) { v.OnEditGoTo(); }},
+    {57634, [](CLadderView& v) { v.OnEditCopy(); }},
+    {32863, [](CLadderView& v) { v.OnEditCopy(); }},
+    {57635, [](CLadderView& v) { v.OnEditCut(); }},
+    {32862, [](CLadderView& v) { v.OnEditCut(); }},
+    {57637, [](CLadderView& v) { v.OnEditPaste(); }},
+    {32864, [](CLadderView& v) { v.OnEditPaste(); }},
     {32980, [](CLadderView& v) { v.OnZoomIn(); }},
     {32981, [](CLadderView& v) { v.OnZoomOut(); }},
 };
