@@ -4,7 +4,7 @@
 
 #include "LadderDiagram.h"
 #include "LadderViewKit.h"
-#include "RecordingDrawContext.h"
+#include "tests/support/RecordingDrawContext.h"
 
 #include "app/PrintPageSource.h"
 #include "document/DocumentTexts.h"
