@@ -3,6 +3,7 @@
 // project of 16000 ladder and 16000 instruction-list steps. Each must stay
 // within 1 s.
 
+#include "LadderBenchProject.h"
 #include "app/MainFrameCore.h"
 #include "document/QY700Doc.h"
 #include "ladder/IlToLadderConverter.h"
@@ -58,16 +59,8 @@ public:
         if (m_unit != nullptr) {
             return;
         }
-        m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so");
-        SetResourceModule(&m_lingvar);
-        m_frame.AttachNewDocument(std::make_unique<CQY700Doc>(&m_frame), kProgramLadder);
-        m_unit = m_frame.m_pDoc->GetCurrentLadderProgram();
         m_lines = WideRungs();
-        CIlToLadderConverter converter;
-        converter.m_pLines = &m_lines;
-        converter.m_pTarget = m_unit;
-        converter.Convert();
-        m_unit->PadNarrowRungs();
+        m_unit = MakeLadderBenchProject(m_frame, m_lingvar, m_lines);
         m_frame.m_pDoc->InsertProgramAt(1, "list", kProgramIl);
         auto& list = static_cast<CBooleanProgram&>(*m_frame.m_pDoc->m_programs.back().pUnit);
         list.m_lines = m_lines;

@@ -6,6 +6,7 @@
 
 #include "../ladder/IlToLadderTestKit.h"
 #include "app/ui/PrintRun.h"
+#include "document/DocumentTexts.h"
 #include "ladder/LadderPrint.h"
 #include "ladder/ui/LadderFrame.h"
 #include "ladder/ui/LadderView.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-std::string Run(const std::string& command)
+std::string RunShell(const std::string& command)
 {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
@@ -37,7 +38,7 @@ std::string Run(const std::string& command)
 
 int PdfPages(const std::string& pdf)
 {
-    const std::string info = Run("pdfinfo '" + pdf + "'");
+    const std::string info = RunShell("pdfinfo '" + pdf + "'");
     const std::size_t at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
@@ -121,13 +122,13 @@ TEST_F(LadderPrintPdfTest, TheLadderPrintsItsCutRungsInTheComputedPages)
     ladder->PrintProgram();
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(PdfPages(pdf), computed);
-    const std::string text = Run("pdftotext -layout '" + pdf + "' -");
+    const std::string text = RunShell("pdftotext -layout '" + pdf + "' -");
     for (const char* expected : {"0000", "X000", "M9", "Y000", "MOV", "END", "页码 1", "页码 2"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_EQ(Body(*unit), before);
     EXPECT_EQ(g_fLadderZoom, 1.0f);
     const std::string png = (std::filesystem::temp_directory_path() / "vantor-ladder-page").string();
-    Run("pdftoppm -r 60 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + png + "'");
+    RunShell("pdftoppm -r 60 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + png + "'");
     EXPECT_TRUE(std::filesystem::exists(png + ".png"));
 
     // Answering No prints nothing.
@@ -168,6 +169,12 @@ TEST_F(LadderPrintPdfTest, FindReplaceCopyAndPasteRunFromTheFrame)
 {
     Load({"LD X001", "OUT Y000", "LD X002", "OUT Y001", "END"});
     CLadderView* view = ladder->GetView();
+    // The PLC's error step reaches the ladder through the frame; edits drop
+    // the compiled networks they touch, so this comes first.
+    frame->SelectLadderLine(3);
+    EXPECT_EQ(std::make_pair(unit->m_nCursorRow, unit->m_nCursorColumn), std::make_pair(1, 9));
+    unit->m_nCursorRow = 0;
+    unit->m_nCursorColumn = -1;
     EXPECT_EQ(frame->FindReceiver(), view);
     view->OnFindNext(FindRequest{kFindElementDown, "x2"});
     EXPECT_EQ(std::make_pair(unit->m_nCursorRow, unit->m_nCursorColumn), std::make_pair(1, 0));
@@ -187,9 +194,6 @@ TEST_F(LadderPrintPdfTest, FindReplaceCopyAndPasteRunFromTheFrame)
     EXPECT_EQ(unit->GetRung(0)->GetCell(0)->m_strText, "X005");
     std::remove(LadderCopyFilePath().c_str());
 
-    // Go to a step through the frame's hook of the error step.
-    frame->SelectLadderLine(3);
-    EXPECT_EQ(std::make_pair(unit->m_nCursorRow, unit->m_nCursorColumn), std::make_pair(1, 9));
 
     ladder->resize(900, 400);
     ladder->show();

@@ -112,7 +112,7 @@ TEST_F(LadderSearchTest, ElementAndStatementSearchesInTheUnit)
     PutSearchRows(*unit);
     struct Case {
         int32_t option;
-        const char* text;
+        std::string text;
         int32_t row, column;
         int32_t message;
     };
@@ -130,8 +130,8 @@ TEST_F(LadderSearchTest, ElementAndStatementSearchesInTheUnit)
         {kFindElementDown, "", -1, -1, kStrInvalidElement},
         {kFindElementDown, "   ", -1, -1, kStrInvalidElement},
         {kFindInstructionDown, "", -1, -1, kStrInvalidInstruction},
-        {kFindElementDown, std::string(1000, 'D').c_str(), -1, -1, kStrInvalidElement},
-        {kFindInstructionDown, ("MOV " + std::string(1000, 'D')).c_str(), -1, -1, kStrSearchedToEnd},
+        {kFindElementDown, std::string(1000, 'D'), -1, -1, kStrInvalidElement},
+        {kFindInstructionDown, "MOV " + std::string(1000, 'Q'), -1, -1, kStrSearchedToEnd},
         {kFindInstructionDown, "AND X0", -1, -1, kStrSearchedToEnd},
         {kFindInstructionDown, "DAND<> D0 K10", -1, -1, kStrSearchedToEnd},
     };
