@@ -396,38 +396,44 @@ int32_t CLadderViewCore::ReplaceInLadder(CLadderProgram& unit, const std::string
 void CLadderViewCore::ReplaceInList(CBooleanProgram& list, const std::string& find, const std::string& replacement,
                                     bool copyComments)
 {
+    // One pass that builds the new lines: a line whose statement takes the
+    // replacement gets the element comments of its new elements.
     const CCommentStore* store = GetCommentStore();
-    int32_t line = static_cast<int32_t>(list.m_lines.size()) - 1;
-    while (line >= 0 && list.FindElement(find, 0, line) != 0) {
-        const std::string statement = ReplaceOperandText(list.m_lines[static_cast<std::size_t>(line)].text, replacement, find);
-        if (IsValidStatement(statement)) {
-            if (copyComments) {
-                CopyElementComment(find, replacement);
+    IlLines lines;
+    lines.reserve(list.m_lines.size());
+    bool changed = false;
+    for (std::size_t k = 0; k < list.m_lines.size(); ++k) {
+        const IlLine& line = list.m_lines[k];
+        const std::string statement =
+            StatementHasOperand(find, line.text) ? ReplaceOperandText(line.text, replacement, find) : std::string();
+        if (statement.empty() || statement == line.text || !IsValidStatement(statement)) {
+            lines.push_back(line);
+            continue;
+        }
+        if (copyComments) {
+            CopyElementComment(find, replacement);
+        }
+        IlLine replaced = line;  // its steps and error mark stay
+        replaced.text = statement;
+        lines.push_back(std::move(replaced));
+        while (k + 1 < list.m_lines.size() && list.m_lines[k + 1].kind == kIlElementComment) {
+            ++k;
+        }
+        std::vector<std::string> names;
+        CBooleanProgram::GetStatementElements(statement, names);
+        for (const std::string& name : names) {
+            if (name.empty()) {
+                break;
             }
-            list.m_lines[static_cast<std::size_t>(line)].text = statement;
-            // The element comments below the line follow its new elements.
-            const auto next = static_cast<std::size_t>(line) + 1;
-            std::size_t end = next;
-            while (end < list.m_lines.size() && list.m_lines[end].kind == kIlElementComment) {
-                ++end;
-            }
-            list.m_lines.erase(list.m_lines.begin() + static_cast<std::ptrdiff_t>(next),
-                               list.m_lines.begin() + static_cast<std::ptrdiff_t>(end));
-            std::vector<std::string> names;
-            list.GetLineElements(line, names);
-            int32_t at = line + 1;
-            for (const std::string& name : names) {
-                if (name.empty()) {
-                    break;
-                }
-                const std::string comment = store != nullptr ? store->GetComment(name) : std::string();
-                if (!comment.empty()) {
-                    g_strLineText = CBooleanProgram::FormatCommentLine(name, comment);
-                    list.InsertLine(at++, kIlElementComment);
-                }
+            const std::string comment = store != nullptr ? store->GetComment(name) : std::string();
+            if (!comment.empty()) {
+                lines.push_back(IlLine{kIlCommentSteps, kIlElementComment, CBooleanProgram::FormatCommentLine(name, comment), 0});
             }
         }
-        --line;
+        changed = true;
+    }
+    if (changed) {
+        list.m_lines = std::move(lines);
     }
 }
 

@@ -106,6 +106,13 @@ void CMainFrame::DefineLadderCommands()
     for (const ViewCommand& entry : kViewCommands) {
         define(entry.command, entry.run);
     }
+    // The ladder's own print (the File menu prints the project).
+    m_commands[32882] = {[this] {
+                             if (auto* ladder = qobject_cast<CLadderFrame*>(GetEditorFrame(kEditorLadder))) {
+                                 ladder->PrintProgram();
+                             }
+                         },
+                         [view] { return view() != nullptr; }, nullptr};
     for (int command : kPlacingToolCommands) {
         define(command, [command](CLadderView& v) { v.OnToolCommand(LadderToolOfCommand(command)); });
     }
