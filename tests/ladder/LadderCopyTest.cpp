@@ -256,6 +256,40 @@ TEST_F(LadderCopyTest, CutEmptiesTheElementAndLongCommentsAreNeverCopiedEmpty)
     EXPECT_EQ(items.size(), 3u);
 }
 
+TEST_F(LadderCopyTest, DeleteRemovesABlockOrExactlyTheSelectedCommentRows)
+{
+    PutDiagram(*unit, {"X000 (Y000)", "* note", "X001 (Y001)", "X002 (Y002)"});
+    const int32_t rows = unit->RungCount();
+    auto deleteKey = [&] {
+        Cursor(0, 0);
+        view->OnKeyDown(LadderKeyPress{LadderKey::Delete, false, false, '\0'});
+    };
+    // A selection of comment rows only: those rows go, nothing else.
+    Select(1, 1, -2, -2);
+    ASSERT_EQ(view->Selection().size(), 1u);
+    deleteKey();
+    EXPECT_EQ(unit->RungCount(), rows - 1);
+    EXPECT_EQ(Text(1, 0), "X001");
+    EXPECT_EQ(Text(0, 9), "Y000");
+    // A block of one column over two rungs: their contacts go, the coils stay.
+    Select(1, 2, 0, 0);
+    deleteKey();
+    EXPECT_EQ(Kind(1, 0), kCellEmpty);
+    EXPECT_EQ(Kind(2, 0), kCellEmpty);
+    EXPECT_EQ(Text(1, 9), "Y001");
+    EXPECT_EQ(Text(2, 9), "Y002");
+    EXPECT_EQ(Text(0, 0), "X000");
+    // Cut of a selected rung, pasted back at its place.
+    Select(0, 0, 0, 9);
+    view->OnEditCut();
+    EXPECT_EQ(Kind(0, 0), kCellEmpty);
+    EXPECT_EQ(Kind(0, 9), kCellEmpty);
+    Cursor(0, 0);
+    view->OnEditPaste();
+    EXPECT_EQ(Text(0, 0), "X000");
+    EXPECT_EQ(Text(0, 9), "Y000");
+}
+
 TEST_F(LadderCopyTest, DamagedCopyFilesAreRefusedAndPasteNothing)
 {
     PutDiagram(*unit, {"X000 [MOV,K10,D0]", "X001 (Y001)"});
