@@ -191,6 +191,7 @@ public:
     std::vector<uint8_t> BodyBytes() const;
     // The body with the cursor left out: what an edit changes.
     std::vector<uint8_t> ContentBytes() const;
+    static std::vector<uint8_t> WithoutCursor(std::vector<uint8_t> body);
     // Snapshots left by runs of Vantor that ended without cleaning up.
     static void RemoveOrphanSnapshots();
     const std::vector<std::string>& UndoFiles() const { return m_undoFiles; }
