@@ -2,6 +2,7 @@
 // 16000 steps in some 2500 rungs, into an image: at the top and at the last
 // row. One paint must fit a 16 ms frame.
 
+#include "LadderBenchProject.h"
 #include "app/MainFrameCore.h"
 #include "app/ui/QtDrawContext.h"
 #include "document/QY700Doc.h"
@@ -96,16 +97,8 @@ public:
             return;
         }
         EnsureGuiApplication();
-        m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so");
-        SetResourceModule(&m_lingvar);
-        m_frame.AttachNewDocument(std::make_unique<CQY700Doc>(&m_frame), kProgramLadder);
-        m_unit = m_frame.m_pDoc->GetCurrentLadderProgram();
         m_lines = LargeProgram();
-        CIlToLadderConverter converter;
-        converter.m_pLines = &m_lines;
-        converter.m_pTarget = m_unit;
-        converter.Convert();
-        m_unit->PadNarrowRungs();
+        m_unit = MakeLadderBenchProject(m_frame, m_lingvar, m_lines);
         m_view = std::make_unique<CLadderViewCore>(m_frame);
         m_view->SetClientSize(1200, 800);
         m_image = QImage(1200, 800, QImage::Format_RGB32);

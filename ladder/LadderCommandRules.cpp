@@ -80,6 +80,14 @@ bool CLadderViewCore::IsCommandEnabled(int32_t command) const
         return CanUndoRedo(false);
     case 32845:
         return GetProgram() != nullptr;
+    case 32802:
+        return editable && GetProgram() != nullptr;
+    case 32862:
+    case 32863:
+        return true;
+    case 57637:
+    case 32864:
+        return CanPaste();
     default:
         break;
     }

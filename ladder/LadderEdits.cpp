@@ -320,34 +320,7 @@ int32_t CLadderProgram::PadNarrowRungs()
         CLadderRung& rung = *m_rungs[static_cast<std::size_t>(index)];
         if (!rung.IsCellRung() || rung.m_cells.empty() || rung.CellCount() >= cells)
             continue;
-        const int32_t missing = cells - rung.CellCount();
-        const CLadderCell& lastCell = *rung.m_cells.back();
-
-        // Lines go before the output element (before a box's head), so it
-        // stays in the output column; an empty end gets empty cells.
-        std::size_t at = rung.m_cells.size() - 1;
-        int32_t fill = kCellLine;
-        if (lastCell.m_nKind == kCellEmpty) {
-            fill = kCellEmpty;
-        } else if (lastCell.m_nKind == kCellBoxLast) {
-            for (std::size_t i = 0; i < rung.m_cells.size(); ++i) {
-                if (rung.m_cells[i]->m_nKind == kCellBoxHead)
-                    at = i;
-            }
-        }
-        const int32_t firstColumn = rung.m_cells[at]->m_nColumn;
-        for (std::size_t i = at; i < rung.m_cells.size(); ++i)
-            rung.m_cells[i]->m_nColumn += missing;
-        std::vector<std::unique_ptr<CLadderCell>> added;
-        for (int32_t k = 0; k < missing; ++k) {
-            auto cell = std::make_unique<CLadderCell>(&rung);
-            cell->m_nKind = fill;
-            cell->m_nColumn = firstColumn + k;
-            added.push_back(std::move(cell));
-        }
-        rung.m_cells.insert(rung.m_cells.begin() + static_cast<std::ptrdiff_t>(at),
-                            std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-        rung.m_linkFlags.insert(rung.m_linkFlags.end(), static_cast<std::size_t>(missing), 0);
+        rung.PadToWidth(cells, rung.m_cells.back()->m_nKind == kCellEmpty ? kCellEmpty : kCellLine);
     }
     return 1;
 }

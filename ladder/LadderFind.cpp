@@ -291,7 +291,8 @@ int32_t CLadderProgram::CellOperandsMatch(const CLadderRung& rung, const std::st
         const CLadderCell& cell = *rung.m_cells[i];
         if (cell.m_strText.empty())
             continue;  // a further cell of a wide operand
-        const std::size_t blank = rest.find(' ');
+        // The text operand of ASC may hold blanks: it ends at the last one.
+        const std::size_t blank = m_bAscSearch ? rest.rfind(' ') : rest.find(' ');
         const std::string operand = rest.substr(0, blank);
         rest = blank == std::string::npos ? std::string() : std::string(TrimWhiteSpace(rest.substr(blank)));
         if (!OperandMatchesCell(cell, operand))

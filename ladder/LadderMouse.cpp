@@ -97,35 +97,6 @@ void CLadderViewCore::CancelSelection()
     ClearSelection();
 }
 
-void CLadderViewCore::DeleteSelection()
-{
-    CLadderProgram* unit = GetProgram();
-    if (unit == nullptr) {
-        return;
-    }
-    // From the bottom up, so that removed comment rows move no entry.
-    std::vector<LadderSelectionItem> items = m_selection;
-    std::stable_sort(items.begin(), items.end(),
-                     [](const LadderSelectionItem& a, const LadderSelectionItem& b) { return a.nRow > b.nRow; });
-    ClearSelection();
-    m_bHasSelection = false;
-    for (const LadderSelectionItem& item : items) {
-        CLadderRung* rung = unit->GetRung(item.nRow);
-        if (rung == nullptr) {
-            continue;
-        }
-        if (item.nKind == kRowCells && rung->IsCellRung()) {
-            if (const CLadderCell* cell = rung->GetCell(item.nColumn); cell != nullptr && cell->m_nKind != kCellEmpty) {
-                rung->DeleteElement(item.nColumn);
-            }
-        } else if (item.nKind != kRowCells && rung->m_nKind == item.nKind) {
-            unit->RemoveRungAt(item.nRow);
-        }
-    }
-    RemoveTrailingCommentRows();
-    unit->PadNarrowRungs();
-}
-
 void CLadderViewCore::BuildSelection()
 {
     m_selection.clear();
@@ -488,6 +459,7 @@ void CLadderViewCore::OnRButtonDown(int32_t x, int32_t y)
     menu.redo = !m_redoFiles.empty() && !sync;
     menu.deleteRow = !sync;
     menu.showAllComments = unit != nullptr && unit->m_bShowAllComments != 0;
+    menu.paste = CanPaste();
     ShowContextMenu(menu);
 }
 

@@ -78,7 +78,7 @@ int32_t CLadderProgram::CountCellRungs(int32_t first, int32_t last) const
     return count;
 }
 
-void CLadderProgram::CloneRungs(const std::vector<CLadderRung*>& source, RungList& destination)
+void CLadderProgram::CloneRungs(const std::vector<const CLadderRung*>& source, RungList& destination)
 {
     for (const CLadderRung* from : source) {
         if (from == nullptr)

@@ -87,7 +87,7 @@ public:
     int32_t CountCellRungs(int32_t first, int32_t last) const;
     // Appends deep copies of the rungs (cells and link flags, not the
     // comments of the cells), owned by this unit.
-    void CloneRungs(const std::vector<CLadderRung*>& source, RungList& destination);
+    void CloneRungs(const std::vector<const CLadderRung*>& source, RungList& destination);
     // Undo works on whole-unit snapshots: there is nothing to clear here.
     void ClearUndoStacks() {}
     void DeleteAllRungs();

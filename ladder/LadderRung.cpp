@@ -1,6 +1,7 @@
 #include "ladder/LadderRung.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "app/MainFrameState.h"
@@ -217,4 +218,33 @@ bool CLadderRung::Load(CByteReader& in)
     m_cells = std::move(cells);
     m_linkFlags = std::move(flags);
     return true;
+}
+
+void CLadderRung::PadToWidth(int32_t cells, int32_t fill)
+{
+    if (m_cells.empty() || CellCount() >= cells)
+        return;
+    const int32_t missing = cells - CellCount();
+    // Before the output element (before a box's head), so it stays in the
+    // output column.
+    std::size_t at = m_cells.size() - 1;
+    if (m_cells.back()->m_nKind == kCellBoxLast) {
+        for (std::size_t i = 0; i < m_cells.size(); ++i) {
+            if (m_cells[i]->m_nKind == kCellBoxHead)
+                at = i;
+        }
+    }
+    const int32_t firstColumn = m_cells[at]->m_nColumn;
+    for (std::size_t i = at; i < m_cells.size(); ++i)
+        m_cells[i]->m_nColumn += missing;
+    std::vector<std::unique_ptr<CLadderCell>> added;
+    for (int32_t k = 0; k < missing; ++k) {
+        auto cell = std::make_unique<CLadderCell>(this);
+        cell->m_nKind = fill;
+        cell->m_nColumn = firstColumn + k;
+        added.push_back(std::move(cell));
+    }
+    m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(added.begin()),
+                   std::make_move_iterator(added.end()));
+    m_linkFlags.insert(m_linkFlags.end(), static_cast<std::size_t>(missing), 0);
 }

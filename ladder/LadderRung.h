@@ -57,6 +57,9 @@ public:
     // at the right edge of the new cell, or one before it with flagBefore.
     // 0 when the rung has no cell at the column.
     int32_t InsertCellAt(int32_t column, int32_t flagBefore);
+    // Widens the rung to `cells` with cells of kind `fill` before its output
+    // element (before a box's head), which so stays in the output column.
+    void PadToWidth(int32_t cells, int32_t fill);
     // Removes the cell of the column and its link flag; 0 when there is none.
     int32_t RemoveCellAt(int32_t column);
     // Empties the element at the column; an output element takes its output

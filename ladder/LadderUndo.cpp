@@ -14,6 +14,7 @@
 #include "program/ProjectFileVersion.h"
 #include "program/ResourceTexts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -66,20 +67,19 @@ std::vector<uint8_t> CLadderViewCore::BodyBytes() const
 
 std::vector<uint8_t> CLadderViewCore::ContentBytes() const
 {
-    CLadderProgram* unit = GetProgram();
-    if (unit == nullptr) {
-        return {};
+    return WithoutCursor(BodyBytes());
+}
+
+std::vector<uint8_t> CLadderViewCore::WithoutCursor(std::vector<uint8_t> body)
+{
+    // The cursor moves without editing anything: its row and column follow
+    // the rung count and width at the body's start.
+    constexpr std::size_t kCursorAt = 8;
+    constexpr std::size_t kCursorSize = 8;
+    if (body.size() >= kCursorAt + kCursorSize) {
+        std::fill_n(body.begin() + kCursorAt, kCursorSize, uint8_t{0});
     }
-    // The cursor moves without editing anything.
-    const int32_t row = unit->m_nCursorRow;
-    const int32_t column = unit->m_nCursorColumn;
-    unit->m_nCursorRow = 0;
-    unit->m_nCursorColumn = 0;
-    CByteWriter out;
-    unit->Save(out);
-    unit->m_nCursorRow = row;
-    unit->m_nCursorColumn = column;
-    return out.TakeBytes();
+    return body;
 }
 
 void CLadderViewCore::RemoveOrphanSnapshots()
@@ -177,7 +177,7 @@ void CLadderViewCore::BeginEdit()
 {
     if (m_nEditDepth++ == 0) {
         m_editBefore = BodyBytes();
-        m_editContent = ContentBytes();
+        m_editContent = WithoutCursor(m_editBefore);
     }
 }
 

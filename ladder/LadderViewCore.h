@@ -10,14 +10,18 @@
 // them the window shows, at its scroll position.
 
 #include "app/DrawContext.h"
+#include "document/FindRequests.h"
+#include "ladder/LadderCopyFile.h"
 #include "ladder/LadderPainter.h"
 #include "ladder/LadderValueSource.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+class CBooleanProgram;
 class CCommentStore;
 class CLadderCell;
 class CLadderInputModel;
@@ -92,6 +96,12 @@ inline constexpr int32_t kStrLineCommentTitle = 62706;
 inline constexpr int32_t kStrOutputCommentTitle = 62707;
 inline constexpr int32_t kStrUndoUnavailable = 63601;
 inline constexpr int32_t kStrUndoStepLost = 63602;
+inline constexpr int32_t kStrInvalidElement = 61483;
+inline constexpr int32_t kStrSearchedToEnd = 61484;
+inline constexpr int32_t kStrCannotReplace = 61485;
+inline constexpr int32_t kStrInvalidInstruction = 62799;
+inline constexpr int32_t kStrCommentTooLongToCopy = 63603;
+inline constexpr int32_t kStrCopyBufferDamaged = 63604;
 
 class CLadderViewCore;
 
@@ -111,10 +121,10 @@ private:
     CLadderViewCore& m_view;
 };
 
-class CLadderViewCore {
+class CLadderViewCore : public IFindReceiver {
 public:
     explicit CLadderViewCore(CMainFrameCore& frame);
-    virtual ~CLadderViewCore();
+    ~CLadderViewCore() override;
     CLadderViewCore(const CLadderViewCore&) = delete;
     CLadderViewCore& operator=(const CLadderViewCore&) = delete;
 
@@ -181,6 +191,7 @@ public:
     std::vector<uint8_t> BodyBytes() const;
     // The body with the cursor left out: what an edit changes.
     std::vector<uint8_t> ContentBytes() const;
+    static std::vector<uint8_t> WithoutCursor(std::vector<uint8_t> body);
     // Snapshots left by runs of Vantor that ended without cleaning up.
     static void RemoveOrphanSnapshots();
     const std::vector<std::string>& UndoFiles() const { return m_undoFiles; }
@@ -234,6 +245,71 @@ public:
     void EditLineComment(CLadderRung& rung);
     void EditOutputComment(CLadderRung& rung);
     static std::string FindElementName(const std::string& statement);
+
+    // --- find and replace (LadderSearch.cpp) ------------------------------------------
+    // The shared dialogs' requests.
+    void OnFindNext(const FindRequest& request) override { OnFindRequest(request); }
+    void OnReplace(const ReplaceRequest& request, int32_t mode) override { OnReplaceRequest(request, mode); }
+    void OnFindRequest(const FindRequest& request);
+    // Each true with the cursor on the hit, in this unit or another program.
+    bool FindNextElement(const std::string& element, int32_t direction);
+    bool FindElementFromStart(const std::string& element);
+    bool FindNextStatement(const std::string& statement, int32_t option);
+    bool FindStatementFromStart(const std::string& statement);
+    // Whether the element is one of the statement's operand tokens.
+    static bool StatementHasOperand(const std::string& element, const std::string& statement);
+    std::string GetCellStatement(const CLadderRung& rung, const CLadderCell& cell) const;
+    // The cells of the element whose first cell is given: a comparison or a
+    // box up to its closing cell, any other element 1.
+    static int32_t GetElementSpan(const CLadderRung& rung, const CLadderCell& cell);
+    void OnReplaceRequest(const ReplaceRequest& request, int32_t mode);
+    void ReplaceAll(const std::string& find, const std::string& replacement, int32_t mode);
+    // The statement with every operand equal to find exchanged.
+    static std::string ReplaceOperandText(const std::string& statement, const std::string& replacement,
+                                          const std::string& find);
+    // --- go to, line mapping and list find (LadderGoTo.cpp) -----------------------------
+    // Command 32802: the cursor to the rail of the network holding a step.
+    void OnEditGoTo();
+    // The first row of the compiled network holding the step; -1 none.
+    int32_t FindRowOfStep(int32_t step) const;
+    // The step of a line of the unit's compiled list; -1 past its end.
+    int32_t GetStepOfLine(int32_t line) const;
+    // The lines before this one in its network with the same text; the
+    // network's index in *network (-1, and the result -1, for none).
+    int32_t GetLineOccurrence(int32_t line, int32_t* network) const;
+    // The cursor to the cell that made a line of the compiled list.
+    void SelectLine(int32_t line);
+    void SelectLineByRebuild(int32_t line);
+    // Ctrl+F: the list find opened with the element under the cursor.
+    void OnListFind();
+    // The list find's first text; none when the cursor allows no list find.
+    std::optional<std::string> ListFindSeed() const;
+
+    // --- copy, cut and paste (LadderCopy.cpp) ---------------------------------------------
+    // Commands 57634/32863, 57635/32862 and 57637/32864.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    // Both paste commands: editable, not simulating, a copy file there.
+    bool CanPaste() const;
+    // The selected block, else the element or comment row at the cursor.
+    void CopySelection();
+    void CutSelection();
+    void PasteSelection();
+    // Whether the selection is a block that may be copied or deleted (42
+    // when not); sets the block's size.
+    bool CheckSelectionBlock();
+    // Whether the copy fits at the cursor (43 when not); may slide the
+    // cursor right so that a copied output reaches the output column.
+    bool CheckPastePosition();
+    // A copy of the cell's content belonging to no rung.
+    static std::unique_ptr<CLadderCell> CloneCell(const CLadderCell& cell);
+    const LadderCopyItems& CopyItems() const { return m_copyItems; }
+    int32_t m_nCopyColumns = 0;
+    int32_t m_nCopyRows = 0;
+
+    // The message string a find, replace or print showed last; 0 none.
+    int32_t m_nStringMessage = 0;
 
     // --- the commands' enabling (LadderCommandRules.cpp) ----------------------------------
     bool IsCommandEnabled(int32_t command) const;
@@ -299,10 +375,13 @@ protected:
     virtual void ShowContextMenu(const LadderContextMenu& /*menu*/) {}
     // The frame's compile of the current program (command 32744).
     virtual void RequestCompile() {}
-    // Online monitoring on or off (F3), and the list find (Ctrl+F).
+    // Online monitoring on or off (F3), and the list find dialog over the
+    // project with its first text.
     virtual void ToggleMonitoring() {}
-    virtual void OnListFind() {}
-    // Deletes what the drag selection holds.
+    virtual void RunListFindDialog(const std::string& /*text*/) {}
+    // The go-to dialog's step; none when it was cancelled.
+    virtual std::optional<int32_t> AskGoToStep() { return std::nullopt; }
+    // Deletes the selected block (42 when it is none).
     virtual void DeleteSelection();
 
 private:
@@ -316,6 +395,31 @@ private:
     void MoveScroll(int32_t x, int32_t y);
 
     CMainFrameCore& m_frame;
+    // Find and replace.
+    void ShowStringMessage(int32_t id);
+    bool ScanUnitFromCursor(bool forward, bool statementSearch,
+                            const std::function<bool(const CLadderRung&, const CLadderCell&)>& test);
+    bool SearchOtherPrograms(bool statementSearch, bool forward, const std::string& text, bool fromStart);
+    void MakeProgramCurrent(int32_t index);
+    void ShowCursorAt(int32_t row, int32_t column);
+    // Copy and paste.
+    bool RefuseBlock();
+    bool RefusePaste();
+    bool TakeCommentItem(LadderCopyItems& items, int32_t row, int32_t column, int32_t kind, const std::string& text);
+    static void TakeCellItem(LadderCopyItems& items, const CLadderRung& rung, const CLadderCell& cell, int32_t link);
+    void DeleteBlockRows(CLadderProgram& unit, std::vector<int32_t> rows, int32_t left);
+    static std::string CommentBody(const std::string& text);
+    static void PasteCell(CLadderProgram& unit, CLadderRung* rung, int32_t& row, int32_t column,
+                          const LadderCopyItem& item);
+    static void PasteOutputComment(CLadderProgram& unit, int32_t row, const LadderCopyItem& item, bool alone);
+    void CopyElementComment(const std::string& find, const std::string& replacement);
+    bool ReplaceInCell(CLadderProgram& unit, CLadderRung& rung, CLadderCell& cell, const std::string& find,
+                       const std::string& replacement);
+    void ReplaceAtCursor(const std::string& find, const std::string& replacement, bool copyComments);
+    int32_t ReplaceInLadder(CLadderProgram& unit, const std::string& find, const std::string& replacement,
+                            bool copyComments);
+    void ReplaceInList(CBooleanProgram& list, const std::string& find, const std::string& replacement,
+                       bool copyComments);
     // Undo.
     bool PushSnapshot(std::vector<std::string>& files, const std::vector<uint8_t>& body);
     bool RestoreSnapshot(std::vector<std::string>& from, bool redo);
@@ -339,6 +443,7 @@ private:
 
     CLadderPainter m_painter;
     std::vector<LadderSelectionItem> m_selection;
+    LadderCopyItems m_copyItems;
     std::vector<std::string> m_undoFiles;
     std::vector<std::string> m_redoFiles;
     std::vector<uint8_t> m_editBefore;

@@ -76,6 +76,8 @@ public:
 
     // The find receiver of the active editor, null when there is none.
     IFindReceiver* FindReceiver() const;
+    // A line of the ladder editor's unit (the PLC's error step).
+    void SelectLadderLine(int32_t line) override { SelectEditorLine(kEditorLadder, line); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -63,6 +63,13 @@ const ViewCommand kViewCommands[] = {
     {32879, [](CLadderView& v) { v.OnSelectAll(); }},
     {32966, [](CLadderView& v) { v.OnKeyClosedContact(false); }},
     {32967, [](CLadderView& v) { v.OnKeyClosedContact(true); }},
+    {32802, [](CLadderView& v) { v.OnEditGoTo(); }},
+    {57634, [](CLadderView& v) { v.OnEditCopy(); }},
+    {32863, [](CLadderView& v) { v.OnEditCopy(); }},
+    {57635, [](CLadderView& v) { v.OnEditCut(); }},
+    {32862, [](CLadderView& v) { v.OnEditCut(); }},
+    {57637, [](CLadderView& v) { v.OnEditPaste(); }},
+    {32864, [](CLadderView& v) { v.OnEditPaste(); }},
     {32980, [](CLadderView& v) { v.OnZoomIn(); }},
     {32981, [](CLadderView& v) { v.OnZoomOut(); }},
 };
@@ -99,6 +106,13 @@ void CMainFrame::DefineLadderCommands()
     for (const ViewCommand& entry : kViewCommands) {
         define(entry.command, entry.run);
     }
+    // The ladder's own print (the File menu prints the project).
+    m_commands[32882] = {[this] {
+                             if (auto* ladder = qobject_cast<CLadderFrame*>(GetEditorFrame(kEditorLadder))) {
+                                 ladder->PrintProgram();
+                             }
+                         },
+                         [view] { return view() != nullptr; }, nullptr};
     for (int command : kPlacingToolCommands) {
         define(command, [command](CLadderView& v) { v.OnToolCommand(LadderToolOfCommand(command)); });
     }

@@ -1,7 +1,10 @@
 #include "ladder/ui/LadderFrame.h"
 
 #include "app/MainFrameCore.h"
+#include "app/UserPrompts.h"
 #include "app/ui/MainFrame.h"
+#include "document/DocumentTexts.h"
+#include "ladder/LadderPrint.h"
 #include "ladder/ui/LadderView.h"
 
 #include <QCloseEvent>
@@ -10,6 +13,7 @@
 CLadderFrame::CLadderFrame(CMainFrame& frame) : CEditorFrame(frame, kEditorLadder)
 {
     m_pView = new CLadderView(frame, this);
+    m_pPrintPages = std::make_unique<CLadderPrintPages>(*m_pView);
     m_pView->SetCommandRunner([&frame](int command) { frame.RunCommand(command); });
     setWidget(m_pView);
     frame.m_pActiveLadderLists = this;
@@ -56,7 +60,31 @@ void CLadderFrame::DiscardHistory()
 
 void CLadderFrame::ShowProgram() { m_pView->RefreshAfterProgramSwitch(); }
 
-void CLadderFrame::PrintProgram() {}
+void CLadderFrame::PrintProgram()
+{
+    CMainFrame& frame = GetMainFrame();
+    const bool lists = frame.m_bPrintComments != 0 || frame.m_bPrintParameters != 0;
+    if (!lists) {
+        constexpr int32_t kAskPrintLadder = 62853;
+        if (m_pPrintPages->RefuseUncompiled()) {
+            return;
+        }
+        IUserPrompts* prompts = frame.GetPrompts();
+        if (frame.m_bPrintingProject == 0 && prompts != nullptr &&
+            prompts->AskYesNoCancel(LoadDocumentString(kAskPrintLadder), {}) != PromptAnswer::Yes) {
+            return;
+        }
+    }
+    CEditorFrame::PrintProgram();
+}
+
+IPrintPageSource* CLadderFrame::GetProgramPageSource() { return m_pPrintPages.get(); }
+
+IFindReceiver* CLadderFrame::GetFindReceiver() { return m_pView; }
+
+void CLadderFrame::SelectLine(int32_t line) { m_pView->SelectLine(line); }
+
+void CLadderFrame::RevealCursor() { m_pView->RedrawNow(); }
 
 void CLadderFrame::closeEvent(QCloseEvent* event)
 {

@@ -6,6 +6,9 @@
 #include "app/ui/EditorFrame.h"
 #include "ladder/LadderValueSource.h"
 
+#include <memory>
+
+class CLadderPrintPages;
 class CLadderView;
 
 class CLadderFrame : public CEditorFrame, public ILadderMonitorLists {
@@ -20,7 +23,12 @@ public:
     void LeaveProgram() override;
     void DiscardHistory() override;
     void ShowProgram() override;
+    // The ladder prints once compiled, after asking (not in a project print).
     void PrintProgram() override;
+    IPrintPageSource* GetProgramPageSource() override;
+    IFindReceiver* GetFindReceiver() override;
+    void SelectLine(int32_t line) override;
+    void RevealCursor() override;
 
     const MonitorValueList* ActiveMonitorValues() const override;
     const MonitorValueList* ActivePreviousMonitorValues() const override;
@@ -37,4 +45,5 @@ private:
     bool IsActiveEditor() const;
 
     CLadderView* m_pView = nullptr;
+    std::unique_ptr<CLadderPrintPages> m_pPrintPages;
 };

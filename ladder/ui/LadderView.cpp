@@ -4,7 +4,9 @@
 #include "ladder/LadderGeometry.h"
 #include "ladder/LadderProgram.h"
 
+#include "app/MainFrameCore.h"
 #include "app/ui/UiText.h"
+#include "document/ui/FindDialogs.h"
 #include "ladder/ui/LadderCommentDlg.h"
 #include "ladder/ui/LadderInputDlg.h"
 #include "program/ResourceTexts.h"
@@ -193,6 +195,14 @@ void CLadderView::keyPressEvent(QKeyEvent* event)
     };
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+    // Copy, cut and paste are the Edit menu's commands.
+    static constexpr std::pair<int, int> kClipboardKeys[] = {{Qt::Key_C, 57634}, {Qt::Key_X, 57635}, {Qt::Key_V, 57637}};
+    for (const auto& [key, command] : kClipboardKeys) {
+        if (ctrl && !shift && event->key() == key) {
+            RunCommand(command);
+            return;
+        }
+    }
     if (event->key() == Qt::Key_F10) {
         // F10 places a closed contact (command 32966), Shift+F10 its branch.
         RunCommand(shift ? 32967 : 32966);
@@ -285,3 +295,12 @@ void CLadderView::ShowContextMenu(const LadderContextMenu& state)
 void CLadderView::RequestCompile() { RunCommand(32744); }
 
 void CLadderView::ToggleMonitoring() { RunCommand(32808); }
+
+void CLadderView::RunListFindDialog(const std::string& text)
+{
+    CListFindDlg dialog(Frame(), this);
+    dialog.m_strFind = text;
+    dialog.exec();
+}
+
+std::optional<int32_t> CLadderView::AskGoToStep() { return CGotoDlg::AskStep(this); }

@@ -44,6 +44,8 @@ protected:
     void ShowContextMenu(const LadderContextMenu& menu) override;
     void RequestCompile() override;
     void ToggleMonitoring() override;
+    void RunListFindDialog(const std::string& text) override;
+    std::optional<int32_t> AskGoToStep() override;
 
 private:
     void ReadScrollBars();

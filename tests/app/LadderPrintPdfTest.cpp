@@ -1,0 +1,205 @@
+// The ladder window in the running frame: its find receiver, copy and paste
+// between two windows' commands, and its print into a PDF that poppler
+// counts, reads and renders.
+
+#include "FrameFixture.h"
+
+#include "../ladder/IlToLadderTestKit.h"
+#include "app/ui/PrintRun.h"
+#include "document/DocumentTexts.h"
+#include "ladder/LadderPrint.h"
+#include "ladder/ui/LadderFrame.h"
+#include "ladder/ui/LadderView.h"
+#include "platform/CodePage.h"
+#include "program/ByteStream.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+std::string RunShell(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        output.append(buffer.data(), n);
+    pclose(pipe);
+    return output;
+}
+
+int PdfPages(const std::string& pdf)
+{
+    const std::string info = RunShell("pdfinfo '" + pdf + "'");
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+std::vector<uint8_t> Body(const CLadderProgram& unit)
+{
+    CByteWriter out;
+    unit.Save(out);
+    return out.TakeBytes();
+}
+
+class LadderPrintPdfTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        ResetAppPrinter();
+        pdf = PathOf("ladder.pdf");
+        SetPrinterDialogHook([this](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            return true;
+        });
+        NewProject(1);
+        unit = frame->m_pDoc->GetCurrentLadderProgram();
+        ASSERT_NE(unit, nullptr);
+        ladder = qobject_cast<CLadderFrame*>(frame->GetEditorFrame(kEditorLadder));
+        ASSERT_NE(ladder, nullptr);
+    }
+    void TearDown() override
+    {
+        SetPrinterDialogHook(nullptr);
+        SetPreviewHook(nullptr);
+        ResetAppPrinter();
+        FrameTest::TearDown();
+    }
+    // Rungs of the lines, laid out as a loaded unit is.
+    void Load(const std::vector<std::string>& texts)
+    {
+        const IlLines lines = iltest::Lines(texts);
+        ASSERT_TRUE(iltest::Convert(lines, *unit));
+        unit->m_lines = lines;
+        unit->PadNarrowRungs();
+        ladder->ShowProgram();
+    }
+
+    std::string pdf;
+    CLadderProgram* unit = nullptr;
+    CLadderFrame* ladder = nullptr;
+};
+
+// 40 networks, one of them 15 contacts wide, one with a line comment.
+std::vector<std::string> ManyRungs()
+{
+    std::vector<std::string> lines = {"* the wide one comes first"};
+    lines.push_back("LD X000");
+    for (int k = 1; k < 15; ++k)
+        lines.push_back("AND M" + std::to_string(k));
+    lines.push_back("OUT Y000");
+    for (int k = 0; k < 38; ++k) {
+        lines.push_back("LD X" + std::to_string(k % 8));
+        lines.push_back(k % 5 == 0 ? "MOV K" + std::to_string(k) + " D" + std::to_string(k) : "OUT Y" + std::to_string(k % 8));
+    }
+    lines.push_back("END");
+    return lines;
+}
+
+TEST_F(LadderPrintPdfTest, TheLadderPrintsItsCutRungsInTheComputedPages)
+{
+    Load(ManyRungs());
+    frame->m_printSettings.bBlockComments = 1;
+    frame->m_printSettings.footerTexts = {"", LoadDocumentString(kStrPageNumberMark), ""};
+    const std::vector<uint8_t> before = Body(*unit);
+    CLadderPrintRows rows;
+    rows.Build(*unit, true, false);
+    rows.SplitWideRungs();
+    const int32_t computed = CountLadderPages(rows.Unit(), 0, rows.RowCount() - 1, LadderPageMetrics{11, false});
+    EXPECT_GT(computed, 3);
+
+    script.answers.push_back(PromptAnswer::Yes);  // print the ladder program?
+    ladder->PrintProgram();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(PdfPages(pdf), computed);
+    const std::string text = RunShell("pdftotext -layout '" + pdf + "' -");
+    for (const char* expected : {"0000", "X000", "M9", "Y000", "MOV", "END", "页码 1", "页码 2"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(Body(*unit), before);
+    EXPECT_EQ(g_fLadderZoom, 1.0f);
+    const std::string png = (std::filesystem::temp_directory_path() / "vantor-ladder-page").string();
+    RunShell("pdftoppm -r 60 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + png + "'");
+    EXPECT_TRUE(std::filesystem::exists(png + ".png"));
+
+    // Answering No prints nothing.
+    std::filesystem::remove(pdf);
+    script.answers.push_back(PromptAnswer::No);
+    ladder->PrintProgram();
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(LadderPrintPdfTest, APreviewLeavesZoomFlagsAndRowsAsTheyWere)
+{
+    Load(ManyRungs());
+    g_fLadderZoom = 0.9f;
+    ladder->GetView()->ApplyZoom();
+    unit->m_bShowLineComments = 1;
+    const std::vector<uint8_t> before = Body(*unit);
+    int pages = 0;
+    SetPreviewHook([&pages](QPrintPreviewDialog& dialog) {
+        dialog.resize(700, 900);
+        dialog.show();
+        QApplication::processEvents();
+        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
+            pages = preview->pageCount();
+        dialog.grab().save(QString::fromStdString(
+            (std::filesystem::temp_directory_path() / "vantor-ladder-preview.png").string()));
+        dialog.close();
+    });
+    ladder->PreviewProgram();
+    EXPECT_GT(pages, 3);
+    EXPECT_EQ(Body(*unit), before);
+    EXPECT_EQ(g_fLadderZoom, 0.9f);
+    EXPECT_EQ(unit->m_bShowLineComments, 1);
+    EXPECT_EQ(frame->m_bPrinting, 0);
+    g_fLadderZoom = 1.0f;
+}
+
+TEST_F(LadderPrintPdfTest, FindReplaceCopyAndPasteRunFromTheFrame)
+{
+    Load({"LD X001", "OUT Y000", "LD X002", "OUT Y001", "END"});
+    CLadderView* view = ladder->GetView();
+    // The PLC's error step reaches the ladder through the frame; edits drop
+    // the compiled networks they touch, so this comes first.
+    frame->SelectLadderLine(3);
+    EXPECT_EQ(std::make_pair(unit->m_nCursorRow, unit->m_nCursorColumn), std::make_pair(1, 9));
+    unit->m_nCursorRow = 0;
+    unit->m_nCursorColumn = -1;
+    EXPECT_EQ(frame->FindReceiver(), view);
+    view->OnFindNext(FindRequest{kFindElementDown, "x2"});
+    EXPECT_EQ(std::make_pair(unit->m_nCursorRow, unit->m_nCursorColumn), std::make_pair(1, 0));
+    view->OnReplace(ReplaceRequest{1, "X2", "X5"}, kReplaceAtHit);
+    EXPECT_EQ(unit->GetRung(1)->GetCell(0)->m_strText, "X005");
+
+    // Copy the contact, paste it over the first one through the commands.
+    std::remove(LadderCopyFilePath().c_str());
+    frame->UpdateCommandUi();
+    EXPECT_FALSE(frame->GetAction(57637)->isEnabled());
+    frame->RunCommand(57634);
+    frame->UpdateCommandUi();
+    EXPECT_TRUE(frame->GetAction(57637)->isEnabled());
+    unit->m_nCursorRow = 0;
+    unit->m_nCursorColumn = 0;
+    frame->RunCommand(57637);
+    EXPECT_EQ(unit->GetRung(0)->GetCell(0)->m_strText, "X005");
+    std::remove(LadderCopyFilePath().c_str());
+
+
+    ladder->resize(900, 400);
+    ladder->show();
+    QApplication::processEvents();
+    view->viewport()->grab().save(QString::fromStdString(
+        (std::filesystem::temp_directory_path() / "vantor-ladder-after-paste.png").string()));
+}
+
+}  // namespace
