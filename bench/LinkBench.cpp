@@ -8,7 +8,11 @@
 #include "link/PlcLink.h"
 #include "link/SyncUpdate.h"
 #include "platform/Sleeper.h"
+#include "program/BooleanParser.h"
 #include "program/BooleanProgram.h"
+#include "program/ResourceTexts.h"
+#include "platform/CodePage.h"
+#include "platform/SharedLibrary.h"
 #include "tests/support/FakePlc.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +58,8 @@ double WireMilliseconds(const FakePlc& plc) {
 struct LinkedProject {
     explicit LinkedProject(int programs) {
         platform::SetProcessSleeper(&pauses);
+        texts.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so");
+        SetResourceModule(&texts);
         frame.m_nModelCode = 144;  // 16000 steps
         SetMainFrameState(&frame);
         doc = std::make_unique<CQY700Doc>();
@@ -62,12 +68,17 @@ struct LinkedProject {
         for (int p = 0; p < programs; ++p) {
             doc->InsertProgramAt(p, "p" + std::to_string(p), kProgramIl);
             CPlcProgram& unit = *doc->GetUnit(p);
-            for (int steps = 0; steps < kProgramSteps / programs - 8; steps += 8) {
-                const int n = steps / 8 + 1000 * p;
-                unit.AppendLine(kIlInstruction, 1, "LD X00" + std::to_string(n % 8));
-                unit.AppendLine(kIlInstruction, 1, "AND M" + std::to_string(n % 7000));
-                unit.AppendLine(kIlInstruction, 1, "OUT M" + std::to_string(n % 7680));
-                unit.AppendLine(kIlInstruction, 5, "MOV K4X000 D" + std::to_string(n % 8000));
+            // Rungs of a contact pair, a coil and a move, their steps as
+            // the encoder counts them.
+            for (int steps = 0, n = 1000 * p; steps < kProgramSteps / programs - 16; ++n) {
+                for (const std::string& statement :
+                     {"LD X00" + std::to_string(n % 8), "AND M" + std::to_string(n % 1000),
+                      "OUT M" + std::to_string(n % 1000 + 1000), "MOV K4X000 D" + std::to_string(n % 8000)}) {
+                    uint8_t code[256];
+                    const int32_t words = CBooleanParser::GetInstance()->StatementToCode(statement, code, sizeof code);
+                    unit.AppendLine(kIlInstruction, words, statement);
+                    steps += words;
+                }
             }
         }
         doc->GetUnit(programs - 1)->AppendLine(kIlInstruction, 1, "END");
@@ -83,10 +94,12 @@ struct LinkedProject {
         frame.m_pLink.reset();
         frame.m_pDoc = nullptr;
         SetMainFrameState(nullptr);
+        SetResourceModule(nullptr);
         platform::SetProcessSleeper(nullptr);
     }
 
     NoPauses pauses;
+    platform::SharedLibrary texts;
     FakePlc plc;
     CMainFrameState frame;
     std::unique_ptr<CQY700Doc> doc;
@@ -106,7 +119,7 @@ void BM_WriteProgramToPlc(benchmark::State& state) {
         project.plc.ClearLog();
         const auto start = std::chrono::steady_clock::now();
         if (project.doc->WriteProgramToPlc() == 0) {
-            state.SkipWithError("the write failed");
+            state.SkipWithError(platform::GbkToUtf8(project.doc->m_strLinkStatus).c_str());
             return;
         }
         hostMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -118,7 +131,7 @@ BENCHMARK(BM_WriteProgramToPlc)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_CompareProgramWithPlc(benchmark::State& state) {
     LinkedProject project(8);
     if (project.doc->WriteProgramToPlc() == 0) {
-        state.SkipWithError("the write failed");
+        state.SkipWithError(platform::GbkToUtf8(project.doc->m_strLinkStatus).c_str());
         return;
     }
     double hostMs = 0;
@@ -145,7 +158,7 @@ void BM_SyncUpdateWrite(benchmark::State& state) {
     IlLines lines;
     int32_t flag = 0;
     if (project.doc->WriteProgramToPlc() == 0 || project.doc->CompareProgramWithPlc(lines, flag) == 0) {
-        state.SkipWithError("the PLC was not prepared");
+        state.SkipWithError(platform::GbkToUtf8(project.doc->m_strLinkStatus).c_str());
         return;
     }
     SyncUpdatePlan plan;
