@@ -21,7 +21,7 @@ class CQY700Doc;
 struct CPrintInfo;
 struct ProgramEntry;
 struct ListFindHit;
-struct SyncUpdatePlan;
+struct PlcInPlaceWrite;
 
 // Editor kinds; the program types use the same numbers.
 enum EditorKind : int32_t {
@@ -208,7 +208,7 @@ public:
     // the end of the mode with the offer to save the PLC's program to flash.
     void OnSyncUpdate();
     bool OnUpdateSyncUpdate() const;
-    bool SendSyncUpdate(const SyncUpdatePlan& plan);
+    bool SendSyncUpdate(const PlcInPlaceWrite& plan);
     void SaveProgramToFlash();
     // The PLC memory dump into "Mem.map" (link/MemoryDump.cpp, 33006).
     void OnDumpPlcMemory();

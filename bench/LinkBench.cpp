@@ -161,7 +161,7 @@ void BM_SyncUpdateWrite(benchmark::State& state) {
         state.SkipWithError(platform::GbkToUtf8(project.doc->m_strLinkStatus).c_str());
         return;
     }
-    SyncUpdatePlan plan;
+    PlcInPlaceWrite plan;
     plan.nAddress = kWordProgramMemory + 8000;
     plan.nReplaced = 8;
     plan.nSent = 8;

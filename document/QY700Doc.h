@@ -28,7 +28,7 @@ class CPlcLink;
 class IProjectWindow;
 struct IlError;
 struct ProjectSettings;
-struct SyncUpdatePlan;
+struct PlcInPlaceWrite;
 
 // Set by the compile-all; the ladder editor drops its drawing tool on its
 // next command update and clears it.
@@ -230,7 +230,7 @@ public:
     // whose flags have both low bits set. The in-place write sends one plan
     // of the compile. Each 1, or 0 with the reason in m_strLinkStatus.
     int32_t CompareProgramWithPlc(IlLines& lines, int32_t& blockFlag);
-    int32_t WriteProgramInPlace(const SyncUpdatePlan& plan);
+    int32_t WriteProgramInPlace(const PlcInPlaceWrite& plan);
     // The memory dump's reading steps (link/MemoryDump.cpp): each appends
     // what the PLC sends to the frame's transfer buffer and shows its own
     // failure; the documents are read and kept nowhere.

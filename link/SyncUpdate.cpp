@@ -119,7 +119,7 @@ int32_t CQY700Doc::CompareProgramWithPlc(IlLines& lines, int32_t& blockFlag) {
 
 // --- The in-place write -------------------------------------------------------------------------
 
-int32_t CQY700Doc::WriteProgramInPlace(const SyncUpdatePlan& plan) {
+int32_t CQY700Doc::WriteProgramInPlace(const PlcInPlaceWrite& plan) {
     CPlcLink* link = TakeConnectedLink();
     if (link == nullptr) {
         return 0;
@@ -288,7 +288,7 @@ void CMainFrameCore::OnSyncUpdate() {
     m_pDoc->m_bSyncUpdate = 1;
 }
 
-bool CMainFrameCore::SendSyncUpdate(const SyncUpdatePlan& plan) {
+bool CMainFrameCore::SendSyncUpdate(const PlcInPlaceWrite& plan) {
     if (m_pDoc == nullptr) {
         return false;
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct SyncUpdatePlan {
+struct PlcInPlaceWrite {
     // The word address of the span's first step (0x8000 + the PLC sizes of
     // the programs before the current one + the span's first step).
     uint32_t nAddress = 0;

@@ -49,9 +49,9 @@ protected:
         }
         return texts;
     }
-    static SyncUpdatePlan Plan(uint32_t step, int32_t replaced, std::vector<std::string> statements,
+    static PlcInPlaceWrite Plan(uint32_t step, int32_t replaced, std::vector<std::string> statements,
                                int32_t newSize) {
-        SyncUpdatePlan plan;
+        PlcInPlaceWrite plan;
         plan.nAddress = kWordProgramMemory + step;
         plan.nReplaced = replaced;
         plan.statements = std::move(statements);
@@ -281,7 +281,7 @@ TEST_F(SyncUpdateTest, AFailedCodeWriteKeepsTheSizeAndEndsTheMode) {
 TEST_F(SyncUpdateTest, WritesThatCannotBeMadeSendNothing) {
     CQY700Doc& doc = Synced({"LD X000", "OUT Y000", "END"});
     struct Case {
-        SyncUpdatePlan plan;
+        PlcInPlaceWrite plan;
         int32_t text;
     };
     std::vector<Case> cases;
@@ -308,7 +308,7 @@ TEST_F(SyncUpdateTest, WritesThatCannotBeMadeSendNothing) {
 TEST_F(SyncUpdateTest, AsciiCarriesNineteenStepsInOneExchange) {
     CQY700Doc& doc = Synced({"LD X000", "OUT Y000", "END"}, true);
     const std::vector<std::string> nineteen(19, "NOP");
-    SyncUpdatePlan plan = Plan(1, 1, nineteen, 3 + 18);
+    PlcInPlaceWrite plan = Plan(1, 1, nineteen, 3 + 18);
     ASSERT_TRUE(frame.SendSyncUpdate(plan)) << testing::PrintToString(script.messages);
     EXPECT_EQ(Requests(kFnWriteInPlace).size(), 1u);
 
