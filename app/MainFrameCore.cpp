@@ -107,11 +107,7 @@ bool CMainFrameCore::OfferToSave(bool clearOnNo) {
     return false;
 }
 
-void CMainFrameCore::EndSyncUpdate() {
-    if (m_pDoc != nullptr) {
-        m_pDoc->m_bSyncUpdate = 0;
-    }
-}
+void CMainFrameCore::EndSyncUpdate() { SaveProgramToFlash(); }
 
 void CMainFrameCore::EndSyncUpdateIfOn() {
     if (m_pDoc != nullptr && m_pDoc->m_bSyncUpdate != 0) {

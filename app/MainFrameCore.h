@@ -25,6 +25,7 @@ class CQY700Doc;
 struct CPrintInfo;
 struct ProgramEntry;
 struct ListFindHit;
+struct PlcInPlaceWrite;
 
 // Editor kinds; the program types use the same numbers.
 enum EditorKind : int32_t {
@@ -289,6 +290,16 @@ public:
     bool OnUpdatePlcRead() const;
     bool OnUpdatePlcWrite() const;
     void OnPlcDocuments();
+    // Sync update (link/SyncUpdate.cpp): the command 32905 and its rule,
+    // which ends the mode wherever it does not apply; one in-place write of
+    // the compile (true when the PLC took it, the mode ended otherwise);
+    // the end of the mode with the offer to save the PLC's program to flash.
+    void OnSyncUpdate();
+    bool OnUpdateSyncUpdate() const;
+    bool SendSyncUpdate(const PlcInPlaceWrite& plan);
+    void SaveProgramToFlash();
+    // The PLC memory dump into "Mem.map" (link/MemoryDump.cpp, 33006).
+    void OnDumpPlcMemory();
     // The window side of the link's commands: the active editor's
     // monitoring switch (it starts or stops), a line of the ladder editor's
     // unit, the simulator's start of a run.

@@ -228,6 +228,9 @@ public:
     int32_t m_bReadComments = 0;
     int32_t m_bReadDocumentTable = 0;
     int32_t m_bReadDeviceMemory = 0;
+    // The memory dump gathers the PLC's replies here; m_nTransferLen is
+    // where the next step appends.
+    std::vector<uint8_t> m_abTransferBuf;
     int32_t m_nTransferLen = 0;
     // The random bytes of the transfer sessions; null draws its own.
     std::function<uint8_t()> m_randomByte;

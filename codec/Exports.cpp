@@ -5,11 +5,13 @@
 
 #include "codec/CodeText.h"
 #include "codec/Decoder.h"
+#include "codec/PlcTransfer.h"
 #include "codec/RestrictedSet.h"
 #include "codec/StatementEncoder.h"
 #include "codec/StatementTokens.h"
 
 #include <cstring>
+#include <random>
 #include <string_view>
 
 namespace {
@@ -22,6 +24,12 @@ static_assert(korrib::CodeText::kCapacity < kCodeBufferSize);
 // accepted, so a text without its terminating NUL is never read past that.
 std::string_view BoundedStatement(const char* statement) {
     return {statement, strnlen(statement, korrib::kMaxStatementLength + 1)};
+}
+
+// The transfer session's random bytes, one engine a calling thread.
+uint8_t TransferRandomByte() {
+    thread_local std::mt19937 engine{std::random_device{}()};
+    return static_cast<uint8_t>(engine() & 0xFF);
 }
 
 } // namespace
@@ -65,15 +73,19 @@ int ChangeJQXFlag(int flag) {
 int GetJQXFlag(void) { return korrib::RestrictedSetFlag(); }
 
 int WriteProToPLC(const char* path, void* port) {
-    (void)path;
-    (void)port;
-    return 0;
+    try {
+        return korrib::WriteProgramFile(path, static_cast<const KorribPort*>(port), TransferRandomByte);
+    } catch (...) {
+        return 0;
+    }
 }
 
 int ReadProFromPLC(const char* path, void* port) {
-    (void)path;
-    (void)port;
-    return 0;
+    try {
+        return korrib::ReadProgramFile(path, static_cast<const KorribPort*>(port), TransferRandomByte);
+    } catch (...) {
+        return 0;
+    }
 }
 
 } // extern "C"

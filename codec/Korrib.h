@@ -36,11 +36,32 @@ KORRIB_API int ChangeJQXFlag(int flag);
 // The restricted-set flag, 0 after loading.
 KORRIB_API int GetJQXFlag(void);
 
-// Writes an instruction-list text file to a PLC over the caller's serial
-// port object; 1 written, 0 failed, -3 for a line that normalises to nothing.
+// The serial port a host hands to the transfer exports, as their `port`
+// argument: a plain record, since no C++ object crosses the library
+// boundary. The host owns it and its context. isOpen gives non-zero while
+// the port is open; setUp opens it (port name, baud rate, data bits, parity
+// 0 none 1 odd 2 even, stop bits, input and output buffer sizes) and gives
+// non-zero when it did; exchange writes a request and reads a reply of
+// exactly replyLength bytes within the port's time-out, 0 when it came.
+typedef struct KorribPort {
+    void* context;
+    int (*isOpen)(void* context);
+    int (*setUp)(void* context, const char* portName, int baud, int dataBits, int parity, int stopBits,
+                 int inputBufferSize, int outputBufferSize);
+    int (*exchange)(void* context, const unsigned char* request, int requestLength, unsigned char* reply,
+                    int replyLength);
+} KorribPort;
+
+// Writes an instruction-list text file to a PLC over the caller's port (a
+// KorribPort); 1 written; 0 when the file cannot be read or is no program
+// this writes (a line over 100 characters, a statement that encodes to
+// nothing, more than 32768 bytes of code), nothing sent then, or when an
+// exchange fails; -3 for a line that normalises to nothing.
 KORRIB_API int WriteProToPLC(const char* path, void* port);
 
-// Reads the first program words of a PLC into a text file; 1 read, 0 failed.
+// Reads the first four program words of a PLC into a text file, one
+// statement a line; 1 read, 0 when the file cannot be written (nothing
+// sent then) or an exchange fails.
 KORRIB_API int ReadProFromPLC(const char* path, void* port);
 
 #ifdef __cplusplus

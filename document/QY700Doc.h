@@ -28,6 +28,7 @@ class CPlcLink;
 class IProjectWindow;
 struct IlError;
 struct ProjectSettings;
+struct PlcInPlaceWrite;
 
 // Set by the compile-all; the ladder editor drops its drawing tool on its
 // next command update and clears it.
@@ -227,6 +228,21 @@ public:
     // not encode (the position is then that line's index); -1 past the
     // program capacity.
     int32_t EncodeProgramToCode(const IlLines& lines, std::vector<uint8_t>& code, int32_t& position);
+    // Sync update (link/SyncUpdate.cpp). The compare reads the PLC's whole
+    // program into `lines` (instruction lines, MATH blocks folded) and its
+    // block sizes into m_anPlcProgramLengths; the block flag tells a block
+    // whose flags have both low bits set. The in-place write sends one plan
+    // of the compile. Each 1, or 0 with the reason in m_strLinkStatus.
+    int32_t CompareProgramWithPlc(IlLines& lines, int32_t& blockFlag);
+    int32_t WriteProgramInPlace(const PlcInPlaceWrite& plan);
+    // The memory dump's reading steps (link/MemoryDump.cpp): each appends
+    // what the PLC sends to the frame's transfer buffer and shows its own
+    // failure; the documents are read and kept nowhere.
+    void DumpPlcParameters();
+    void DumpPlcProgram();
+    void DumpPlcComments();
+    void DumpPlcDocuments();
+    void DumpPlcDeviceTable();
     // 1 when the range is one the open model line's PLC has.
     int32_t CheckDeviceRange(int32_t kind, int32_t first, int32_t last) const;
     // The session value of the last program or parameter write.
@@ -290,6 +306,13 @@ private:
     // The session start of a transfer (function 103) in `frame`: the
     // session byte, or -1 when the PLC's model could not be read.
     int32_t BuildSessionStart(PlcFrame& frame, bool read);
+    // The start of a read of the PLC's programs: the block count (refused
+    // with its text) and the session; the session byte, or -1 with the
+    // reason in m_strLinkStatus.
+    int32_t StartProgramRead(CPlcLink& link, int32_t& count);
+    // A dump step's link after its unlock step; null after its failure was
+    // shown.
+    CPlcLink* BeginDumpStep(UnlockRule rule, bool keepPassword);
     // A ladder unit drawn anew from its lines, keeping its comment display.
     bool RebuildLadder(CLadderProgram& unit);
     // The 24 analog registers from 0x6378, and back.

@@ -49,4 +49,7 @@ public:
     // and its level.
     virtual std::optional<PlcPasswordChoice> AskSetPassword() = 0;
     virtual std::optional<PlcPasswordChange> AskChangePassword() = 0;
+    // The list of application instructions shown before sync update goes
+    // on: false when cancelled.
+    virtual bool ShowAppInstructionList() { return true; }
 };

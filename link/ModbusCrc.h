@@ -1,10 +1,4 @@
 #pragma once
-// The check sum every request frame ends with (low byte first), also used
-// by the project file's password records.
+// The link's frame check sum, shared with Korrib.
 
-#include <cstddef>
-#include <cstdint>
-
-// CRC-16/MODBUS: initial value 0xFFFF, reflected polynomial 0xA001, no final
-// inversion; 0xFFFF for no bytes.
-uint16_t ComputeModbusCrc16(const uint8_t* bytes, std::size_t count);
+#include "codec/ModbusCrc.h"

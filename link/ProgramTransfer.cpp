@@ -10,6 +10,7 @@
 #include "ladder/LadderProgram.h"
 #include "link/LinkTexts.h"
 #include "link/PlcLink.h"
+#include "link/ProgramBlocks.h"
 #include "link/TransferProgress.h"
 #include "link/TransferSteps.h"
 #include "platform/Numbers.h"
@@ -28,7 +29,6 @@ namespace {
 enum ProgramStringId : int32_t {
     kStrNoProgramsChosen = 61515,
     kStrMoreThanEightPrograms = 61496,
-    kStrNegativeCount = 61502,
     kStrDecodeFailed = 61493,
     kStrWriteProgramFailed = 61536,
     kStrReadProgramFailed = 61538,
@@ -43,23 +43,17 @@ enum ProgramStringId : int32_t {
     kStrTooLargeWithoutEnd = 62773,
     kStrNoFloatOnOldPlc = 62859,
     kStrVersionPrefix = 62770,
-    kStrReadProtected = 63754,
 };
 
 constexpr uint16_t kEndWord = 0x9FFF;
 // The code image of a read: 32768 bytes, more than any capacity.
-constexpr std::size_t kImageWords = 16384;
 constexpr std::size_t kHeaderWords = 16;
 constexpr std::size_t kMaxBlocks = 8;
 constexpr std::size_t kWriteBlock = 120;
 constexpr std::size_t kWriteBlockJqx = 50;
-constexpr std::size_t kReadPiece = 120;
-constexpr std::size_t kReadPieceJqx = 60;
 constexpr uint16_t kCountProtected = 256;
 constexpr uint16_t kCountPassword = 16;
 constexpr int32_t kSessionEndPauseMs = 3000;
-constexpr int32_t kFlashSteps = 5;
-constexpr int32_t kFlashStepMs = 400;
 constexpr int32_t kRawReplyTimeoutMs = 3000;
 constexpr uint16_t kFlashVersion = 12;
 // The session start's mask and second byte where the PLC's password level
@@ -355,16 +349,8 @@ int32_t CQY700Doc::WriteProgramToPlc() {
         progress.SetPosition(static_cast<int32_t>(blocks) + 6);
         return 1;
     }
-    const PlcFrame flash = BuildMemoryCopyFrame(Station(), 0xFF, 0x00);
-    if (link->WriteFrame(flash.data(), flash.size()) != kLinkOk) {
-        return 0;
-    }
-    for (int32_t step = 1; step <= kFlashSteps; ++step) {
-        platform::ProcessSleeper().SleepMilliseconds(kFlashStepMs);
-        progress.SetPosition(static_cast<int32_t>(blocks) + step);
-    }
-    if (link->ReadFrame(reply, sizeof reply, kRawReplyTimeoutMs) != kLinkOk || reply[1] != kFnCommand ||
-        !CPlcLink::CheckRtuReply(reply, sizeof reply)) {
+    const auto onPause = [&](int32_t pause) { progress.SetPosition(static_cast<int32_t>(blocks) + pause); };
+    if (!CopyProgramToFlash(*link, Station(), onPause)) {
         return 0;
     }
     progress.SetPosition(static_cast<int32_t>(blocks) + 6);
@@ -387,60 +373,58 @@ bool CQY700Doc::RebuildLadder(CLadderProgram& unit) {
     return converted != 0;
 }
 
+int32_t CQY700Doc::StartProgramRead(CPlcLink& link, int32_t& count) {
+    m_strLinkStatus = LoadLinkString(kStrReadProgramFailed);
+    const std::optional<uint16_t> countWord = ReadSystemWord(link, Station(), kWordBlockCount, m_strLinkStatus);
+    if (!countWord) {
+        return -1;
+    }
+    count = BlockCountOfWord(*countWord);
+    if (const int32_t refusal = BlockCountRefusal(count); refusal != 0) {
+        m_strLinkStatus = LoadLinkString(refusal);
+        return -1;
+    }
+    FrameProgress().Begin(1000 * count, kStrReadingProgram);
+    PlcFrame start;
+    const int32_t session = BuildSessionStart(start, true);
+    if (session < 0 || !ExchangeFor(link, start, 5, kFnSessionStart, m_strLinkStatus)) {
+        return -1;
+    }
+    m_strLinkStatus = LoadLinkString(kStrReadProgramFailed);
+    return session;
+}
+
 int32_t CQY700Doc::ReadProgramFromPlc() {
     CPlcLink* link = TakeConnectedLink();
     if (link == nullptr || UnlockPlc(UnlockRule::AnyLevel, kStrReadFailed) == 0) {
         return 0;
     }
-    m_strLinkStatus = LoadLinkString(kStrReadProgramFailed);
-    const std::optional<uint16_t> countWord = ReadSystemWord(*link, Station(), kWordBlockCount, m_strLinkStatus);
-    if (!countWord) {
-        return 0;
-    }
-    int32_t count = static_cast<int16_t>(*countWord);
-    if (count >= 9 && count <= 23) {
-        count -= 16;
-    }
-    if (count < 0) {
-        m_strLinkStatus = LoadLinkString(kStrNegativeCount);
-        return 0;
-    }
-    if (count > static_cast<int32_t>(kMaxBlocks)) {
-        // The +256 of a project whose option box was ticked: read-protected.
-        m_strLinkStatus = LoadLinkString(count >= kCountProtected ? kStrReadProtected : kStrMoreThanEightPrograms);
+    int32_t count = 0;
+    const int32_t session = StartProgramRead(*link, count);
+    if (session < 0) {
         return 0;
     }
     ITransferProgress& progress = FrameProgress();
-    progress.Begin(1000 * count, kStrReadingProgram);
-    PlcFrame start;
-    const int32_t session = BuildSessionStart(start, true);
-    if (session < 0 || !ExchangeFor(*link, start, 5, kFnSessionStart, m_strLinkStatus)) {
-        return 0;
-    }
-    m_strLinkStatus = LoadLinkString(kStrReadProgramFailed);
 
     // The programs are read into a list of their own; the project's list
     // changes only when all of them came.
     std::vector<ProgramEntry> read;
     int32_t current = -1;
     std::size_t address = 0;
-    const std::size_t piece = Jqx() ? kReadPieceJqx : kReadPiece;
-    const CBooleanParser* parser = CBooleanParser::GetInstance();
+    const std::size_t piece = Jqx() ? kReadPieceWordsJqx : kReadPieceWords;
     for (int32_t i = 0; i < count; ++i) {
-        TransferReply header;
-        const PlcFrame request =
-            BuildReadSystemFrame(Station(), static_cast<uint16_t>(kWordBlockHeaders + kHeaderWords * i), kHeaderWords);
-        if (!ExchangeFor(*link, request, 5 + 2 * kHeaderWords, kFnReadSystem, m_strLinkStatus, &header)) {
+        const std::optional<PlcBlockDescriptor> descriptor =
+            ReadBlockDescriptor(*link, Station(), static_cast<std::size_t>(i), m_strLinkStatus);
+        if (!descriptor) {
             return 0;
         }
-        std::array<uint8_t, 32> bytes {};
-        std::copy(header.bytes.begin() + 3, header.bytes.begin() + 35, bytes.begin());
-        const std::size_t size = static_cast<std::size_t>(bytes[1] << 8 | bytes[2]);
+        const std::array<uint8_t, 32>& bytes = descriptor->bytes;
+        const std::size_t size = descriptor->Steps();
         if (static_cast<int64_t>(size) > m_nProgramCapacity) {
             m_strLinkStatus = LoadLinkString(kStrBadFileSize);
             return 0;
         }
-        if (address + size > kImageWords) {
+        if (address + size > kPlcImageWords) {
             m_strLinkStatus = LoadLinkString(kStrReadProgramFailed);
             return 0;
         }
@@ -472,33 +456,17 @@ int32_t CQY700Doc::ReadProgramFromPlc() {
 
         // The block's code, then its words as statements.
         std::vector<uint8_t> code;
-        code.reserve(2 * size);
-        const std::size_t pieces = std::max<std::size_t>((size + piece - 1) / piece, 1);
-        for (std::size_t done = 0, p = 0; done < size; done += piece, ++p) {
-            const std::size_t words = std::min(piece, size - done);
-            TransferReply reply;
-            const PlcFrame frame = BuildReadProgramFrame(
-                Station(), static_cast<uint16_t>(kWordProgramMemory + address + done), static_cast<uint16_t>(words));
-            if (!ExchangeFor(*link, frame, 5 + 2 * words, kFnReadProgram, m_strLinkStatus, &reply)) {
-                return 0;
-            }
-            code.insert(code.end(), reply.bytes.begin() + 3, reply.bytes.begin() + 3 + 2 * words);
-            progress.SetPosition(1000 * i + 50 + static_cast<int32_t>((p + 1) * 950 / pieces));
-        }
-        for (uint8_t& byte : code) {
-            byte ^= static_cast<uint8_t>(session);
+        const auto onPiece = [&](std::size_t done, std::size_t pieces) {
+            progress.SetPosition(1000 * i + 50 + static_cast<int32_t>(done * 950 / pieces));
+        };
+        if (!ReadBlockCode(*link, Station(), address, size, piece, static_cast<uint8_t>(session), code,
+                           m_strLinkStatus, onPiece)) {
+            return 0;
         }
         auto unit = std::make_shared<CBooleanProgram>();
-        for (std::size_t at = 0; at < size;) {
-            std::string text;
-            const int32_t used =
-                parser != nullptr ? parser->DecodeInstruction(code.data() + 2 * at, 2 * (size - at), text) : 0;
-            if (used <= 0) {
-                m_strLinkStatus = LoadLinkString(kStrDecodeFailed);
-                return 0;
-            }
-            unit->AppendLine(kIlInstruction, used, text);
-            at += static_cast<std::size_t>(used);
+        if (!DecodeBlockCode(code.data(), size, unit->m_lines)) {
+            m_strLinkStatus = LoadLinkString(kStrDecodeFailed);
+            return 0;
         }
         unit->FoldMathBlocks();
         address += size;

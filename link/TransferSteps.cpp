@@ -72,3 +72,5 @@ ITransferProgress& FrameProgress() {
     const CMainFrameState* frame = GetMainFrameState();
     return frame != nullptr && frame->m_pProgress != nullptr ? *frame->m_pProgress : none;
 }
+
+ProgressHide::~ProgressHide() { FrameProgress().End(); }

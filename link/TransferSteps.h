@@ -39,3 +39,12 @@ std::vector<uint8_t> WordBytes(const std::vector<uint16_t>& words);
 
 // The frame's progress window, or one that shows nothing.
 ITransferProgress& FrameProgress();
+
+// Hides the frame's progress window however a transfer ends.
+class ProgressHide {
+public:
+    ProgressHide() = default;
+    ~ProgressHide();
+    ProgressHide(const ProgressHide&) = delete;
+    ProgressHide& operator=(const ProgressHide&) = delete;
+};

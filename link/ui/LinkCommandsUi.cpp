@@ -24,10 +24,12 @@ enum LinkCommandId : int {
     kCmdPlcWrite = 32807,
     kCmdMonitor = 32808,
     kCmdPlcDocuments = 32904,
+    kCmdSyncUpdate = 32905,
     kCmdPasswordSet = 32962,
     kCmdPasswordUnlock = 32963,
     kCmdPasswordDelete = 32964,
     kCmdGotoErrorStep = 32995,
+    kCmdDumpPlcMemory = 33006,
 };
 
 } // namespace
@@ -58,6 +60,9 @@ void CMainFrame::DefineLinkCommands() {
     m_commands[kCmdPlcRead] = {[this] { ReadFromPlc(); }, [this] { return OnUpdatePlcRead(); }, nullptr};
     m_commands[kCmdPlcWrite] = {[this] { WriteToPlc(); }, [this] { return OnUpdatePlcWrite(); }, nullptr};
     m_commands[kCmdPlcDocuments] = {[this] { OnPlcDocuments(); }, [this] { return m_pDoc != nullptr; }, nullptr};
+    m_commands[kCmdSyncUpdate] = {[this] { OnSyncUpdate(); }, [this] { return OnUpdateSyncUpdate(); },
+                                  [this] { return m_pDoc != nullptr && m_pDoc->m_bSyncUpdate != 0; }};
+    m_commands[kCmdDumpPlcMemory] = {[this] { OnDumpPlcMemory(); }, connected, nullptr};
     const auto password = [this] { return m_pDoc != nullptr && CQY700Doc::OnUpdatePlcPassword(); };
     m_commands[kCmdPasswordSet] = {document(&CQY700Doc::OnPlcPasswordSet), password, nullptr};
     m_commands[kCmdPasswordUnlock] = {document(&CQY700Doc::OnPlcPasswordUnlock), password, nullptr};

@@ -182,3 +182,27 @@ TEST_F(LinkWindowsTest, PlcMenuCommandsFollowTheLink) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LinkWindowsTest, SyncUpdateAndDumpAreInThePlcMenu) {
+    NewProject();
+    QAction* sync = frame->GetAction(32905);
+    QAction* dump = frame->GetAction(33006);
+    ASSERT_NE(sync, nullptr);
+    ASSERT_NE(dump, nullptr);
+    EXPECT_TRUE(sync->isCheckable());
+    frame->m_pDoc->m_bSyncUpdate = 1;
+    frame->UpdateCommandUi();
+    EXPECT_FALSE(sync->isEnabled());
+    EXPECT_FALSE(dump->isEnabled());
+    EXPECT_EQ(frame->m_pDoc->m_bSyncUpdate, 0);  // no link: the mode ends
+    frame->m_pLink = frame->MakeLink();
+    ASSERT_TRUE(frame->m_pLink->InitComm(plc.DevicePath(), plc.Format(), 500, 2048, 2048));
+    frame->m_bConnected = 1;
+    frame->UpdateCommandUi();
+    EXPECT_TRUE(dump->isEnabled());
+    EXPECT_EQ(sync->isEnabled(), frame->CurrentProgramType() == kProgramLadder);
+}
+
+} // namespace

@@ -209,23 +209,9 @@ TEST_F(ControlTest, PackCopyHoldsTheLinkWhileAPollWaits) {
     plc.SetVersion(16);
     plc.SetRunState('S');
     // A poll pass tries the link during the 15 s wait.
-    std::atomic<bool> pollDone{false};
-    std::thread poller;
-    sleeper.Sleeper().SetHook([&] {
-        if (!poller.joinable()) {
-            poller = std::thread([&] {
-                uint8_t reply[CPlcLink::kReplyBufferSize] = {};
-                frame.m_pLink->CommandSend(BuildReadRegistersFrame(1, kRegVersion, 1), reply, 7);
-                pollDone = true;
-            });
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_FALSE(pollDone.load());
-    });
+    PollDuringPause poll(sleeper.Sleeper(), *frame.m_pLink);
     frame.OnCopyPlcToPack();
-    sleeper.Sleeper().SetHook(nullptr);
-    poller.join();
-    EXPECT_TRUE(pollDone.load());
+    EXPECT_TRUE(poll.Finish());
     EXPECT_EQ(sleeper.Sleeper().Pauses(), std::vector<int32_t>(30, 500));
     EXPECT_EQ(script.messages, (std::vector<std::string>{Text(61689)}));
     EXPECT_EQ(progress.calls, (std::vector<std::string>{"begin 30 62857", "end"}));

@@ -13,7 +13,11 @@
 #include "tests/support/RecordingSleeper.h"
 #include "tests/support/ScriptedLinkPrompts.h"
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
+#include <thread>
 
 class RecordingProgress : public ITransferProgress {
 public:
@@ -31,6 +35,41 @@ public:
     std::vector<std::string> calls;
     std::vector<int32_t> positions;
     bool shown = false;
+};
+
+// A poll pass that tries the link in the first pause of the code under
+// test and must not get it while that code holds the link.
+class PollDuringPause {
+public:
+    PollDuringPause(RecordingSleeper& sleeper, CPlcLink& link) : m_sleeper(sleeper) {
+        sleeper.SetHook([this, &link] {
+            if (!m_poller.joinable()) {
+                m_poller = std::thread([this, &link] {
+                    uint8_t reply[CPlcLink::kReplyBufferSize] = {};
+                    link.CommandSend(BuildReadRegistersFrame(1, kRegVersion, 1), reply, 7);
+                    m_bDone = true;
+                });
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_FALSE(m_bDone.load());
+        });
+    }
+    ~PollDuringPause() { Finish(); }
+    PollDuringPause(const PollDuringPause&) = delete;
+    PollDuringPause& operator=(const PollDuringPause&) = delete;
+    // Ends the hook and waits for the poll: true when it ran.
+    bool Finish() {
+        m_sleeper.SetHook(nullptr);
+        if (m_poller.joinable()) {
+            m_poller.join();
+        }
+        return m_bDone.load();
+    }
+
+private:
+    RecordingSleeper& m_sleeper;
+    std::thread m_poller;
+    std::atomic<bool> m_bDone{false};
 };
 
 class LinkFrame : public CMainFrameCore {

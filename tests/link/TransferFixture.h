@@ -73,15 +73,7 @@ protected:
         return texts;
     }
     // The logged requests of a function.
-    std::vector<std::vector<uint8_t>> Requests(uint8_t function) const {
-        std::vector<std::vector<uint8_t>> frames;
-        for (const FakePlcRequest& request : plc.Log()) {
-            if (request.frame[1] == function) {
-                frames.push_back(request.frame);
-            }
-        }
-        return frames;
-    }
+    std::vector<std::vector<uint8_t>> Requests(uint8_t function) const { return plc.Requests(function); }
 
     uint8_t m_nRandom = 0x5B;
     std::vector<std::unique_ptr<CQY700Doc>> docs;

@@ -236,6 +236,16 @@ std::vector<FakePlcRequest> FakePlc::Log() const {
     std::lock_guard lock(m_mutex);
     return m_log;
 }
+std::vector<std::vector<uint8_t>> FakePlc::Requests(uint8_t function) const {
+    std::vector<std::vector<uint8_t>> frames;
+    for (const FakePlcRequest& request : Log()) {
+        if (request.frame.size() > 1 && request.frame[1] == function) {
+            frames.push_back(request.frame);
+        }
+    }
+    return frames;
+}
+
 std::vector<uint8_t> FakePlc::Functions() const {
     std::lock_guard lock(m_mutex);
     std::vector<uint8_t> functions;
@@ -562,8 +572,9 @@ std::vector<uint8_t> FakePlc::Answer(const std::vector<uint8_t>& request) {
         std::vector<uint16_t> tail(m_words.begin() + address + static_cast<std::ptrdiff_t>(replaced),
                                    m_words.begin() + static_cast<std::ptrdiff_t>(end));
         std::size_t at = address;
+        const uint16_t mask = m_nSession >= 0 ? static_cast<uint16_t>(m_nSession << 8 | m_nSession) : 0;
         for (std::size_t i = 0; i < sent; ++i) {
-            m_words[at++] = WordAt(request, 9 + 2 * i);
+            m_words[at++] = static_cast<uint16_t>(WordAt(request, 9 + 2 * i) ^ mask);
         }
         for (std::size_t i = 0; i < tail.size() && at < end; ++i) {
             m_words[at++] = tail[i];

@@ -102,6 +102,7 @@ public:
     // --- Log -------------------------------------------------------------------
     std::vector<FakePlcRequest> Log() const;
     std::vector<uint8_t> Functions() const;  // the function byte of each logged request
+    std::vector<std::vector<uint8_t>> Requests(uint8_t function) const;  // the logged frames of a function
     void ClearLog();
     // Waits until the log holds `count` requests; false after the time-out.
     bool WaitForRequests(std::size_t count, int timeoutMs = 5000) const;

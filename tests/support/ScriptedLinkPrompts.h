@@ -89,6 +89,11 @@ public:
         return Next(changePasswords, "the change-password dialog");
     }
 
+    bool ShowAppInstructionList() override {
+        asked.push_back("app instructions");
+        return appInstructionListOk;
+    }
+
     bool AllAnswered() const { return stations.empty() && setPasswords.empty() && changePasswords.empty(); }
 
     std::deque<std::optional<PlcPasswordChoice>> setPasswords;
@@ -103,6 +108,7 @@ public:
     std::function<void(CPlcDocumentDlg&)> documents;
     std::deque<std::optional<int32_t>> stations;
     int cancelSearchAfter = -1;
+    bool appInstructionListOk = true;
     std::vector<int> searchTrials;
     std::vector<std::string> asked;
 
