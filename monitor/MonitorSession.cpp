@@ -1,0 +1,82 @@
+#include "monitor/MonitorSession.h"
+
+#include "app/MainFrameState.h"
+#include "document/QY700Doc.h"
+#include "link/LinkTexts.h"
+#include "link/PlcFrames.h"
+#include "link/PlcPassword.h"
+#include "program/TextHelpers.h"
+
+namespace {
+
+// The PLC's model code, or the text of why it could not be read.
+int32_t ReadPlcModel(CMainFrameState& frame, int32_t& model)
+{
+    CPlcLink* link = frame.ConnectedLink();
+    if (link == nullptr) {
+        return kStrNotConnected;
+    }
+    uint8_t reply[CPlcLink::kReplyBufferSize] = {};
+    const int32_t result = link->CommandSend(BuildReadRegistersFrame(frame.StationByte(), kRegModel, 1), reply, 7);
+    if (result == kLinkCrcError && CPlcLink::IsExceptionReply(reply, 5)) {
+        return kMsgReadPlcModelFailed;
+    }
+    if (result != kLinkOk) {
+        return TransferResultTextId(result);
+    }
+    if (ReplyFunction(reply, 7) != kFnReadRegisters) {
+        return kMsgReadPlcModelFailed;
+    }
+    model = reply[3] << 8 | reply[4];
+    return 0;
+}
+
+} // namespace
+
+int32_t CheckMonitorStart(CMainFrameState& frame)
+{
+    int32_t model = 0;
+    if (const int32_t failure = ReadPlcModel(frame, model); failure != 0) {
+        frame.ShowLinkError(LoadLinkString(failure));
+        return 0;
+    }
+    const bool projectJqx = IsJQXModelCode(static_cast<uint32_t>(frame.m_nModelCode)) != 0;
+    if (projectJqx != (IsJQXModelCode(static_cast<uint32_t>(model)) != 0)) {
+        frame.ShowLinkError(LoadLinkString(kMsgPlcModelMismatch));
+        return 0;
+    }
+    if (frame.m_pDoc == nullptr) {
+        return 1;
+    }
+    CQY700Doc& doc = *frame.m_pDoc;
+    doc.m_strLinkStatus.clear();
+    if (doc.UnlockPlc(UnlockRule::Level1, 0) == 0) {
+        if (!doc.m_strLinkStatus.empty()) {
+            frame.ShowLinkError(doc.m_strLinkStatus);
+        }
+        return 0;
+    }
+    return 1;
+}
+
+bool CPassThread::Start(std::function<void()> pass)
+{
+    if (IsRunning()) {
+        return false;
+    }
+    Join();
+    m_bDone = false;
+    m_thread = std::thread([this, pass = std::move(pass)] {
+        pass();
+        m_bDone = true;
+    });
+    return true;
+}
+
+void CPassThread::Join()
+{
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    m_bDone = true;
+}
