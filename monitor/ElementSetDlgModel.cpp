@@ -1,6 +1,7 @@
 #include "monitor/ElementSetDlgModel.h"
 
 #include "app/MainFrameState.h"
+#include "monitor/ElementRanges.h"
 #include "monitor/PollMap.h"
 #include "platform/CodePage.h"
 #include "platform/TimedLock.h"
@@ -15,34 +16,6 @@
 #include <vector>
 
 namespace {
-
-struct ElementRange {
-    int32_t first;
-    int32_t last;
-};
-
-// The numbers of each letter, on the JQX line and on the other models.
-struct LetterRanges {
-    char letter;
-    std::vector<ElementRange> jqx;
-    std::vector<ElementRange> other;
-};
-
-const std::vector<LetterRanges>& ElementRanges()
-{
-    static const std::vector<LetterRanges> ranges = {
-        {'C', {{0, 99}, {220, 255}}, {{0, 255}}},
-        {'D', {{0, 511}, {8000, 8511}}, {{0, 8511}}},
-        {'M', {{0, 1535}, {8000, 8511}}, {{0, 7679}, {8000, 8511}}},
-        {'S', {{0, 1023}}, {{0, 4095}}},
-        {'T', {{0, 39}, {196, 255}}, {{0, 511}}},
-        {'V', {{0, 15}}, {{0, 15}}},
-        {'Z', {{0, 15}}, {{0, 15}}},
-        {'X', {{0, 377}}, {{0, 377}}},
-        {'Y', {{0, 377}}, {{0, 377}}},
-    };
-    return ranges;
-}
 
 std::string Trimmed(const std::string& text)
 {
@@ -106,36 +79,7 @@ int64_t CElementSetDlgModel::ParseHex(std::string_view digits)
 
 bool CElementSetDlgModel::IsValidElement(std::string text) const
 {
-    text = platform::ToUpperAscii(text);
-    if (text.size() < 2) {
-        return false;
-    }
-    const char letter = text[0];
-    const std::string_view digits = std::string_view(text).substr(1);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return false;
-    }
-    if ((letter == 'X' || letter == 'Y') && digits.find_first_of("89") != std::string_view::npos) {
-        return false;
-    }
-    const int32_t number = ::ParseDecimal(digits);
-    const auto& table = ElementRanges();
-    const auto row = std::find_if(table.begin(), table.end(), [&](const LetterRanges& r) { return r.letter == letter; });
-    if (number < 0 || row == table.end()) {
-        return false;
-    }
-    const std::vector<ElementRange>& ranges = m_frame.m_bJQXModel.load() != 0 ? row->jqx : row->other;
-    if (std::none_of(ranges.begin(), ranges.end(), [&](const ElementRange& r) { return number >= r.first && number <= r.last; })) {
-        return false;
-    }
-    if (letter == 'X' || letter == 'Y') {
-        char three[8];
-        std::snprintf(three, sizeof three, "%c%.3d", letter, number);
-        text = three;
-    }
-    std::vector<std::string> tokens;
-    CMainFrameState::TokenizeStatement(text, tokens);
-    return std::find(tokens.begin(), tokens.end(), text) != tokens.end();
+    return IsElementOfModelLine(std::move(text), m_frame.m_bJQXModel.load() != 0);
 }
 
 bool CElementSetDlgModel::GetCoilAddress(int32_t& address) const

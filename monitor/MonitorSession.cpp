@@ -1,4 +1,5 @@
 #include "monitor/MonitorSession.h"
+#include "monitor/MonitorUnlock.h"
 
 #include "app/MainFrameState.h"
 #include "document/QY700Doc.h"
@@ -45,14 +46,18 @@ int32_t CheckMonitorStart(CMainFrameState& frame)
         frame.ShowLinkError(LoadLinkString(kMsgPlcModelMismatch));
         return 0;
     }
-    if (frame.m_pDoc == nullptr) {
-        return 1;
-    }
-    CQY700Doc& doc = *frame.m_pDoc;
-    doc.m_strLinkStatus.clear();
-    if (doc.UnlockPlc(UnlockRule::Level1, 0) == 0) {
-        if (!doc.m_strLinkStatus.empty()) {
-            frame.ShowLinkError(doc.m_strLinkStatus);
+    return CheckMonitorPassword(frame);
+}
+
+int CheckMonitorPassword(CMainFrameState& frame)
+{
+    // Without a project the unlock is not recorded: every start asks.
+    int32_t unlockedHere = 0;
+    int32_t& unlocked = frame.m_pDoc != nullptr ? frame.m_pDoc->m_bPlcUnlocked : unlockedHere;
+    std::string status;
+    if (UnlockPlcOnLink(frame, UnlockRule::Level1, unlocked, 0, status) == 0) {
+        if (!status.empty()) {
+            frame.ShowLinkError(status);
         }
         return 0;
     }

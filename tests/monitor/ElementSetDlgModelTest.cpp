@@ -167,7 +167,7 @@ TEST_F(ElementSetTest, WritesTheWorkingMemoryWhileSimulating)
     dialog.m_nRadix = CElementSetDlgModel::kHex;
     dialog.m_strValue16 = "00FFFF";
     EXPECT_EQ(dialog.OnWriteValue(), 0);
-    EXPECT_EQ(Image("D5", 16), -1);
+    EXPECT_EQ(frame.m_plcImage.m_dataRegisters[5], -1);
 
     dialog.OnSelChangeWidth(CElementSetDlgModel::kWidth32);
     dialog.m_nRadix = CElementSetDlgModel::kDecimal;
