@@ -283,7 +283,8 @@ void CElementMonitorDlgModel::SetTitles(const std::string& bits, int32_t third, 
 {
     const CResourceTexts* texts = CResourceTexts::GetInstance();
     const auto text = [&](int32_t id) { return texts != nullptr && id != 0 ? texts->LoadString(id) : std::string(); };
-    m_titles = {std::string(), text(kStrRetentiveTitle), bits, text(third), text(fourth)};
+    // Timers and counters show their contact where the others show bits.
+    m_titles = {std::string(), text(kStrRetentiveTitle), wide ? bits : text(kStrContactTitle), text(third), text(fourth)};
     m_widthFifths = wide ? std::array<int32_t, kColumnCount>{0, 1, 3, 1, 1} : std::array<int32_t, kColumnCount>{0, 1, 1, 1, 1};
 }
 
@@ -319,7 +320,6 @@ void CElementMonitorDlgModel::SetUpRows(char kind)
         break;
     case 'T':
         SetTitles(std::string(), kStrSetTitle, kStrCurrentTitle, false);
-        m_titles[2] = CResourceTexts::GetInstance() != nullptr ? CResourceTexts::GetInstance()->LoadString(kStrContactTitle) : "";
         if (jqx) {
             run(0, 40, 'T', 0, 1);
             run(40, 60, 'T', 196, 1);
@@ -329,7 +329,6 @@ void CElementMonitorDlgModel::SetUpRows(char kind)
         break;
     case 'C':
         SetTitles(std::string(), kStrSetTitle, kStrCurrentTitle, false);
-        m_titles[2] = CResourceTexts::GetInstance() != nullptr ? CResourceTexts::GetInstance()->LoadString(kStrContactTitle) : "";
         if (start >= (jqx ? 220 : 200)) {
             run(0, jqx ? 36 : 56, 'C', jqx ? 220 : 200, 1);
         } else {

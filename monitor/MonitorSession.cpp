@@ -1,5 +1,6 @@
 #include "monitor/MonitorSession.h"
 #include "monitor/MonitorUnlock.h"
+#include "monitor/PlcStatusPane.h"
 
 #include "app/MainFrameState.h"
 #include "document/QY700Doc.h"
@@ -49,19 +50,45 @@ int32_t CheckMonitorStart(CMainFrameState& frame)
     return CheckMonitorPassword(frame);
 }
 
-int CheckMonitorPassword(CMainFrameState& frame)
+namespace {
+
+int32_t UnlockForMonitoring(CMainFrameState& frame, UnlockRule rule)
 {
     // Without a project the unlock is not recorded: every start asks.
     int32_t unlockedHere = 0;
     int32_t& unlocked = frame.m_pDoc != nullptr ? frame.m_pDoc->m_bPlcUnlocked : unlockedHere;
     std::string status;
-    if (UnlockPlcOnLink(frame, UnlockRule::Level1, unlocked, 0, status) == 0) {
+    if (UnlockPlcOnLink(frame, rule, unlocked, 0, status) == 0) {
         if (!status.empty()) {
             frame.ShowLinkError(status);
         }
         return 0;
     }
     return 1;
+}
+
+} // namespace
+
+int CheckMonitorPassword(CMainFrameState& frame) { return UnlockForMonitoring(frame, UnlockRule::Level1); }
+
+int32_t CheckElementSetPassword(CMainFrameState& frame)
+{
+    return frame.IsSimulating() ? 1 : UnlockForMonitoring(frame, UnlockRule::Levels1And3);
+}
+
+int32_t PlcStatusTextId(int32_t state)
+{
+    switch (state) {
+    case 0: return kStrPlcStatusNormal;
+    case 1: return kStrPlcStatusError;
+    case 2: return kStrPlcStatusWarning;
+    default: return kStrPlcStatusUnknown;
+    }
+}
+
+std::string PlcStatusTip(const CMainFrameState& frame)
+{
+    return frame.m_nPlcErrorState.load() == 0 ? std::string() : frame.FindErrorText(frame.m_nPlcErrorCode.load());
 }
 
 bool CPassThread::Start(std::function<void()> pass)

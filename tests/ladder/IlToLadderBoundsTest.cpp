@@ -82,6 +82,9 @@ std::vector<Shape> Shapes()
 
 TEST(IlToLadderBounds, AnyShapeConvertsInBoundedMemoryWithTheNetworkFlagged)
 {
+    // The bound is on what the conversions add: the test program's own
+    // pages (its code and the sanitizers' tables) grow with the system.
+    const long before = PeakMiB();
     for (const Shape& shape : Shapes()) {
         std::vector<std::string> texts = {"LD X001", "OUT Y001"};
         texts.insert(texts.end(), shape.texts.begin(), shape.texts.end());
@@ -94,7 +97,7 @@ TEST(IlToLadderBounds, AnyShapeConvertsInBoundedMemoryWithTheNetworkFlagged)
         EXPECT_EQ(unit.m_compiledNetworks[1].error, 1) << shape.name;
         EXPECT_EQ(unit.m_compiledNetworks[1].texts.size(), shape.texts.size()) << shape.name;
         EXPECT_EQ(unit.m_compiledNetworks[2].error, 0) << shape.name;
-        EXPECT_LT(PeakMiB(), 256) << shape.name;
+        EXPECT_LT(PeakMiB() - before, 128) << shape.name;
     }
 }
 
