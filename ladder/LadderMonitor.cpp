@@ -3,6 +3,7 @@
 
 #include "app/MainFrameCore.h"
 #include "document/QY700Doc.h"
+#include "ladder/LadderMonitor.h"
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderRung.h"
 #include "ladder/LadderViewCore.h"
@@ -19,6 +20,10 @@ bool IsWideInstruction(const std::string& mnemonic)
 }
 
 } // namespace
+
+void CLadderMonitorClient::OnMonitorStart() { m_view.OnMonitorStart(); }
+void CLadderMonitorClient::UpdateMonitorElements() { m_view.UpdateMonitorElements(); }
+void CLadderMonitorClient::OnMonitorValues(const std::vector<MonitorResult>& values) { m_view.OnMonitorValues(values); }
 
 void CLadderViewCore::OnMonitorStart()
 {

@@ -12,7 +12,7 @@
 #include "app/DrawContext.h"
 #include "ladder/LadderPainter.h"
 #include "ladder/LadderValueSource.h"
-#include "monitor/MonitorSession.h"
+#include "ladder/LadderMonitor.h"
 
 #include <cstdint>
 #include <optional>
@@ -112,7 +112,7 @@ private:
     CLadderViewCore& m_view;
 };
 
-class CLadderViewCore : public IMonitorClient {
+class CLadderViewCore {
 public:
     explicit CLadderViewCore(CMainFrameCore& frame);
     virtual ~CLadderViewCore();
@@ -255,10 +255,10 @@ public:
 
     // --- online monitoring (LadderMonitor.cpp) -----------------------------------
     // Starts monitoring after the PLC checks, or stops it.
-    void OnMonitorStart() override;
+    void OnMonitorStart();
     // The visible rows' elements and statements to the worker.
-    void UpdateMonitorElements() override;
-    void OnMonitorValues(const std::vector<MonitorResult>& values) override;
+    void UpdateMonitorElements();
+    void OnMonitorValues(const std::vector<MonitorResult>& values);
     // The visible rows' requests: elements sorted without repeats, and the
     // operand expressions the worker reads whole.
     void CollectMonitorElements(std::vector<std::string>& elements, std::vector<std::string>& statements);
@@ -268,6 +268,7 @@ public:
     static int32_t FindInsertPosition(const std::vector<std::string>& list, const std::string& text);
     bool m_bDoubleWordBox = false;  // the cells of a 32-bit or real box or comparison
     bool m_bMulBox = false;         // the cells of a MUL box: its product is 32 bits
+    CLadderMonitorClient m_monitorClient{*this};
 
     // Members of the view, as the editor's parts share them.
     int32_t m_nMessageCode = 0;

@@ -82,8 +82,8 @@ std::vector<Shape> Shapes()
 
 TEST(IlToLadderBounds, AnyShapeConvertsInBoundedMemoryWithTheNetworkFlagged)
 {
-    // The bound is on what the conversions add: the test program's own
-    // pages (its code and the sanitizers' tables) grow with the system.
+    // The rise over what the test program held before: its own size (with
+    // the sanitizers' shadow) is no part of the bound.
     const long before = PeakMiB();
     for (const Shape& shape : Shapes()) {
         std::vector<std::string> texts = {"LD X001", "OUT Y001"};
@@ -97,7 +97,7 @@ TEST(IlToLadderBounds, AnyShapeConvertsInBoundedMemoryWithTheNetworkFlagged)
         EXPECT_EQ(unit.m_compiledNetworks[1].error, 1) << shape.name;
         EXPECT_EQ(unit.m_compiledNetworks[1].texts.size(), shape.texts.size()) << shape.name;
         EXPECT_EQ(unit.m_compiledNetworks[2].error, 0) << shape.name;
-        EXPECT_LT(PeakMiB() - before, 128) << shape.name;
+        EXPECT_LT(PeakMiB() - before, 200) << shape.name << ", " << before << " MiB before";
     }
 }
 

@@ -151,7 +151,7 @@ TEST_F(LadderMonitorTest, PollsAndShowsTheValues)
     plc.SetRegister(17208, 321);
     std::vector<std::vector<MonitorResult>> posted;
     frame.m_postMonitorResults = [&](std::vector<MonitorResult> results) { posted.push_back(std::move(results)); };
-    frame.m_monitorClients[kEditorLadder] = &view;
+    frame.m_monitorClients[kEditorLadder] = &view.m_monitorClient;
     frame.m_nEditorKind = kEditorLadder;
     frame.ToggleEditorMonitoring();
     ASSERT_TRUE(frame.IsMonitoring());
