@@ -70,17 +70,10 @@ void CLadderViewCore::OnMonitorValues(const std::vector<MonitorResult>& values)
 
 void CLadderViewCore::CollectMonitorElements(std::vector<std::string>& elements, std::vector<std::string>& statements)
 {
-    m_pProgram = GetProgram();
-    if (m_pProgram == nullptr) {
+    if (!TakeUnitGeometry() || m_nWidestRung < 0) {
         return;
     }
     CLadderProgram& unit = *m_pProgram;
-    m_pComments = GetCommentStore();
-    m_nRowHeightFactor = unit.m_bShowElementComments ? 2 : 1;
-    m_nWidestRung = unit.MeasureRungWidths();
-    if (m_nWidestRung < 0) {
-        return;
-    }
     LayoutRows(unit.m_bShowElementComments != 0, unit.m_bShowLineComments != 0, unit.m_bShowOutputComments != 0);
     // The rows between the client area's top and bottom edges.
     const DrawRect client = ClientRect();
@@ -145,6 +138,18 @@ void CLadderViewCore::CollectCellElements(std::vector<std::string>& elements, st
     if (kind == kCellBoxLast || kind == kCellCompareSecond) {
         m_bDoubleWordBox = false;
     }
+}
+
+bool CLadderViewCore::TakeUnitGeometry()
+{
+    m_pProgram = GetProgram();
+    if (m_pProgram == nullptr) {
+        return false;
+    }
+    m_pComments = GetCommentStore();
+    m_nRowHeightFactor = m_pProgram->m_bShowElementComments ? 2 : 1;
+    m_nWidestRung = m_pProgram->MeasureRungWidths();
+    return true;
 }
 
 int32_t CLadderViewCore::FindInsertPosition(const std::vector<std::string>& list, const std::string& text)

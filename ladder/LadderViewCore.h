@@ -269,6 +269,9 @@ public:
     bool m_bDoubleWordBox = false;  // the cells of a 32-bit or real box or comparison
     bool m_bMulBox = false;         // the cells of a MUL box: its product is 32 bits
     CLadderMonitorClient m_monitorClient{*this};
+    // The shown unit, its comments, row height and widest rung taken as the
+    // drawing and the collecting start; false without a unit.
+    bool TakeUnitGeometry();
 
     // Members of the view, as the editor's parts share them.
     int32_t m_nMessageCode = 0;

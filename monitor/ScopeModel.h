@@ -4,27 +4,16 @@
 // drawing (panel, plot, grid lines, trace points, label texts, the two
 // arrows that stretch the time window). The window paints what this gives.
 
+#include "app/DrawContext.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
-struct ScopePoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    bool operator==(const ScopePoint&) const = default;
-};
-
-struct ScopeRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-    int32_t Width() const { return right - left; }
-    int32_t Height() const { return bottom - top; }
-    bool Contains(ScopePoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-};
+using ScopePoint = DrawPoint;
+using ScopeRect = DrawRect;
 
 struct ScopeLabel {
     std::string text;
