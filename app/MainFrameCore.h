@@ -303,9 +303,21 @@ public:
     // The window side of the link's commands: the active editor's
     // monitoring switch (it starts or stops), a line of the ladder editor's
     // unit, the simulator's start of a run.
-    virtual void ToggleEditorMonitoring() {}
+    virtual void ToggleEditorMonitoring();
     virtual void SelectLadderLine(int32_t /*line*/) {}
     virtual void PrepareSimulationRun() {}
+
+    // --- Monitoring (monitor/MonitorCommands.cpp) ---------------------------------
+    // An editor started monitoring: the worker is made on the frame's link.
+    void StartMonitorWorker();
+    // The 100 ms poll tick: the editor's visible elements, then the next
+    // pass once the last one ended; after monitoring stopped, the worker's end.
+    void OnMonitorTimer();
+    void StopMonitorWorker();
+    // A pass's values, on the window's thread: to the editor that monitors.
+    void RelayMonitorResults(const std::vector<MonitorResult>& results);
+    // A failed pass: monitoring stops through the editor, then the text.
+    void OnMonitorFailure(const std::string& text);
 
 protected:
     // The window side. Editor windows: one per kind at most.

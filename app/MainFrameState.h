@@ -3,6 +3,7 @@
 // window: flags, the open document, the link, and the statement helpers.
 // The Qt main frame derives from it; tests make their own.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -19,6 +20,8 @@
 #include "document/ProjectRecords.h"
 #include "link/PlcLink.h"
 #include "monitor/MonitorResult.h"
+#include "monitor/MonitorSession.h"
+#include "monitor/MonitorWorker.h"
 #include "monitor/ValueTable.h"
 #include "platform/Clock.h"
 #include "platform/LocalTime.h"
@@ -255,6 +258,20 @@ public:
     // --- End of the link's members.
 
     // --- Monitoring.
+    // The worker while online monitoring runs and the thread of its pass.
+    // The editors that monitor, by editor kind (each set by its window; not
+    // owned); the current editor's is the one that monitors. A failed
+    // pass's text goes to m_postMonitorFailure, which the frame turns into
+    // a queued call.
+    std::unique_ptr<CMonitorWorker> m_pMonitorWorker;
+    CPassThread m_pollThread;
+    std::array<IMonitorClient*, 4> m_monitorClients{};
+    MonitorFailureSink m_postMonitorFailure;
+    IMonitorClient* MonitorClient() const
+    {
+        return m_nEditorKind >= 0 && m_nEditorKind < 4 ? m_monitorClients[static_cast<std::size_t>(m_nEditorKind)]
+                                                       : nullptr;
+    }
     // --- End of monitoring's members.
 
     // --- The simulator.

@@ -14,6 +14,7 @@
 #include "ladder/LadderCopyFile.h"
 #include "ladder/LadderPainter.h"
 #include "ladder/LadderValueSource.h"
+#include "ladder/LadderMonitor.h"
 
 #include <cstdint>
 #include <functional>
@@ -327,6 +328,26 @@ public:
     void ClearMonitorValues();
     const MonitorValueList& MonitorValues() const { return m_monitorValues; }
     const MonitorValueList& PreviousMonitorValues() const { return m_prevMonitorValues; }
+
+    // --- online monitoring (LadderMonitor.cpp) -----------------------------------
+    // Starts monitoring after the PLC checks, or stops it.
+    void OnMonitorStart();
+    // The visible rows' elements and statements to the worker.
+    void UpdateMonitorElements();
+    void OnMonitorValues(const std::vector<MonitorResult>& values);
+    // The visible rows' requests: elements sorted without repeats, and the
+    // operand expressions the worker reads whole.
+    void CollectMonitorElements(std::vector<std::string>& elements, std::vector<std::string>& statements);
+    void CollectCellElements(std::vector<std::string>& elements, std::vector<std::string>& statements,
+                             const std::string& text, int32_t kind);
+    // Where the text belongs in the sorted list; -1 when it is there.
+    static int32_t FindInsertPosition(const std::vector<std::string>& list, const std::string& text);
+    bool m_bDoubleWordBox = false;  // the cells of a 32-bit or real box or comparison
+    bool m_bMulBox = false;         // the cells of a MUL box: its product is 32 bits
+    CLadderMonitorClient m_monitorClient{*this};
+    // The shown unit, its comments, row height and widest rung taken as the
+    // drawing and the collecting start; false without a unit.
+    bool TakeUnitGeometry();
 
     // Members of the view, as the editor's parts share them.
     int32_t m_nMessageCode = 0;

@@ -78,14 +78,10 @@ void CLadderViewCore::OnDraw(CDrawContext& dc)
     }
     m_painter.m_pen = DrawPen::Solid(kDrawBlack, 1);
     RecreateFont(400);
-    m_pProgram = GetProgram();
-    if (m_pProgram == nullptr) {
+    if (!TakeUnitGeometry()) {
         return;
     }
     CLadderProgram& unit = *m_pProgram;
-    m_pComments = GetCommentStore();
-    m_nRowHeightFactor = unit.m_bShowElementComments ? 2 : 1;
-    m_nWidestRung = unit.MeasureRungWidths();
     if (m_nWidestRung < 0 || dc.IsPrinting() || m_bPrinting) {
         return;
     }

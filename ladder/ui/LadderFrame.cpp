@@ -17,12 +17,16 @@ CLadderFrame::CLadderFrame(CMainFrame& frame) : CEditorFrame(frame, kEditorLadde
     m_pView->SetCommandRunner([&frame](int command) { frame.RunCommand(command); });
     setWidget(m_pView);
     frame.m_pActiveLadderLists = this;
+    frame.m_monitorClients[kEditorLadder] = &m_pView->m_monitorClient;
 }
 
 CLadderFrame::~CLadderFrame()
 {
     if (GetMainFrame().m_pActiveLadderLists == this) {
         GetMainFrame().m_pActiveLadderLists = nullptr;
+    }
+    if (GetMainFrame().m_monitorClients[kEditorLadder] == &m_pView->m_monitorClient) {
+        GetMainFrame().m_monitorClients[kEditorLadder] = nullptr;
     }
 }
 

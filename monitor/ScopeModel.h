@@ -1,0 +1,86 @@
+#pragma once
+// The trend display of the graph monitor without its window: a time
+// window of samples of up to eight channels, and the geometry of the
+// drawing (panel, plot, grid lines, trace points, label texts, the two
+// arrows that stretch the time window). The window paints what this gives.
+
+#include "app/DrawContext.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+using ScopePoint = DrawPoint;
+using ScopeRect = DrawRect;
+
+struct ScopeLabel {
+    std::string text;
+    ScopePoint at;
+    int32_t align = 0;  // -1 left, 0 centre, 1 right
+};
+
+class CScopeModel {
+public:
+    static constexpr int32_t kChannels = 8;
+    static constexpr uint32_t kWhite = 0xFFFFFFu;
+    enum Arrow : int32_t { kNoArrow = -1, kRightArrow = 2, kLeftArrow = 3 };
+
+    // --- samples ------------------------------------------------------------------
+    // One sample of all eight channels; samples older than the window go.
+    void AddSample(double time, const std::array<double, kChannels>& values);
+    void Clear();
+    std::size_t SampleCount() const { return m_times.size(); }
+    double OldestTime() const { return m_times.empty() ? 0.0 : m_times.front(); }
+    double NewestTime() const { return m_times.empty() ? 0.0 : m_times.back(); }
+
+    // --- channels -------------------------------------------------------------------
+    int32_t AddChannel(uint32_t color);
+    int32_t RemoveChannel(int32_t index);
+    int32_t SetChannelColor(int32_t index, uint32_t color);
+    int32_t ChannelCount() const { return m_nChannels; }
+    uint32_t ChannelColor(int32_t index) const { return m_colors[static_cast<std::size_t>(index)]; }
+
+    // --- scale and window --------------------------------------------------------------
+    double Span() const { return m_dSpan; }
+    double Top() const { return m_dTop; }
+    void SetTop(double top) { m_dTop = top; }
+    void SetSpan(double span) { m_dSpan = span; }
+
+    // --- geometry -----------------------------------------------------------------------
+    void SetClientSize(int32_t width, int32_t height);
+    const ScopeRect& Panel() const { return m_panel; }
+    const ScopeRect& Plot() const { return m_plot; }
+    int32_t ZeroLine() const;
+    // The horizontal grid lines (the zero line first) and the vertical ones.
+    std::vector<int32_t> HorizontalGridLines() const;
+    std::vector<int32_t> VerticalGridLines() const;
+    // The points of a channel's trace, held 2 pixels inside the plot.
+    std::vector<ScopePoint> TracePoints(int32_t channel) const;
+    std::array<ScopePoint, 3> ArrowCorners(int32_t arrow) const;
+    // The arrow under a point, kNoArrow for none.
+    int32_t ArrowAt(ScopePoint point) const;
+    // A click: the right arrow lengthens the window by 0.1 s, the left one
+    // shortens it, never below 0.1 s. True when the span changed.
+    bool OnClick(ScopePoint point);
+
+    // --- labels --------------------------------------------------------------------------
+    // A curve's value as a label: 0.1, 12, 2K, 3M, 1G.
+    static std::string FormatValue(double value);
+    std::vector<ScopeLabel> TimeLabels() const;
+    // The middle, minimum and maximum labels of curve `index` of `count`.
+    std::vector<ScopeLabel> CurveLabels(int32_t index, int32_t count, double minimum, double maximum) const;
+
+private:
+    std::deque<double> m_times;
+    std::array<std::deque<double>, kChannels> m_values;
+    std::array<uint32_t, kChannels> m_colors{kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite};
+    int32_t m_nChannels = 0;
+    double m_dSpan = 5.0;
+    double m_dTop = 100.0;
+    int32_t m_nZeroPos = 100;
+    int32_t m_nZeroRange = 200;
+    ScopeRect m_panel;
+    ScopeRect m_plot;
+};
