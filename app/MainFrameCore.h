@@ -168,6 +168,22 @@ public:
     bool CanReplace() const;
     bool CanListFind() const;
 
+    // --- The project's reports and texts (document/DocumentCommands.cpp) --------
+    // P-label aliases (33003): a project with a program, not in sync-update.
+    bool CanEditAliases() const;
+    // The memory program (32819): editing allowed and no program locked by
+    // its own password; the compile-all runs first, true when it went
+    // through every program.
+    bool CanShowMemoryProgram() const;
+    bool PrepareMemoryProgram();
+    // Project information (32750): a project with a file path.
+    bool CanShowProjectInfo() const;
+    // Removes the comments of elements no program uses (32751), after asking.
+    void OnDeleteUnusedComments();
+    // Converts the project's texts and the print header and footer texts to
+    // Big5 (33007), after offering to save; true when they were converted.
+    bool OnConvertTextsToBig5();
+
     // --- What the document asks -------------------------------------------------
     void ShowMessage(const std::string& text) override;
     void ShowMessageById(int32_t id);

@@ -51,6 +51,8 @@ public:
     virtual void ShowMessage(const std::string& text, const std::string& caption = {}) = 0;
     // Yes, No and Cancel with a question icon.
     virtual PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption) = 0;
+    // OK and Cancel with a question icon; true for OK.
+    virtual bool AskOkCancel(const std::string& /*text*/) { return false; }
 
     // File choices with a filter in the form "text|pattern|...||"; nothing
     // when cancelled. The open choice takes an existing file only; the save

@@ -101,6 +101,8 @@ protected:
     void FocusMainFrame() override;
     void SelectEditorLine(int32_t kind, int32_t line) override;
     void RevealEditorCursor(int32_t kind) override;
+    // The project's report lists (document/ui/DocumentCommandsUi.cpp).
+    void OpenUsedElementList() override;
     // The link's window side (link/ui/LinkCommandsUi.cpp).
     void ShowLinkMessage(const std::string& text) override;
 
@@ -115,6 +117,9 @@ private:
     // Each subsystem defines its own commands in its own ui folder, in a
     // file named <Subsystem>CommandsUi.cpp.
     void DefineDocumentCommands();
+    void DefineReportCommands();
+    // After a Big5 conversion: offers to show the project's texts as Big5.
+    void OfferBig5Display();
     void DefineDeviceMemoryCommands();
     void DefinePrintCommands();
     void DefineLadderCommands();

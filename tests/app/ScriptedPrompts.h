@@ -24,6 +24,11 @@ public:
         questions.push_back(platform::GbkToUtf8(text));
         return Next(answers, PromptAnswer::Cancel, "a Yes/No/Cancel question");
     }
+    // OK is a Yes of the script.
+    bool AskOkCancel(const std::string& text) override {
+        questions.push_back(platform::GbkToUtf8(text));
+        return Next(answers, PromptAnswer::Cancel, "an OK/Cancel question") == PromptAnswer::Yes;
+    }
     std::optional<std::string> AskOpenPath(const std::string& filter, const std::string&) override {
         filters.push_back(platform::GbkToUtf8(filter));
         return Next(openPaths, std::optional<std::string>{}, "an open dialog");
