@@ -11,14 +11,15 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QFormLayout>
-#include <QMessageBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,6 +81,8 @@ CUsedElementListDlg::CUsedElementListDlg(CMainFrameCore& frame, QWidget* parent)
     m_pType->setEditable(true);
     m_pType->setInsertPolicy(QComboBox::NoInsert);
     m_pType->lineEdit()->setMaxLength(kTypeFieldCharacters);
+    m_pType->setMinimumContentsLength(kTypeFieldCharacters + 2);
+    m_pType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (const UsedElementType& type : UsedElementTypes()) {
         m_pType->addItem(QString(QChar::fromLatin1(type.cLetter)));
     }
@@ -134,7 +137,9 @@ void CUsedElementListDlg::showEvent(QShowEvent* event) {
     const QString name = LoadQString(kStrElement);
     const QString used = LoadQString(kStrUsed);
     const QString covered = LoadQString(kStrCovered);
-    m_pList->InsertColumn(kColumnName, name, Qt::AlignLeft, HeadingWidth(m_pList, name));
+    // Wide enough for the longest element name too.
+    const int nameWidth = std::max(HeadingWidth(m_pList, name), HeadingWidth(m_pList, QStringLiteral("M8511")));
+    m_pList->InsertColumn(kColumnName, name, Qt::AlignLeft, nameWidth);
     m_pList->InsertColumn(kColumnComment, LoadQString(kStrComment), Qt::AlignLeft, m_pList->viewport()->width() / 2);
     m_pList->InsertColumn(kColumnNamed, used, Qt::AlignCenter, HeadingWidth(m_pList, used));
     m_pList->InsertColumn(kColumnCovered, covered, Qt::AlignCenter, HeadingWidth(m_pList, covered));
@@ -153,8 +158,9 @@ void CUsedElementListDlg::OnGotoElement() {
     m_pType->setEditText(typed);
     if (result.nTopRow >= 0) {
         // The row at the top, as far as the list scrolls; not selected.
-        QScrollBar* bar = m_pList->verticalScrollBar();
-        bar->setValue(std::min(result.nTopRow, bar->maximum()));
+        // The rows of a type just switched to are laid out first.
+        m_pList->doItemsLayout();
+        m_pList->scrollTo(m_pList->model()->index(result.nTopRow, kColumnName), QAbstractItemView::PositionAtTop);
     }
     if (result.nMessage != 0) {
         ShowDialogMessage(this, result.nMessage);
@@ -266,6 +272,8 @@ void CPLabelAliasDlg::accept() {
         QMessageBox box(QMessageBox::Warning, LoadQString(kStrAliasTitle), ToQString(MessageText(check)),
                         QMessageBox::Ok, this);
         box.exec();
+        // The rows of a type just switched to are laid out first.
+        m_pList->doItemsLayout();
         m_pList->scrollTo(m_pList->model()->index(check.nRow, kColumnAlias));
         return;
     }
