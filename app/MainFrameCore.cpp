@@ -25,16 +25,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 // A filter string of the resource library with both places filled.
-std::string ProjectFilter(int32_t id) {
-    const std::string format = LoadDocumentString(id);
-    std::string filter;
-    std::size_t from = 0;
-    for (std::size_t at = format.find("%s"); at != std::string::npos; at = format.find("%s", from)) {
-        filter.append(format, from, at - from).append(kProjectPattern);
-        from = at + 2;
-    }
-    return filter.append(format, from);
-}
+std::string ProjectFilter(int32_t id) { return FormatDocumentString(id, kProjectPattern); }
 
 // The new-project dialog's program kinds as editor kinds.
 int32_t EditorKindOfChoice(int32_t choice) {

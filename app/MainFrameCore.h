@@ -256,6 +256,21 @@ public:
     // A line counted over the instruction lists of all programs in list
     // order: its program becomes current and its editor shows the line.
     void OnGoToGlobalLine(int32_t line);
+    // --- The project's reports and texts (document/DocumentCommands.cpp) --------
+    // P-label aliases (33003): a project with a program, not in sync-update.
+    bool CanEditAliases() const;
+    // The memory program (32819): editing allowed and no program locked by
+    // its own password; the compile-all runs first, true when it went
+    // through every program.
+    bool CanShowMemoryProgram() const;
+    bool PrepareMemoryProgram();
+    // Project information (32750): a project with a file path.
+    bool CanShowProjectInfo() const;
+    // Removes the comments of elements no program uses (32751), after asking.
+    void OnDeleteUnusedComments();
+    // Converts the project's texts and the print header and footer texts to
+    // Big5 (33007), after offering to save; true when they were converted.
+    bool OnConvertTextsToBig5();
 
     // --- What the document asks -------------------------------------------------
     void ShowMessage(const std::string& text) override;

@@ -1,11 +1,15 @@
 // The shared dialogs on the largest projects: list find of an element used
-// 1000 times in 16000 steps of instruction-list and ladder programs.
+// 1000 times in 16000 steps of instruction-list and ladder programs; the
+// used-element list of a project whose every element is commented, filled
+// for D (8512 rows) and M (8192), and one type switch (save and fill).
 
 #include "app/MainFrameState.h"
 #include "document/ListFind.h"
 #include "document/QY700Doc.h"
+#include "document/UsedElementList.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
+#include "program/CommentStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,5 +67,44 @@ void BM_ListFind(benchmark::State& state) {
     state.counters["uses"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_ListFind)->Unit(benchmark::kMillisecond);
+
+// Every row of the D and M lists of the larger models commented.
+struct CommentedProject {
+    CommentedProject() {
+        constexpr int kTypeM = 2;
+        constexpr int kTypeD = 6;
+        for (int n = 0; n < 8512; ++n) {
+            store.SetCommentById(kTypeD, n, "pressure of line " + std::to_string(n));
+            if (n < 7680 || n >= 8000) {
+                store.SetCommentById(kTypeM, n, "relay of step " + std::to_string(n));
+            }
+        }
+    }
+    CMainFrameState frame;
+    CCommentStore store;
+};
+
+void BM_UsedElementList(benchmark::State& state) {
+    CommentedProject project;
+    CUsedElementListModel model(project.frame);
+    model.m_pComments = &project.store;
+    const int32_t type = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        if (type < 0) {
+            state.PauseTiming();
+            model.m_nType = 6;
+            model.FillList(6);
+            state.ResumeTiming();
+            model.OnTypeChange(2);  // save the D rows, fill M
+        } else {
+            model.m_nType = type;
+            model.FillList(type);
+        }
+        benchmark::DoNotOptimize(model.m_list.GetRowCount());
+    }
+    state.counters["rows"] = model.m_list.GetRowCount();
+}
+// D fill, M fill, and the switch from D to M.
+BENCHMARK(BM_UsedElementList)->Arg(6)->Arg(2)->Arg(-1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -221,16 +221,8 @@ int32_t CQY700Doc::CheckProgramConvertible()
 
 int32_t CQY700Doc::CollectUnallocatedIo(NameList& unallocated) const
 {
-    NameList named, covered;
-    CollectUsedElements(named, covered);
-    // The named elements, then the covered ones they lack.
-    NameList merged = named;
-    for (const std::string& name : covered)
-        if (FindSortedInsertIndex(named, name) != -1)
-            merged.push_back(name);
-
     bool found = false;
-    for (const std::string& name : merged) {
+    for (const std::string& name : CollectMergedUsedElements()) {
         if (name.size() < 2 || (name[0] != 'X' && name[0] != 'Y'))
             continue;
         const std::optional<int64_t> number = platform::ParseInteger(std::string_view(name).substr(1), 8);

@@ -31,5 +31,7 @@ enum DocumentStringId : int32_t {
 
 // The string resource (code-page bytes); empty without a resource module.
 std::string LoadDocumentString(int32_t id);
+// The string resource with every "%s" replaced by the value.
+std::string FormatDocumentString(int32_t id, const std::string& value);
 // The name the user sees for a PLC model code.
 std::string FindModelName(int32_t code);

@@ -176,6 +176,15 @@ public:
     // unit nor a module provides; 0 when it appended any, else 1.
     int32_t CollectUnallocatedIo(NameList& unallocated) const;
 
+    // --- Project texts (ProjectTexts.cpp) ----------------------------------------
+    // The elements the programs name, then the covered ones they lack.
+    NameList CollectMergedUsedElements() const;
+    // Keeps the comments of the elements the programs name or cover only.
+    void DeleteUnusedComments();
+    // The project's texts from GB2312 to Big5: program names, the comment
+    // texts of instruction-list and ladder units, element comments, aliases.
+    void ConvertProjectTexts();
+
     // --- Program kind conversions (ProgramConversion.cpp) ---------------------
     // Each works on the current entry: the new unit is built first and takes
     // the entry's place only when the conversion succeeded, with the old

@@ -106,6 +106,8 @@ protected:
     void RevealEditorCursor(int32_t kind) override;
     void OpenParameterDialog() override;
     void ShowCompareResult(const CCompareResultDlgModel& result) override;
+    // The project's report lists (document/ui/DocumentCommandsUi.cpp).
+    void OpenUsedElementList() override;
     // The link's window side (link/ui/LinkCommandsUi.cpp).
     void ShowLinkMessage(const std::string& text) override;
     // The timers on QTimers; the active editor's part in monitoring.
@@ -130,6 +132,9 @@ private:
     // Each subsystem defines its own commands in its own ui folder, in a
     // file named <Subsystem>CommandsUi.cpp.
     void DefineDocumentCommands();
+    void DefineReportCommands();
+    // After a Big5 conversion: offers to show the project's texts as Big5.
+    void OfferBig5Display();
     void DefineDeviceMemoryCommands();
     void DefinePrintCommands();
     void DefineLadderCommands();

@@ -63,6 +63,7 @@ bool CQY700App::InitInstance(const std::string& programDir, const QStringList& a
         m_strProgramDir.push_back('/');
     }
     ReadRecentProjects();
+    ReadProjectCodePageSetting();
     if (!LoadResourceLibrary()) {
         return false;
     }

@@ -1,12 +1,21 @@
 #include "app/ui/UiText.h"
 
+#include "app/ui/QY700App.h"
 #include "program/ResourceTexts.h"
+
+#include <QSettings>
 
 #include <atomic>
 
 namespace {
 
 std::atomic<platform::CodePage> g_projectCodePage{platform::CodePage::Gbk};
+
+constexpr const char* kCodePageKey = "Settings/ProjectCodePage";
+
+QSettings Profile() {
+    return QSettings(QString::fromLatin1(CQY700App::kSettingsFolder), QString::fromLatin1(CQY700App::kSettingsName));
+}
 
 } // namespace
 
@@ -22,6 +31,16 @@ QString LoadQString(int id) {
 void SetProjectCodePage(platform::CodePage page) { g_projectCodePage = page; }
 
 platform::CodePage ProjectCodePage() { return g_projectCodePage; }
+
+void ReadProjectCodePageSetting() {
+    const int page = Profile().value(QString::fromLatin1(kCodePageKey), static_cast<int>(platform::CodePage::Gbk)).toInt();
+    SetProjectCodePage(page == static_cast<int>(platform::CodePage::Big5) ? platform::CodePage::Big5
+                                                                          : platform::CodePage::Gbk);
+}
+
+void WriteProjectCodePageSetting() {
+    Profile().setValue(QString::fromLatin1(kCodePageKey), static_cast<int>(ProjectCodePage()));
+}
 
 QString ProjectToQString(std::string_view bytes) {
     return QString::fromStdString(platform::ToUtf8(bytes, ProjectCodePage()));

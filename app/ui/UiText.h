@@ -21,4 +21,7 @@ QString LoadQString(int id);
 void SetProjectCodePage(platform::CodePage page);
 platform::CodePage ProjectCodePage();
 QString ProjectToQString(std::string_view bytes);
+// The choice kept in the user's settings between runs.
+void ReadProjectCodePageSetting();
+void WriteProjectCodePageSetting();
 std::string ProjectFromQString(const QString& text);

@@ -14,6 +14,7 @@ public:
 
     void ShowMessage(const std::string& text, const std::string& caption) override;
     PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption) override;
+    bool AskOkCancel(const std::string& text) override;
     std::optional<std::string> AskOpenPath(const std::string& filter, const std::string& initialPath) override;
     std::optional<std::string> AskSavePath(const std::string& filter) override;
     std::optional<NewProjectChoice> AskNewProject(const std::string& programDir) override;

@@ -221,7 +221,10 @@ TEST_F(ProjectTreeTest, PaletteClicksOutsideTheFbdEditorChangeNothing) {
         SelectItem(data);
         frame->OnTreeSelect();
         frame->OnTreeContextMenu();
-        frame->OnTreeDoubleClick(data);
+        // The comments item opens the used-element list, a window of its own.
+        if (data != kTreeComments) {
+            frame->OnTreeDoubleClick(data);
+        }
     }
     frame->OnTreeDoubleClick(2502); // a block that does not exist
     frame->OnTreeDoubleClick(-1);
