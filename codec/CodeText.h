@@ -57,7 +57,7 @@ public:
     }
 
 private:
-    char m_text[kCapacity] = {};
+    char m_text[kCapacity];  // only the first m_length characters are ever read
     size_t m_length = 0;
     bool m_overflow = false;
 };

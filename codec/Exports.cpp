@@ -56,9 +56,17 @@ int ParseBooleanStatement(const char* statement, char* output) {
     }
 }
 
+// Counts without handing the words out: compiles call this for every line.
 int GetInstSetNum(const char* statement) {
-    char scratch[kCodeBufferSize] = {};
-    return ParseBooleanStatement(statement, scratch);
+    try {
+        if (statement == nullptr) {
+            return korrib::kNoFirstToken;
+        }
+        korrib::CodeText words;
+        return korrib::ParseStatement(BoundedStatement(statement), words);
+    } catch (...) {
+        return korrib::kStatementRefused;
+    }
 }
 
 int CodeToBoolean(const unsigned char* nibbles, int wordCount, char* output) {

@@ -7,12 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <optional>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/MainFrameState.h"
 #include "codec/Korrib.h"
@@ -153,27 +149,18 @@ bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 
 // --- Unit bodies -----------------------------------------------------------
 
-// The whole file, or nothing when it cannot be read or is no plain file.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info {};
-    bool readable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    std::vector<uint8_t> bytes(readable ? static_cast<std::size_t>(info.st_size) : 0);
-    for (std::size_t done = 0; readable && done < bytes.size();) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        readable = n > 0;
-        done += readable ? static_cast<std::size_t>(n) : 0;
+// Hands a streamed project to the new file that replaces the old one.
+class CReplacementSink final : public CByteSink {
+public:
+    explicit CReplacementSink(platform::ReplacementFile& file) : m_file(file) {}
+    bool Write(std::span<const uint8_t> bytes) override
+    {
+        return m_file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     }
-    ::close(fd);
-    if (!readable)
-        return std::nullopt;
-    return bytes;
-}
+
+private:
+    platform::ReplacementFile& m_file;
+};
 
 // Point numbers far beyond any chain would overflow when the chain is
 // renumbered or a module removed.
@@ -332,8 +319,16 @@ void ProjectSettings::ApplyTo(CMainFrameState& frame) const
 
 bool CQY700Doc::WriteProject(const ProjectSettings& s, std::vector<uint8_t>& bytes)
 {
-    g_nProjectFileVersion = kCurrentProjectFileVersion;
     CByteWriter out;
+    if (!WriteProject(s, out))
+        return false;
+    bytes = out.TakeBytes();
+    return true;
+}
+
+bool CQY700Doc::WriteProject(const ProjectSettings& s, CByteWriter& out)
+{
+    g_nProjectFileVersion = kCurrentProjectFileVersion;
     m_header = ProjectFileHeader::Make(static_cast<uint16_t>(kCurrentProjectFileVersion),
                                        static_cast<int32_t>(m_programs.size()), m_nCurProgram);
     m_header.Write(out);
@@ -434,8 +429,6 @@ bool CQY700Doc::WriteProject(const ProjectSettings& s, std::vector<uint8_t>& byt
     out.WriteInt32(static_cast<int32_t>(s.valueTables.size()));
     for (const ValueTableSlot& slot : s.valueTables)
         slot.page.Save(out);
-
-    bytes = out.TakeBytes();
     return true;
 }
 
@@ -443,9 +436,11 @@ int32_t CQY700Doc::SaveProject(const std::string& path)
 {
     const CMainFrameState* frame = GetMainFrameState();
     const ProjectSettings settings = frame ? ProjectSettings::CaptureFrom(*frame) : ProjectSettings{};
-    std::vector<uint8_t> bytes;
-    const bool saved = WriteProject(settings, bytes)
-                       && platform::ReplaceFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    // Streamed: the largest projects are never held in memory whole.
+    platform::ReplacementFile file(path);
+    CReplacementSink sink(file);
+    CByteWriter out(sink);
+    const bool saved = WriteProject(settings, out) && out.Flush() && file.Commit();
     if (!saved && !m_bSilentSave)
         ShowMessage(LoadDocumentString(kStrCannotSaveFile));
     return saved ? 1 : 0;
@@ -530,14 +525,11 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
             if (!module.Read(in) || !HasReachablePoints(module))
                 return refusal.Damaged(at);
         }
-        std::span<const uint8_t> adModes, daModes;
         if (!in.ReadTextField(kTitleSize, m_strTitle) || !in.ReadTextField(kCommentSize, m_strComment)
-            || !in.ReadInt32(m_nAdCommonChoice) || !in.ReadBytes(kAdModeBytes, adModes)
-            || !in.ReadBytes(kDaModeBytes, daModes)
+            || !in.ReadInt32(m_nAdCommonChoice) || !in.ReadBytes(m_abAdModes)
+            || !in.ReadBytes(m_abDaModes)
             || !ReadInts(in, {&m_nNewAdModules, &m_nNewDaChannels, &m_nOldAdModules, &m_nOldDaChannels}))
             return refusal.EndsEarly();
-        std::copy(adModes.begin(), adModes.end(), m_abAdModes.begin());
-        std::copy(daModes.begin(), daModes.end(), m_abDaModes.begin());
     }
 
     PrintSettings& print = s.printSettings;
@@ -696,14 +688,16 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
 int32_t CQY700Doc::LoadProject(const std::string& path)
 {
     m_strFileError = LoadDocumentString(kStrCannotOpenFile);
-    const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
-    if (!bytes)
+    // Read in pieces: the largest projects are never held in memory whole.
+    const platform::ReadOnlyFile file(path);
+    if (!file.IsOpen())
         return 0;
+    CFileByteSource source(file);
 
     CMainFrameState* frame = GetMainFrameState();
     ProjectSettings settings = frame ? ProjectSettings::CaptureFrom(*frame) : ProjectSettings{};
     CQY700Doc fresh;
-    CByteReader in(*bytes);
+    CByteReader in(source);
     if (!fresh.ReadProject(in, settings)) {
         m_strFileError = fresh.m_strFileError;
         return 0;

@@ -157,6 +157,7 @@ public:
     // fresh, and `settings`; it returns 0 for a file refused, or for one
     // read to its end with an invalid password record.
     bool WriteProject(const ProjectSettings& settings, std::vector<uint8_t>& bytes);
+    bool WriteProject(const ProjectSettings& settings, CByteWriter& out);
     int32_t ReadProject(CByteReader& in, ProjectSettings& settings);
 
     // --- Compile-all and checks ---------------------------------------------

@@ -122,37 +122,89 @@ mode_t NewFileMode() {
 } // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
+    ReplacementFile file(path);
+    return file.Write(bytes) && file.Commit();
+}
+
+ReplacementFile::ReplacementFile(const std::string& path) : m_path(path) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::optional<std::string> temporary = CreateUniqueFile(folder, "." + name + ".", ".tmp");
-    if (!temporary) {
-        return false;
+    m_temporary = CreateUniqueFile(folder, "." + name + ".", ".tmp");
+    if (m_temporary) {
+        m_fd = open(m_temporary->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     }
-    const int fd = open(temporary->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    bool written = fd >= 0;
-    for (std::size_t done = 0; written && done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    m_ok = m_fd >= 0;
+}
+
+ReplacementFile::~ReplacementFile() {
+    if (m_fd >= 0) {
+        close(m_fd);
+    }
+    if (m_temporary) {
+        unlink(m_temporary->c_str());
+    }
+}
+
+bool ReplacementFile::Write(std::string_view bytes) {
+    for (std::size_t done = 0; m_ok && done < bytes.size();) {
+        const ssize_t n = write(m_fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        written = n > 0;
-        done += written ? static_cast<std::size_t>(n) : 0;
+        m_ok = n > 0;
+        done += m_ok ? static_cast<std::size_t>(n) : 0;
+    }
+    return m_ok;
+}
+
+bool ReplacementFile::Commit() {
+    if (!m_ok) {
+        return false;
     }
     // A replaced file keeps its mode; a new one gets that of any new file.
     struct stat old {};
-    if (written) {
-        fchmod(fd, stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode());
+    fchmod(m_fd, stat(m_path.c_str(), &old) == 0 ? old.st_mode & 07777 : NewFileMode());
+    m_ok = fsync(m_fd) == 0;
+    m_ok = close(m_fd) == 0 && m_ok;
+    m_fd = -1;
+    m_ok = m_ok && rename(m_temporary->c_str(), m_path.c_str()) == 0;
+    if (m_ok) {
+        m_temporary.reset();
     }
-    written = written && fsync(fd) == 0;
-    if (fd >= 0) {
-        written = close(fd) == 0 && written;
+    return m_ok;
+}
+
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
+    m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (m_fd >= 0 && (fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(m_fd);
+        m_fd = -1;
     }
-    if (written && rename(temporary->c_str(), path.c_str()) == 0) {
-        return true;
+    m_size = m_fd >= 0 ? static_cast<std::size_t>(info.st_size) : 0;
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (m_fd >= 0) {
+        close(m_fd);
     }
-    unlink(temporary->c_str());
-    return false;
+}
+
+std::size_t ReadOnlyFile::ReadAt(std::size_t offset, void* into, std::size_t count) const {
+    std::size_t done = 0;
+    while (m_fd >= 0 && done < count) {
+        const ssize_t n = pread(m_fd, static_cast<char*>(into) + done, count - done,
+                                static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
 }
 
 } // namespace platform

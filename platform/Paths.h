@@ -3,6 +3,7 @@
 // the per-user folder holds what Vantor writes for itself. Folder paths end
 // with '/'.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,5 +33,48 @@ std::optional<std::string> CreateUniqueFile(const std::string& folder, std::stri
 // permissions, a new one gets those of any new file (0666 less the umask).
 // False when the file was not written.
 bool ReplaceFile(const std::string& path, std::string_view bytes);
+
+// The same replacement, written piece by piece, so a large file never has
+// to be held in memory whole: Write appends to the new file, Commit renames
+// it over the old one. Without a successful Commit the new file is removed
+// and the old one stays as it was.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(const std::string& path);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // False once any write failed; later writes are ignored.
+    bool Write(std::string_view bytes);
+    bool Commit();
+
+private:
+    std::string m_path;
+    std::optional<std::string> m_temporary;
+    int m_fd = -1;
+    bool m_ok = false;
+};
+
+// A plain file opened for reading at any offset.
+class ReadOnlyFile {
+public:
+    // Not open when the path names no readable plain file.
+    explicit ReadOnlyFile(const std::string& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // The size when opened.
+    std::size_t Size() const { return m_size; }
+    // Reads up to count bytes at offset; fewer at the end of the file or
+    // on a read error.
+    std::size_t ReadAt(std::size_t offset, void* into, std::size_t count) const;
+
+private:
+    int m_fd = -1;
+    std::size_t m_size = 0;
+};
 
 } // namespace platform

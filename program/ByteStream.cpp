@@ -3,9 +3,50 @@
 #include <algorithm>
 
 #include "platform/CodePage.h"
+#include "platform/Paths.h"
+
+namespace {
+
+// What a streaming writer holds before it hands on, and what a file source
+// reads at once.
+constexpr std::size_t kStreamPiece = std::size_t{1} << 20;
+
+}  // namespace
+
+std::size_t CFileByteSource::Size() const { return m_file.Size(); }
+
+std::span<const uint8_t> CFileByteSource::Window(std::size_t offset, std::size_t count)
+{
+    if (offset < m_start || offset - m_start > m_filled || count > m_filled - (offset - m_start)) {
+        const std::size_t wanted = std::max(count, std::min(kStreamPiece, Size() - std::min(offset, Size())));
+        if (m_buffer.size() < wanted)
+            m_buffer.resize(wanted);
+        m_start = offset;
+        m_filled = m_file.ReadAt(offset, m_buffer.data(), wanted);
+    }
+    const std::size_t at = offset - m_start;
+    return std::span<const uint8_t>(m_buffer).subspan(at, std::min(count, m_filled - at));
+}
+
+bool CByteWriter::Flush()
+{
+    if (m_sink && !m_bytes.empty()) {
+        m_sinkTook = m_sinkTook && m_sink->Write(m_bytes);
+        m_bytes.clear();
+    }
+    return m_sinkTook;
+}
+
+void CByteWriter::HandOnWhenFull()
+{
+    if (m_sink && m_bytes.size() >= kStreamPiece)
+        Flush();
+}
 
 void CByteWriter::Reserve(std::size_t count)
 {
+    if (m_sink)
+        count = std::min(count, kStreamPiece);
     const std::size_t needed = m_bytes.size() + count;
     if (needed > m_bytes.capacity())
         m_bytes.reserve(std::max(needed, 2 * m_bytes.capacity()));
@@ -16,17 +57,20 @@ void CByteWriter::WriteInt32(int32_t value)
     const auto bits = static_cast<uint32_t>(value);
     for (int shift = 0; shift < 32; shift += 8)
         m_bytes.push_back(static_cast<uint8_t>(bits >> shift));
+    HandOnWhenFull();
 }
 
 void CByteWriter::WriteUInt16(uint16_t value)
 {
     m_bytes.push_back(static_cast<uint8_t>(value));
     m_bytes.push_back(static_cast<uint8_t>(value >> 8));
+    HandOnWhenFull();
 }
 
 void CByteWriter::WriteBytes(std::span<const uint8_t> bytes)
 {
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    HandOnWhenFull();
 }
 
 void CByteWriter::WriteTextField(std::string_view text, std::size_t size)
@@ -37,26 +81,27 @@ void CByteWriter::WriteTextField(std::string_view text, std::size_t size)
     const std::size_t start = m_bytes.size();
     m_bytes.resize(start + size, 0);
     std::copy(fitted.begin(), fitted.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(start));
+    HandOnWhenFull();
 }
 
 bool CByteReader::ReadInt32(int32_t& value)
 {
-    if (Remaining() < 4)
+    std::span<const uint8_t> bytes;
+    if (!ReadBytes(4, bytes))
         return false;
     uint32_t bits = 0;
     for (int i = 0; i < 4; ++i)
-        bits |= static_cast<uint32_t>(m_bytes[m_pos + i]) << (8 * i);
-    m_pos += 4;
+        bits |= static_cast<uint32_t>(bytes[i]) << (8 * i);
     value = static_cast<int32_t>(bits);
     return true;
 }
 
 bool CByteReader::ReadUInt16(uint16_t& value)
 {
-    if (Remaining() < 2)
+    std::span<const uint8_t> bytes;
+    if (!ReadBytes(2, bytes))
         return false;
-    value = static_cast<uint16_t>(m_bytes[m_pos] | (m_bytes[m_pos + 1] << 8));
-    m_pos += 2;
+    value = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
     return true;
 }
 
@@ -64,8 +109,24 @@ bool CByteReader::ReadBytes(std::size_t count, std::span<const uint8_t>& bytes)
 {
     if (Remaining() < count)
         return false;
-    bytes = m_bytes.subspan(m_pos, count);
+    if (m_source) {
+        const std::span<const uint8_t> window = m_source->Window(m_pos, count);
+        if (window.size() < count)
+            return false;  // the file ended or failed under us
+        bytes = window;
+    } else {
+        bytes = m_bytes.subspan(m_pos, count);
+    }
     m_pos += count;
+    return true;
+}
+
+bool CByteReader::ReadBytes(std::span<uint8_t> into)
+{
+    std::span<const uint8_t> bytes;
+    if (!ReadBytes(into.size(), bytes))
+        return false;
+    std::copy(bytes.begin(), bytes.end(), into.begin());
     return true;
 }
 

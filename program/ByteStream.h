@@ -1,7 +1,8 @@
 #pragma once
 // Little-endian records of the project file, written to and read from a byte
-// buffer. Readers treat the bytes as untrusted: every read is checked
-// against what remains, and a failed read moves nothing.
+// buffer, or streamed to and from a file in pieces. Readers treat the bytes
+// as untrusted: every read is checked against what remains, and a failed
+// read moves nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +11,49 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class ReadOnlyFile;
+}
+
+// Where a streaming writer hands its bytes, a piece at a time.
+class CByteSink {
+public:
+    virtual ~CByteSink() = default;
+    // False when the bytes could not be taken.
+    virtual bool Write(std::span<const uint8_t> bytes) = 0;
+};
+
+// Where a streaming reader takes its bytes from.
+class CByteSource {
+public:
+    virtual ~CByteSource() = default;
+    virtual std::size_t Size() const = 0;
+    // Up to count bytes from offset, valid until the next call; fewer only
+    // when they could not be read.
+    virtual std::span<const uint8_t> Window(std::size_t offset, std::size_t count) = 0;
+};
+
+// A file read through a window of a megabyte or so.
+class CFileByteSource final : public CByteSource {
+public:
+    explicit CFileByteSource(const platform::ReadOnlyFile& file) : m_file(file) {}
+    std::size_t Size() const override;
+    std::span<const uint8_t> Window(std::size_t offset, std::size_t count) override;
+
+private:
+    const platform::ReadOnlyFile& m_file;
+    std::vector<uint8_t> m_buffer;
+    std::size_t m_start = 0;
+    std::size_t m_filled = 0;
+};
+
 class CByteWriter {
 public:
+    CByteWriter() = default;
+    // Streams to the sink: the writer holds at most a megabyte or so before
+    // it hands the bytes on. Flush hands on the rest.
+    explicit CByteWriter(CByteSink& sink) : m_sink(&sink) {}
+
     void WriteInt32(int32_t value);
     void WriteUInt16(uint16_t value);
     void WriteBytes(std::span<const uint8_t> bytes);
@@ -24,26 +66,39 @@ public:
     // when several bodies reserve one after another.
     void Reserve(std::size_t count);
 
+    // What a writer without a sink wrote.
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
     std::vector<uint8_t> TakeBytes() { return std::move(m_bytes); }
 
+    // Hands what is held to the sink; false once the sink refused any bytes.
+    bool Flush();
+
 private:
+    void HandOnWhenFull();
+
     std::vector<uint8_t> m_bytes;
+    CByteSink* m_sink = nullptr;
+    bool m_sinkTook = true;
 };
 
 class CByteReader {
 public:
-    explicit CByteReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+    explicit CByteReader(std::span<const uint8_t> bytes) : m_bytes(bytes), m_size(bytes.size()) {}
     // The reader keeps no copy: the bytes must outlive it.
     explicit CByteReader(std::vector<uint8_t>&&) = delete;
+    // Reads from the source, which must outlive the reader. The spans
+    // ReadBytes gives are then valid only until the next read.
+    explicit CByteReader(CByteSource& source) : m_source(&source), m_size(source.Size()) {}
 
-    std::size_t Remaining() const { return m_bytes.size() - m_pos; }
+    std::size_t Remaining() const { return m_size - m_pos; }
     std::size_t Position() const { return m_pos; }
     bool AtEnd() const { return Remaining() == 0; }
 
     bool ReadInt32(int32_t& value);
     bool ReadUInt16(uint16_t& value);
     bool ReadBytes(std::size_t count, std::span<const uint8_t>& bytes);
+    // Fills the whole of `into`.
+    bool ReadBytes(std::span<uint8_t> into);
     bool Skip(std::size_t count);
     // A text field of `size` bytes, taken up to its first zero byte.
     bool ReadTextField(std::size_t size, std::string& text);
@@ -53,6 +108,8 @@ public:
     bool Fits(int64_t count, std::size_t recordSize, std::size_t trailer = 0) const;
 
 private:
-    std::span<const uint8_t> m_bytes;
+    std::span<const uint8_t> m_bytes;  // all of them, when there is no source
+    CByteSource* m_source = nullptr;
+    std::size_t m_size = 0;
     std::size_t m_pos = 0;
 };

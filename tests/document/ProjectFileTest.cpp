@@ -857,4 +857,42 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(files, 1u);
 }
 
+TEST_F(ProjectFileTest, AProjectOfManyMegabytesStreamsToAndFromItsFile)
+{
+    // Ladder cells are large records: 160 rungs make a file of several
+    // pieces of what the reader and the writer hold at once.
+    auto doc = NewDocument(144);
+    doc->InsertProgramAt(0, "main", kProgramLadder);
+    auto& ladder = static_cast<CLadderProgram&>(*doc->m_programs[0].pUnit);
+    for (int n = 0; n < 160; ++n) {
+        ladder.InsertEmptyRung(ladder.RungCount() - 1);
+        CLadderCell& cell = *ladder.GetRung(ladder.RungCount() - 2)->GetCell(0);
+        cell.m_nKind = kCellOpenContact;
+        cell.m_strText = "M" + std::to_string(n);
+    }
+    std::vector<uint8_t> inMemory;
+    SeedPasswordFiller(1);
+    ASSERT_TRUE(doc->WriteProject(ProjectSettings::CaptureFrom(m_frame), inMemory));
+    ASSERT_GT(inMemory.size(), 3u << 20);
+    const std::string path = PathOf("large.rnx");
+    SeedPasswordFiller(1);
+    ASSERT_EQ(doc->SaveProject(path), 1);
+    EXPECT_EQ(ReadFile(path), inMemory);
+
+    auto back = std::make_unique<CQY700Doc>();
+    ASSERT_EQ(back->LoadProject(path), 1) << Utf8(back->m_strFileError);
+    EXPECT_EQ(static_cast<CLadderProgram&>(*back->m_programs[0].pUnit).GetRung(150)->GetCell(0)->m_strText, "M150");
+    SeedPasswordFiller(1);
+    ASSERT_EQ(back->SaveProject(PathOf("again.rnx")), 1);
+    EXPECT_EQ(ReadFile(PathOf("again.rnx")), inMemory);
+
+    // Cut on either side of where the reader takes its next piece.
+    for (std::size_t size : {(std::size_t{1} << 20) - 1, (std::size_t{1} << 20) + 1, inMemory.size() - 1}) {
+        std::vector<uint8_t> cut(inMemory.begin(), inMemory.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(back->LoadProject(WriteFile("cut.rnx", cut)), 0) << size;
+        EXPECT_EQ(FirstLine(back->m_strFileError), "无法打开文件!") << size;
+        EXPECT_EQ(back->m_programs.size(), 1u);
+    }
+}
+
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The ladder unit the benchmarks of the largest ladder program share.
+
+#include "ladder/LadderProgram.h"
+
+#include <string>
+
+// Pairs of rungs: two contacts and a coil (3 steps), and a contact before a
+// move of a bit group (6 steps), appended until the unit holds `steps` steps.
+inline void FillLargeLadder(CLadderProgram& target, int steps)
+{
+    CLadderProgram* unit = &target;
+    auto put = [](CLadderRung& rung, int32_t column, int32_t kind, const std::string& text, int32_t end = 0) {
+        CLadderCell& cell = *rung.GetCell(column);
+        cell.m_nKind = kind;
+        cell.m_strText = text;
+        cell.m_bEnd = end;
+    };
+    for (int n = 0, done = 0; done < steps; ++n, done += 9) {
+        unit->InsertEmptyRung(unit->RungCount() - 1);
+        CLadderRung& coil = *unit->GetRung(unit->RungCount() - 2);
+        put(coil, 0, kCellOpenContact, "X00" + std::to_string(n % 8));
+        put(coil, 1, kCellOpenContact, "M" + std::to_string(n % 7000));
+        put(coil, 9, kCellCoil, "Y00" + std::to_string(n % 8));
+        unit->InsertEmptyRung(unit->RungCount() - 1);
+        CLadderRung& box = *unit->GetRung(unit->RungCount() - 2);
+        put(box, 0, kCellClosedContact, "X00" + std::to_string(n % 8));
+        put(box, 7, kCellBoxHead, "MOV");
+        put(box, 8, kCellBoxOperand, "K4X000");
+        put(box, 9, kCellBoxLast, "D" + std::to_string(n % 8000), 1);
+    }
+}
