@@ -2,26 +2,19 @@
 
 #include "app/ui/UiText.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
 
-bool CQtTextClipboard::PlaceText(const std::string& text)
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr)
+bool CQtTextClipboard::PlaceText(const std::string& text) {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard == nullptr) {
         return false;
+    }
     clipboard->setText(ProjectToQString(text));
     return true;
 }
 
-std::string CQtTextClipboard::ReadText()
-{
-    const QClipboard* clipboard = QGuiApplication::clipboard();
+std::string CQtTextClipboard::ReadText() {
+    const QClipboard* clipboard = QApplication::clipboard();
     return clipboard != nullptr ? ProjectFromQString(clipboard->text()) : std::string();
-}
-
-bool CQtTextClipboard::HasText()
-{
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard != nullptr && !clipboard->text().isEmpty();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The system clipboard as the model's text clipboard: plain text converted
-// from and to the project's code page.
+// The system clipboard as the model's text clipboard: plain text, in the
+// code page the project's texts are shown in.
 
 #include "program/TextClipboard.h"
 
@@ -8,5 +8,4 @@ class CQtTextClipboard final : public ITextClipboard {
 public:
     bool PlaceText(const std::string& text) override;
     std::string ReadText() override;
-    bool HasText() override;
 };
