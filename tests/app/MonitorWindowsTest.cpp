@@ -10,6 +10,7 @@
 #include "monitor/ui/ElementMonitorDlg.h"
 #include "monitor/ui/ElementSetDlg.h"
 #include "tests/ladder/IlToLadderTestKit.h"
+#include "link/PlcFrames.h"
 #include "tests/support/FakePlc.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -90,11 +92,16 @@ TEST_F(MonitorWindowsTest, TheLadderShowsPolledValuesWithinTwoPasses)
     frame->RunCommand(32808);
     ASSERT_TRUE(frame->IsMonitoring());
     ASSERT_TRUE(WaitFor([&] { return Watched(*view, "D0") == 123; }));
+    plc.ClearLog();
     plc.SetRegister(17208, 4567);
-    QElapsedTimer changed;
-    changed.start();
     ASSERT_TRUE(WaitFor([&] { return Watched(*view, "D0") == 4567; }));
-    EXPECT_LT(changed.elapsed(), 2000);
+    // Each pass begins with the PLC state: the change shows within two
+    // passes (a third may have begun meanwhile), however loaded the machine.
+    const std::vector<FakePlcRequest> log = plc.Log();
+    const auto passes = std::count_if(log.begin(), log.end(), [](const FakePlcRequest& request) {
+        return request.frame == BuildReadBitsFrame(1, kCoilErrorState, 8);
+    });
+    EXPECT_LE(passes, 3);
     EXPECT_EQ(Watched(*view, "X000"), 1);
     QApplication::processEvents();
     EXPECT_TRUE(view->grab().save(QString::fromStdString(ShotPath("ladder-monitor.png"))));
