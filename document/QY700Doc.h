@@ -130,6 +130,10 @@ public:
     // Counts the analog modules and channels of the chain afresh.
     void RecountAnalogModules();
 
+    // 1 when every element name exists on the JQX line's device map (an
+    // empty name passes), else 0.
+    static int32_t CheckRestrictedElements(const std::vector<std::string>& names);
+
     // The 4-bit mode of analog input channel n (1 to 64) and output channel
     // n (1 to 12); channel 1 is the low nibble of byte 0.
     int32_t GetAdMode(int32_t channel) const;

@@ -101,6 +101,7 @@ protected:
     void FocusMainFrame() override;
     void SelectEditorLine(int32_t kind, int32_t line) override;
     void RevealEditorCursor(int32_t kind) override;
+    void OpenParameterDialog() override;
     // The link's window side (link/ui/LinkCommandsUi.cpp).
     void ShowLinkMessage(const std::string& text) override;
 

@@ -1,13 +1,16 @@
 // The main frame's commands of the project's own commands: lists, dialogs and project data.
 
 #include "app/ui/MainFrame.h"
+#include "document/QY700Doc.h"
 #include "document/ui/FindDialogs.h"
+#include "document/ui/PlcParamDlg.h"
 
 namespace {
 
 enum DocumentCommandId : int {
     kCmdEditReplace = 32741,
     kCmdEditFind = 32742,
+    kCmdParameters = 32759,
     kCmdFind = 32787,
     kCmdListFind = 32989,
 };
@@ -32,4 +35,14 @@ void CMainFrame::DefineDocumentCommands() {
                                     dialog.exec();
                                 },
                                 [this] { return CanListFind(); }, nullptr};
+    m_commands[kCmdParameters] = {[this] { OpenParameterDialog(); },
+                                  [this] { return m_pDoc != nullptr && !m_pDoc->m_programs.empty(); }, nullptr};
+}
+
+void CMainFrame::OpenParameterDialog() {
+    if (m_pDoc == nullptr) {
+        return;
+    }
+    CPlcParamDlg dialog(*m_pDoc, *this, this);
+    dialog.exec();
 }
