@@ -43,6 +43,8 @@ void CMainFrame::OpenParameterDialog() {
     if (m_pDoc == nullptr) {
         return;
     }
-    CPlcParamDlg dialog(*m_pDoc, *this, this);
-    dialog.exec();
+    // Modal to the frame; the sheet goes when it is closed.
+    auto* sheet = new CPlcParamDlg(*m_pDoc, *this, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
 }

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTimer>
+#include <QPointer>
 
 namespace {
 
@@ -148,18 +148,18 @@ TEST_F(ParameterSheetWindowTest, TheFrameOpensTheSheet) {
     ASSERT_NE(parameters, nullptr);
     frame->UpdateCommandUi();
     EXPECT_TRUE(parameters->isEnabled());
-    int opened = 0;
-    const auto closeSheet = [&opened] {
-        if (auto* sheet = qobject_cast<CPlcParamDlg*>(QApplication::activeModalWidget())) {
-            ++opened;
-            sheet->reject();
-        }
-    };
-    QTimer::singleShot(0, closeSheet);
+    // The sheet is modal to the frame without holding up the caller.
     parameters->trigger();
-    QTimer::singleShot(0, closeSheet);
+    auto* sheet = qobject_cast<CPlcParamDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(sheet, nullptr);
+    QPointer<CPlcParamDlg> closed(sheet);
+    sheet->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
     frame->OnTreeDoubleClick(kTreeParameters);
-    EXPECT_EQ(opened, 2);
+    sheet = qobject_cast<CPlcParamDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(sheet, nullptr);
+    sheet->reject();
 }
 
 } // namespace
