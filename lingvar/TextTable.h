@@ -601,7 +601,7 @@ inline constexpr NumberedText kStringResources[] = {
     {63420, "HEX"},
     {63421, "DEC"},
     {63422, "FLOAT"},
-    // The parameter sheet and its module dialogs.
+    // The parameter sheet, its module dialogs and the program compare window.
     {63450, "程序容量:"},
     {63451, "剩余程序步数:"},
     {63452, "注释容量(单位10步):"},
@@ -624,6 +624,10 @@ inline constexpr NumberedText kStringResources[] = {
     {63469, "设置密码"},
     {63470, "解密"},
     {63471, "删除密码"},
+    {63472, "程序比较"},
+    {63473, "工程程序"},
+    {63474, "PLC程序"},
+    {63475, "跳转(&G)"},
     // The PLC link: why a serial port did not open.
     {63600, "请输入不超过200个字符。"},
     {63601, "无法保存撤销信息，此次修改将不能撤销。"},

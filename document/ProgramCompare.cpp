@@ -1,0 +1,89 @@
+// The program compare with the PLC: the lines compared and the result rows.
+
+#include "document/ProgramCompare.h"
+
+#include "document/QY700Doc.h"
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+} // namespace
+
+ProjectCompareLines CollectProjectLines(const std::vector<ProgramEntry>& programs) {
+    ProjectCompareLines collected;
+    int32_t position = 0;
+    for (const ProgramEntry& entry : programs) {
+        if (!entry.pUnit) {
+            continue;
+        }
+        const IlLines& lines = entry.pUnit->m_lines;
+        if (entry.pUnit->m_nPasswordState != 1) {
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                collected.allLines.push_back(lines[i]);
+                collected.allPositions.push_back(position + static_cast<int32_t>(i));
+                if (lines[i].IsInstruction()) {
+                    collected.lines.push_back(lines[i]);
+                }
+            }
+        }
+        position += static_cast<int32_t>(lines.size());
+    }
+    return collected;
+}
+
+bool CompareProgramLines(IlLines& projectLines, IlLines& plcLines) {
+    bool equal = projectLines.size() == plcLines.size();
+    const std::size_t common = std::min(projectLines.size(), plcLines.size());
+    for (IlLines* longer : {&projectLines, &plcLines}) {
+        for (std::size_t i = common; i < longer->size(); ++i) {
+            (*longer)[i].error = 1;
+        }
+    }
+    for (std::size_t i = 0; i < common; ++i) {
+        IlLine& project = projectLines[i];
+        IlLine& plc = plcLines[i];
+        if (project.steps != plc.steps || Trimmed(project.text) != Trimmed(plc.text)) {
+            project.error = 1;
+            plc.error = 1;
+            equal = false;
+        }
+    }
+    return equal;
+}
+
+std::vector<CompareRow> CCompareResultDlgModel::Rows(const IlLines& lines) {
+    std::vector<CompareRow> rows;
+    rows.reserve(lines.size() + 1);
+    int64_t step = 0;
+    for (const IlLine& line : lines) {
+        rows.push_back({platform::Format("%lld", static_cast<long long>(step)), line.text, line.error == 1});
+        step += line.steps;
+    }
+    rows.push_back({platform::Format("%lld", static_cast<long long>(step)), std::string(), false});
+    return rows;
+}
+
+std::optional<int32_t> CCompareResultDlgModel::GlobalLineOfRow(int32_t row) const {
+    if (row < 0) {
+        return std::nullopt;
+    }
+    int32_t seen = 0;
+    for (std::size_t i = 0; i < m_allProjectLines.size(); ++i) {
+        if (m_allProjectLines[i].IsInstruction() && seen++ == row) {
+            return i < m_allLinePositions.size() ? m_allLinePositions[i] : static_cast<int32_t>(i);
+        }
+    }
+    return std::nullopt;
+}
