@@ -124,6 +124,16 @@ public:
     // Rename, delete and export work on the block item selected in the tree.
     bool IsDeviceMemoryItemSelected() const;
 
+    // --- Program compare with the PLC (document/ProgramCompare.cpp) ------------
+    // 32990, enabled while connected: after OK to 61487 reads the PLC's
+    // program (its unlock step first), compiles every program and compares
+    // the lines; the result, or nothing after a failure was shown.
+    std::optional<class CCompareResultDlgModel> RunProgramCompare();
+    void OnProgramCompare();
+    bool OnUpdateProgramCompare() const { return m_bConnected != 0 && m_pDoc != nullptr; }
+    // The result window, modal; the window side shows it.
+    virtual void ShowCompareResult(const CCompareResultDlgModel& /*result*/) {}
+
     // --- Printing (PrintCommands.cpp) ------------------------------------------
     // The project print (57607): each chosen program through its editor,
     // then the comment and the parameter list.

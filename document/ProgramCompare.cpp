@@ -1,7 +1,10 @@
-// The program compare with the PLC: the lines compared and the result rows.
+// The program compare with the PLC: the command, the lines compared and the
+// result rows.
 
 #include "document/ProgramCompare.h"
 
+#include "app/MainFrameCore.h"
+#include "document/DocumentTexts.h"
 #include "document/QY700Doc.h"
 #include "platform/Numbers.h"
 
@@ -86,4 +89,69 @@ std::optional<int32_t> CCompareResultDlgModel::GlobalLineOfRow(int32_t row) cons
         }
     }
     return std::nullopt;
+}
+
+// --- The command --------------------------------------------------------------------
+
+namespace {
+
+// The PLC's program as instruction lines. The project read fills a document
+// of its own, so the project stays as it is; it runs the unlock step the
+// compare needs (any level, 62730 when the password is not given). A
+// program locked in the project is left out on both sides, at its place
+// in the list.
+bool ReadPlcLines(CQY700Doc& doc, IlLines& lines) {
+    CQY700Doc plc;
+    plc.m_nProgramCapacity = doc.m_nProgramCapacity;
+    plc.m_bPlcUnlocked = doc.m_bPlcUnlocked;
+    const int32_t read = plc.ReadProgramFromPlc();
+    doc.m_bPlcUnlocked = plc.m_bPlcUnlocked;
+    if (read == 0) {
+        doc.m_strLinkStatus = plc.m_strLinkStatus;
+        return false;
+    }
+    for (std::size_t i = 0; i < plc.m_programs.size(); ++i) {
+        const bool locked = i < doc.m_programs.size() && doc.m_programs[i].pUnit &&
+                            doc.m_programs[i].pUnit->m_nPasswordState == 1;
+        if (locked || !plc.m_programs[i].pUnit) {
+            continue;
+        }
+        for (const IlLine& line : plc.m_programs[i].pUnit->m_lines) {
+            if (line.IsInstruction()) {
+                lines.push_back(line);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<CCompareResultDlgModel> CMainFrameCore::RunProgramCompare() {
+    if (m_pDoc == nullptr || GetPrompts() == nullptr ||
+        GetPrompts()->AskYesNoCancel(LoadDocumentString(kMsgCompileAllFirst), {}) != PromptAnswer::Yes) {
+        return std::nullopt;
+    }
+    IlLines plcLines;
+    if (!ReadPlcLines(*m_pDoc, plcLines)) {
+        ShowMessage(m_pDoc->m_strLinkStatus);
+        return std::nullopt;
+    }
+    if (m_pDoc->CompileAll() == 0) {
+        return std::nullopt;
+    }
+    ProjectCompareLines project = CollectProjectLines(m_pDoc->m_programs);
+    CCompareResultDlgModel result;
+    result.m_bEqual = CompareProgramLines(project.lines, plcLines) ? 1 : 0;
+    result.m_projectLines = std::move(project.lines);
+    result.m_allProjectLines = std::move(project.allLines);
+    result.m_allLinePositions = std::move(project.allPositions);
+    result.m_plcLines = std::move(plcLines);
+    return result;
+}
+
+void CMainFrameCore::OnProgramCompare() {
+    if (const std::optional<CCompareResultDlgModel> result = RunProgramCompare()) {
+        ShowCompareResult(*result);
+    }
 }

@@ -102,6 +102,7 @@ protected:
     void SelectEditorLine(int32_t kind, int32_t line) override;
     void RevealEditorCursor(int32_t kind) override;
     void OpenParameterDialog() override;
+    void ShowCompareResult(const CCompareResultDlgModel& result) override;
     // The link's window side (link/ui/LinkCommandsUi.cpp).
     void ShowLinkMessage(const std::string& text) override;
 
