@@ -333,7 +333,8 @@ void ProjectSettings::ApplyTo(CMainFrameState& frame) const
 bool CQY700Doc::WriteProject(const ProjectSettings& s, std::vector<uint8_t>& bytes)
 {
     g_nProjectFileVersion = kCurrentProjectFileVersion;
-    CByteWriter out;
+    // The bytes' memory is used again: the autosave writes large projects often.
+    CByteWriter out(std::move(bytes));
     m_header = ProjectFileHeader::Make(static_cast<uint16_t>(kCurrentProjectFileVersion),
                                        static_cast<int32_t>(m_programs.size()), m_nCurProgram);
     m_header.Write(out);

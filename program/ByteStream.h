@@ -12,6 +12,11 @@
 
 class CByteWriter {
 public:
+    CByteWriter() = default;
+    // Writes into the room of an earlier buffer, emptied first: a writer
+    // that runs again and again keeps its memory instead of asking anew.
+    explicit CByteWriter(std::vector<uint8_t>&& room) : m_bytes(std::move(room)) { m_bytes.clear(); }
+
     void WriteInt32(int32_t value);
     void WriteUInt16(uint16_t value);
     void WriteBytes(std::span<const uint8_t> bytes);

@@ -340,7 +340,11 @@ TEST_F(RecoveryCheckTest, NoAutosaveDuringAPrintPass)
     EXPECT_FALSE(fs::exists(copy));
     frame.m_bPrinting = 0;
     frame.RunAutosaveTick();
+    frame.WaitForAutosaveCopy();
     EXPECT_TRUE(fs::exists(copy));
+    CQY700Doc back(&frame);
+    EXPECT_EQ(back.LoadProject(copy), 1);
+    EXPECT_EQ(back.m_programs.size(), 1u);
     EXPECT_EQ(frame.m_bModified, 0);
     EXPECT_TRUE(frame.m_strProjectPath.empty());
 }
