@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,12 @@ public:
     {
         m_pid = ::fork();
         if (m_pid == 0) {
+            // It holds none of the test's files open, and ends with the test
+            // program whatever happens to it.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            for (int fd = 0; fd < 1024; ++fd) {
+                ::close(fd);
+            }
             for (;;) {
                 ::pause();
             }
@@ -349,7 +356,16 @@ TEST_F(RecoveryCheckTest, NoAutosaveDuringAPrintPass)
     EXPECT_TRUE(frame.m_strProjectPath.empty());
 }
 
-using RecoveredCopyTest = FrameTest;
+// The frame's own entry and copy go with the frame; the dead entry made
+// here must not outlive the test, or every later frame would offer it.
+class RecoveredCopyTest : public FrameTest {
+protected:
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        fs::remove_all(platform::UserFolder() + "save");
+    }
+};
 
 TEST_F(RecoveredCopyTest, AKilledInstancesProjectComesBackUntitledAndModified)
 {
@@ -384,7 +400,6 @@ TEST_F(RecoveredCopyTest, AKilledInstancesProjectComesBackUntitledAndModified)
     script.savePaths.push_back(PathOf("kept.rnx"));
     EXPECT_EQ(frame->OnFileSave(), 1);
     EXPECT_EQ(frame->m_strProjectPath, PathOf("kept.rnx"));
-    fs::remove_all(save);
 }
 
 } // namespace
