@@ -5,6 +5,7 @@
 #include "app/MainFrameCore.h"
 
 #include "document/DocumentTexts.h"
+#include "document/ProjectFile.h"
 #include "document/QY700Doc.h"
 #include "platform/Paths.h"
 
@@ -38,14 +39,16 @@ void CMainFrameCore::OnRecoveryCheck()
 
 void CMainFrameCore::RunAutosaveTick()
 {
-    if (m_pDoc == nullptr || !m_autosave) {
+    if (m_pDoc == nullptr || !m_autosave || m_bPrinting != 0) {
         return;
     }
     // The copy is written whether or not the project changed; its path,
     // modified flag and recent lists stay as they are. Failures are silent.
+    // The bytes are made here; the disk is the writer's thread's.
     m_pDoc->m_bSilentSave = 1;
-    if (m_bPrinting == 0) {
-        m_pDoc->SaveProject(m_autosave->CopyPath());
+    std::vector<uint8_t>& bytes = m_autosaveWriter.Buffer();
+    if (m_pDoc->WriteProject(ProjectSettings::CaptureFrom(*this), bytes)) {
+        m_autosaveWriter.Write(m_autosave->CopyPath());
     }
     m_pDoc->m_bSilentSave = 0;
 }
@@ -53,6 +56,7 @@ void CMainFrameCore::RunAutosaveTick()
 void CMainFrameCore::EndAutosave()
 {
     KillFrameTimer(kTimerAutosave);
+    m_autosaveWriter.Wait();
     if (m_autosave) {
         m_autosave->Cleanup();
         m_autosave.reset();
@@ -64,6 +68,8 @@ std::string CMainFrameCore::TakeOverRecoveredCopy()
     if (m_bRecoveredCopy == 0 || !m_autosave) {
         return {};
     }
+    // The copy takes this instance's name: no write of its own may land there after.
+    m_autosaveWriter.Wait();
     m_bRecoveredCopy = 0;
     return m_autosave->TakeOver(m_strAutosavePath);
 }

@@ -39,8 +39,17 @@ void BM_AutosaveTickLadder16000(benchmark::State& state)
         // Compiled, as a program of that size is: its lines are saved too.
         doc.CompileCurrentProgram();
         frame.OnRecoveryCheck();
+        // The pause is the tick; the copy goes to disk on the writer's
+        // thread while the user works on. The session's first tick finds
+        // the buffer for the bytes; the ticks every five minutes after it
+        // are the ones measured.
+        frame.RunAutosaveTick();
+        frame.WaitForAutosaveCopy();
         for (auto _ : state) {
             frame.RunAutosaveTick();
+            state.PauseTiming();
+            frame.WaitForAutosaveCopy();
+            state.ResumeTiming();
         }
         frame.EndAutosave();
         frame.m_pDoc = nullptr;

@@ -319,7 +319,8 @@ void ProjectSettings::ApplyTo(CMainFrameState& frame) const
 
 bool CQY700Doc::WriteProject(const ProjectSettings& s, std::vector<uint8_t>& bytes)
 {
-    CByteWriter out;
+    // The bytes' memory is used again: the autosave writes large projects often.
+    CByteWriter out(std::move(bytes));
     if (!WriteProject(s, out))
         return false;
     bytes = out.TakeBytes();

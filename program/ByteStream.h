@@ -53,6 +53,9 @@ public:
     // Streams to the sink: the writer holds at most a megabyte or so before
     // it hands the bytes on. Flush hands on the rest.
     explicit CByteWriter(CByteSink& sink) : m_sink(&sink) {}
+    // Writes into the room of an earlier buffer, emptied first: a writer
+    // that runs again and again keeps its memory instead of asking anew.
+    explicit CByteWriter(std::vector<uint8_t>&& room) : m_bytes(std::move(room)) { m_bytes.clear(); }
 
     void WriteInt32(int32_t value);
     void WriteUInt16(uint16_t value);

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,16 +34,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A child of this program that runs until it is killed: a live instance.
+// This program started again as an idle process: a live instance.
 class LiveInstance {
 public:
     LiveInstance()
     {
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            for (;;) {
-                ::pause();
-            }
+        char name[] = "test_app";
+        char* argv[] = {name, nullptr};
+        char live[] = "VANTOR_TEST_LIVE_INSTANCE=1";
+        char* envp[] = {live, nullptr};
+        if (::posix_spawn(&m_pid, "/proc/self/exe", nullptr, nullptr, argv, envp) != 0) {
+            m_pid = -1;
+            return;
+        }
+        // Until it runs the program itself, not the spawning step.
+        for (int i = 0; i < 500 && !IsInstance(); ++i) {
+            ::usleep(10000);
         }
     }
     ~LiveInstance()
@@ -57,15 +64,24 @@ public:
     int32_t Pid() const { return m_pid; }
 
 private:
+    bool IsInstance() const
+    {
+        const auto found = platform::FindProcessesByExecutable(platform::CurrentExecutableName());
+        return found && std::find(found->begin(), found->end(), m_pid) != found->end();
+    }
+
     pid_t m_pid = -1;
 };
 
-// The id of a child that has ended and been reaped: a dead instance.
+// The id of a process that has ended and been reaped: a dead instance.
 int32_t DeadPid()
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::_exit(0);
+    char name[] = "true";
+    char* argv[] = {name, nullptr};
+    char* envp[] = {nullptr};
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, "/bin/true", nullptr, nullptr, argv, envp) != 0) {
+        return -1;
     }
     ::waitpid(pid, nullptr, 0);
     return pid;
@@ -340,12 +356,25 @@ TEST_F(RecoveryCheckTest, NoAutosaveDuringAPrintPass)
     EXPECT_FALSE(fs::exists(copy));
     frame.m_bPrinting = 0;
     frame.RunAutosaveTick();
+    frame.WaitForAutosaveCopy();
     EXPECT_TRUE(fs::exists(copy));
+    CQY700Doc back(&frame);
+    EXPECT_EQ(back.LoadProject(copy), 1);
+    EXPECT_EQ(back.m_programs.size(), 1u);
     EXPECT_EQ(frame.m_bModified, 0);
     EXPECT_TRUE(frame.m_strProjectPath.empty());
 }
 
-using RecoveredCopyTest = FrameTest;
+// The frame's own entry and copy go with the frame; the dead entry made
+// here must not outlive the test, or every later frame would offer it.
+class RecoveredCopyTest : public FrameTest {
+protected:
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        fs::remove_all(platform::UserFolder() + "save");
+    }
+};
 
 TEST_F(RecoveredCopyTest, AKilledInstancesProjectComesBackUntitledAndModified)
 {
@@ -380,7 +409,6 @@ TEST_F(RecoveredCopyTest, AKilledInstancesProjectComesBackUntitledAndModified)
     script.savePaths.push_back(PathOf("kept.rnx"));
     EXPECT_EQ(frame->OnFileSave(), 1);
     EXPECT_EQ(frame->m_strProjectPath, PathOf("kept.rnx"));
-    fs::remove_all(save);
 }
 
 } // namespace

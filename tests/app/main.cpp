@@ -7,7 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 int main(int argc, char** argv) {
+    // Started by the recovery tests as a live instance of this program: it
+    // holds nothing of theirs open, waits, and ends with the test program.
+    if (std::getenv("VANTOR_TEST_LIVE_INSTANCE") != nullptr) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (int fd = 0; fd < 1024; ++fd) {
+            ::close(fd);
+        }
+        for (;;) {
+            ::pause();
+        }
+    }
     // Runs without a display, also when started by hand or listed by ctest.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
