@@ -345,10 +345,10 @@ public:
     void StartMonitorWorker();
     // The 100 ms poll tick: the editor's visible elements, then the next
     // pass once the last one ended; after monitoring stopped, the worker's end.
-    void OnMonitorTimer();
+    void OnPollTick();
     void StopMonitorWorker();
     // A pass's values, on the window's thread: to the editor that monitors.
-    void RelayMonitorResults(const std::vector<MonitorResult>& results);
+    void RelayPollResults(const std::vector<MonitorResult>& results);
     // A failed pass: monitoring stops through the editor, then the text.
     void OnMonitorFailure(const std::string& text);
 

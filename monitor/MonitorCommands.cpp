@@ -27,7 +27,7 @@ void CMainFrameCore::StopMonitorWorker()
     m_pMonitorWorker.reset();
 }
 
-void CMainFrameCore::OnMonitorTimer()
+void CMainFrameCore::OnPollTick()
 {
     if (m_pMonitorWorker == nullptr) {
         return;
@@ -46,7 +46,7 @@ void CMainFrameCore::OnMonitorTimer()
     m_pollThread.Start([worker] { worker->RunPollPass(); });
 }
 
-void CMainFrameCore::RelayMonitorResults(const std::vector<MonitorResult>& results)
+void CMainFrameCore::RelayPollResults(const std::vector<MonitorResult>& results)
 {
     IMonitorClient* client = MonitorClient();
     if (client != nullptr && (IsMonitoring() || IsSimulating())) {

@@ -98,14 +98,6 @@ PromptAnswer CWindowPrompts::AskYesNoCancel(const std::string& text, const std::
     }
 }
 
-bool CWindowPrompts::AskOkCancel(const std::string& text) {
-    QMessageBox box(QMessageBox::Question, Caption({}), ToQString(text), QMessageBox::Ok | QMessageBox::Cancel,
-                    m_pParent);
-    box.button(QMessageBox::Ok)->setText(LoadQString(kStrOk));
-    box.button(QMessageBox::Cancel)->setText(LoadQString(kStrCancel));
-    return box.exec() == QMessageBox::Ok;
-}
-
 std::optional<std::string> CWindowPrompts::AskOpenPath(const std::string& filter, const std::string& initialPath) {
     return ChooseFile(true, filter, initialPath, kProjectSuffix);
 }

@@ -21,7 +21,6 @@ public:
     std::optional<NewProgramChoice> AskNewProgram(const std::vector<std::string>& programNames) override;
     std::optional<std::string> AskProgramName(const std::vector<std::string>& programNames) override;
     std::optional<std::string> AskPassword() override;
-    bool AskOkCancel(const std::string& text) override;
     bool AskSelectModel(CMainFrameState& frame) override;
     std::optional<std::string> AskOpenFile(const std::string& filter, const std::string& suffix) override;
     std::optional<std::string> AskSaveFile(const std::string& filter, const std::string& fileName,

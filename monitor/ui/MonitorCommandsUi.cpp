@@ -27,7 +27,7 @@ void CMainFrame::DefineMonitorCommands()
     // The worker's results and failures come from its thread: each becomes
     // a queued call on the window's thread with its own copy.
     m_postMonitorResults = [this](std::vector<MonitorResult> results) {
-        QMetaObject::invokeMethod(this, [this, results = std::move(results)] { RelayMonitorResults(results); },
+        QMetaObject::invokeMethod(this, [this, results = std::move(results)] { RelayPollResults(results); },
                                   Qt::QueuedConnection);
     };
     m_postMonitorFailure = [this](std::string text) {
@@ -54,7 +54,7 @@ void CMainFrame::DefineMonitorCommands()
     auto* poll = new QTimer(this);
     poll->setInterval(kPollIntervalMs);
     connect(poll, &QTimer::timeout, this, [this] {
-        OnMonitorTimer();
+        OnPollTick();
         if (!IsMonitoring() && !IsSimulating()) {
             return;
         }

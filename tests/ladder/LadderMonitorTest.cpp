@@ -109,7 +109,7 @@ TEST_F(LadderMonitorTest, StartsOnlyOnAPlcOfTheProjectsLine)
     // The second toggle stops.
     view.OnMonitorStart();
     EXPECT_FALSE(frame.IsMonitoring());
-    frame.OnMonitorTimer();
+    frame.OnPollTick();
     EXPECT_EQ(frame.m_pMonitorWorker, nullptr);
 }
 
@@ -155,10 +155,10 @@ TEST_F(LadderMonitorTest, PollsAndShowsTheValues)
     frame.m_nEditorKind = kEditorLadder;
     frame.ToggleEditorMonitoring();
     ASSERT_TRUE(frame.IsMonitoring());
-    frame.OnMonitorTimer();
+    frame.OnPollTick();
     frame.m_pollThread.Join();
     ASSERT_EQ(posted.size(), 1u);
-    frame.RelayMonitorResults(posted[0]);
+    frame.RelayPollResults(posted[0]);
     const auto value = [&](const std::string& name) {
         for (const MonitorValueEntry& entry : view.MonitorValues()) {
             if (MonitorValueName(entry) == name) {
