@@ -646,17 +646,10 @@ void CMainFrame::AddToRecentFileList(const std::string& path) {
 
 void CMainFrame::ConnectWorkers() {
     // The workers call these on their own threads; each hands its owned
-    // copy to a queued call, dropped when the window is gone.
-    m_postMonitorResults = [this](std::vector<MonitorResult> results) {
-        QMetaObject::invokeMethod(this, [this, results = std::move(results)] { OnMonitorValues(results); },
-                                  Qt::QueuedConnection);
-    };
+    // copy to a queued call, dropped when the window is gone. The poll
+    // results and the rule timers are the monitor's and the simulator's.
     m_postMonitorError = [this](std::string text) {
         QMetaObject::invokeMethod(this, [this, text = std::move(text)] { OnMonitorError(text); },
-                                  Qt::QueuedConnection);
-    };
-    m_startRuleTimer = [this](int32_t rule, int32_t delayMs) {
-        QMetaObject::invokeMethod(this, [this, rule, delayMs] { StartRuleTimer(rule, delayMs); },
                                   Qt::QueuedConnection);
     };
 }

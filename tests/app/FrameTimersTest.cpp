@@ -378,23 +378,6 @@ protected:
     CEditorFrame::Factory m_previous = nullptr;
 };
 
-TEST_F(FrameWorkersTest, ResultsWhoseVectorDiesRightAfterPostingArriveIntact)
-{
-    std::thread worker([this] {
-        for (int pass = 0; pass < 20; ++pass) {
-            auto results = std::make_unique<std::vector<MonitorResult>>(
-                std::vector<MonitorResult>{{"D" + std::to_string(pass), pass}, {"M8000", 1}});
-            frame->m_postMonitorResults(*results);
-            results.reset();
-        }
-    });
-    worker.join();
-    WaitForLog(20);
-    ASSERT_EQ(log.size(), 20u);
-    EXPECT_EQ(log[0], "D0=0 M8000=1 ");
-    EXPECT_EQ(log[19], "D19=19 M8000=1 ");
-}
-
 TEST_F(FrameWorkersTest, APollErrorFromTheWorkerStopsTheEditorBeforeTheMessage)
 {
     std::thread worker([this] { frame->m_postMonitorError(LoadDocumentString(61459)); });
@@ -406,22 +389,6 @@ TEST_F(FrameWorkersTest, APollErrorFromTheWorkerStopsTheEditorBeforeTheMessage)
     }
     EXPECT_EQ(log, (std::vector<std::string>{"stop"}));
     EXPECT_EQ(script.messages, (std::vector<std::string>{platform::GbkToUtf8(LoadDocumentString(61459))}));
-}
-
-TEST_F(FrameWorkersTest, ARuleTimerStartedFromTheScanRunsOnARealTimer)
-{
-    SimRule rule;
-    rule.actionElement = "X005";
-    frame->m_sim.m_rules = {rule};
-    std::thread scan([this] { frame->m_startRuleTimer(0, 20); });
-    scan.join();
-    QElapsedTimer clock;
-    clock.start();
-    while (frame->m_plcImage.m_bits[PlcMemoryImage::kCellX + 5] == 0 && clock.elapsed() < 5000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    EXPECT_EQ(frame->m_plcImage.m_bits[PlcMemoryImage::kCellX + 5], 1);
-    frame->m_sim.m_rules.clear();
 }
 
 } // namespace
