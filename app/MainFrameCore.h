@@ -286,9 +286,29 @@ public:
     // unit, the simulator's start of a run.
     virtual void ToggleEditorMonitoring() {}
     virtual void SelectLadderLine(int32_t /*line*/) {}
-    virtual void PrepareSimulationRun() {}
+    virtual void PrepareSimulationRun();
+
+    // --- The simulator (simulator/SimulatorCommands.cpp) ------------------------
+    // The simulate command (32977): switches the simulator on once the
+    // project compiled and checked clean, and off again.
+    void OnSimulate();
+    bool OnUpdateSimulate() const;
+    // The graph monitor (32978) needs the link or the simulator.
+    bool OnUpdateGraphMonitor() const;
+    // The simulation settings (32991), only while the simulator is off; the
+    // rules its OK gave become the project's (modified when they differ).
+    bool OnUpdateSimSettings() const;
+    void ApplySimRules(const std::vector<SimRule>& rules);
+    // Every 200 ms of the scan timer: the run state in pane 3 and the next
+    // scan once the last has ended; after the switch-off, the end of the
+    // last scan and of the timer.
+    void OnScanTimer();
 
 protected:
+    // Starts the next scan on a thread of its own; false when none can be
+    // started.
+    virtual bool StartScanThread();
+
     // The window side. Editor windows: one per kind at most.
     virtual bool HasEditorWindow(int32_t /*kind*/) const { return false; }
     // Makes (or brings up) the editor window of the kind, maximised; false
@@ -319,7 +339,7 @@ protected:
     // locked; a locked program's password is asked when `allowPrompt` is
     // set, until three wrong entries.
     virtual void CheckProgramPassword(bool allowPrompt);
-    virtual void StopSimulatorClock() {}
+    virtual void StopSimulatorClock();
     // Ends the document's sync-update mode.
     virtual void EndSyncUpdate();
     virtual void ShowTreeMenu(int32_t /*menu*/) {}
@@ -349,6 +369,10 @@ protected:
     virtual void UpdatePlcStatusPane() {}
 
 private:
+    // The simulator's switch-off: the clock relays and the rule timers stop,
+    // the scan timer ends with the last scan.
+    void SwitchSimulatorOff();
+
     // The link's commands' shared steps.
     void RunOrStop(bool run);
     bool CheckPackModel(CPlcLink& link);

@@ -27,6 +27,9 @@
 #include "program/PlcProgram.h"
 #include "simulator/PlcDisplayImage.h"
 #include "simulator/PlcMemoryImage.h"
+#include "simulator/ScanThread.h"
+#include "simulator/SimulatorClock.h"
+#include "simulator/SimulatorDisplay.h"
 #include "simulator/SimulatorState.h"
 
 class CQY700Doc;
@@ -297,7 +300,9 @@ public:
     static bool IsStoppingResult(int32_t result);
     // The rung condition the next statement runs with.
     int32_t CurrentCondition() const;
-    // Operands and elements read from the display copy (no E form).
+    // Operands and elements read from the display copy (no E form). A bit
+    // group (width 1) is named by its text, "#" in front for 32 bits, and
+    // number is added to its first element.
     int32_t ReadOperandValue(const std::string& operand, int32_t* value, int32_t width) const;
     int32_t ReadElementValue(const std::string& kind, int32_t number, int32_t* value, int32_t width) const;
     // Builds the prepared lines from the instruction lines of every program
@@ -324,6 +329,17 @@ public:
     // Starts (or restarts) the timer of rule `rule` with a delay. The scan
     // calls it on its own thread: the frame turns it into a queued start.
     std::function<void(int32_t rule, int32_t delayMs)> m_startRuleTimer;
+    // The window's timers: the 200 ms scan timer started (true) or killed,
+    // and every pending rule timer stopped. Null in tests without a window.
+    std::function<void(bool run)> m_setScanTimer;
+    std::function<void()> m_stopRuleTimers;
+    // While the simulator is on: the 5 ms clock of M8011 to M8014, and the
+    // thread of the scan in progress or last run. Declared after all the
+    // scan reads, so that it is joined before they go.
+    CSimulatorClock m_simulatorTick;
+    CScanThread m_scanThread;
+    // The display copy as the ladder painter reads it.
+    CSimulatorDisplay m_simulatorDisplay{*this};
     // --- End of the simulator's members.
 
     // --- The editors (ladder, instruction list).

@@ -231,12 +231,14 @@ int32_t CMainFrameState::ReadElementValue(const std::string& kind, int32_t numbe
 {
     const bool jqx = m_bJQXModel.load(std::memory_order_relaxed) != 0;
     if (width == kAccessGroup) {
-        OperandRef group = ParseOperand(kind);
+        // "#K8M0" reads the group at 32 bits.
+        const bool dword = kind.starts_with('#');
+        OperandRef group = ParseOperand(dword ? std::string_view(kind).substr(1) : std::string_view(kind));
         if (group.form != OperandRef::Form::kGroup || group.IsIndexed()) {
             return 0;
         }
         group.number += number;
-        return ReadOperandValue(FormatOperand(group), value, kAccess16);
+        return ReadOperandValue(FormatOperand(group), value, dword ? kAccess32 : kAccess16);
     }
     return kind.size() == 1 && m_plcDisplay.Read([&](const PlcMemoryImage& image) {
         return CElementReader(image, jqx).ReadElement(kind[0], number, width, *value);

@@ -60,6 +60,7 @@ enum FrameCommandId : int {
     kCmdAppAbout = 57664,
     kCmdAppExit = 57665,
     kCmdViewStatusBar = 59393,
+    kCmdSimulate = 32977,
 };
 
 // Initial texts of the status-bar panes: file name, model, link state, run
@@ -72,7 +73,7 @@ constexpr std::array<int, CMainFrame::kStatusPaneCount> kStatusPaneTexts = {6149
 constexpr std::array<int, CMainFrame::kStatusPaneCount> kStatusPaneNinths = {2, 1, 2, 1, 1, 1, 1};
 
 // The buttons of the three toolbars; 0 is a separator.
-constexpr int kMainToolBarButtons[] = {kCmdFileNew, kCmdFileOpen, kCmdFileSave};
+constexpr int kMainToolBarButtons[] = {kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdSimulate};
 constexpr int kLadderToolBarButtons[] = {32841, 32843, 32869, 32870, 0,     32875, 32876, 32877,
                                          32878, 0,     32844, 32873, 32871, 0,     32857, 32856,
                                          32859, 32872};
@@ -359,10 +360,11 @@ void CMainFrame::CreateToolBars() {
     m_wndMainToolBar = new CTrueColorToolBar(CommandTip(kCmdViewMainToolBar), this);
     m_wndSfcToolBar = new CTrueColorToolBar(CommandTip(kCmdViewSfcToolBar), this);
     m_wndLadderToolBar = new CTrueColorToolBar(CommandTip(kCmdViewLadderToolBar), this);
-    const std::array<std::pair<int, QStyle::StandardPixmap>, 3> icons = {{
+    const std::array<std::pair<int, QStyle::StandardPixmap>, 4> icons = {{
         {kCmdFileNew, QStyle::SP_FileIcon},
         {kCmdFileOpen, QStyle::SP_DialogOpenButton},
         {kCmdFileSave, QStyle::SP_DialogSaveButton},
+        {kCmdSimulate, QStyle::SP_MediaPlay},
     }};
     for (int command : kMainToolBarButtons) {
         QAction* action = GetAction(command);
