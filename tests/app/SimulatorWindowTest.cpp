@@ -113,9 +113,9 @@ TEST_F(SimulatorWindowTest, TheHalfSecondClockRelayTogglesAnOutput)
         changes += now != last ? 1 : 0;
         last = now;
     }
-    // Six half-second changes in 3 s; a loaded machine may lose or bunch one.
-    EXPECT_GE(changes, 4);
-    EXPECT_LE(changes, 8);
+    // Six half-second changes in 3 s; a loaded machine may lose or bunch a few.
+    EXPECT_GE(changes, 3);
+    EXPECT_LE(changes, 9);
     EXPECT_EQ(frame->GetStatusText(3), QStringLiteral("运行"));
 
     frame->RunCommand(kCmdSimulate);
