@@ -256,6 +256,7 @@ TEST_F(FrameTimersTest, APollErrorStopsTheEditorsMonitoringThenShowsTheText)
 
 TEST_F(FrameTimersTest, RuleTimersFireOnceAndAGoneRuleIsKilled)
 {
+    frame.m_bSimulating = 1;  // only a running simulator starts them
     frame.StartRuleTimer(0, 250);
     EXPECT_EQ(frame.timers[CMainFrameState::kTimerFirstRule], 250);
     SimRule rule;
