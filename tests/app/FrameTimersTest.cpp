@@ -414,6 +414,7 @@ TEST_F(FrameWorkersTest, ARuleTimerStartedFromTheScanRunsOnARealTimer)
     SimRule rule;
     rule.actionElement = "X005";
     frame->m_sim.m_rules = {rule};
+    frame->m_bSimulating = 1;  // only a running simulator starts them
     std::thread scan([this] { frame->m_startRuleTimer(0, 20); });
     scan.join();
     QElapsedTimer clock;
@@ -422,6 +423,7 @@ TEST_F(FrameWorkersTest, ARuleTimerStartedFromTheScanRunsOnARealTimer)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     EXPECT_EQ(frame->m_plcImage.m_bits[PlcMemoryImage::kCellX + 5], 1);
+    frame->m_bSimulating = 0;
     frame->m_sim.m_rules.clear();
 }
 
