@@ -97,7 +97,11 @@ void CMainFrameCore::OnSimulatorTimer()
             return;
         }
         m_worker.ReleaseEnded();
-        m_worker.Start([this](std::stop_token) { RunScan(); });
+        // The editor shows what the last scan left in the display copy.
+        RefreshActiveEditor();
+        if (!m_worker.Start([this](std::stop_token) { RunScan(); })) {
+            OnScanThreadFailed();
+        }
         return;
     }
     SetRunStatePane(-1);
@@ -109,7 +113,8 @@ void CMainFrameCore::OnSimulatorTimer()
 
 void CMainFrameCore::StartRuleTimer(int32_t rule, int32_t delayMs)
 {
-    if (rule >= 0) {
+    // A start queued by the last scan may come after the switch-off.
+    if (rule >= 0 && IsSimulating()) {
         SetFrameTimer(kTimerFirstRule + rule, delayMs);
     }
 }

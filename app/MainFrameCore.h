@@ -335,10 +335,9 @@ public:
     // rules its OK gave become the project's (modified when they differ).
     bool OnUpdateSimSettings() const;
     void ApplySimRules(const std::vector<SimRule>& rules);
-    // Every 200 ms of the scan timer: the run state in pane 3 and the next
-    // scan once the last has ended; after the switch-off, the end of the
-    // last scan and of the timer.
-    void OnScanTimer();
+    // No thread could be had for the next scan: the simulation ends with a
+    // message.
+    void OnScanThreadFailed();
 
     // --- Monitoring (monitor/MonitorCommands.cpp) ---------------------------------
     // An editor started monitoring: the worker is made on the frame's link.
@@ -353,10 +352,6 @@ public:
     void OnMonitorFailure(const std::string& text);
 
 protected:
-    // Starts the next scan on a thread of its own; false when none can be
-    // started.
-    virtual bool StartScanThread();
-
     // The window side. Editor windows: one per kind at most.
     virtual bool HasEditorWindow(int32_t /*kind*/) const { return false; }
     // Makes (or brings up) the editor window of the kind, maximised; false
@@ -417,8 +412,8 @@ protected:
     virtual void UpdatePlcStatusPane() {}
 
 private:
-    // The simulator's switch-off: the clock relays and the rule timers stop,
-    // the scan timer ends with the last scan.
+    // The simulator's switch-off: the clock relays and the rule timers stop;
+    // timer 3 ends the last scan at its next tick.
     void SwitchSimulatorOff();
 
     // The link's commands' shared steps.

@@ -30,7 +30,6 @@
 #include "program/PlcProgram.h"
 #include "simulator/PlcDisplayImage.h"
 #include "simulator/PlcMemoryImage.h"
-#include "simulator/ScanThread.h"
 #include "simulator/SimulatorClock.h"
 #include "simulator/SimulatorDisplay.h"
 #include "simulator/SimulatorState.h"
@@ -349,15 +348,8 @@ public:
     // Starts (or restarts) the timer of rule `rule` with a delay. The scan
     // calls it on its own thread: the frame turns it into a queued start.
     std::function<void(int32_t rule, int32_t delayMs)> m_startRuleTimer;
-    // The window's timers: the 200 ms scan timer started (true) or killed,
-    // and every pending rule timer stopped. Null in tests without a window.
-    std::function<void(bool run)> m_setScanTimer;
-    std::function<void()> m_stopRuleTimers;
-    // While the simulator is on: the 5 ms clock of M8011 to M8014, and the
-    // thread of the scan in progress or last run. Declared after all the
-    // scan reads, so that it is joined before they go.
+    // While the simulator is on: the 5 ms clock of M8011 to M8014.
     CSimulatorClock m_simulatorTick;
-    CScanThread m_scanThread;
     // The display copy as the ladder painter reads it.
     CSimulatorDisplay m_simulatorDisplay{*this};
     // --- End of the simulator's members.

@@ -1,5 +1,6 @@
 #include "app/WorkerSlot.h"
 
+#include <system_error>
 #include <utility>
 
 bool CWorkerSlot::Start(WorkerPass pass)
@@ -8,10 +9,16 @@ bool CWorkerSlot::Start(WorkerPass pass)
         return false;
     }
     m_bRunning.store(true, std::memory_order_release);
-    m_thread = std::jthread([this, pass = std::move(pass)](std::stop_token token) {
-        pass(token);
+    try {
+        m_thread = std::jthread([this, pass = std::move(pass)](std::stop_token token) {
+            pass(token);
+            m_bRunning.store(false, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the caller decides what that ends.
         m_bRunning.store(false, std::memory_order_release);
-    });
+        return false;
+    }
     return true;
 }
 

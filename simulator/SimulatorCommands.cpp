@@ -1,22 +1,18 @@
-// The simulate command and its timers: switching the simulator on and off,
-// the scan timer that runs one scan after another, RUN while simulating,
-// and the rules the settings dialog hands back.
+// The simulate command: switching the simulator on and off (timer 3 and
+// the worker slot run the scans), RUN while simulating, and the rules the
+// settings dialog hands back.
 
 #include "app/MainFrameCore.h"
-#include "document/DocumentTexts.h"
 #include "document/QY700Doc.h"
 #include "platform/TimedLock.h"
+#include "simulator/SimSettingsModel.h"
 
 namespace {
 
 enum SimulatorStringId : int32_t {
-    kStrStopped = 61500,
-    kStrRunning = 62716,
     kMsgLogicErrors = 62801,
     kMsgNoScanThread = 63912,
 };
-
-constexpr int32_t kStatusPaneRunState = 3;
 
 } // namespace
 
@@ -40,21 +36,12 @@ void CMainFrameCore::OnSimulate()
     m_sim.m_bWasRunning = 0;  // the first scan gives the initial pulse
     PrepareSimulation();
     m_pSimulatorDisplay = &m_simulatorDisplay;
-    if (!StartScanThread()) {
-        SwitchSimulatorOff();
-        ShowMessageById(kMsgNoScanThread);
+    if (StartSimulatorWorker() == 0) {
+        OnScanThreadFailed();
         return;
-    }
-    if (m_setScanTimer) {
-        m_setScanTimer(true);
     }
     // Without its thread the simulator runs on, without the clock relays.
     m_simulatorTick.Start([this] { SimulatorTickProc(); });
-}
-
-bool CMainFrameCore::StartScanThread()
-{
-    return m_scanThread.Start([this] { RunScan(); });
 }
 
 void CMainFrameCore::SwitchSimulatorOff()
@@ -63,8 +50,8 @@ void CMainFrameCore::SwitchSimulatorOff()
     m_simulatorTick.Stop();
     m_sim.m_nTicks = 0;
     // Pending actions would write into a simulator that is off.
-    if (m_stopRuleTimers) {
-        m_stopRuleTimers();
+    for (int32_t rule = 0; rule < static_cast<int32_t>(CSimSettingsDlgModel::kRuleLimit); ++rule) {
+        KillFrameTimer(kTimerFirstRule + rule);
     }
     m_pSimulatorDisplay = nullptr;
 }
@@ -72,36 +59,19 @@ void CMainFrameCore::SwitchSimulatorOff()
 void CMainFrameCore::StopSimulatorClock()
 {
     SwitchSimulatorOff();
-    // The project goes or the frame closes: the last scan ends here.
-    m_scanThread.Join();
-    if (m_setScanTimer) {
-        m_setScanTimer(false);
+    // The project goes or the frame closes: the last scan ends here. The
+    // worker slot is the monitor's while it polls.
+    if (!IsMonitoring()) {
+        m_worker.Stop();
+        KillFrameTimer(kTimerSimulator);
+        SetRunStatePane(-1);
     }
 }
 
-void CMainFrameCore::OnScanTimer()
+void CMainFrameCore::OnScanThreadFailed()
 {
-    if (IsSimulating()) {
-        SetStatusText(kStatusPaneRunState, LoadDocumentString(m_sim.m_bRun != 0 ? kStrRunning : kStrStopped));
-        // A scan that has not ended is not overlapped.
-        if (m_scanThread.IsRunning()) {
-            return;
-        }
-        if (!StartScanThread()) {
-            StopSimulatorClock();
-            SetStatusText(kStatusPaneRunState, {});
-            ShowMessageById(kMsgNoScanThread);
-        }
-        return;
-    }
-    SetStatusText(kStatusPaneRunState, {});
-    if (m_scanThread.IsRunning()) {
-        return;  // the next tick ends it
-    }
-    m_scanThread.Join();
-    if (m_setScanTimer) {
-        m_setScanTimer(false);
-    }
+    StopSimulatorClock();
+    ShowMessageById(kMsgNoScanThread);
 }
 
 void CMainFrameCore::PrepareSimulationRun()

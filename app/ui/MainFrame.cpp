@@ -647,9 +647,13 @@ void CMainFrame::AddToRecentFileList(const std::string& path) {
 void CMainFrame::ConnectWorkers() {
     // The workers call these on their own threads; each hands its owned
     // copy to a queued call, dropped when the window is gone. The poll
-    // results and the rule timers are the monitor's and the simulator's.
+    // results are the monitor's.
     m_postMonitorError = [this](std::string text) {
         QMetaObject::invokeMethod(this, [this, text = std::move(text)] { OnMonitorError(text); },
+                                  Qt::QueuedConnection);
+    };
+    m_startRuleTimer = [this](int32_t rule, int32_t delayMs) {
+        QMetaObject::invokeMethod(this, [this, rule, delayMs] { StartRuleTimer(rule, delayMs); },
                                   Qt::QueuedConnection);
     };
 }

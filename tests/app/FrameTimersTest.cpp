@@ -256,6 +256,7 @@ TEST_F(FrameTimersTest, APollErrorStopsTheEditorsMonitoringThenShowsTheText)
 
 TEST_F(FrameTimersTest, RuleTimersFireOnceAndAGoneRuleIsKilled)
 {
+    frame.m_bSimulating = 1;  // only a running simulator starts them
     frame.StartRuleTimer(0, 250);
     EXPECT_EQ(frame.timers[CMainFrameState::kTimerFirstRule], 250);
     SimRule rule;
@@ -389,6 +390,24 @@ TEST_F(FrameWorkersTest, APollErrorFromTheWorkerStopsTheEditorBeforeTheMessage)
     }
     EXPECT_EQ(log, (std::vector<std::string>{"stop"}));
     EXPECT_EQ(script.messages, (std::vector<std::string>{platform::GbkToUtf8(LoadDocumentString(61459))}));
+}
+
+TEST_F(FrameWorkersTest, ARuleTimerStartedFromTheScanRunsOnARealTimer)
+{
+    SimRule rule;
+    rule.actionElement = "X005";
+    frame->m_sim.m_rules = {rule};
+    frame->m_bSimulating = 1;  // only a running simulator starts them
+    std::thread scan([this] { frame->m_startRuleTimer(0, 20); });
+    scan.join();
+    QElapsedTimer clock;
+    clock.start();
+    while (frame->m_plcImage.m_bits[PlcMemoryImage::kCellX + 5] == 0 && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_EQ(frame->m_plcImage.m_bits[PlcMemoryImage::kCellX + 5], 1);
+    frame->m_bSimulating = 0;
+    frame->m_sim.m_rules.clear();
 }
 
 } // namespace

@@ -72,21 +72,22 @@ protected:
         }
         return true;
     }
-    QObject* Timers() { return frame->findChild<QObject*>(QStringLiteral("SimulatorTimers")); }
-    int ActiveTimers()
+    // The simulator's running timers among the frame's: the 200 ms scan
+    // timer and the single-shot rule timers.
+    int SimulatorTimers()
     {
         int active = 0;
-        for (QTimer* timer : Timers()->findChildren<QTimer*>()) {
-            active += timer->isActive() ? 1 : 0;
+        for (QTimer* timer : frame->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) {
+            active += timer->isActive() && (timer->interval() == 200 || timer->isSingleShot()) ? 1 : 0;
         }
         return active;
     }
     // After the switch-off: the last tick has ended the scan and itself.
     void ExpectNothingLeft()
     {
-        EXPECT_TRUE(WaitFor([this] { return ActiveTimers() == 0; }, 2000));
+        EXPECT_TRUE(WaitFor([this] { return SimulatorTimers() == 0; }, 2000));
         EXPECT_FALSE(frame->IsSimulating());
-        EXPECT_FALSE(frame->m_scanThread.HasThread());
+        EXPECT_FALSE(frame->m_worker.HasThread());
         EXPECT_FALSE(frame->m_simulatorTick.IsRunning());
         EXPECT_FALSE(platform::MemoryHold().IsHeld());
         EXPECT_EQ(frame->GetStatusText(3), QString());
@@ -99,6 +100,7 @@ TEST_F(SimulatorWindowTest, TheHalfSecondClockRelayTogglesAnOutput)
     Program({"LD M8013", "OUT Y000", "END"});
     frame->RunCommand(kCmdSimulate);
     ASSERT_TRUE(frame->IsSimulating());
+    EXPECT_EQ(SimulatorTimers(), 1);
     frame->UpdateCommandUi();
     EXPECT_TRUE(frame->GetAction(kCmdSimulate)->isChecked());
     EXPECT_FALSE(frame->GetAction(kCmdSimSettings)->isEnabled());

@@ -1,5 +1,5 @@
 // The simulate command without the window: switching on after the checks,
-// the scan timer's ticks with a real scan thread, RUN and STOP while
+// timer 3's ticks with the real worker slot, RUN and STOP while
 // simulating, switching off and closing the project, the settings
 // command's rules, and the display copy as the ladder painter reads it.
 
@@ -15,32 +15,28 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// Records the panes, the timer switches and the rule-timer stops; its
-// scan thread can be made to fail.
+// Records the panes and the frame's timers as they are set and killed.
 class SimFrame : public CMainFrameCore {
 public:
-    SimFrame()
-    {
-        m_setScanTimer = [this](bool run) { scanTimer.push_back(run); };
-        m_stopRuleTimers = [this] { ++ruleTimerStops; };
-    }
     void SetStatusText(int32_t pane, const std::string& text) override { panes[pane] = platform::GbkToUtf8(text); }
+    void SetFrameTimer(int32_t id, int32_t periodMs) override { timers[id] = periodMs; }
+    void KillFrameTimer(int32_t id) override { timers.erase(id); }
+    bool HasTimer(int32_t id) const { return timers.count(id) != 0; }
 
     std::map<int32_t, std::string> panes;
-    std::vector<bool> scanTimer;
-    int ruleTimerStops = 0;
-    bool refuseThreads = false;
+    std::map<int32_t, int32_t> timers;  // id to period, while set
 
 protected:
     bool HasActiveEditor() const override { return true; }
-    bool StartScanThread() override { return !refuseThreads && CMainFrameCore::StartScanThread(); }
 };
 
 class SimulatorCommands : public ::testing::Test {
@@ -59,7 +55,7 @@ protected:
         EXPECT_TRUE(script.AllAnswered());
         frame.m_bModified = 0;
         frame.OnFileClose();
-        EXPECT_FALSE(frame.m_scanThread.HasThread());
+        EXPECT_FALSE(frame.m_worker.HasThread());
         SetMainFrameState(nullptr);
         SetResourceModule(nullptr);
     }
@@ -73,7 +69,12 @@ protected:
         }
     }
     // Waits for the scan in progress, as the next tick would find it.
-    void FinishScan() { frame.m_scanThread.Join(); }
+    void FinishScan()
+    {
+        while (frame.m_worker.IsRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     int32_t Bit(const char* element)
     {
         int32_t value = -1;
@@ -100,9 +101,9 @@ TEST_F(SimulatorCommands, AProgramThatFailsItsCheckIsNotSimulated)
     frame.OnSimulate();
     EXPECT_EQ(script.messages, (std::vector<std::string>{"程序中存在逻辑错误!"}));
     EXPECT_FALSE(frame.IsSimulating());
-    EXPECT_FALSE(frame.m_scanThread.HasThread());
+    EXPECT_FALSE(frame.m_worker.HasThread());
     EXPECT_FALSE(frame.m_simulatorTick.IsRunning());
-    EXPECT_TRUE(frame.scanTimer.empty());
+    EXPECT_FALSE(frame.HasTimer(CMainFrameState::kTimerSimulator));
 }
 
 TEST_F(SimulatorCommands, OnScansWithTheTimerAndOffEndsEverything)
@@ -112,7 +113,7 @@ TEST_F(SimulatorCommands, OnScansWithTheTimerAndOffEndsEverything)
     frame.OnSimulate();
     ASSERT_TRUE(frame.IsSimulating());
     EXPECT_EQ(frame.m_sim.m_bRun.load(), 1);
-    EXPECT_EQ(frame.scanTimer, std::vector<bool>{true});
+    EXPECT_EQ(frame.timers[CMainFrameState::kTimerSimulator], 200);
     EXPECT_TRUE(frame.m_simulatorTick.IsRunning());
     EXPECT_EQ(frame.m_pSimulatorDisplay, &frame.m_simulatorDisplay);
     EXPECT_FALSE(frame.OnUpdateSimSettings());
@@ -120,22 +121,28 @@ TEST_F(SimulatorCommands, OnScansWithTheTimerAndOffEndsEverything)
     FinishScan();
     EXPECT_EQ(Bit("M0"), 1);  // the initial pulse of the first scan
 
-    frame.OnScanTimer();
+    frame.OnSimulatorTimer();
     EXPECT_EQ(frame.panes[3], "运行");
-    EXPECT_TRUE(frame.m_scanThread.HasThread());
+    EXPECT_TRUE(frame.m_worker.HasThread());
     FinishScan();
     EXPECT_EQ(Bit("M8002"), 0);
 
+    // A rule timer pending at the switch-off is killed, and a start the
+    // last scan queued is not taken.
+    frame.StartRuleTimer(4, 1000);
+    EXPECT_TRUE(frame.HasTimer(CMainFrameState::kTimerFirstRule + 4));
     frame.OnSimulate();
     EXPECT_FALSE(frame.IsSimulating());
     EXPECT_FALSE(frame.m_simulatorTick.IsRunning());
-    EXPECT_EQ(frame.ruleTimerStops, 1);
+    EXPECT_FALSE(frame.HasTimer(CMainFrameState::kTimerFirstRule + 4));
+    frame.StartRuleTimer(5, 0);
+    EXPECT_FALSE(frame.HasTimer(CMainFrameState::kTimerFirstRule + 5));
     EXPECT_EQ(frame.m_pSimulatorDisplay, nullptr);
     // The tick after the switch-off ends the last scan and the timer.
-    frame.OnScanTimer();
+    frame.OnSimulatorTimer();
     EXPECT_EQ(frame.panes[3], "");
-    EXPECT_FALSE(frame.m_scanThread.HasThread());
-    EXPECT_EQ(frame.scanTimer, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(frame.m_worker.HasThread());
+    EXPECT_FALSE(frame.HasTimer(CMainFrameState::kTimerSimulator));
     EXPECT_FALSE(platform::MemoryHold().IsHeld());
 }
 
@@ -148,7 +155,7 @@ TEST_F(SimulatorCommands, StopThenRunPreparesAgainWithTheInitialPulse)
 
     frame.OnPlcStop();
     EXPECT_EQ(frame.panes[3], "停止");
-    frame.OnScanTimer();
+    frame.OnSimulatorTimer();
     FinishScan();
     EXPECT_EQ(Bit("Y1"), 1);  // a scan in STOP executes nothing
     EXPECT_EQ(Bit("M8000"), 0);
@@ -158,10 +165,10 @@ TEST_F(SimulatorCommands, StopThenRunPreparesAgainWithTheInitialPulse)
     frame.OnPlcRun();
     EXPECT_EQ(frame.panes[3], "运行");
     EXPECT_EQ(Bit("M0"), 0);  // cleared: M0 lies outside the latched ranges
-    frame.OnScanTimer();
+    frame.OnSimulatorTimer();
     FinishScan();
     EXPECT_EQ(Bit("Y0"), 1);
-    frame.OnScanTimer();
+    frame.OnSimulatorTimer();
     FinishScan();
     EXPECT_EQ(Bit("Y0"), 0);
 }
@@ -169,26 +176,17 @@ TEST_F(SimulatorCommands, StopThenRunPreparesAgainWithTheInitialPulse)
 TEST_F(SimulatorCommands, AScanThreadThatCannotStartEndsTheSimulation)
 {
     Program({"LD X000", "OUT Y000", "END"});
-    frame.refuseThreads = true;
-    script.messages.clear();
-    frame.OnSimulate();
-    EXPECT_FALSE(frame.IsSimulating());
-    EXPECT_FALSE(frame.m_simulatorTick.IsRunning());
-    EXPECT_TRUE(frame.scanTimer.empty());
-    ASSERT_EQ(script.messages.size(), 1u);
-
-    // Later, at a tick.
-    frame.refuseThreads = false;
     frame.OnSimulate();
     ASSERT_TRUE(frame.IsSimulating());
     FinishScan();
-    frame.refuseThreads = true;
-    frame.OnScanTimer();
+    script.messages.clear();
+    frame.OnScanThreadFailed();
     EXPECT_FALSE(frame.IsSimulating());
     EXPECT_FALSE(frame.m_simulatorTick.IsRunning());
-    EXPECT_EQ(frame.scanTimer, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(frame.m_worker.HasThread());
+    EXPECT_FALSE(frame.HasTimer(CMainFrameState::kTimerSimulator));
     EXPECT_EQ(frame.panes[3], "");
-    EXPECT_EQ(script.messages.size(), 2u);
+    EXPECT_EQ(script.messages, (std::vector<std::string>{"无法启动模拟扫描,模拟已结束!"}));
 }
 
 TEST_F(SimulatorCommands, ClosingTheProjectSwitchesTheSimulatorOff)
@@ -200,9 +198,9 @@ TEST_F(SimulatorCommands, ClosingTheProjectSwitchesTheSimulatorOff)
     frame.OnFileClose();
     EXPECT_EQ(frame.m_pDoc, nullptr);
     EXPECT_FALSE(frame.IsSimulating());
-    EXPECT_FALSE(frame.m_scanThread.HasThread());
+    EXPECT_FALSE(frame.m_worker.HasThread());
     EXPECT_FALSE(frame.m_simulatorTick.IsRunning());
-    EXPECT_EQ(frame.scanTimer.back(), false);
+    EXPECT_FALSE(frame.HasTimer(CMainFrameState::kTimerSimulator));
     EXPECT_FALSE(frame.OnUpdateSimulate());
     EXPECT_FALSE(frame.OnUpdateSimSettings());
 }
@@ -238,7 +236,7 @@ TEST_F(SimulatorCommands, TheLadderReadsTheDisplayCopy)
     Program({"LD M8000", "OUT Y010", "MOV K-2 D5", "DMOV K100000 D10", "MOV H00A5 K2M0", "END"});
     frame.OnSimulate();
     FinishScan();
-    frame.OnScanTimer();
+    frame.OnSimulatorTimer();
     FinishScan();
     const ISimulatorDisplay& display = *frame.m_pSimulatorDisplay;
     struct Case {
