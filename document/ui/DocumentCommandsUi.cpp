@@ -62,24 +62,8 @@ void CMainFrame::DefineDocumentCommands() {
 }
 
 void CMainFrame::ShowCompareResult(const CCompareResultDlgModel& result) {
-    // A line counted over every program's lines: its program becomes
-    // current and the instruction list or ladder editor shows the line.
-    const auto goToLine = [this](int32_t line) {
-        int64_t before = 0;
-        for (std::size_t i = 0; m_pDoc != nullptr && i < m_pDoc->m_programs.size(); ++i) {
-            const ProgramEntry& entry = m_pDoc->m_programs[i];
-            const int64_t count = entry.pUnit ? static_cast<int64_t>(entry.pUnit->m_lines.size()) : 0;
-            if (line < before + count) {
-                SelectProgram(static_cast<int32_t>(i));
-                SelectProgramTreeItem();
-                if (entry.nType == kEditorIl || entry.nType == kEditorLadder) {
-                    SelectEditorLine(entry.nType, static_cast<int32_t>(line - before));
-                }
-                return;
-            }
-            before += count;
-        }
-    };
+    // A line of the result is counted over every program's lines.
+    const auto goToLine = [this](int32_t line) { OnGoToGlobalLine(line); };
     CCompareResultDlg dialog(result, goToLine, this);
     dialog.exec();
 }
