@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -110,4 +111,23 @@ bool CAutoComplete::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void CAutoComplete::StartEntry(const QString& text) {
+    QLineEdit* field = Field();
+    if (field == nullptr) {
+        return;
+    }
+    field->setFocus();
+    if (text.size() == 1) {
+        QTimer::singleShot(0, this, [this, text] {
+            if (QLineEdit* typed = Field()) {
+                typed->insert(text);
+                OnEditChange();
+            }
+        });
+    } else {
+        field->setText(text);
+        field->selectAll();
+    }
 }

@@ -26,6 +26,11 @@ public:
     // One change of the field's text by the user.
     void OnEditChange();
 
+    // Focuses the field with the text an entry starts from: one character,
+    // typed to start the entry, goes through the completion as if typed
+    // into the field; a whole statement stands selected.
+    void StartEntry(const QString& text);
+
     void ShowMatches(const std::string& typed, const std::vector<std::string>& matches) override;
 
 protected:

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -50,18 +49,7 @@ CIlInstrDlg::CIlInstrDlg(CIlInstrDlgModel& model, QWidget* parent) : QDialog(par
     row->addWidget(m_pStatement, 1);
     row->addWidget(buttons);
 
-    const QString statement = ProjectToQString(model.m_strStatement);
-    m_pStatement->setFocus();
-    if (statement.size() == 1) {
-        // Entry started by typing this character: it goes through the completion.
-        QTimer::singleShot(0, this, [this, statement] {
-            m_pStatement->lineEdit()->insert(statement);
-            m_pAutoComplete->OnEditChange();
-        });
-    } else {
-        m_pStatement->setEditText(statement);
-        m_pStatement->lineEdit()->selectAll();
-    }
+    m_pAutoComplete->StartEntry(ProjectToQString(model.m_strStatement));
 }
 
 // The completion goes before the field it watches.

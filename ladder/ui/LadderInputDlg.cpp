@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QTimer>
 
 namespace {
 
@@ -71,18 +70,7 @@ CLadderInputDlg::CLadderInputDlg(CLadderInputModel& model, QWidget* parent) : QD
     row->addWidget(m_pStatement, 1);
     row->addWidget(buttons);
 
-    const QString statement = ToQString(model.m_strStatement);
-    m_pStatement->setFocus();
-    if (statement.size() == 1) {
-        // Entry started by typing this character: it goes through the completion.
-        QTimer::singleShot(0, this, [this, statement] {
-            m_pStatement->lineEdit()->insert(statement);
-            m_pAutoComplete->OnEditChange();
-        });
-    } else {
-        m_pStatement->setEditText(statement);
-        m_pStatement->lineEdit()->selectAll();
-    }
+    m_pAutoComplete->StartEntry(ToQString(model.m_strStatement));
 }
 
 // The completion goes before the field it watches.
