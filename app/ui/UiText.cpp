@@ -5,7 +5,6 @@
 
 #include <QSettings>
 
-
 namespace {
 
 constexpr const char* kCodePageKey = "Settings/ProjectCodePage";
@@ -28,7 +27,7 @@ QString LoadQString(int id) {
 void ReadProjectCodePageSetting() {
     const int page = Profile().value(QString::fromLatin1(kCodePageKey), static_cast<int>(platform::CodePage::Gbk)).toInt();
     platform::SetProjectCodePage(page == static_cast<int>(platform::CodePage::Big5) ? platform::CodePage::Big5
-                                                                          : platform::CodePage::Gbk);
+                                                                                    : platform::CodePage::Gbk);
 }
 
 void WriteProjectCodePageSetting() {
