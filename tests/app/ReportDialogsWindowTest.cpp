@@ -241,6 +241,7 @@ TEST_F(ReportDialogsWindow, TheConversionOffersToShowTheProjectTextsAsBig5) {
     const QList<QTreeWidgetItem*> shown =
         frame->GetProjectTreeCtrl()->findItems(QStringLiteral("這漢"), Qt::MatchExactly | Qt::MatchRecursive);
     EXPECT_EQ(shown.size(), 1) << "the program item shows the converted name in Big5";
+    frame->GetProjectTreeCtrl()->grab().save(QStringLiteral("/tmp/vantor-tree-big5.png"));
     // The choice is the program's: back to GB2312 for the tests after this one.
     platform::SetProjectCodePage(platform::CodePage::Gbk);
     WriteProjectCodePageSetting();
