@@ -9,6 +9,7 @@
 #include "document/QY700Doc.h"
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderRung.h"
+#include "link/SyncUpdate.h"
 
 #include <algorithm>
 
@@ -57,6 +58,17 @@ int64_t InstructionSteps(const CPlcProgram& unit)
         }
     }
     return steps;
+}
+
+PlcInPlaceWrite InPlaceWriteOf(const SyncUpdatePlan& plan)
+{
+    PlcInPlaceWrite write;
+    write.nAddress = static_cast<uint32_t>(plan.nAddress);
+    write.nReplaced = plan.nReplaced;
+    write.nSent = plan.nSent;
+    write.statements = plan.statements;
+    write.nNewTableSize = plan.nNewTableSize;
+    return write;
 }
 
 } // namespace
@@ -138,8 +150,7 @@ bool CMainFrameCore::CompileForSyncUpdate(CLadderProgram& unit, const std::funct
         }
         return false;
     }
-    if (m_sendSyncUpdate) {
-        m_sendSyncUpdate(plan);
-    }
+    // The compile stands whatever the write gives; the write says why it failed.
+    SendSyncUpdate(InPlaceWriteOf(plan));
     return true;
 }

@@ -195,6 +195,13 @@ DrawColor CDrawContext::SetTextColor(DrawColor color)
     return old;
 }
 
+platform::CodePage CDrawContext::SetTextCodePage(platform::CodePage page)
+{
+    const platform::CodePage old = m_state.textCodePage;
+    m_state.textCodePage = page;
+    return old;
+}
+
 DrawColor CDrawContext::SetBkColor(DrawColor color)
 {
     DrawColor old = m_state.bkColor;

@@ -18,6 +18,8 @@
 //   own proportions, any other value is the average character width.
 // - Texts are code-page bytes (GBK), as the model holds them.
 
+#include "platform/CodePage.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -212,12 +214,16 @@ public:
     DrawColor SetTextColor(DrawColor color);
     DrawColor SetBkColor(DrawColor color);
     BackgroundMode SetBkMode(BackgroundMode mode);
+    // The code page of the texts drawn: the system's own texts are GBK, a
+    // project's own are shown in the project code page.
+    platform::CodePage SetTextCodePage(platform::CodePage page);
     const DrawPen& GetPen() const { return m_state.pen; }
     const DrawBrush& GetBrush() const { return m_state.brush; }
     const DrawFont& GetFont() const { return m_state.font; }
     DrawColor GetTextColor() const { return m_state.textColor; }
     DrawColor GetBkColor() const { return m_state.bkColor; }
     BackgroundMode GetBkMode() const { return m_state.bkMode; }
+    platform::CodePage GetTextCodePage() const { return m_state.textCodePage; }
 
     // Saves and restores the selections, colours, modes and mapping.
     void SaveState();
@@ -273,6 +279,7 @@ private:
         DrawColor textColor = kDrawBlack;
         DrawColor bkColor = kDrawWhite;
         BackgroundMode bkMode = BackgroundMode::Opaque;
+        platform::CodePage textCodePage = platform::CodePage::Gbk;
     };
     void FitIsotropic();
 

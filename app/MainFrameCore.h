@@ -228,7 +228,7 @@ public:
 
     // --- Compile (app/CompileCommand.cpp) -----------------------------------------
     // 32744 (F4): the ladder program in view; in sync-update mode with edits
-    // pending, also the plan of the update, handed to m_sendSyncUpdate.
+    // pending, also the in-place write of the edited steps into the PLC.
     void OnCompile();
     bool OnUpdateCompile() const;
 

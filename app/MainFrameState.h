@@ -35,7 +35,6 @@
 #include "simulator/SimulatorState.h"
 
 class CQY700Doc;
-struct SyncUpdatePlan;
 class IElementSetDialog;
 class ILadderMonitorLists;
 class ILinkPrompts;
@@ -201,9 +200,6 @@ public:
     // to be offered by the next Open dialog.
     std::string m_strAutosavePath;
     int32_t m_bRecoveredCopy = 0;
-    // Sends a sync update's plan to the running PLC; the link sets it. The
-    // sender commits the plan's new table size after a successful write.
-    std::function<void(const SyncUpdatePlan&)> m_sendSyncUpdate;
     // --- End of the timers' members.
 
     // --- The PLC link.

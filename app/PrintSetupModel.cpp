@@ -102,7 +102,7 @@ void CPrintContentModel::Init(const CMainFrameState& frame, std::vector<Printabl
                 working.nLast = last = job->nLast;
             }
         }
-        TreeItem* item = m_tree.InsertItem(ProgramText(m_full[i], first, last), platform::CodePage::Gbk,
+        TreeItem* item = m_tree.InsertItem(ProgramText(m_full[i], first, last), platform::ProjectCodePage(),
                                            kPrintTreeFirstProgram + static_cast<int32_t>(i), programsItem);
         m_tree.SetCheck(item, working.bSelected != 0);
     }

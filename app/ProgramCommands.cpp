@@ -208,7 +208,7 @@ void CMainFrameCore::OnInsertProgram() {
     if (TreeItem* node = FindProgramsNode()) {
         const std::size_t position = index <= 1 ? 0 : static_cast<std::size_t>(index - 1);
         TreeItem* before = position < node->children.size() ? node->children[position].get() : nullptr;
-        m_projectTree.InsertItem(choice->strTitle, platform::CodePage::Gbk, 0, node, before);
+        m_projectTree.InsertItem(choice->strTitle, platform::ProjectCodePage(), 0, node, before);
         RenumberProgramItems(node);
     }
     SelectProgramTreeItem();

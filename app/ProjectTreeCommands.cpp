@@ -14,7 +14,7 @@ void CMainFrameCore::BuildProjectTree() {
     TreeItem* memory = m_projectTree.InsertItem(DeviceMemoryNodeText(), CodePage::Big5, kTreeDeviceMemory, project);
     int32_t data = kTreeFirstBlock;
     for (const DeviceMemoryBlock& block : m_deviceBlocks) {
-        m_projectTree.InsertItem(block.szName, CodePage::Gbk, data++, memory);
+        m_projectTree.InsertItem(block.szName, platform::ProjectCodePage(), data++, memory);
     }
     InsertFbdPalette(m_projectTree, project);
     m_projectTree.Expand(project);
@@ -41,7 +41,7 @@ void CMainFrameCore::RefreshProgramBranch() {
     }
     int32_t data = kTreeFirstProgram;
     for (const ProgramEntry& entry : m_pDoc->m_programs) {
-        m_projectTree.InsertItem(entry.strName, CodePage::Gbk, data++, programs);
+        m_projectTree.InsertItem(entry.strName, platform::ProjectCodePage(), data++, programs);
     }
     m_projectTree.SelectItem(m_projectTree.GetChildItem(programs));
     m_projectTree.Expand(programs);
@@ -140,7 +140,7 @@ void CMainFrameCore::MoveProgram(TreeItem* dragged, TreeItem* target) {
     const ProgramEntry moved = programs[static_cast<std::size_t>(from)];
     TreeItem* node = m_projectTree.GetParentItem(dragged);
     m_projectTree.DeleteItem(dragged);
-    TreeItem* item = m_projectTree.InsertItem(moved.strName, CodePage::Gbk, 0, node, target);
+    TreeItem* item = m_projectTree.InsertItem(moved.strName, platform::ProjectCodePage(), 0, node, target);
     m_projectTree.SelectItem(item);
     const int32_t position = onto < from ? onto + 1 : onto;
     programs.erase(programs.begin() + from);

@@ -107,6 +107,7 @@ int32_t PlanSyncUpdate(CLadderProgram& unit, const std::vector<int32_t>& program
         return kSyncPlanned;
     }
     FillShrunkProgram(unit, edited, lastStep, n, oldLastStep);
+    plan.statements.insert(plan.statements.end(), static_cast<std::size_t>(n), kNop);
     count += n;
     if (count > SyncUpdatePlan::kMostSteps) {
         plan.statements.clear();

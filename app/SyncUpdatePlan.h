@@ -22,8 +22,10 @@ struct SyncUpdatePlan {
     int32_t nLastRow = 0;
     int32_t nAddress = 0;   // word address of the first step written
     int32_t nReplaced = 0;  // steps of the PLC's program the write replaces
-    int32_t nSent = 0;      // steps sent; those past the statements' code are zero
-    std::vector<std::string> statements;  // the edited networks' instructions, in order
+    int32_t nSent = 0;      // steps sent
+    // The edited networks' instructions in order, then the NOPs that fill a
+    // shrunk span; they encode to exactly nSent steps.
+    std::vector<std::string> statements;
     int32_t nOldTableSize = 0;  // the program's size in the table before
     int32_t nNewTableSize = 0;  // and after the write; larger when the program grew
 

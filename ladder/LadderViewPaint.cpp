@@ -76,6 +76,8 @@ void CLadderViewCore::OnDraw(CDrawContext& dc)
         DrawLockedNotice(dc);
         return;
     }
+    // Operands are ASCII; the comments are the project's own texts.
+    dc.SetTextCodePage(platform::ProjectCodePage());
     m_painter.m_pen = DrawPen::Solid(kDrawBlack, 1);
     RecreateFont(400);
     if (!TakeUnitGeometry()) {

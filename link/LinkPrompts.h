@@ -51,5 +51,5 @@ public:
     virtual std::optional<PlcPasswordChange> AskChangePassword() = 0;
     // The list of application instructions shown before sync update goes
     // on: false when cancelled.
-    virtual bool ShowAppInstructionList() { return true; }
+    virtual bool ShowAppInstructionList() = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/CodePage.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
@@ -22,6 +23,8 @@ constexpr std::array<DirectionNames, static_cast<std::size_t>(Direction::Count)>
     {"BIG5", "UTF-8"},
     {"BIG5", "GB2312"}, // glibc converts this pair directly, simplified to traditional
 }};
+
+std::atomic<CodePage> g_projectCodePage{CodePage::Gbk};
 
 const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
 
@@ -180,5 +183,9 @@ std::string ToLowerAscii(std::string_view text) {
     MapAsciiLetters(lower, 'A', 'a');
     return lower;
 }
+
+void SetProjectCodePage(CodePage page) { g_projectCodePage = page; }
+
+CodePage ProjectCodePage() { return g_projectCodePage; }
 
 } // namespace platform

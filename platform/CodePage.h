@@ -30,6 +30,12 @@ inline std::string Utf8ToBig5(std::string_view utf8) { return FromUtf8(utf8, Cod
 // traditional forms; a character Big5 lacks becomes '?'.
 std::string Gb2312ToBig5(std::string_view text);
 
+// The code page the project's own texts (program names, comments, aliases,
+// block names) are shown in, standing for the system's: GBK unless the
+// program is set to Big5. The bytes of the project never change with it.
+void SetProjectCodePage(CodePage page);
+CodePage ProjectCodePage();
+
 // The longest start of text that fits in limit bytes without splitting a
 // double-byte character.
 std::string CutToByteLimit(std::string_view text, std::size_t limit);

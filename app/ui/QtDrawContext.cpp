@@ -256,9 +256,14 @@ const QFontMetricsF& CQtDrawContext::Metrics() const { return Current().metrics;
 
 QFont CQtDrawContext::DeviceFont() const { return Current().qfont; }
 
+QString CQtDrawContext::Shown(std::string_view text) const
+{
+    return QString::fromStdString(platform::ToUtf8(text, GetTextCodePage()));
+}
+
 void CQtDrawContext::DoTextOut(DrawPoint at, std::string_view text)
 {
-    QString s = ToQString(text);
+    QString s = Shown(text);
     QPointF p = Map(at);
     const QFontMetricsF& fm = Metrics();
     if (GetBkMode() == BackgroundMode::Opaque) {
@@ -283,7 +288,7 @@ void CQtDrawContext::DoDrawText(const DrawRect& rect, std::string_view text, uin
                            : (format & kDrawTextCenter) != 0 ? Qt::AlignHCenter
                                                              : Qt::AlignLeft;
     if ((format & kDrawTextWordBreak) != 0 && (format & kDrawTextSingleLine) == 0) {
-        m_painter.drawText(box, horizontal | Qt::AlignTop | Qt::TextWordWrap, ToQString(text));
+        m_painter.drawText(box, horizontal | Qt::AlignTop | Qt::TextWordWrap, Shown(text));
         m_painter.restore();
         return;
     }
@@ -297,7 +302,7 @@ void CQtDrawContext::DoDrawText(const DrawRect& rect, std::string_view text, uin
         }
     }
     for (std::string_view line : lines) {
-        QString s = ToQString(line);
+        QString s = Shown(line);
         double width = fm.horizontalAdvance(s);
         double x = horizontal == Qt::AlignRight     ? box.right() - width
                    : horizontal == Qt::AlignHCenter ? box.left() + (box.width() - width) / 2
@@ -314,7 +319,7 @@ void CQtDrawContext::DoDrawText(const DrawRect& rect, std::string_view text, uin
 DrawSize CQtDrawContext::DoGetTextExtent(std::string_view text) const
 {
     const QFontMetricsF& fm = Metrics();
-    double width = fm.horizontalAdvance(ToQString(text));
+    double width = fm.horizontalAdvance(Shown(text));
     return {DeviceToLogicalX(RoundToInt(width)), DeviceToLogicalY(RoundToInt(fm.height()))};
 }
 

@@ -43,6 +43,7 @@ private:
     void ApplyPen();
     void ApplyBrush(const DrawBrush& brush);
     QFont Font() const;  // made afresh
+    QString Shown(std::string_view text) const;  // in the text code page
     const QFontMetricsF& Metrics() const;
     double DevicePenWidth() const;
 

@@ -5,11 +5,7 @@
 
 #include <QSettings>
 
-#include <atomic>
-
 namespace {
-
-std::atomic<platform::CodePage> g_projectCodePage{platform::CodePage::Gbk};
 
 constexpr const char* kCodePageKey = "Settings/ProjectCodePage";
 
@@ -28,24 +24,20 @@ QString LoadQString(int id) {
     return texts == nullptr ? QString() : ToQString(texts->LoadString(id));
 }
 
-void SetProjectCodePage(platform::CodePage page) { g_projectCodePage = page; }
-
-platform::CodePage ProjectCodePage() { return g_projectCodePage; }
-
 void ReadProjectCodePageSetting() {
     const int page = Profile().value(QString::fromLatin1(kCodePageKey), static_cast<int>(platform::CodePage::Gbk)).toInt();
-    SetProjectCodePage(page == static_cast<int>(platform::CodePage::Big5) ? platform::CodePage::Big5
-                                                                          : platform::CodePage::Gbk);
+    platform::SetProjectCodePage(page == static_cast<int>(platform::CodePage::Big5) ? platform::CodePage::Big5
+                                                                                    : platform::CodePage::Gbk);
 }
 
 void WriteProjectCodePageSetting() {
-    Profile().setValue(QString::fromLatin1(kCodePageKey), static_cast<int>(ProjectCodePage()));
+    Profile().setValue(QString::fromLatin1(kCodePageKey), static_cast<int>(platform::ProjectCodePage()));
 }
 
 QString ProjectToQString(std::string_view bytes) {
-    return QString::fromStdString(platform::ToUtf8(bytes, ProjectCodePage()));
+    return QString::fromStdString(platform::ToUtf8(bytes, platform::ProjectCodePage()));
 }
 
 std::string ProjectFromQString(const QString& text) {
-    return platform::FromUtf8(text.toStdString(), ProjectCodePage());
+    return platform::FromUtf8(text.toStdString(), platform::ProjectCodePage());
 }

@@ -15,11 +15,8 @@ std::string FromQString(const QString& text);
 // Lingvar has no such text.
 QString LoadQString(int id);
 
-// The project's own texts (program names, comments, aliases) are shown in
-// one code page that stands for the system's: GB2312 (read as GBK) unless
-// the program is set to Big5. The model's bytes never change with it.
-void SetProjectCodePage(platform::CodePage page);
-platform::CodePage ProjectCodePage();
+// The project's own texts in the code page they are shown in
+// (platform::ProjectCodePage).
 QString ProjectToQString(std::string_view bytes);
 // The choice kept in the user's settings between runs.
 void ReadProjectCodePageSetting();

@@ -106,7 +106,7 @@ void CMainFrame::DefineReportCommands() {
 }
 
 void CMainFrame::OfferBig5Display() {
-    if (ProjectCodePage() == platform::CodePage::Big5) {
+    if (platform::ProjectCodePage() == platform::CodePage::Big5) {
         return;
     }
     QMessageBox box(QMessageBox::Question, LoadQString(kStrAppTitle), LoadQString(kStrShowAsBig5),
@@ -116,7 +116,7 @@ void CMainFrame::OfferBig5Display() {
     if (box.exec() != QMessageBox::Yes) {
         return;
     }
-    SetProjectCodePage(platform::CodePage::Big5);
+    platform::SetProjectCodePage(platform::CodePage::Big5);
     WriteProjectCodePageSetting();
     BuildProjectTree();
     RefreshProgramBranch();

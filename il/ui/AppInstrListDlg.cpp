@@ -27,5 +27,5 @@ CAppInstrListDlg::CAppInstrListDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
     resize(300, 420);
     // The number takes a third of the width, the name the rest.
-    m_pList->header()->resizeSection(0, m_pList->viewport()->width() / 3);
+    m_pList->header()->resizeSection(0, width() / 3);
 }

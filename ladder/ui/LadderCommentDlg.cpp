@@ -14,7 +14,7 @@ CLadderCommentDlg::CLadderCommentDlg(LadderCommentModel& model, QWidget* parent)
 {
     setWindowTitle(ToQString(model.title));
     auto* layout = new QVBoxLayout(this);
-    const QString text = ToQString(model.text);
+    const QString text = ProjectToQString(model.text);
     if (model.kind == LadderCommentModel::Kind::Line) {
         m_pBlock = new QPlainTextEdit(this);
         m_pBlock->setPlainText(text);
@@ -63,7 +63,7 @@ void CLadderCommentDlg::accept()
     // Line breaks of a line comment are kept as CR LF.
     QString text = Text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    m_model.text = FromQString(text);
+    m_model.text = ProjectFromQString(text);
     if (m_model.OnOK()) {
         QDialog::accept();
         return;

@@ -3,6 +3,7 @@
 #include "app/ui/AutoComplete.h"
 #include "app/ui/QtDrawContext.h"
 #include "app/ui/UiText.h"
+#include "il/ui/InstrHelpSheet.h"
 #include "ladder/LadderCell.h"
 #include "ladder/LadderPainter.h"
 #include "program/ResourceTexts.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 
 namespace {
 
@@ -65,6 +67,8 @@ CLadderInputDlg::CLadderInputDlg(CLadderInputModel& model, QWidget* parent) : QD
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CLadderInputDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CLadderInputDlg::reject);
+    m_pHelp = buttons->addButton(LoadQString(kStrInstructionHelp), QDialogButtonBox::HelpRole);
+    connect(m_pHelp, &QPushButton::clicked, this, &CLadderInputDlg::OnHelp);
     auto* row = new QHBoxLayout(this);
     row->addWidget(m_pPrefix);
     row->addWidget(m_pStatement, 1);
@@ -76,10 +80,22 @@ CLadderInputDlg::CLadderInputDlg(CLadderInputModel& model, QWidget* parent) : QD
 // The completion goes before the field it watches.
 CLadderInputDlg::~CLadderInputDlg() { delete m_pAutoComplete; }
 
-void CLadderInputDlg::accept()
+void CLadderInputDlg::TakeFields()
 {
     m_model.m_strStatement = FromQString(m_pStatement->currentText());
     m_model.m_nPrefix = m_pPrefix->currentIndex();
+}
+
+// The help opens on what is typed so far; the dialog stays open.
+void CLadderInputDlg::OnHelp()
+{
+    TakeFields();
+    CInstrHelpSheet::Open(m_model.HelpSearchText(), window());
+}
+
+void CLadderInputDlg::accept()
+{
+    TakeFields();
     if (m_model.OnOK()) {
         QDialog::accept();
         return;

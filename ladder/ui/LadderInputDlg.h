@@ -10,6 +10,7 @@
 
 class CAutoComplete;
 class QComboBox;
+class QPushButton;
 
 class CLadderInputDlg : public QDialog {
     Q_OBJECT
@@ -20,14 +21,19 @@ public:
 
     QComboBox* PrefixCombo() const { return m_pPrefix; }
     QComboBox* StatementCombo() const { return m_pStatement; }
+    QPushButton* HelpButton() const { return m_pHelp; }
     // The picture of a prefix: its contact or coil as the ladder shows it.
     static QPixmap PrefixPicture(int index);
 
     void accept() override;
 
 private:
+    void TakeFields();
+    void OnHelp();
+
     CLadderInputModel& m_model;
     QComboBox* m_pPrefix = nullptr;
     QComboBox* m_pStatement = nullptr;
+    QPushButton* m_pHelp = nullptr;
     CAutoComplete* m_pAutoComplete = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "app/ui/UiText.h"
 #include "app/ui/CJTreeCtrl.h"
 #include "app/ui/ListCtrls.h"
+#include "il/ui/AppInstrListDlg.h"
 #include "link/ConnectDialog.h"
 #include "link/PlcDocumentDialog.h"
 #include "link/TransferSelection.h"
@@ -571,6 +572,11 @@ std::optional<PlcPasswordChange> CWindowLinkPrompts::AskChangePassword() {
         return std::nullopt;
     }
     return PlcPasswordChange{*old, *password, 0};
+}
+
+bool CWindowLinkPrompts::ShowAppInstructionList() {
+    CAppInstrListDlg dialog(m_pParent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 // --- Transfer selection ----------------------------------------------------------------

@@ -182,6 +182,7 @@ public:
     bool RunReadSelection(CReadSelectDlg& dialog) override;
     bool RunWriteSelection(CWriteSelectDlg& dialog) override;
     void RunPlcDocumentDialog(CPlcDocumentDlg& dialog) override;
+    bool ShowAppInstructionList() override;
 
 private:
     QWidget* m_pParent;

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 TEST(DrawMappingTest, ModesMapLogicalToDevicePixels)
@@ -149,6 +152,31 @@ TEST(QtDrawContextTest, LinesStopBeforeTheirEndAndFillsCoverTheirEdges)
     EXPECT_EQ(image.pixelColor(49, 44), QColor(0, 0, 255));
     EXPECT_EQ(image.pixelColor(50, 44), Qt::white);
     EXPECT_EQ(image.pixelColor(49, 45), Qt::white);
+}
+
+// The same characters drawn from Big5 bytes in the Big5 text code page and
+// from GBK bytes in the default one give the same picture; Big5 bytes read
+// as GBK do not.
+TEST(QtDrawContextTest, TextsAreShownInTheirCodePage)
+{
+    const std::string big5 = "\xB3\x6F\xBA\x7E";  // 這漢
+    const std::string gbk = platform::Utf8ToGbk("\xE9\x80\x99\xE6\xBC\xA2");
+    ASSERT_EQ(gbk.size(), 4u);
+    const auto draw = [](const std::string& bytes, std::optional<platform::CodePage> page) {
+        QImage image(120, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CQtDrawContext dc(painter, false);
+        if (page)
+            EXPECT_EQ(dc.SetTextCodePage(*page), platform::CodePage::Gbk);
+        dc.SelectFont(DrawFont::Face({}, 16));
+        dc.TextOut(4, 4, bytes);
+        painter.end();
+        return image;
+    };
+    const QImage shown = draw(big5, platform::CodePage::Big5);
+    EXPECT_EQ(shown, draw(gbk, std::nullopt));
+    EXPECT_NE(shown, draw(big5, std::nullopt));
 }
 
 TEST(QtDrawContextTest, TextsOnAYUpPageHangBelowTheirPointAndReadUpright)

@@ -12,7 +12,9 @@
 #include "link/RtcDialog.h"
 #include "app/ui/CJTreeCtrl.h"
 #include "app/ui/ListCtrls.h"
+#include "il/ui/AppInstrListDlg.h"
 #include "link/ui/LinkDialogs.h"
+#include "ModalAnswers.h"
 #include "tests/support/FakePlc.h"
 #include "tests/support/RecordingSerialDevice.h"
 
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include <filesystem>
@@ -203,6 +206,26 @@ TEST_F(LinkWindowsTest, SyncUpdateAndDumpAreInThePlcMenu) {
     frame->UpdateCommandUi();
     EXPECT_TRUE(dump->isEnabled());
     EXPECT_EQ(sync->isEnabled(), frame->CurrentProgramType() == kProgramLadder);
+}
+
+TEST_F(LinkWindowsTest, SwitchingSyncUpdateOnShowsTheApplicationInstructionsFirst) {
+    CWindowLinkPrompts prompts(frame);
+    ModalAnswers modals;
+    for (const bool ok : {false, true}) {
+        modals.Expect([ok](QWidget* modal) {
+            auto* list = qobject_cast<CAppInstrListDlg*>(modal);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->List()->topLevelItemCount(), 33);
+            if (ok) {
+                list->grab().save(QString::fromStdString(ShotPath("app-instruction-list.png")));
+                list->accept();
+            } else {
+                list->reject();
+            }
+        });
+        EXPECT_EQ(prompts.ShowAppInstructionList(), ok);
+        ASSERT_TRUE(modals.Done());
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 #include "ModalAnswers.h"
 
+#include "app/ui/CJTreeCtrl.h"
 #include "app/ui/ListCtrls.h"
 #include "app/ui/UiText.h"
 #include "document/ui/ReportDialogs.h"
@@ -13,9 +14,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -221,7 +224,27 @@ TEST_F(ReportDialogsWindow, CleanUpAndBig5ConversionAskFirst) {
     EXPECT_EQ(frame->m_printSettings.headerTexts[1], big5);
     EXPECT_EQ(frame->m_bModified, 1) << "No leaves the converted project modified";
     EXPECT_EQ(script.questions.back(), "转换之前是否保存工程?");
-    EXPECT_EQ(ProjectCodePage(), platform::CodePage::Gbk);
+    EXPECT_EQ(platform::ProjectCodePage(), platform::CodePage::Gbk);
+}
+
+TEST_F(ReportDialogsWindow, TheConversionOffersToShowTheProjectTextsAsBig5) {
+    doc->m_programs[0].strName = "\xD5\xE2\xBA\xBA";  // 这汉 in GB2312
+    script.answers.push_back(PromptAnswer::No);
+    modals.Expect([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::Yes)->click();
+    });
+    frame->RunCommand(33007);
+    ASSERT_TRUE(modals.Done());
+    EXPECT_EQ(platform::ProjectCodePage(), platform::CodePage::Big5);
+    const QList<QTreeWidgetItem*> shown =
+        frame->GetProjectTreeCtrl()->findItems(QStringLiteral("這漢"), Qt::MatchExactly | Qt::MatchRecursive);
+    EXPECT_EQ(shown.size(), 1) << "the program item shows the converted name in Big5";
+    frame->GetProjectTreeCtrl()->grab().save(QStringLiteral("/tmp/vantor-tree-big5.png"));
+    // The choice is the program's: back to GB2312 for the tests after this one.
+    platform::SetProjectCodePage(platform::CodePage::Gbk);
+    WriteProjectCodePageSetting();
 }
 
 TEST_F(ReportDialogsWindow, TheMenusCarryTheCommandsWithTheirRules) {

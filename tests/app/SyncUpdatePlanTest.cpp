@@ -79,7 +79,7 @@ TEST(SyncUpdatePlan, AShrunkNetworkIsFilledWithNopsAndLaterNetworksKeepTheirStep
     ASSERT_EQ(PlanSyncUpdate(unit, kSizes, plan), kSyncPlanned);
     EXPECT_EQ(plan.nSent, 2 + 3);
     EXPECT_EQ(plan.nReplaced, 2 + 3);
-    EXPECT_EQ(plan.statements.size(), 2u);  // the filled steps are sent as zeros
+    EXPECT_EQ(plan.statements, (std::vector<std::string>{"LD M5", "LD M6", "NOP", "NOP", "NOP"}));
     const CompiledNetwork& edited = unit.m_compiledNetworks[1];
     EXPECT_EQ(edited.lastStep, 9);
     ASSERT_GE(edited.texts.size(), 3u);

@@ -3,14 +3,17 @@
 
 #include "LadderViewKit.h"
 
+#include "il/ui/InstrHelpSheet.h"
 #include "ladder/LadderInputModel.h"
 #include "ladder/ui/LadderCommentDlg.h"
 #include "ladder/ui/LadderInputDlg.h"
 #include "ladder/ui/LadderView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <deque>
 
@@ -60,6 +63,19 @@ TEST_F(LadderEditorWindowTest, TheInputDialogShowsItsPrefixPicturesAndRefusesAnE
     const QImage closed = CLadderInputDlg::PrefixPicture(2).toImage();
     EXPECT_EQ(open.pixelColor(0, 15), QColor(Qt::black));
     EXPECT_GT(dark(closed), dark(open)) << "the slash";
+
+    // The help opens on what is typed so far, beside the dialog.
+    dialog.StatementCombo()->setEditText(QStringLiteral("X002"));
+    dialog.HelpButton()->click();
+    CInstrHelpSheet* sheet = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<CInstrHelpSheet*>(top); found != nullptr && found->isVisible())
+            sheet = found;
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->SearchEdit()->text(), QStringLiteral("LDI X002"));
+    EXPECT_TRUE(dialog.isVisible());
+    sheet->close();
+    dialog.StatementCombo()->setEditText(QStringLiteral("X001"));
 
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -5,6 +5,9 @@
 #include "TransferFixture.h"
 
 #include "link/LinkTexts.h"
+#include "ladder/LadderCell.h"
+#include "ladder/LadderProgram.h"
+#include "ladder/LadderRung.h"
 #include "link/SyncUpdate.h"
 
 #include <algorithm>
@@ -319,6 +322,58 @@ TEST_F(SyncUpdateTest, AsciiCarriesNineteenStepsInOneExchange) {
     EXPECT_FALSE(frame.SendSyncUpdate(plan));
     EXPECT_EQ(script.messages, (std::vector<std::string>{Text(63769)}));
     EXPECT_TRUE(plc.Log().empty());
+}
+
+// F4 in sync mode: the ladder program's edited network goes straight into
+// the PLC, filled with NOPs when it shrank and with the table entry raised
+// when it grew; the PLC then holds what the project compiled.
+TEST_F(SyncUpdateTest, CompilingAnEditedLadderNetworkWritesItIntoThePlc) {
+    struct Case {
+        const char* from;  // the text of the cell edited
+        const char* to;
+        std::vector<std::string> plc;  // what the PLC holds afterwards
+    };
+    const Case cases[] = {
+        {"X001", "X002", {"LD X000", "OUT Y000", "LD X002", "OUT T0 K10", "END"}},
+        {"T0 K10", "Y001", {"LD X000", "OUT Y000", "LD X001", "OUT Y001", "NOP", "NOP", "END"}},
+        {"Y000", "T1 K20", {"LD X000", "OUT T1 K20", "LD X001", "OUT T0 K10", "END"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        CQY700Doc& doc = Synced({"LD X000", "OUT Y000", "LD X001", "OUT T0 K10", "END"});
+        ASSERT_EQ(doc.ConvertIlToLadder(), 1) << Utf8(doc.m_strCompileError);
+        doc.OnCompileAll();
+        CLadderProgram* unit = doc.GetCurrentLadderProgram();
+        ASSERT_NE(unit, nullptr);
+        CLadderCell* edited = nullptr;
+        int32_t row = -1;
+        for (const std::unique_ptr<CLadderRung>& rung : unit->m_rungs) {
+            for (const std::unique_ptr<CLadderCell>& cell : rung->m_cells) {
+                if (edited == nullptr && cell->m_strText == c.from) {
+                    edited = cell.get();
+                    row = rung->m_nRow;
+                }
+            }
+        }
+        ASSERT_NE(edited, nullptr);
+        edited->m_strText = c.to;
+        unit->FinishRowEdit(row, CLadderProgram::kEditCellChanged);
+        ASSERT_FALSE(unit->m_compileRanges.empty());
+        const int32_t before = doc.m_anPlcProgramLengths[0];
+        frame.m_nEditorKind = kEditorLadder;
+        frame.OnCompile();
+        EXPECT_EQ(script.messages, (std::vector<std::string>{Text(61689)}));
+        EXPECT_EQ(Requests(kFnWriteInPlace).size(), 1u);
+        EXPECT_EQ(doc.m_bSyncUpdate, 1);
+        EXPECT_EQ(PlcStatements(doc), c.plc);
+        int32_t steps = 0;
+        for (const std::string& statement : c.plc) {
+            steps += Steps(statement.c_str());
+        }
+        EXPECT_EQ(doc.m_anPlcProgramLengths[0], steps);
+        EXPECT_EQ(steps > before, c.to[0] == 'T') << "only the timer coil grows the program";
+        script.messages.clear();
+    }
 }
 
 TEST_F(SyncUpdateTest, SwitchingOffOffersTheFlashByVersion) {
