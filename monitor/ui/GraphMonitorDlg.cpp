@@ -9,6 +9,7 @@
 #include "program/ResourceTexts.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -42,6 +43,7 @@ CGraphMonitorDlg::CGraphMonitorDlg(CMainFrameState& frame, QWidget* parent) : QD
     }
     m_pList->setFixedHeight(m_pList->horizontalHeader()->sizeHint().height() +
                             CGraphMonitorDlgModel::kMaxCurves * m_pList->verticalHeader()->defaultSectionSize() + 4);
+    m_pList->viewport()->installEventFilter(this);
     m_pScope = new CScopeCtrl(m_model.m_scope, m_model.m_entries, this);
     layout->addWidget(m_pList);
     layout->addWidget(m_pScope, 1);
@@ -74,10 +76,18 @@ CGraphMonitorDlg::CGraphMonitorDlg(CMainFrameState& frame, QWidget* parent) : QD
     connect(m_pScope, &CScopeCtrl::rightPressed, this, &CGraphMonitorDlg::ShowContextMenu);
 }
 
-void CGraphMonitorDlg::resizeEvent(QResizeEvent* event)
+CGraphMonitorDlg::~CGraphMonitorDlg()
 {
-    QDialog::resizeEvent(event);
-    FitColumns();
+    // The model goes before the child windows: the list lets go of its cells first.
+    m_pList->Attach(nullptr);
+}
+
+bool CGraphMonitorDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pList->viewport() && event->type() == QEvent::Resize) {
+        FitColumns();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CGraphMonitorDlg::FitColumns()

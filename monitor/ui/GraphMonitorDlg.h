@@ -24,6 +24,7 @@ public:
     static constexpr int kContextMenu = 235;
 
     CGraphMonitorDlg(CMainFrameState& frame, QWidget* parent);
+    ~CGraphMonitorDlg() override;
 
     CGraphMonitorDlgModel& Model() { return m_model; }
     CSelectListCtrl* List() const { return m_pList; }
@@ -47,7 +48,7 @@ public:
     void reject() override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool RunCurveDialog(CCurveDlgModel& dialog);
