@@ -174,15 +174,7 @@ std::unique_ptr<QMenu> CGraphMonitorDlg::MakeContextMenu()
     const CResourceTexts* texts = CResourceTexts::GetInstance();
     const std::vector<ResourceMenuItem> items =
         texts != nullptr ? texts->LoadMenu(kContextMenu) : std::vector<ResourceMenuItem>{};
-    bool inFirst = false;
-    for (const ResourceMenuItem& item : items) {
-        if (item.nDepth == 0) {
-            if (inFirst) {
-                break;
-            }
-            inFirst = true;
-            continue;
-        }
+    for (const ResourceMenuItem& item : FirstPopupItems(items)) {
         if (item.nCommand == 0) {
             menu->addSeparator();
             continue;
