@@ -53,9 +53,10 @@ bool CGraphMonitorDlgModel::Jqx() const { return m_frame.m_bJQXModel.load() != 0
 void CGraphMonitorDlgModel::OnInitDialog()
 {
     m_bRunning = false;
-    const std::vector<GraphMonitorEntry> entries = m_entries;
-    for (const GraphMonitorEntry& entry : entries) {
+    for (GraphMonitorEntry& entry : m_entries) {
         AddCurveRow(entry.colour, entry.element, entry.bits, entry.format, entry.maximum, entry.minimum, false);
+        // Offset and scale follow the display's scale of now.
+        entry = MakeEntry(entry.colour, entry.element, entry.bits, entry.format, entry.maximum, entry.minimum);
     }
 }
 

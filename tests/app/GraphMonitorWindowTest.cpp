@@ -11,10 +11,13 @@
 #include "monitor/ui/ElementSetDlg.h"
 #include "monitor/ui/GraphMonitorDlg.h"
 #include "monitor/ui/ScopeCtrl.h"
+#include "tests/support/FakePlc.h"
 
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <filesystem>
@@ -190,6 +193,56 @@ TEST_F(GraphMonitorWindowTest, ThreeCurvesFromTheRunningSimulator)
     EXPECT_FALSE(window.SampleTimer().isActive());
     window.reject();
     EXPECT_TRUE(frame->m_graphEntries.empty());
+}
+
+TEST_F(GraphMonitorWindowTest, SamplesThePlcOnTheTimerAndTheArrowsStretchTheWindow)
+{
+    NewProject(0);
+    FakePlc plc;
+    frame->m_pLink = std::make_unique<CPlcLink>(frame);
+    ASSERT_TRUE(frame->m_pLink->InitComm(plc.DevicePath(), plc.Format(), 300, CPlcLink::kBufferSize,
+                                         CPlcLink::kBufferSize));
+    frame->m_bConnected = 1;
+    plc.SetRegister(17208 + 5, 300);  // D5
+    GraphMonitorEntry curve;
+    curve.colour = Rgb(255, 0, 0);
+    curve.element = "D5";
+    curve.maximum = 400;
+    frame->m_graphEntries = {curve};
+    {
+        CGraphMonitorDlg window(*frame, frame);
+        window.resize(760, 580);
+        window.show();
+        QApplication::processEvents();
+        window.Start();
+        QElapsedTimer waited;
+        waited.start();
+        while (window.Model().m_scope.SampleCount() < 5 && waited.elapsed() < 10000) {
+            QTest::qWait(20);
+        }
+        window.Stop();
+        const CScopeModel& scope = window.Model().m_scope;
+        ASSERT_GE(scope.SampleCount(), 5u);
+        EXPECT_EQ(scope.TracePoints(0).back().y, scope.ZeroLine() - scope.Plot().Height() / 4);
+        EXPECT_GE(plc.Requests(3).size(), 5u);
+
+        // Three clicks on the right arrow: a window of 21.2 s.
+        const std::array<ScopePoint, 3> right = scope.ArrowCorners(CScopeModel::kRightArrow);
+        const QPoint inside((right[0].x + right[1].x + right[2].x) / 3, (right[0].y + right[1].y + right[2].y) / 3);
+        for (int click = 0; click < 3; ++click) {
+            QTest::mouseClick(window.Scope(), Qt::LeftButton, {}, inside);
+        }
+        EXPECT_NEAR(scope.Span(), 5.3, 1e-9);
+        QMouseEvent move(QEvent::MouseMove, QPointF(inside), window.Scope()->mapToGlobal(QPointF(inside)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window.Scope(), &move);
+        EXPECT_EQ(scope.HotArrow(), CScopeModel::kRightArrow);
+        EXPECT_EQ(window.Scope()->Image().pixel(inside), qRgb(0, 255, 0));
+        EXPECT_TRUE(window.grab().save(QString::fromStdString(ShotPath("graph-monitor-plc.png"))));
+        window.reject();
+    }
+    frame->m_pLink.reset();
+    frame->m_bConnected = 0;
 }
 
 TEST_F(GraphMonitorWindowTest, TheSetButtonOpensTheElementSetDialogWhileSimulatingWithoutAPlc)
