@@ -19,6 +19,7 @@
 #include "app/WorkerSlot.h"
 #include "document/ProjectRecords.h"
 #include "link/PlcLink.h"
+#include "monitor/GraphMonitorEntry.h"
 #include "monitor/MonitorResult.h"
 #include "monitor/MonitorSession.h"
 #include "monitor/MonitorWorker.h"
@@ -265,6 +266,9 @@ public:
     CPassThread m_pollThread;
     std::array<IMonitorClient*, 4> m_monitorClients{};
     MonitorFailureSink m_postMonitorFailure;
+    // The graph monitor's curves, kept from one window to the next while
+    // the program runs; new and loaded projects keep them, files never hold them.
+    std::vector<GraphMonitorEntry> m_graphEntries;
     IMonitorClient* MonitorClient() const
     {
         return m_nEditorKind >= 0 && m_nEditorKind < 4 ? m_monitorClients[static_cast<std::size_t>(m_nEditorKind)]

@@ -550,6 +550,14 @@ inline constexpr NumberedText kStringResources[] = {
     {64636, "查找(&S)"},
     // The main frame's windows that are not there yet.
     {64800, "此窗口尚不可用。"},
+    // The graph monitor and its curve dialog.
+    {64900, "图形监控"},
+    {64901, "位元件"},
+    {64902, "字元件"},
+    {64903, "元件:"},
+    {64904, "最大值:"},
+    {64905, "最小值:"},
+    {64909, "V元件只能按16位监控!"},
     {64640, "元件使用列表"},
     {64641, "元件类型:"},
     {64642, "转到(&G)"},
@@ -1094,7 +1102,7 @@ inline constexpr NumberedText kModelNames[] = {
 // Menu resources: 128 while no project is open, 129 with a project, 132 the
 // context menu of a program in the project tree, 216 that of the
 // device-memory branch and its blocks, 171 that of the parameter sheet's
-// expansion chain.
+// expansion chain, 235 that of the graph monitor's curves.
 inline constexpr MenuRow kMenus[] = {
     {128, 0, 0, "文件(&F)"},
     {128, 1, 32822, "新建工程(&N)"},
@@ -1220,6 +1228,7 @@ inline constexpr MenuRow kMenus[] = {
     {129, 1, 32808, "监控(&P)"},
     {129, 1, 32809, "元件监控(&M)..."},
     {129, 1, 32738, "元件设置(&T)..."},
+    {129, 1, 32978, "图形监控(&K)"},
     {129, 1, 32995, "跳转至出错位置(&N)"},
     {129, 1, 32977, "模拟(&L)"},
     {129, 1, 32991, "模拟设置...(&U)"},
@@ -1310,6 +1319,9 @@ inline constexpr MenuRow kMenus[] = {
     {216, 1, 0, ""},
     {216, 1, 32988, "重命名(&R)..."},
     {216, 1, 32987, "删除(&D)"},
+    {235, 0, 0, "曲线"},
+    {235, 1, 32982, "增加曲线(&A)"},
+    {235, 1, 32983, "删除曲线(&D)"},
 };
 
 } // namespace lingvar

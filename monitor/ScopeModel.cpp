@@ -167,6 +167,16 @@ bool CScopeModel::OnClick(ScopePoint point)
     return m_dSpan != before;
 }
 
+bool CScopeModel::OnMouseMove(ScopePoint point)
+{
+    const int32_t arrow = ArrowAt(point);
+    if (arrow == m_nHotArrow) {
+        return false;
+    }
+    m_nHotArrow = arrow;
+    return true;
+}
+
 std::string CScopeModel::FormatValue(double value)
 {
     const double a = std::fabs(value);

@@ -64,6 +64,9 @@ public:
     // A click: the right arrow lengthens the window by 0.1 s, the left one
     // shortens it, never below 0.1 s. True when the span changed.
     bool OnClick(ScopePoint point);
+    // The arrow under the mouse is marked; true when the mark changed.
+    bool OnMouseMove(ScopePoint point);
+    int32_t HotArrow() const { return m_nHotArrow; }
 
     // --- labels --------------------------------------------------------------------------
     // A curve's value as a label: 0.1, 12, 2K, 3M, 1G.
@@ -81,6 +84,7 @@ private:
     double m_dTop = 100.0;
     int32_t m_nZeroPos = 100;
     int32_t m_nZeroRange = 200;
+    int32_t m_nHotArrow = kNoArrow;
     ScopeRect m_panel;
     ScopeRect m_plot;
 };

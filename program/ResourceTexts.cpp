@@ -97,3 +97,19 @@ std::vector<ResourceMenuItem> CResourceTexts::LoadMenu(int id) const {
     }
     return items;
 }
+
+std::vector<ResourceMenuItem> FirstPopupItems(const std::vector<ResourceMenuItem>& menu) {
+    std::vector<ResourceMenuItem> items;
+    bool inFirst = false;
+    for (const ResourceMenuItem& item : menu) {
+        if (item.nDepth == 0) {
+            if (inFirst) {
+                break;
+            }
+            inFirst = true;
+        } else if (inFirst && item.nDepth == 1) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}

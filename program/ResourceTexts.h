@@ -22,6 +22,10 @@ struct ResourceMenuItem {
     std::string strText;
 };
 
+// The items of a menu resource's first popup, as a context menu shows
+// them: the depth-1 entries after its first title, up to the next title.
+std::vector<ResourceMenuItem> FirstPopupItems(const std::vector<ResourceMenuItem>& menu);
+
 class CResourceTexts {
 public:
     // Binds the functions of module; a null or unloaded module binds none.

@@ -595,18 +595,7 @@ void CMainFrame::ShowTreeMenu(int32_t menu) {
     // The first submenu of the resource is the popup.
     delete m_pTreeMenu.data();
     auto* popup = new QMenu(this);
-    bool inFirst = false;
-    for (const ResourceMenuItem& item : items) {
-        if (item.nDepth == 0) {
-            if (inFirst) {
-                break;
-            }
-            inFirst = true;
-            continue;
-        }
-        if (!inFirst || item.nDepth != 1) {
-            continue;
-        }
+    for (const ResourceMenuItem& item : FirstPopupItems(items)) {
         if (item.nCommand == 0) {
             popup->addSeparator();
             continue;

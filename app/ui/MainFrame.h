@@ -141,6 +141,8 @@ private:
     void DefineIlCommands();
     void DefineLinkCommands();
     void DefineMonitorCommands();
+    // 32978: the graph monitor, modal (monitor/ui/MonitorCommandsUi.cpp).
+    void OnGraphMonitor();
     void DefineSimulatorCommands();
     void DefineProjectCommands();
     void CreateFrameKeys();

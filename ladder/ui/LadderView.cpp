@@ -255,15 +255,7 @@ void CLadderView::ShowContextMenu(const LadderContextMenu& state)
         return;
     }
     QMenu menu(this);
-    bool inFirst = false;
-    for (const ResourceMenuItem& item : texts->LoadMenu(kLadderContextMenu)) {
-        if (item.nDepth == 0) {
-            if (inFirst) {
-                break;
-            }
-            inFirst = true;
-            continue;
-        }
+    for (const ResourceMenuItem& item : FirstPopupItems(texts->LoadMenu(kLadderContextMenu))) {
         if (item.nCommand == 0) {
             menu.addSeparator();
             continue;

@@ -5,6 +5,7 @@
 #include "monitor/PlcStatusPane.h"
 #include "monitor/ui/ElementMonitorDlg.h"
 #include "monitor/ui/ElementSetDlg.h"
+#include "monitor/ui/GraphMonitorDlg.h"
 
 #include <QLabel>
 #include <QMetaObject>
@@ -18,6 +19,7 @@ constexpr int kPlcStatusPane = 5;
 enum MonitorCommandId : int {
     kCmdElementSet = 32738,
     kCmdElementMonitor = 32809,
+    kCmdGraphMonitor = 32978,
 };
 
 } // namespace
@@ -49,6 +51,8 @@ void CMainFrame::DefineMonitorCommands()
                                   },
                                   linkOrSimulator, nullptr};
 
+    m_commands[kCmdGraphMonitor] = {[this] { OnGraphMonitor(); }, [this] { return OnUpdateGraphMonitor(); }, nullptr};
+
     // Timer 1: the poll pass, then the PLC state in pane 5 with the error
     // step's text as its tip.
     auto* poll = new QTimer(this);
@@ -67,4 +71,11 @@ void CMainFrame::DefineMonitorCommands()
         }
     });
     poll->start();
+}
+
+void CMainFrame::OnGraphMonitor()
+{
+    // The window starts with the frame's curves and hands them back on OK.
+    CGraphMonitorDlg dialog(*this, this);
+    dialog.exec();
 }

@@ -100,6 +100,25 @@ TEST_F(ResourceTextsTest, MenusKeepTheirOrder) {
     EXPECT_EQ(titles.back(), "帮助(&H)");
 }
 
+TEST_F(ResourceTextsTest, AContextMenuIsTheFirstPopup) {
+    const std::vector<ResourceMenuItem> menu = {
+        {1, 9, "before any title"}, {0, 0, "first"}, {1, 1, "one"},    {1, 0, ""},
+        {2, 2, "nested"},           {1, 3, "three"}, {0, 0, "second"}, {1, 4, "four"},
+    };
+    std::vector<int> commands;
+    for (const ResourceMenuItem& item : FirstPopupItems(menu)) {
+        commands.push_back(item.nCommand);
+    }
+    EXPECT_EQ(commands, (std::vector<int>{1, 0, 3}));
+    EXPECT_TRUE(FirstPopupItems({}).empty());
+    const CResourceTexts texts(&m_lingvar);
+    std::vector<std::string> curves;
+    for (const ResourceMenuItem& item : FirstPopupItems(texts.LoadMenu(235))) {
+        curves.push_back(std::to_string(item.nCommand) + " " + Utf8(item.strText));
+    }
+    EXPECT_EQ(curves, (std::vector<std::string>{"32982 增加曲线(&A)", "32983 删除曲线(&D)"}));
+}
+
 // The instruction help lists every row of the instruction table under its
 // group caption, with the row's tip and description.
 TEST_F(ResourceTextsTest, EveryInstructionHasHelpTexts) {
