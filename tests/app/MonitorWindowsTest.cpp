@@ -179,6 +179,33 @@ TEST_F(MonitorWindowsTest, TheInstructionListShowsPolledValuesInItsValueRows)
     script.messages.clear();
 }
 
+TEST_F(MonitorWindowsTest, TheInstructionListShowsSimulatedValuesWhileTheSimulatorRuns)
+{
+    constexpr int kCmdSimulate = 32977;
+    NewProject(0);
+    CBooleanProgram* unit = frame->m_pDoc->GetCurrentIlProgram();
+    ASSERT_NE(unit, nullptr);
+    unit->m_lines.clear();
+    for (const char* text : {"LD M8000", "OUT Y000", "MOV K1234 D0", "END"}) {
+        unit->AppendLine(kIlInstruction, 1, text);
+    }
+    CBooleanView* view = CBooleanFrame::ViewOf(*frame);
+    ASSERT_NE(view, nullptr);
+    view->ReloadProgram();
+    frame->show();
+    frame->RunCommand(kCmdSimulate);
+    ASSERT_TRUE(frame->IsSimulating());
+    const std::string tail(14, ' ');
+    ASSERT_TRUE(WaitFor([&] { return ValueRowText(*view, "D0") == "1234" + tail + ")"; }));
+    EXPECT_TRUE(WaitFor([&] { return ValueRowText(*view, "Y000") == "ON"; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(view->grab().save(QString::fromStdString(ShotPath("il-simulation.png"))));
+    frame->RunCommand(kCmdSimulate);
+    EXPECT_FALSE(frame->IsSimulating());
+    EXPECT_EQ(ValueRowText(*view, "D0"), "");
+    frame->m_bModified = 0;
+}
+
 TEST_F(MonitorWindowsTest, ElementMonitorWindowsRefreshFromThePlc)
 {
     NewProject(1);

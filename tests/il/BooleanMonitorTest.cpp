@@ -5,6 +5,7 @@
 
 #include "IlViewKit.h"
 
+#include "ladder/LadderValueSource.h"
 #include "link/LinkTexts.h"
 #include "monitor/MonitorSession.h"
 #include "monitor/MonitorWorker.h"
@@ -254,6 +255,27 @@ TEST_F(IlMonitorTest, TheSimulatorsDisplayCopyFeedsTheRows)
     frame.m_bSimulating = 0;
     view->OnSimulationChanged();
     EXPECT_TRUE(ValueRows().empty());
+}
+
+TEST_F(IlMonitorTest, ADoubleClickOpensTheFramesElementSetting)
+{
+    struct Recorder : IElementSetDialog {
+        void OpenElementSet(const std::string& bit, const std::string& word) override { opened.push_back(bit + "|" + word); }
+        Texts opened;
+    } recorder;
+    frame.m_pElementSetDialog = &recorder;
+    unit->m_lines = {Instruction("OUT T5 K10"), Instruction("MOV K1 D3"), Instruction("LD X001")};
+    unit->m_bShowComments = 0;
+    CBooleanViewCore plain(frame);  // the view's own element setting
+    plain.OnInitialUpdate();
+    frame.SetMonitoring(true);
+    for (int32_t row : {0, 1, 2}) {
+        plain.ClearSelection();
+        plain.SelectRow(row);
+        plain.OnLButtonDblClk();
+    }
+    EXPECT_EQ(recorder.opened, (Texts{"T5|T5", "|D3", "X001|"}));
+    frame.m_pElementSetDialog = nullptr;
 }
 
 TEST_F(IlMonitorTest, StartsAgainstThePlcOfTheProjectsLineAndStopsOnErrors)
