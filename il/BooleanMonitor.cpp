@@ -206,10 +206,15 @@ void CBooleanViewCore::ShowMonitorRows(bool show)
     SelectionChanged();
 }
 
+// Both rebuild the rows in one walk: a long unit has thousands of them.
 void CBooleanViewCore::RemoveMonitorRows()
 {
-    for (int32_t row = 0; row < RowCount();) {
-        const auto& cells = m_rows[static_cast<std::size_t>(row)].cells;
+    std::vector<IlRow> rows;
+    std::vector<uint8_t> selected;
+    rows.reserve(m_rows.size());
+    selected.reserve(m_rows.size());
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        const auto& cells = m_rows[row].cells;
         const std::string& comment = cells[kIlOperand2Column].text;
         const bool valueRow = IsValueRowCell(cells[kIlInstructionColumn].text);
         // An element comment moved aside for a value row goes back, also
@@ -217,16 +222,14 @@ void CBooleanViewCore::RemoveMonitorRows()
         const bool movedComment = valueRow ? !Trimmed(comment).empty()
                                            : Trimmed(cells[kIlInstructionColumn].text).empty() &&
                                                  StartsWith(comment, ';');
-        if (movedComment) {
-            m_rows[static_cast<std::size_t>(row)] = CommentRow(kIlOperand1Column, comment);
-            ++row;
-        } else if (valueRow) {
-            m_rows.erase(m_rows.begin() + row);
-            m_selected.erase(m_selected.begin() + row);
-        } else {
-            ++row;
+        if (valueRow && !movedComment) {
+            continue;
         }
+        rows.push_back(movedComment ? CommentRow(kIlOperand1Column, comment) : std::move(m_rows[row]));
+        selected.push_back(row < m_selected.size() ? m_selected[row] : 0);
     }
+    m_rows.swap(rows);
+    m_selected.swap(selected);
 }
 
 void CBooleanViewCore::InsertMonitorRows()
@@ -243,24 +246,41 @@ void CBooleanViewCore::InsertMonitorRows()
             }
         }
     }
-    for (int32_t r = 0; r < RowCount();) {
-        int32_t i = r + 1;
-        for (const std::string& name : GetRowElements(r)) {
+    const auto count = static_cast<int32_t>(m_rows.size());
+    std::vector<IlRow> rows;
+    std::vector<uint8_t> selected;
+    rows.reserve(m_rows.size());
+    selected.reserve(m_rows.size());
+    const auto take = [&](int32_t row) {
+        const auto at = static_cast<std::size_t>(row);
+        rows.push_back(std::move(m_rows[at]));
+        selected.push_back(at < m_selected.size() ? m_selected[at] : 0);
+    };
+    for (int32_t r = 0; r < count;) {
+        const std::vector<std::string> names = GetRowElements(r);
+        take(r);
+        // The rows that follow r: its value rows as they stand, comment
+        // rows lent to them, or new rows; never the end row.
+        int32_t next = r + 1;
+        for (const std::string& name : names) {
             const std::string label = ValueRowLabel(name, shown);
-            const bool endRow = i >= RowCount() - 1;
-            if (!endRow && CellText(i, kIlInstructionColumn) == label) {
-                ++i;
+            const bool endRow = next >= count - 1;
+            if (!endRow && CellText(next, kIlInstructionColumn) == label) {
+                take(next++);
                 continue;
             }
-            if (endRow || !StartsWith(CellText(i, kIlOperand2Column), ';')) {
-                m_rows.insert(m_rows.begin() + i, IlRow{});
-                m_selected.insert(m_selected.begin() + i, 0);
+            if (!endRow && StartsWith(CellText(next, kIlOperand2Column), ';')) {
+                take(next++);
+            } else {
+                rows.emplace_back();
+                selected.push_back(0);
             }
-            m_rows[static_cast<std::size_t>(i)].cells[kIlInstructionColumn] = {label, kIlValueBlue, kIlWhite};
-            ++i;
+            rows.back().cells[kIlInstructionColumn] = {label, kIlValueBlue, kIlWhite};
         }
-        r = i;
+        r = next;
     }
+    m_rows.swap(rows);
+    m_selected.swap(selected);
 }
 
 std::vector<std::string> CBooleanViewCore::GetRowElements(int32_t row) const
