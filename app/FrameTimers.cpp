@@ -78,6 +78,10 @@ void CMainFrameCore::OnMonitorTimer()
     if (IMonitorClient* client = MonitorClient(); client != nullptr) {
         client->UpdateMonitorElements();
     }
+    // The editor may have stopped (a unit with errors): the next tick ends it.
+    if (m_bMonitoring == 0) {
+        return;
+    }
     RefreshActiveEditor();
     m_worker.Start(m_pollPass);
 }
