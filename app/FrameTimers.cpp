@@ -1,7 +1,6 @@
 // The main frame's timers and its worker slot: the ticks that start the
 // next poll pass or scan, the link check, the simulation rules' one-shot
-// timers, the results and failures the workers hand back, and the unique
-// names of the editors' snapshot files.
+// timers, and the unique names of the editors' snapshot files.
 
 #include "app/MainFrameCore.h"
 
@@ -63,6 +62,8 @@ void CMainFrameCore::OnMonitorTimer()
         SetRunStatePane(-1);
         m_worker.Stop();
         m_pollPass = nullptr;
+        // The worker goes only after its last pass has ended.
+        m_pMonitorWorker.reset();
         KillFrameTimer(kTimerMonitor);
         return;
     }
@@ -73,6 +74,14 @@ void CMainFrameCore::OnMonitorTimer()
     m_worker.ReleaseEnded();
     SetRunStatePane(QueryPlcRunState(false));
     UpdatePlcStatusPane();
+    // The next pass asks for what the editor shows now.
+    if (IMonitorClient* client = MonitorClient(); client != nullptr) {
+        client->UpdateMonitorElements();
+    }
+    // The editor may have stopped (a unit with errors): the next tick ends it.
+    if (m_bMonitoring == 0) {
+        return;
+    }
     RefreshActiveEditor();
     m_worker.Start(m_pollPass);
 }
@@ -172,16 +181,6 @@ int32_t CMainFrameCore::QueryPlcRunState(bool reportNotConnected)
     }
     m_pDoc->m_strLinkStatus = LoadLinkString(state == 0 ? text : kStrRunStateUnreadable);
     return -1;
-}
-
-// --- What the workers hand back --------------------------------------------------------
-
-void CMainFrameCore::OnMonitorValues(const std::vector<MonitorResult>& results) { RelayMonitorResults(results); }
-
-void CMainFrameCore::OnMonitorError(const std::string& text)
-{
-    StopEditorMonitoring();
-    ShowMessage(text);
 }
 
 // --- Snapshot names -------------------------------------------------------------------

@@ -205,11 +205,6 @@ public:
     // the document's link status) or without a project. Not connected shows
     // a message only when asked to: the monitor timer never asks.
     int32_t QueryPlcRunState(bool reportNotConnected = true);
-    // What a worker handed back, on the window's thread: results go to the
-    // active editor; a link failure stops the editor's monitoring, then
-    // shows its text.
-    void OnMonitorValues(const std::vector<MonitorResult>& results);
-    void OnMonitorError(const std::string& text);
     // A new empty file in the per-user "temp" folder; 1 and its name, or 0.
     int32_t MakeUniqueTempName(std::string& name);
 
@@ -340,16 +335,18 @@ public:
     void OnScanThreadFailed();
 
     // --- Monitoring (monitor/MonitorCommands.cpp) ---------------------------------
-    // An editor started monitoring: the worker is made on the frame's link.
+    // An editor started monitoring: the worker is made on the frame's link
+    // and its pass handed to timer 1 and the worker slot; the stop ends the
+    // running pass and the worker.
     void StartMonitorWorker();
-    // The 100 ms poll tick: the editor's visible elements, then the next
-    // pass once the last one ended; after monitoring stopped, the worker's end.
-    void OnPollTick();
     void StopMonitorWorker();
-    // A pass's values, on the window's thread: to the editor that monitors.
-    void RelayPollResults(const std::vector<MonitorResult>& results);
-    // A failed pass: monitoring stops through the editor, then the text.
-    void OnMonitorFailure(const std::string& text);
+    // What a pass or a scan handed back, on the window's thread: values go
+    // to the editor that monitors; a failure stops its monitoring, then
+    // shows the text.
+    void OnMonitorValues(const std::vector<MonitorResult>& results);
+    void OnMonitorError(const std::string& text);
+    // The simulator was switched on or off: the current editor's value rows.
+    void NotifySimulationChanged();
 
 protected:
     // The window side. Editor windows: one per kind at most.
@@ -402,12 +399,9 @@ protected:
     virtual void RevealEditorCursor(int32_t /*kind*/) {}
     // The block window on block `index` of the list.
     virtual void OpenDeviceMemoryBlock(std::size_t index);
-    // The active editor's part in monitoring: the values of a pass or a
-    // scan, the end of its monitoring, a fresh display; the PLC state pane.
     // The editor of the kind drops its selection (before a compile).
     virtual void CancelEditorSelection(int32_t /*kind*/) {}
-    virtual void RelayMonitorResults(const std::vector<MonitorResult>& /*results*/) {}
-    virtual void StopEditorMonitoring() {}
+    // The active editor drawn again with the latest values; the PLC state pane.
     virtual void RefreshActiveEditor() {}
     virtual void UpdatePlcStatusPane() {}
 

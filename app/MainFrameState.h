@@ -257,15 +257,12 @@ public:
     // --- End of the link's members.
 
     // --- Monitoring.
-    // The worker while online monitoring runs and the thread of its pass.
-    // The editors that monitor, by editor kind (each set by its window; not
-    // owned); the current editor's is the one that monitors. A failed
-    // pass's text goes to m_postMonitorFailure, which the frame turns into
-    // a queued call.
+    // The worker while online monitoring runs; its passes run in the
+    // frame's worker slot. The editors that monitor, by editor kind (each
+    // set by its window; not owned); the current editor's is the one that
+    // monitors. A failed pass's text goes to m_postMonitorError.
     std::unique_ptr<CMonitorWorker> m_pMonitorWorker;
-    CPassThread m_pollThread;
     std::array<IMonitorClient*, 4> m_monitorClients{};
-    MonitorFailureSink m_postMonitorFailure;
     // The graph monitor's curves, kept from one window to the next while
     // the program runs; new and loaded projects keep them, files never hold them.
     std::vector<GraphMonitorEntry> m_graphEntries;

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "document/FindRequests.h"
+#include "il/BooleanMonitor.h"
+#include "monitor/MonitorResult.h"
 #include "program/BooleanChecker.h"
 #include "program/IlUndoAction.h"
 #include "program/PlcProgram.h"
@@ -41,6 +43,7 @@ inline constexpr uint32_t kIlBlack = 0x000000u;
 inline constexpr uint32_t kIlWhite = 0xFFFFFFu;
 inline constexpr uint32_t kIlErrorRed = 0xFF0000u;
 inline constexpr uint32_t kIlCommentColor = 0x9A7B0Cu;  // red 154, green 123, blue 12
+inline constexpr uint32_t kIlValueBlue = 0x0606F4u;     // value rows: labels, values, ON
 
 struct IlCell {
     std::string text;
@@ -277,6 +280,34 @@ public:
     // Runs one of the editor's commands; false for a command it does not take.
     bool RunCommand(int32_t command);
 
+    // --- online monitoring and the simulator's values (BooleanMonitor.cpp) ----------------
+    // Starts monitoring after the PLC's checks (model line, password), or
+    // stops it; the simulator switched on or off shows or hides the rows.
+    void OnToggleMonitoring();
+    void OnSimulationChanged();
+    // A pass's (or a scan's) values written into the value rows of the page;
+    // in simulation the rows read the display copy.
+    void OnMonitorValues(const std::vector<MonitorResult>& results);
+    // The value rows under every statement row, put in or taken out.
+    void ShowMonitorRows(bool show);
+    // The requests of the statements on the page handed to the worker; with
+    // errors in the unit, monitoring stops instead.
+    void UpdateMonitorElements();
+    // The same requests added to the caller's sorted lists, with fewer
+    // prefixes (a chart merges them with its own).
+    void CollectMonitorElements(std::vector<std::string>& elements, std::vector<std::string>& statements) const;
+    // The element names of a statement row, without prefixes (ten at most).
+    std::vector<std::string> GetRowElements(int32_t row) const;
+    // Empty for a K or H constant; otherwise the operand.
+    static std::string StripConstantOperand(const std::string& operand);
+    // True for an instruction of the table that is no contact.
+    static bool IsNonContactInstruction(const std::string& mnemonic);
+    // A request text read from the simulator's display copy; nonzero when read.
+    int32_t ReadDisplayValue(const std::string& text, int32_t& value, bool wide) const;
+    // The end of a scroll: while monitoring, the page's requests again.
+    void OnScrollEnd();
+    CBooleanMonitorClient m_monitorClient{*this};
+
     // Members of the view, as the editor's parts share them.
     IlLine m_savedLine;
     IlLine m_savedOutputComment;
@@ -308,12 +339,12 @@ protected:
     virtual void OpenReplaceDialog() {}
     // The new-project command (Ctrl+N), posted to the frame.
     virtual void PostFrameCommand(int32_t /*command*/) {}
-    // Monitoring's part of a rebuild: its value rows, and the elements of
-    // the rows shown handed to the monitor; and its double click on an
-    // element of a statement row.
-    virtual void ShowMonitorRows(bool /*show*/) {}
-    virtual void UpdateMonitorElements() {}
-    virtual void OpenElementSet(const std::string& /*element*/) {}
+    // Values written into the cells of rows first to last (no row added or
+    // taken out).
+    virtual void CellsChanged(int32_t /*first*/, int32_t /*last*/) {}
+    // Monitoring's double click on an element of a statement row: the
+    // frame's element set dialog.
+    virtual void OpenElementSet(const std::string& element);
 
 private:
     const std::vector<PLabelAlias>* Aliases() const;
@@ -324,6 +355,14 @@ private:
     void AppendLineRows(const IlLine& line, int32_t& step);
     void EndRow(int32_t at, int32_t step);
     int32_t MonitorRowsBefore(int32_t row) const;
+    // Monitoring (BooleanMonitor.cpp).
+    void RemoveMonitorRows();
+    void InsertMonitorRows();
+    int32_t FirstInstructionRowOfPage() const;
+    void CollectRequests(std::vector<std::string>& elements, std::vector<std::string>& statements,
+                         bool forWorker) const;
+    IlCell FormatMonitorValue(const std::string& element, const std::string& instruction, bool secondOperand,
+                              int32_t value) const;
     bool StatementRange(int32_t& firstLine, int32_t& lastLine);
     // Copy's part of copy and cut: the range into the copy buffer and onto
     // the clipboard; false (with error 2) for no range.

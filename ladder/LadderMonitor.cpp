@@ -8,8 +8,6 @@
 #include "ladder/LadderRung.h"
 #include "ladder/LadderViewCore.h"
 
-#include <algorithm>
-
 namespace {
 
 bool IsContactKind(int32_t kind) { return kind >= kCellOpenContact && kind <= kCellFallingContact; }
@@ -130,10 +128,7 @@ void CLadderViewCore::CollectCellElements(std::vector<std::string>& elements, st
         } else if ((letter == 'D' || letter == 'V' || letter == 'Z') && m_bDoubleWordBox) {
             name.insert(0, "#");
         }
-        const int32_t position = FindInsertPosition(elements, name);
-        if (position >= 0) {
-            elements.insert(elements.begin() + position, std::move(name));
-        }
+        InsertSortedUnique(elements, name);
     }
     if (kind == kCellBoxLast || kind == kCellCompareSecond) {
         m_bDoubleWordBox = false;
@@ -154,9 +149,5 @@ bool CLadderViewCore::TakeUnitGeometry()
 
 int32_t CLadderViewCore::FindInsertPosition(const std::vector<std::string>& list, const std::string& text)
 {
-    const auto found = std::lower_bound(list.begin(), list.end(), text);
-    if (found != list.end() && *found == text) {
-        return -1;
-    }
-    return static_cast<int32_t>(found - list.begin());
+    return FindSortedPosition(list, text);
 }

@@ -345,11 +345,7 @@ void CLadderViewCore::OpenElementSetFor(CLadderRung& rung, CLadderCell& cell)
     if (name.empty() || name.front() == 'I' || name.front() == 'P' || m_frame.m_pElementSetDialog == nullptr) {
         return;
     }
-    const char letter = name.front();
-    const bool bit = std::string_view("MSXY").find(letter) != std::string_view::npos;
-    const bool word = std::string_view("DVZ").find(letter) != std::string_view::npos;
-    const bool both = letter == 'C' || letter == 'T';
-    m_frame.m_pElementSetDialog->OpenElementSet(bit || both ? name : std::string(), word || both ? name : std::string());
+    m_frame.m_pElementSetDialog->OpenOnElement(name);
 }
 
 void CLadderViewCore::OnLButtonDblClk()

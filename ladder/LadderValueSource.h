@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One polled value: the element key (D100, ;T5, #D0, K4M0) and its value.
@@ -49,4 +50,14 @@ class IElementSetDialog {
 public:
     virtual ~IElementSetDialog() = default;
     virtual void OpenElementSet(const std::string& bitElement, const std::string& wordElement) = 0;
+    // On one element: T and C as both, M, S, X and Y as the bit element,
+    // D, V and Z as the word element.
+    void OpenOnElement(const std::string& name)
+    {
+        const char letter = name.empty() ? '\0' : name.front();
+        const bool both = letter == 'C' || letter == 'T';
+        const bool bit = both || (letter != '\0' && std::string_view("MSXY").find(letter) != std::string_view::npos);
+        const bool word = both || (letter != '\0' && std::string_view("DVZ").find(letter) != std::string_view::npos);
+        OpenElementSet(bit ? name : std::string(), word ? name : std::string());
+    }
 };

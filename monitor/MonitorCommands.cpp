@@ -1,7 +1,10 @@
-// The main frame's side of online monitoring: the worker's life, the poll
-// tick, and where the passes' values and failures go.
+// The main frame's side of online monitoring: the worker's life on the
+// frame's worker slot, and where the passes' values and failures go. The
+// frame's timer 1 starts each further pass (app/FrameTimers.cpp).
 
 #include "app/MainFrameCore.h"
+
+#include <stop_token>
 
 void CMainFrameCore::ToggleEditorMonitoring()
 {
@@ -15,38 +18,27 @@ void CMainFrameCore::StartMonitorWorker()
     StopMonitorWorker();
     m_pMonitorWorker = std::make_unique<CMonitorWorker>(*this);
     m_pMonitorWorker->m_postResults = m_postMonitorResults;
-    m_pMonitorWorker->m_postFailure = m_postMonitorFailure;
+    m_pMonitorWorker->m_postFailure = m_postMonitorError;
+    CMonitorWorker* worker = m_pMonitorWorker.get();
+    StartMonitorWorker([worker](std::stop_token token) {
+        // The slot's stop ends the pass at its next read.
+        const std::stop_callback stop(token, [worker] { worker->Stop(); });
+        worker->RunPollPass();
+    });
 }
 
 void CMainFrameCore::StopMonitorWorker()
 {
-    if (m_pMonitorWorker != nullptr) {
-        m_pMonitorWorker->Stop();
-    }
-    m_pollThread.Join();
-    m_pMonitorWorker.reset();
-}
-
-void CMainFrameCore::OnPollTick()
-{
     if (m_pMonitorWorker == nullptr) {
         return;
     }
-    if (!IsMonitoring()) {
-        StopMonitorWorker();
-        return;
-    }
-    if (m_pollThread.IsRunning()) {
-        return;
-    }
-    if (IMonitorClient* client = MonitorClient(); client != nullptr) {
-        client->UpdateMonitorElements();
-    }
-    CMonitorWorker* worker = m_pMonitorWorker.get();
-    m_pollThread.Start([worker] { worker->RunPollPass(); });
+    m_pMonitorWorker->Stop();
+    m_worker.Stop();
+    m_pollPass = nullptr;
+    m_pMonitorWorker.reset();
 }
 
-void CMainFrameCore::RelayPollResults(const std::vector<MonitorResult>& results)
+void CMainFrameCore::OnMonitorValues(const std::vector<MonitorResult>& results)
 {
     IMonitorClient* client = MonitorClient();
     if (client != nullptr && (IsMonitoring() || IsSimulating())) {
@@ -54,7 +46,7 @@ void CMainFrameCore::RelayPollResults(const std::vector<MonitorResult>& results)
     }
 }
 
-void CMainFrameCore::OnMonitorFailure(const std::string& text)
+void CMainFrameCore::OnMonitorError(const std::string& text)
 {
     if (m_pMonitorWorker != nullptr) {
         m_pMonitorWorker->Stop();
@@ -65,4 +57,11 @@ void CMainFrameCore::OnMonitorFailure(const std::string& text)
     // An editor that could not switch off still stops polling.
     SetMonitoring(false);
     ShowMessage(text);
+}
+
+void CMainFrameCore::NotifySimulationChanged()
+{
+    if (IMonitorClient* client = MonitorClient(); client != nullptr) {
+        client->OnSimulationChanged();
+    }
 }

@@ -9,6 +9,8 @@
 #include "link/PlcPassword.h"
 #include "program/TextHelpers.h"
 
+#include <algorithm>
+
 namespace {
 
 // The PLC's model code, or the text of why it could not be read.
@@ -91,24 +93,18 @@ std::string PlcStatusTip(const CMainFrameState& frame)
     return frame.m_nPlcErrorState.load() == 0 ? std::string() : frame.FindErrorText(frame.m_nPlcErrorCode.load());
 }
 
-bool CPassThread::Start(std::function<void()> pass)
+int32_t FindSortedPosition(const std::vector<std::string>& list, const std::string& text)
 {
-    if (IsRunning()) {
-        return false;
+    const auto found = std::lower_bound(list.begin(), list.end(), text);
+    if (found != list.end() && *found == text) {
+        return -1;
     }
-    Join();
-    m_bDone = false;
-    m_thread = std::thread([this, pass = std::move(pass)] {
-        pass();
-        m_bDone = true;
-    });
-    return true;
+    return static_cast<int32_t>(found - list.begin());
 }
 
-void CPassThread::Join()
+void InsertSortedUnique(std::vector<std::string>& list, const std::string& text)
 {
-    if (m_thread.joinable()) {
-        m_thread.join();
+    if (const int32_t position = FindSortedPosition(list, text); position >= 0) {
+        list.insert(list.begin() + position, text);
     }
-    m_bDone = true;
 }

@@ -1,15 +1,12 @@
 #pragma once
 // What starting and running online monitoring takes beside the worker:
-// the PLC checks an editor makes before it starts, the thread of one poll
-// pass at a time, and the editor that monitors.
+// the PLC checks an editor makes before it starts, the editor that
+// monitors, and the sorted request lists the editors build.
 
 #include "monitor/MonitorResult.h"
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 class CMainFrameState;
@@ -33,23 +30,12 @@ public:
     virtual void OnMonitorStart() = 0;
     virtual void UpdateMonitorElements() = 0;
     virtual void OnMonitorValues(const std::vector<MonitorResult>& values) = 0;
+    // The simulator was switched on or off.
+    virtual void OnSimulationChanged() {}
 };
 
-// One pass at a time on a thread of its own; a finished pass is joined
-// before the next one starts, a running one when stopped.
-class CPassThread {
-public:
-    CPassThread() = default;
-    ~CPassThread() { Join(); }
-    CPassThread(const CPassThread&) = delete;
-    CPassThread& operator=(const CPassThread&) = delete;
-
-    bool IsRunning() const { return m_thread.joinable() && !m_bDone.load(); }
-    // False, starting nothing, while the previous pass runs.
-    bool Start(std::function<void()> pass);
-    void Join();
-
-private:
-    std::thread m_thread;
-    std::atomic<bool> m_bDone{true};
-};
+// Where a request text goes in a list sorted in byte order: the index of
+// the first entry not before it, or -1 when the list holds it already.
+int32_t FindSortedPosition(const std::vector<std::string>& list, const std::string& text);
+// Puts the text into the sorted list once.
+void InsertSortedUnique(std::vector<std::string>& list, const std::string& text);

@@ -42,6 +42,7 @@ void CMainFrameCore::OnSimulate()
     }
     // Without its thread the simulator runs on, without the clock relays.
     m_simulatorTick.Start([this] { SimulatorTickProc(); });
+    NotifySimulationChanged();
 }
 
 void CMainFrameCore::SwitchSimulatorOff()
@@ -54,6 +55,7 @@ void CMainFrameCore::SwitchSimulatorOff()
         KillFrameTimer(kTimerFirstRule + rule);
     }
     m_pSimulatorDisplay = nullptr;
+    NotifySimulationChanged();
 }
 
 void CMainFrameCore::StopSimulatorClock()

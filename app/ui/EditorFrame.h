@@ -6,8 +6,6 @@
 
 #include <QMdiSubWindow>
 
-#include "monitor/MonitorResult.h"
-
 #include <cstdint>
 #include <vector>
 
@@ -51,11 +49,8 @@ public:
     // cursor cell, redrawn and scrolled into view.
     virtual void SelectLine(int32_t /*line*/) {}
     virtual void RevealCursor() {}
-    // Monitoring and simulation: the values of a pass or a scan (used
-    // during the call), the end of the editor's monitoring after a link
-    // failure, the display drawn again with the latest values.
-    virtual void ShowMonitorValues(const std::vector<MonitorResult>& /*results*/) {}
-    virtual void StopMonitoring() {}
+    // Monitoring and simulation: the display drawn again with the latest
+    // values (the values themselves reach the editor's monitor client).
     virtual void RefreshDisplay() { update(); }
     // Drops the editor's selection (before a compile).
     virtual void CancelSelection() {}

@@ -635,8 +635,8 @@ void CMainFrame::AddToRecentFileList(const std::string& path) {
 
 void CMainFrame::ConnectWorkers() {
     // The workers call these on their own threads; each hands its owned
-    // copy to a queued call, dropped when the window is gone. The poll
-    // results are the monitor's.
+    // copy to a queued call, dropped when the window is gone. The results
+    // are the monitor's (monitor/ui/MonitorCommandsUi.cpp).
     m_postMonitorError = [this](std::string text) {
         QMetaObject::invokeMethod(this, [this, text = std::move(text)] { OnMonitorError(text); },
                                   Qt::QueuedConnection);
@@ -680,18 +680,6 @@ void CMainFrame::OnFrameTimer(int32_t id) {
 
 void CMainFrame::PostOpenCommand() {
     QMetaObject::invokeMethod(this, [this] { RunCommand(kCmdFileOpen); }, Qt::QueuedConnection);
-}
-
-void CMainFrame::RelayMonitorResults(const std::vector<MonitorResult>& results) {
-    if (CEditorFrame* editor = ActiveEditor()) {
-        editor->ShowMonitorValues(results);
-    }
-}
-
-void CMainFrame::StopEditorMonitoring() {
-    if (CEditorFrame* editor = ActiveEditor()) {
-        editor->StopMonitoring();
-    }
 }
 
 void CMainFrame::RefreshActiveEditor() {

@@ -117,9 +117,9 @@ protected:
     // The frame's own commands' window side (app/ui/ProjectCommandsUi.cpp).
     bool OpenHelpFile(const std::string& path) override;
     void CancelEditorSelection(int32_t kind) override;
-    void RelayMonitorResults(const std::vector<MonitorResult>& results) override;
-    void StopEditorMonitoring() override;
     void RefreshActiveEditor() override;
+    // Pane 5, the PLC state (monitor/ui/MonitorCommandsUi.cpp).
+    void UpdatePlcStatusPane() override;
 
 private:
     struct Command {

@@ -10,10 +10,15 @@ CBooleanFrame::CBooleanFrame(CMainFrame& frame) : CEditorFrame(frame, kEditorIl)
     m_pView = new CBooleanView(frame, this);
     m_pView->SetCommandRunner([&frame](int command) { frame.RunCommand(command); });
     setWidget(m_pView);
+    frame.m_monitorClients[kEditorIl] = &m_pView->m_monitorClient;
     m_pView->OnInitialUpdate();
 }
 
-CBooleanFrame::~CBooleanFrame() = default;
+CBooleanFrame::~CBooleanFrame()
+{
+    if (GetMainFrame().m_monitorClients[kEditorIl] == &m_pView->m_monitorClient)
+        GetMainFrame().m_monitorClients[kEditorIl] = nullptr;
+}
 
 CEditorFrame* CBooleanFrame::Make(CMainFrame& frame, int32_t) { return new CBooleanFrame(frame); }
 

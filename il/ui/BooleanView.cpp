@@ -90,6 +90,11 @@ void CBooleanRowModel::Reset()
     endResetModel();
 }
 
+void CBooleanRowModel::CellsChanged(int first, int last)
+{
+    emit dataChanged(index(first, 0), index(last, kIlColumns - 1));
+}
+
 // --- the view -------------------------------------------------------------------------
 
 CBooleanView::CBooleanView(CMainFrameCore& frame, QWidget* parent)
@@ -105,6 +110,9 @@ CBooleanView::CBooleanView(CMainFrameCore& frame, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
+    // Value rows pad their labels and values with blanks: a narrow column
+    // cuts them rather than hiding the name behind an ellipsis.
+    setTextElideMode(Qt::ElideNone);
     setShowGrid(true);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -113,7 +121,15 @@ CBooleanView::CBooleanView(CMainFrameCore& frame, QWidget* parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setHighlightSections(false);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ReadSelection(); });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { SetTopRow(value); });
+    // The end of a scroll (not each step of a drag) collects the
+    // monitor's requests again.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        SetTopRow(value);
+        if (!bar->isSliderDown())
+            OnScrollEnd();
+    });
+    connect(bar, &QScrollBar::sliderReleased, this, [this] { OnScrollEnd(); });
 }
 
 CBooleanView::~CBooleanView() = default;
@@ -124,6 +140,11 @@ void CBooleanView::RowsChanged(int32_t)
     m_pModel->Reset();
     SpanCommentRows();
     m_bSyncing = false;
+}
+
+void CBooleanView::CellsChanged(int32_t first, int32_t last)
+{
+    m_pModel->CellsChanged(first, last);
 }
 
 void CBooleanView::SpanCommentRows()

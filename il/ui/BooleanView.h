@@ -26,8 +26,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The core's rows changed: the table reads them again.
+    // The core's rows changed: the table reads them again; or only the
+    // cells of some rows.
     void Reset();
+    void CellsChanged(int first, int last);
 
 private:
     const CBooleanViewCore& m_view;
@@ -54,6 +56,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     void RowsChanged(int32_t row) override;
+    void CellsChanged(int32_t first, int32_t last) override;
     void SelectionChanged() override;
     void ScrollToRow(int32_t row) override;
     bool RunInstrDialog(CIlInstrDlgModel& model) override;

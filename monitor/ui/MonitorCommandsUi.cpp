@@ -9,11 +9,9 @@
 
 #include <QLabel>
 #include <QMetaObject>
-#include <QTimer>
 
 namespace {
 
-constexpr int kPollIntervalMs = 100;
 constexpr int kPlcStatusPane = 5;
 
 enum MonitorCommandId : int {
@@ -26,14 +24,11 @@ enum MonitorCommandId : int {
 
 void CMainFrame::DefineMonitorCommands()
 {
-    // The worker's results and failures come from its thread: each becomes
-    // a queued call on the window's thread with its own copy.
+    // A pass's or a scan's results come from its thread: each becomes a
+    // queued call on the window's thread with its own copy. Failures take
+    // the frame's route (m_postMonitorError).
     m_postMonitorResults = [this](std::vector<MonitorResult> results) {
-        QMetaObject::invokeMethod(this, [this, results = std::move(results)] { RelayPollResults(results); },
-                                  Qt::QueuedConnection);
-    };
-    m_postMonitorFailure = [this](std::string text) {
-        QMetaObject::invokeMethod(this, [this, text = std::move(text)] { OnMonitorFailure(text); },
+        QMetaObject::invokeMethod(this, [this, results = std::move(results)] { OnMonitorValues(results); },
                                   Qt::QueuedConnection);
     };
     m_pElementSetDialog = new CElementSetOpener(*this, this);
@@ -52,25 +47,18 @@ void CMainFrame::DefineMonitorCommands()
                                   linkOrSimulator, nullptr};
 
     m_commands[kCmdGraphMonitor] = {[this] { OnGraphMonitor(); }, [this] { return OnUpdateGraphMonitor(); }, nullptr};
+}
 
-    // Timer 1: the poll pass, then the PLC state in pane 5 with the error
-    // step's text as its tip.
-    auto* poll = new QTimer(this);
-    poll->setInterval(kPollIntervalMs);
-    connect(poll, &QTimer::timeout, this, [this] {
-        OnPollTick();
-        if (!IsMonitoring() && !IsSimulating()) {
-            return;
-        }
-        const QString text = LoadQString(PlcStatusTextId(m_nPlcErrorState.load()));
-        if (GetStatusText(kPlcStatusPane) != text) {
-            SetStatusText(kPlcStatusPane, FromQString(text));
-        }
-        if (QLabel* pane = m_statusPanes[kPlcStatusPane]; pane != nullptr) {
-            pane->setToolTip(ToQString(PlcStatusTip(*this)));
-        }
-    });
-    poll->start();
+void CMainFrame::UpdatePlcStatusPane()
+{
+    // Pane 5: the PLC state, with the error step's text as its tip.
+    const QString text = LoadQString(PlcStatusTextId(m_nPlcErrorState.load()));
+    if (GetStatusText(kPlcStatusPane) != text) {
+        SetStatusText(kPlcStatusPane, FromQString(text));
+    }
+    if (QLabel* pane = m_statusPanes[kPlcStatusPane]; pane != nullptr) {
+        pane->setToolTip(ToQString(PlcStatusTip(*this)));
+    }
 }
 
 void CMainFrame::OnGraphMonitor()

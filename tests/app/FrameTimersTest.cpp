@@ -21,11 +21,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -72,6 +74,18 @@ void WaitIdle(const CWorkerSlot& slot)
     }
 }
 
+// The editor that monitors, as the frame sees it.
+class RecordingClient : public IMonitorClient {
+public:
+    void OnMonitorStart() override { log.push_back("stop"); }
+    void UpdateMonitorElements() override { ++updates; }
+    void OnMonitorValues(const std::vector<MonitorResult>& values) override { relayed.push_back(values); }
+
+    std::vector<std::string> log;
+    int updates = 0;
+    std::vector<std::vector<MonitorResult>> relayed;
+};
+
 class TimerFrame : public CMainFrameCore {
 public:
     void SetStatusText(int32_t pane, const std::string& text) override
@@ -86,6 +100,7 @@ public:
         killed.push_back(id);
     }
     void ShowMessage(const std::string& text) override { events.push_back("message " + platform::GbkToUtf8(text)); }
+    void ToggleEditorMonitoring() override { events.push_back("stop monitoring"); }
 
     std::map<int32_t, std::string> panes;
     int paneWrites = 0;
@@ -94,11 +109,8 @@ public:
     std::vector<std::string> events;
     int refreshes = 0;
     int statusUpdates = 0;
-    std::vector<std::vector<MonitorResult>> relayed;
 
 protected:
-    void RelayMonitorResults(const std::vector<MonitorResult>& results) override { relayed.push_back(results); }
-    void StopEditorMonitoring() override { events.push_back("stop monitoring"); }
     void RefreshActiveEditor() override { ++refreshes; }
     void UpdatePlcStatusPane() override { ++statusUpdates; }
 };
@@ -163,6 +175,9 @@ TEST(WorkerSlot, StartsOnlyAfterTheLastRunEndedAndStopsByRequest)
 TEST_F(FrameTimersTest, AMonitorTickDuringAPassDisturbsNothing)
 {
     frame.m_bMonitoring = 1;
+    RecordingClient client;
+    frame.m_monitorClients[kEditorIl] = &client;
+    frame.m_nEditorKind = kEditorIl;
     HeldPass held;
     const int panesBefore = frame.paneWrites;
     ASSERT_EQ(frame.StartMonitorWorker(held.Pass()), 1);
@@ -175,9 +190,11 @@ TEST_F(FrameTimersTest, AMonitorTickDuringAPassDisturbsNothing)
     EXPECT_EQ(frame.paneWrites, panesBefore);
     EXPECT_EQ(frame.refreshes, 0);
     EXPECT_EQ(frame.statusUpdates, 0);
+    EXPECT_EQ(client.updates, 0);
 
     // Once it ended, the tick asks the run state (not connected: an empty
-    // pane, no message), refreshes and starts the next pass.
+    // pane, no message), has the editor collect its requests, refreshes
+    // and starts the next pass.
     held.Release();
     WaitIdle(frame.m_worker);
     frame.OnMonitorTimer();
@@ -185,6 +202,7 @@ TEST_F(FrameTimersTest, AMonitorTickDuringAPassDisturbsNothing)
     EXPECT_EQ(held.started, 2);
     EXPECT_EQ(frame.refreshes, 1);
     EXPECT_EQ(frame.statusUpdates, 1);
+    EXPECT_EQ(client.updates, 1);
     EXPECT_TRUE(frame.events.empty());
 
     // Monitoring ended: the pass is stopped, the pane emptied, the timer killed.
@@ -193,6 +211,42 @@ TEST_F(FrameTimersTest, AMonitorTickDuringAPassDisturbsNothing)
     EXPECT_FALSE(frame.m_worker.HasThread());
     EXPECT_TRUE(frame.timers.empty());
     EXPECT_EQ(frame.killed, (std::vector<int32_t>{CMainFrameState::kTimerMonitor}));
+    frame.m_monitorClients[kEditorIl] = nullptr;
+}
+
+TEST_F(FrameTimersTest, TheMonitorsPassRunsInTheSlotAndEndsWithTheWorker)
+{
+    Connect();
+    frame.m_bMonitoring = 1;
+    std::vector<std::vector<MonitorResult>> posted;
+    std::mutex guard;
+    frame.m_postMonitorResults = [&](std::vector<MonitorResult> results) {
+        const std::lock_guard<std::mutex> lock(guard);
+        posted.push_back(std::move(results));
+    };
+    plc.SetRegister(17208, 77);
+    frame.StartMonitorWorker();
+    ASSERT_NE(frame.m_pMonitorWorker, nullptr);
+    EXPECT_EQ(frame.timers, (std::map<int32_t, int32_t>{{CMainFrameState::kTimerMonitor, 100}}));
+    frame.m_pMonitorWorker->SetMonitorElements({"D0"});
+    WaitIdle(frame.m_worker);
+    frame.OnMonitorTimer();
+    WaitIdle(frame.m_worker);
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        ASSERT_FALSE(posted.empty());
+        const std::vector<MonitorResult>& last = posted.back();
+        const auto d0 = std::find_if(last.begin(), last.end(), [](const MonitorResult& r) { return r.name == "D0"; });
+        ASSERT_NE(d0, last.end());
+        EXPECT_EQ(d0->value, 77);
+    }
+    // Monitoring off: the next tick ends the slot's run and the worker.
+    frame.m_bMonitoring = 0;
+    frame.OnMonitorTimer();
+    EXPECT_EQ(frame.m_pMonitorWorker, nullptr);
+    EXPECT_FALSE(frame.m_worker.HasThread());
+    EXPECT_TRUE(frame.timers.empty());
+    frame.m_postMonitorResults = nullptr;
 }
 
 TEST_F(FrameTimersTest, OverFiftyTicksAtMostOnePassRunsAtOnce)
@@ -247,11 +301,23 @@ TEST_F(FrameTimersTest, ASimulatorTickDuringAScanWritesOnlyTheRunStatePane)
 
 TEST_F(FrameTimersTest, APollErrorStopsTheEditorsMonitoringThenShowsTheText)
 {
+    frame.m_bMonitoring = 1;
     frame.OnMonitorError(LoadDocumentString(61489));
     EXPECT_EQ(frame.events, (std::vector<std::string>{"stop monitoring", "message " + Text(61489)}));
+    EXPECT_FALSE(frame.IsMonitoring());
+
+    // Values go to the editor that monitors, and only while it does.
+    RecordingClient client;
+    frame.m_monitorClients[kEditorIl] = &client;
+    frame.m_nEditorKind = kEditorIl;
+    frame.OnMonitorValues({{"X000", 1}});
+    EXPECT_TRUE(client.relayed.empty());
+    frame.m_bMonitoring = 1;
     frame.OnMonitorValues({{"X000", 1}, {"D0", -5}});
-    ASSERT_EQ(frame.relayed.size(), 1u);
-    EXPECT_EQ(frame.relayed[0], (std::vector<MonitorResult>{{"X000", 1}, {"D0", -5}}));
+    ASSERT_EQ(client.relayed.size(), 1u);
+    EXPECT_EQ(client.relayed[0], (std::vector<MonitorResult>{{"X000", 1}, {"D0", -5}}));
+    frame.m_bMonitoring = 0;
+    frame.m_monitorClients[kEditorIl] = nullptr;
 }
 
 TEST_F(FrameTimersTest, RuleTimersFireOnceAndAGoneRuleIsKilled)
@@ -330,57 +396,32 @@ TEST_F(FrameTimersTest, TwoTempNamesInOneTenthOfASecondDiffer)
 
 // --- With the window -----------------------------------------------------------------
 
-// An editor that records what the frame relays to it.
-class RecordingEditor : public CEditorFrame {
-public:
-    using CEditorFrame::CEditorFrame;
-    void ShowMonitorValues(const std::vector<MonitorResult>& results) override { log->push_back(Describe(results)); }
-    void StopMonitoring() override { log->push_back("stop"); }
-
-    static std::string Describe(const std::vector<MonitorResult>& results)
-    {
-        std::string text;
-        for (const MonitorResult& result : results) {
-            text += result.name + "=" + std::to_string(result.value) + " ";
-        }
-        return text;
-    }
-    static inline std::vector<std::string>* log = nullptr;
-};
-
-CEditorFrame* MakeRecordingEditor(CMainFrame& frame, int32_t kind) { return new RecordingEditor(frame, kind); }
+// A plain editor window: the frame's relays reach the monitor client.
+CEditorFrame* MakePlainEditor(CMainFrame& frame, int32_t kind) { return new CEditorFrame(frame, kind); }
 
 class FrameWorkersTest : public FrameTest {
 protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        RecordingEditor::log = &log;
-        m_previous = CEditorFrame::RegisterFactory(kEditorIl, &MakeRecordingEditor);
+        m_previous = CEditorFrame::RegisterFactory(kEditorIl, &MakePlainEditor);
         NewProject(0);
+        frame->m_monitorClients[kEditorIl] = &client;
     }
     void TearDown() override
     {
+        frame->m_monitorClients[kEditorIl] = nullptr;
         CEditorFrame::RegisterFactory(kEditorIl, m_previous);
-        RecordingEditor::log = nullptr;
         FrameTest::TearDown();
     }
-    // Runs the window's queued calls until the log holds `count` entries.
-    void WaitForLog(std::size_t count)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (log.size() < count && clock.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-    }
-
-    std::vector<std::string> log;
+    RecordingClient client;
     CEditorFrame::Factory m_previous = nullptr;
 };
 
 TEST_F(FrameWorkersTest, APollErrorFromTheWorkerStopsTheEditorBeforeTheMessage)
 {
+    ASSERT_EQ(frame->m_nEditorKind, kEditorIl);
+    frame->SetMonitoring(true);
     std::thread worker([this] { frame->m_postMonitorError(LoadDocumentString(61459)); });
     worker.join();
     QElapsedTimer clock;
@@ -388,7 +429,8 @@ TEST_F(FrameWorkersTest, APollErrorFromTheWorkerStopsTheEditorBeforeTheMessage)
     while (script.messages.empty() && clock.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"stop"}));
+    EXPECT_EQ(client.log, (std::vector<std::string>{"stop"}));
+    EXPECT_FALSE(frame->IsMonitoring());
     EXPECT_EQ(script.messages, (std::vector<std::string>{platform::GbkToUtf8(LoadDocumentString(61459))}));
 }
 

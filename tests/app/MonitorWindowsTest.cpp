@@ -5,12 +5,15 @@
 
 #include "FrameFixture.h"
 
+#include "il/ui/BooleanFrame.h"
+#include "il/ui/BooleanView.h"
 #include "ladder/ui/LadderFrame.h"
 #include "ladder/ui/LadderView.h"
 #include "monitor/ui/ElementMonitorDlg.h"
 #include "monitor/ui/ElementSetDlg.h"
 #include "tests/ladder/IlToLadderTestKit.h"
 #include "link/PlcFrames.h"
+#include "program/BooleanProgram.h"
 #include "tests/support/FakePlc.h"
 
 #include <QApplication>
@@ -116,6 +119,91 @@ TEST_F(MonitorWindowsTest, TheLadderShowsPolledValuesWithinTwoPasses)
     frame->RunCommand(32808);
     EXPECT_FALSE(frame->IsMonitoring());
     script.messages.clear();
+}
+
+// The value of the IL view's value row of an element; empty without one.
+std::string ValueRowText(const CBooleanView& view, const std::string& name)
+{
+    for (int32_t row = 0; row < view.RowCount(); ++row) {
+        const std::string& label = view.CellText(row, kIlInstructionColumn);
+        if (label.find("(" + name + " ") != std::string::npos) {
+            return view.CellText(row, kIlOperand1Column);
+        }
+    }
+    return {};
+}
+
+TEST_F(MonitorWindowsTest, TheInstructionListShowsPolledValuesInItsValueRows)
+{
+    NewProject(0);
+    CBooleanProgram* unit = frame->m_pDoc->GetCurrentIlProgram();
+    ASSERT_NE(unit, nullptr);
+    unit->m_lines.clear();
+    for (const char* text : {"LD X000", "OUT Y000", "LD M8000", "MOV D0 D10", "DMOV D20 D30", "OUT T5 K10", "END"}) {
+        unit->m_lines.push_back(IlLine{1, kIlInstruction, text, 0});
+    }
+    CBooleanView* view = CBooleanFrame::ViewOf(*frame);
+    ASSERT_NE(view, nullptr);
+    view->ReloadProgram();
+    frame->resize(1100, 700);
+    frame->show();
+    Connect();
+    plc.SetCoil(0, true);
+    plc.SetRegister(17208, 123);
+    plc.SetRegister(17208 + 20, 0xFFFF);  // D20:D21 = 0x0001FFFF
+    plc.SetRegister(17208 + 21, 1);
+    frame->RunCommand(32808);
+    ASSERT_TRUE(frame->IsMonitoring());
+    const std::string tail(14, ' ');
+    ASSERT_TRUE(WaitFor([&] { return ValueRowText(*view, "D0") == "123" + tail + ")"; }));
+    plc.ClearLog();
+    plc.SetRegister(17208, 4567);
+    ASSERT_TRUE(WaitFor([&] { return ValueRowText(*view, "D0") == "4567" + tail + ")"; }));
+    const std::vector<FakePlcRequest> log = plc.Log();
+    const auto passes = std::count_if(log.begin(), log.end(), [](const FakePlcRequest& request) {
+        return request.frame == BuildReadBitsFrame(1, kCoilErrorState, 8);
+    });
+    EXPECT_LE(passes, 3);
+    EXPECT_EQ(ValueRowText(*view, "X000"), "ON");
+    EXPECT_EQ(ValueRowText(*view, "D20"), "131071" + tail + ")");
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(ShotPath("il-monitor.png"))));
+
+    // A PLC that stops answering stops monitoring with its text; the value
+    // rows go with it.
+    plc.InjectFault(FakePlcFault::NoAnswer, 1000);
+    ASSERT_TRUE(WaitFor([&] { return !frame->IsMonitoring(); }));
+    ASSERT_TRUE(WaitFor([&] { return !script.messages.empty(); }));
+    EXPECT_EQ(ValueRowText(*view, "D0"), "");
+    plc.ClearFaults();
+    script.messages.clear();
+}
+
+TEST_F(MonitorWindowsTest, TheInstructionListShowsSimulatedValuesWhileTheSimulatorRuns)
+{
+    constexpr int kCmdSimulate = 32977;
+    NewProject(0);
+    CBooleanProgram* unit = frame->m_pDoc->GetCurrentIlProgram();
+    ASSERT_NE(unit, nullptr);
+    unit->m_lines.clear();
+    for (const char* text : {"LD M8000", "OUT Y000", "MOV K1234 D0", "END"}) {
+        unit->AppendLine(kIlInstruction, 1, text);
+    }
+    CBooleanView* view = CBooleanFrame::ViewOf(*frame);
+    ASSERT_NE(view, nullptr);
+    view->ReloadProgram();
+    frame->show();
+    frame->RunCommand(kCmdSimulate);
+    ASSERT_TRUE(frame->IsSimulating());
+    const std::string tail(14, ' ');
+    ASSERT_TRUE(WaitFor([&] { return ValueRowText(*view, "D0") == "1234" + tail + ")"; }));
+    EXPECT_TRUE(WaitFor([&] { return ValueRowText(*view, "Y000") == "ON"; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(view->grab().save(QString::fromStdString(ShotPath("il-simulation.png"))));
+    frame->RunCommand(kCmdSimulate);
+    EXPECT_FALSE(frame->IsSimulating());
+    EXPECT_EQ(ValueRowText(*view, "D0"), "");
+    frame->m_bModified = 0;
 }
 
 TEST_F(MonitorWindowsTest, ElementMonitorWindowsRefreshFromThePlc)

@@ -10,6 +10,9 @@
 #include "tests/app/ScriptedPrompts.h"
 #include "tests/support/FakePlc.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace laddertest;
 
 namespace {
@@ -48,6 +51,14 @@ protected:
     }
 
     static std::string Text(int32_t id) { return platform::GbkToUtf8(LoadLinkString(id)); }
+    // Until the pass in the frame's worker slot has ended.
+    void WaitIdle()
+    {
+        for (int i = 0; i < 5000 && frame.m_worker.IsRunning(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(frame.m_worker.IsRunning());
+    }
 
     CLadderViewCore view{frame};
     ScriptedPrompts script;
@@ -106,10 +117,10 @@ TEST_F(LadderMonitorTest, StartsOnlyOnAPlcOfTheProjectsLine)
     EXPECT_EQ(frame.m_pMonitorWorker->List('X'), (MonitorRequestList{{0, 0}}));
     EXPECT_EQ(frame.m_pMonitorWorker->List('Y'), (MonitorRequestList{{0, 0}}));
 
-    // The second toggle stops.
+    // The second toggle stops; the next tick of timer 1 ends the worker.
     view.OnMonitorStart();
     EXPECT_FALSE(frame.IsMonitoring());
-    frame.OnPollTick();
+    frame.OnMonitorTimer();
     EXPECT_EQ(frame.m_pMonitorWorker, nullptr);
 }
 
@@ -155,10 +166,13 @@ TEST_F(LadderMonitorTest, PollsAndShowsTheValues)
     frame.m_nEditorKind = kEditorLadder;
     frame.ToggleEditorMonitoring();
     ASSERT_TRUE(frame.IsMonitoring());
-    frame.OnPollTick();
-    frame.m_pollThread.Join();
+    // The first pass began with the start; the tick after it asks anew.
+    WaitIdle();
+    posted.clear();
+    frame.OnMonitorTimer();
+    WaitIdle();
     ASSERT_EQ(posted.size(), 1u);
-    frame.RelayPollResults(posted[0]);
+    frame.OnMonitorValues(posted[0]);
     const auto value = [&](const std::string& name) {
         for (const MonitorValueEntry& entry : view.MonitorValues()) {
             if (MonitorValueName(entry) == name) {
