@@ -16,11 +16,11 @@ constexpr int kProgramSteps = 16000;
 
 // Rungs of one-step contacts and coils with a move (5 steps) and a 32-bit
 // move, until the unit holds kProgramSteps steps.
-CBooleanProgram LargeUnit()
+CBooleanProgram LargeUnit(int64_t programSteps = kProgramSteps)
 {
     CBooleanProgram unit;
     int steps = 0;
-    for (int n = 0; steps < kProgramSteps; ++n) {
+    for (int n = 0; steps < programSteps; ++n) {
         unit.AppendLine(kIlInstruction, 1, "LD X00" + std::to_string(n % 8));
         unit.AppendLine(kIlInstruction, 1, "AND M" + std::to_string(n % 7000));
         unit.AppendLine(kIlInstruction, 1, "OUT Y00" + std::to_string(n % 8));
@@ -62,7 +62,7 @@ BENCHMARK(BM_BodyLoad)->Unit(benchmark::kMillisecond);
 
 void BM_UsedElements(benchmark::State& state)
 {
-    const CBooleanProgram unit = LargeUnit();
+    const CBooleanProgram unit = LargeUnit(state.range(0));
     for (auto _ : state) {
         NameList named;
         NameList covered;
@@ -70,12 +70,12 @@ void BM_UsedElements(benchmark::State& state)
         benchmark::DoNotOptimize(named.data());
     }
 }
-BENCHMARK(BM_UsedElements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsedElements)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 // The floor of the used-element scan: a copy of the statement texts.
 void BM_UsedElementsFloor(benchmark::State& state)
 {
-    const CBooleanProgram unit = LargeUnit();
+    const CBooleanProgram unit = LargeUnit(state.range(0));
     for (auto _ : state) {
         std::vector<std::string> texts;
         texts.reserve(unit.m_lines.size());
@@ -84,6 +84,6 @@ void BM_UsedElementsFloor(benchmark::State& state)
         benchmark::DoNotOptimize(texts.data());
     }
 }
-BENCHMARK(BM_UsedElementsFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsedElementsFloor)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -47,7 +47,7 @@ BENCHMARK(BM_LadderBodyLoad)->Unit(benchmark::kMillisecond);
 
 void BM_LadderUsedElements(benchmark::State& state)
 {
-    const auto unit = LargeUnit();
+    const auto unit = LargeLadderUnit(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         NameList named;
         NameList covered;
@@ -55,7 +55,22 @@ void BM_LadderUsedElements(benchmark::State& state)
         benchmark::DoNotOptimize(named.data());
     }
 }
-BENCHMARK(BM_LadderUsedElements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderUsedElements)->Arg(kLargeLadderSteps)->Arg(4 * kLargeLadderSteps)->Unit(benchmark::kMillisecond);
+
+// The floor of the used-element scan: a copy of the cell texts.
+void BM_LadderUsedElementsFloor(benchmark::State& state)
+{
+    const auto unit = LargeLadderUnit(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<std::string> texts;
+        for (const auto& rung : unit->m_rungs)
+            for (const auto& cell : rung->m_cells)
+                if (cell->m_nKind != kCellEmpty && cell->m_nKind != kCellLine)
+                    texts.push_back(cell->m_strText);
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+BENCHMARK(BM_LadderUsedElementsFloor)->Arg(kLargeLadderSteps)->Arg(4 * kLargeLadderSteps)->Unit(benchmark::kMillisecond);
 
 void BM_LadderFindMissingElement(benchmark::State& state)
 {

@@ -262,7 +262,7 @@ BENCHMARK(BM_LadderCompileAllAndRebuild)->Arg(kProgramSteps)->Arg(4 * kProgramSt
 // rebuilt from every record.
 void BM_LadderCompileOneNetwork(benchmark::State& state)
 {
-    const auto unit = LargeUnit(CyclesForProgram());
+    const auto unit = LargeUnit(CyclesForProgram(state.range(0)));
     unit->GenerateInstructionList();
     const CompiledNetwork middle = unit->m_compiledNetworks[unit->m_compiledNetworks.size() / 2];
     for (auto _ : state) {
@@ -272,6 +272,6 @@ void BM_LadderCompileOneNetwork(benchmark::State& state)
         benchmark::DoNotOptimize(unit->GenerateInstructionList());
     }
 }
-BENCHMARK(BM_LadderCompileOneNetwork)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderCompileOneNetwork)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 inline constexpr int kLargeLadderSteps = 16000;
 
-inline std::unique_ptr<CLadderProgram> LargeLadderUnit()
+inline std::unique_ptr<CLadderProgram> LargeLadderUnit(int steps = kLargeLadderSteps)
 {
     auto unit = std::make_unique<CLadderProgram>();
     auto put = [](CLadderRung& rung, int32_t column, int32_t kind, const std::string& text, int32_t end = 0) {
@@ -21,7 +21,7 @@ inline std::unique_ptr<CLadderProgram> LargeLadderUnit()
         cell.m_strText = text;
         cell.m_bEnd = end;
     };
-    for (int n = 0, steps = 0; steps < kLargeLadderSteps; ++n, steps += 9) {
+    for (int n = 0, made = 0; made < steps; ++n, made += 9) {
         unit->InsertEmptyRung(unit->RungCount() - 1);
         CLadderRung& coil = *unit->GetRung(unit->RungCount() - 2);
         put(coil, 0, kCellOpenContact, "X00" + std::to_string(n % 8));

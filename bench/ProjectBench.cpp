@@ -16,22 +16,25 @@ namespace {
 
 constexpr int kProgramSteps = 16000;
 
-// Rungs of contacts, a coil and a move, 8000 steps a program, each rung
-// driving an output of its own.
-void FillProgram(CPlcProgram& unit, int first)
+// Rungs of contacts, a coil and a move, 8 steps a rung and half the steps
+// in a program, each rung driving an output of its own.
+constexpr int kRungSteps = 8;
+
+void FillProgram(CPlcProgram& unit, int first, int64_t programSteps)
 {
     int steps = 0;
-    for (int n = first; steps < kProgramSteps / 2; ++n) {
+    for (int n = first; steps < programSteps / 2; ++n) {
         unit.AppendLine(kIlInstruction, 1, "LD X00" + std::to_string(n % 8));
         unit.AppendLine(kIlInstruction, 1, "AND M" + std::to_string(n % 7000));
-        unit.AppendLine(kIlInstruction, 1, "OUT M" + std::to_string(n % 7680));
+        // Past the 7680 relays the outputs go on in the step relays.
+        unit.AppendLine(kIlInstruction, 1, n < 7680 ? "OUT M" + std::to_string(n) : "OUT S" + std::to_string(n - 7680));
         unit.AppendLine(kIlInstruction, 5, "MOV K4X000 D" + std::to_string(n % 8000));
-        steps += 8;
+        steps += kRungSteps;
     }
 }
 
 struct LargeProject {
-    LargeProject()
+    explicit LargeProject(int64_t steps = kProgramSteps)
     {
         frame.m_nModelCode = 144;  // 16000 steps
         SetMainFrameState(&frame);
@@ -39,8 +42,9 @@ struct LargeProject {
         frame.m_pDoc = doc.get();
         doc->InsertProgramAt(0, "main", kProgramIl);
         doc->InsertProgramAt(1, "second", kProgramIl);
-        FillProgram(*doc->GetUnit(0), 0);
-        FillProgram(*doc->GetUnit(1), 1000);
+        const int rungs = static_cast<int>(steps / 2 / kRungSteps);
+        FillProgram(*doc->GetUnit(0), 0, steps);
+        FillProgram(*doc->GetUnit(1), rungs, steps);
         doc->GetUnit(1)->AppendLine(kIlInstruction, 1, "END");
         doc->SelectProgram(0);
         path = platform::UserFolder() + "bench-project.rnx";
@@ -77,18 +81,18 @@ BENCHMARK(BM_ProjectLoad)->Unit(benchmark::kMillisecond);
 
 void BM_CompileAllAndCheck(benchmark::State& state)
 {
-    LargeProject project;
+    LargeProject project(state.range(0));
     for (auto _ : state) {
         benchmark::DoNotOptimize(project.doc->CompileAll());
         benchmark::DoNotOptimize(project.doc->CheckProgramList(project.doc->m_programs));
     }
 }
-BENCHMARK(BM_CompileAllAndCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileAllAndCheck)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 // The floor of compile-all and check: a copy of the lines of both programs.
 void BM_CompileAllAndCheckFloor(benchmark::State& state)
 {
-    LargeProject project;
+    LargeProject project(state.range(0));
     for (auto _ : state) {
         IlLines first = project.doc->GetUnit(0)->m_lines;
         IlLines second = project.doc->GetUnit(1)->m_lines;
@@ -96,6 +100,6 @@ void BM_CompileAllAndCheckFloor(benchmark::State& state)
         benchmark::DoNotOptimize(second.data());
     }
 }
-BENCHMARK(BM_CompileAllAndCheckFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileAllAndCheckFloor)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, 13> kStandAloneInstructions = {
     "SRET", "IRET", "EI", "DI", "FEND", "FOR", "NEXT", "STL", "RET", "MCR", "SMCR", "JCR", "END",
 };
 
-bool IsConnector(const IlElement& element, std::size_t item, std::string_view connector)
+bool IsConnector(const IlElement& element, std::size_t item, char connector)
 {
     return element.itemTypes[item] == kItemConnector && element.connectors[item] == connector;
 }
@@ -40,29 +40,29 @@ IlForm IlElement::Form() const
         return IlForm::kLeaf;
     case kItemReference:
         if (itemTypes[2] == kItemReference) {
-            if (IsConnector(*this, 1, "&"))
+            if (IsConnector(*this, 1, '&'))
                 return IlForm::kSeries;
-            if (IsConnector(*this, 1, "|"))
+            if (IsConnector(*this, 1, '|'))
                 return IlForm::kParallel;
-            if (IsConnector(*this, 1, "%"))
+            if (IsConnector(*this, 1, '%'))
                 return IlForm::kOutput;
-        } else if (itemTypes[2] == kItemNone && IsConnector(*this, 1, "$")) {
+        } else if (itemTypes[2] == kItemNone && IsConnector(*this, 1, '$')) {
             return IlForm::kMpsNode;
         }
         return IlForm::kOther;
     case kItemConnector:
         if (itemTypes[1] == kItemReference) {
-            if (connectors[0] == "(")
+            if (connectors[0] == '(')
                 return IlForm::kHead;
-            if (connectors[0] == "%")
+            if (connectors[0] == '%')
                 return IlForm::kRailHead;
-        } else if (connectors[0] == "(" && IsConnector(*this, 1, "&") && itemTypes[2] == kItemReference) {
+        } else if (connectors[0] == '(' && IsConnector(*this, 1, '&') && itemTypes[2] == kItemReference) {
             return IlForm::kAnbHead;
-        } else if (connectors[0] == "(" && IsConnector(*this, 1, "$")) {
+        } else if (connectors[0] == '(' && IsConnector(*this, 1, '$')) {
             return IlForm::kMpsHead;
-        } else if (itemTypes[1] == kItemNone && connectors[0] == "#") {
+        } else if (itemTypes[1] == kItemNone && connectors[0] == '#') {
             return IlForm::kMrdHead;
-        } else if (itemTypes[1] == kItemNone && connectors[0] == "^") {
+        } else if (itemTypes[1] == kItemNone && connectors[0] == '^') {
             return IlForm::kMppHead;
         }
         return IlForm::kOther;
@@ -76,8 +76,7 @@ IlForm IlElement::Form() const
 int32_t CIlToLadderConverter::Convert()
 {
     int32_t result = 0;
-    if (m_pTarget != nullptr && ParseInstructionList() && PlaceLabelsAndComments() && FlagDeepNetworks() &&
-        MeasureWidths() && MeasureHeights() && FlagLargeNetworks() && LayOutNetworks())
+    if (m_pTarget != nullptr && ParseInstructionList() && PlaceLabelsAndComments() && LayOutNetworks())
         result = WriteRungs();
     Reset();
     return result;
@@ -325,9 +324,11 @@ void CIlToLadderConverter::BuildNetworkElements()
 {
     for (std::size_t n = 0; n < m_networks.size(); ++n) {
         IlNetwork& network = m_networks[n];
+        // A statement makes at most two elements: its own and the node or
+        // head that joins it.
+        m_elements.reserve(2 * static_cast<std::size_t>(std::max(network.lastLine - network.firstLine + 1, 0)));
         for (int32_t i = network.firstLine; i <= network.lastLine; ++i) {
-            if (IsStatementLine(i) &&
-                !BuildStatementElements(m_texts[static_cast<std::size_t>(i)], static_cast<int32_t>(n)))
+            if (IsStatementLine(i) && !BuildStatementElements(i, static_cast<int32_t>(n)))
                 network.error = 1;
         }
         network.elements = std::move(m_elements);

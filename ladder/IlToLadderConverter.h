@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,12 +62,13 @@ enum class IlForm {
 
 // One node of a network's expression tree: up to four items, each a
 // connector, a reference to another element of the network (its index) or
-// a token. A head keeps the condition it refers to in reference 0.
+// a token. A head keeps the condition it refers to in reference 0. Only a
+// leaf holds a token, always in item 0; connectors are one character.
 struct IlElement {
     std::array<int32_t, 4> itemTypes{kItemNone, kItemNone, kItemNone, kItemNone};
     std::array<int32_t, 4> references{-1, -1, -1, -1};
-    std::array<std::string, 4> tokens;
-    std::array<std::string, 4> connectors;
+    std::array<char, 4> connectors{};
+    std::string token;
 
     // Layout values. The column of a point is the first column after the
     // element.
@@ -168,7 +170,7 @@ private:
     void TrackStatement(const std::string& text, int32_t line);
     int32_t CountStepsAndMatchStacks();
     void BuildNetworkElements();
-    int32_t BuildStatementElements(const std::string& text, int32_t network);
+    int32_t BuildStatementElements(int32_t line, int32_t network);
     int32_t NewElement();
     void MakeLeaf(int32_t element, const std::string& token);
     int32_t AddOperatorNode(int32_t left, char connector, int32_t right);
@@ -186,14 +188,15 @@ private:
     void PlaceLineComment(const IlLineText& comment);
     // Networks deeper or larger than a ladder can show are marked in
     // error before the passes that walk their trees or fill their grid.
-    int32_t FlagDeepNetworks();
-    int32_t FlagLargeNetworks();
-    int32_t MeasureWidths();
+    void FlagDeepNetwork(IlNetwork& network);
+    void FlagLargeNetwork(IlNetwork& network);
+    void MeasureWidths(IlNetwork& network);
     bool MeasureWidth(IlNetwork& network, int32_t element);
     static int32_t ItemWidth(const std::string& token);
     void SetWidth(IlNetwork& network, int32_t element, int32_t width);
-    int32_t MeasureHeights();
+    void MeasureHeights(IlNetwork& network);
     bool MeasureHeight(IlNetwork& network, int32_t element);
+    // Measures and lays out each network in turn; 0 when one cannot be laid out.
     int32_t LayOutNetworks();
     bool LayOutNetwork(IlNetwork& network);
     IlPoint RootStart(IlNetwork& network, int32_t root);
@@ -213,7 +216,8 @@ private:
 
     // --- output -------------------------------------------------------------
     int32_t WriteRungs();
-    int32_t CopyRow(CLadderRung& rung, const CLadderRung& row);
+    std::size_t RowsLaidOut() const;
+    std::unique_ptr<CLadderRung> AdoptRow(std::unique_ptr<CLadderRung> row);
 
     // What a line's statement is, worked out once per run.
     struct LineClass {

@@ -92,7 +92,7 @@ void CIlToLadderConverter::MakeLeaf(int32_t element, const std::string& token)
 {
     IlElement& leaf = m_elements[static_cast<std::size_t>(element)];
     leaf.itemTypes[0] = kItemToken;
-    leaf.tokens[0] = token;
+    leaf.token = token;
 }
 
 int32_t CIlToLadderConverter::AddOperatorNode(int32_t left, char connector, int32_t right)
@@ -101,7 +101,7 @@ int32_t CIlToLadderConverter::AddOperatorNode(int32_t left, char connector, int3
     IlElement& node = m_elements[static_cast<std::size_t>(index)];
     node.itemTypes = {kItemReference, kItemConnector, kItemReference, kItemNone};
     node.references[0] = left;
-    node.connectors[1].assign(1, connector);
+    node.connectors[1] = connector;
     node.references[2] = right;
     return index;
 }
@@ -111,7 +111,7 @@ int32_t CIlToLadderConverter::AddHead(char connector, int32_t condition, int32_t
     const int32_t index = NewElement();
     IlElement& head = m_elements[static_cast<std::size_t>(index)];
     head.itemTypes = {kItemConnector, kItemReference, kItemNone, kItemNone};
-    head.connectors[0].assign(1, connector);
+    head.connectors[0] = connector;
     head.references[0] = condition;
     head.references[1] = attached;
     return index;
@@ -167,11 +167,13 @@ int32_t CIlToLadderConverter::PlaceOutput(int32_t element, bool standAlone, int3
     return 0;
 }
 
-int32_t CIlToLadderConverter::BuildStatementElements(const std::string& text, int32_t network)
+int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, int32_t network)
 {
-    int32_t kind = 0;
-    std::string mnemonic;
-    const bool output = ClassifyStatement(text, kind, mnemonic);
+    const std::string& text = m_texts[static_cast<std::size_t>(line)];
+    const LineClass& statement = m_classes[static_cast<std::size_t>(line)];
+    const int32_t kind = statement.kind;
+    const std::string& mnemonic = statement.mnemonic;
+    const bool output = statement.output;
     if (mnemonic.empty())
         return 1;
     const int32_t e = NewElement();
@@ -206,7 +208,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(const std::string& text, in
             node.references[2] = m_operands.back();
             m_operands.pop_back();
             node.references[0] = m_operands.back();
-            node.connectors[1].assign(1, family == Family::kAnb ? '&' : '|');
+            node.connectors[1] = family == Family::kAnb ? '&' : '|';
             m_operands.back() = e;
             return 1;
         }
@@ -214,8 +216,8 @@ int32_t CIlToLadderConverter::BuildStatementElements(const std::string& text, in
             return 0;
         const int32_t condition = ConditionOfLastRoot();
         node.itemTypes = {kItemConnector, kItemConnector, kItemReference, kItemNone};
-        node.connectors[0].assign(1, '(');
-        node.connectors[1].assign(1, '&');
+        node.connectors[0] = '(';
+        node.connectors[1] = '&';
         node.references[0] = condition == -1 ? kRailReference : condition;
         node.references[2] = m_operands.back();
         m_operands.back() = e;
@@ -226,7 +228,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(const std::string& text, in
         if (!m_operands.empty()) {
             node.itemTypes = {kItemReference, kItemConnector, kItemNone, kItemNone};
             node.references[0] = m_operands.back();
-            node.connectors[1].assign(1, '$');
+            node.connectors[1] = '$';
             m_mpsStack.push_back(m_operands.back());
             m_operands.back() = e;
             return 1;
@@ -237,8 +239,8 @@ int32_t CIlToLadderConverter::BuildStatementElements(const std::string& text, in
         else if (!OutputMayStandAlone(network))
             return 0;
         node.itemTypes = {kItemConnector, kItemConnector, kItemNone, kItemNone};
-        node.connectors[0].assign(1, '(');
-        node.connectors[1].assign(1, '$');
+        node.connectors[0] = '(';
+        node.connectors[1] = '$';
         node.references[0] = condition;
         m_operands.push_back(e);
         m_mpsStack.push_back(e);
@@ -250,7 +252,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(const std::string& text, in
             return 0;
         IlElement& head = m_elements[static_cast<std::size_t>(e)];
         head.itemTypes[0] = kItemConnector;
-        head.connectors[0].assign(1, family == Family::kMrd ? '#' : '^');
+        head.connectors[0] = family == Family::kMrd ? '#' : '^';
         head.references[0] = m_mpsStack.back();
         if (family == Family::kMpp)
             m_mpsStack.pop_back();

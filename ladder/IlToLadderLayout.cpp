@@ -26,6 +26,7 @@ std::unique_ptr<CLadderRung> NewCellRow(CLadderProgram* program, int32_t width)
 {
     auto rung = std::make_unique<CLadderRung>(program);
     rung->m_nKind = kRowCells;
+    rung->m_cells.reserve(static_cast<std::size_t>(std::max(width + 1, 0)));
     for (int32_t column = -1; column < width; ++column)
         rung->AppendCell(kCellEmpty, column);
     rung->m_linkFlags.assign(static_cast<std::size_t>(width + 1), 0);
@@ -78,14 +79,21 @@ bool RowFreeRightOf(const IlNetwork& network, int32_t row, int32_t b)
 
 }  // namespace
 
+// Each network goes through every pass before the next one starts, while
+// its tree is at hand; once laid out, only its rows are needed.
 int32_t CIlToLadderConverter::LayOutNetworks()
 {
     for (IlNetwork& network : m_networks) {
+        FlagDeepNetwork(network);
+        MeasureWidths(network);
+        MeasureHeights(network);
+        FlagLargeNetwork(network);
         if (network.unshowable)
             continue;
         if (!LayOutNetwork(network))
             return 0;
         AddLabelAndCommentRows(network);
+        network.elements = {};
     }
     return 1;
 }
@@ -155,7 +163,7 @@ bool CIlToLadderConverter::PlaceElement(IlNetwork& network, int32_t index, int32
     };
     switch (element.Form()) {
     case IlForm::kLeaf:
-        WriteLeaf(network, index, element.tokens[0], column, row);
+        WriteLeaf(network, index, element.token, column, row);
         return true;
     case IlForm::kMrdHead:
     case IlForm::kMppHead:

@@ -178,63 +178,52 @@ void CIlToLadderConverter::PlaceLineComment(const IlLineText& comment)
 
 // --- Networks no ladder can show ---------------------------------------------
 
-int32_t CIlToLadderConverter::FlagDeepNetworks()
+void CIlToLadderConverter::FlagDeepNetwork(IlNetwork& network)
 {
-    for (IlNetwork& network : m_networks) {
-        if (IsDeeperThan(network, kMostTreeDepth)) {
-            network.unshowable = 1;
-            network.error = 1;
-        }
+    if (IsDeeperThan(network, kMostTreeDepth)) {
+        network.unshowable = 1;
+        network.error = 1;
     }
-    return 1;
 }
 
-int32_t CIlToLadderConverter::FlagLargeNetworks()
+void CIlToLadderConverter::FlagLargeNetwork(IlNetwork& network)
 {
-    const int32_t least = IsTargetSfc() ? kMinSfcNetworkWidth : kMinNetworkWidth;
-    for (IlNetwork& network : m_networks) {
-        if (network.unshowable)
-            continue;
-        // Each output's tree takes its own rows below the ones before.
-        int64_t rows = 0;
-        for (const int32_t root : network.roots)
-            if (IsElementOf(network, root))
-                rows += std::max(network.elements[static_cast<std::size_t>(root)].height, 1);
-        const int64_t cells = rows * (int64_t{network.width} + 1);
-        if (cells > kCellsPerElement * static_cast<int64_t>(network.elements.size()) + kCellsBesides) {
-            network.unshowable = 1;
-            network.error = 1;
-            network.width = least;
-        }
+    if (network.unshowable)
+        return;
+    // Each output's tree takes its own rows below the ones before.
+    int64_t rows = 0;
+    for (const int32_t root : network.roots)
+        if (IsElementOf(network, root))
+            rows += std::max(network.elements[static_cast<std::size_t>(root)].height, 1);
+    const int64_t cells = rows * (int64_t{network.width} + 1);
+    if (cells > kCellsPerElement * static_cast<int64_t>(network.elements.size()) + kCellsBesides) {
+        network.unshowable = 1;
+        network.error = 1;
+        network.width = IsTargetSfc() ? kMinSfcNetworkWidth : kMinNetworkWidth;
     }
-    return 1;
 }
 
 // --- Pass 2: widths ---------------------------------------------------------
 
-int32_t CIlToLadderConverter::MeasureWidths()
+void CIlToLadderConverter::MeasureWidths(IlNetwork& network)
 {
-    const int32_t least = IsTargetSfc() ? kMinSfcNetworkWidth : kMinNetworkWidth;
-    for (IlNetwork& network : m_networks) {
-        int32_t widest = least;
-        if (network.unshowable) {
-            network.width = widest;
-            continue;
-        }
-        for (const int32_t root : network.roots) {
-            if (MeasureWidth(network, root))
-                widest = std::max(widest, network.elements[static_cast<std::size_t>(root)].width);
-            else
-                network.error = 1;
-        }
+    int32_t widest = IsTargetSfc() ? kMinSfcNetworkWidth : kMinNetworkWidth;
+    if (network.unshowable) {
         network.width = widest;
-        // Only the roots take the network's width; the trees below keep theirs.
-        for (const int32_t root : network.roots) {
-            if (root >= 0 && static_cast<std::size_t>(root) < network.elements.size())
-                network.elements[static_cast<std::size_t>(root)].width = widest;
-        }
+        return;
     }
-    return 1;
+    for (const int32_t root : network.roots) {
+        if (MeasureWidth(network, root))
+            widest = std::max(widest, network.elements[static_cast<std::size_t>(root)].width);
+        else
+            network.error = 1;
+    }
+    network.width = widest;
+    // Only the roots take the network's width; the trees below keep theirs.
+    for (const int32_t root : network.roots) {
+        if (root >= 0 && static_cast<std::size_t>(root) < network.elements.size())
+            network.elements[static_cast<std::size_t>(root)].width = widest;
+    }
 }
 
 bool CIlToLadderConverter::MeasureWidth(IlNetwork& network, int32_t index)
@@ -256,7 +245,7 @@ bool CIlToLadderConverter::MeasureWidth(IlNetwork& network, int32_t index)
     bool measured = false;
     switch (element.Form()) {
     case IlForm::kLeaf: {
-        const std::string& token = element.tokens[0];
+        const std::string& token = element.token;
         if (StartsWith(token, "`~") || StartsWith(token, "?@")) {
             width = 1;
             measured = true;
@@ -368,15 +357,12 @@ void CIlToLadderConverter::SetWidth(IlNetwork& network, int32_t index, int32_t w
 
 // --- Pass 3: heights --------------------------------------------------------
 
-int32_t CIlToLadderConverter::MeasureHeights()
+void CIlToLadderConverter::MeasureHeights(IlNetwork& network)
 {
-    for (IlNetwork& network : m_networks) {
-        if (network.unshowable)
-            continue;
-        for (const int32_t root : network.roots)
-            MeasureHeight(network, root);
-    }
-    return 1;
+    if (network.unshowable)
+        return;
+    for (const int32_t root : network.roots)
+        MeasureHeight(network, root);
 }
 
 bool CIlToLadderConverter::MeasureHeight(IlNetwork& network, int32_t index)

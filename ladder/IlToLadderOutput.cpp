@@ -16,6 +16,7 @@ namespace {
 std::unique_ptr<CLadderRung> NewEmptyRung(CLadderProgram* program, int32_t cells)
 {
     auto rung = std::make_unique<CLadderRung>(program);
+    rung->m_cells.reserve(static_cast<std::size_t>(std::max(cells, 0)));
     for (int32_t column = -1; column < cells - 1; ++column)
         rung->AppendCell(kCellEmpty, column);
     rung->m_linkFlags.assign(static_cast<std::size_t>(cells), 0);
@@ -31,17 +32,17 @@ int32_t CIlToLadderConverter::WriteRungs()
     target.DeleteAllRungs();
     const int32_t newWidth = target.m_bSfcLadder ? kMinSfcRungCells : kMinRungCells;
 
-    for (const IlNetwork& network : m_networks) {
+    target.m_rungs.reserve(RowsLaidOut() + 1);
+    target.m_compiledNetworks.reserve(m_networks.size());
+    for (std::size_t n = 0; n < m_networks.size(); ++n) {
+        const IlNetwork& network = m_networks[n];
         CompiledNetwork compiled;
         compiled.first = target.RungCount();
         if (network.error) {
             target.m_rungs.push_back(NewEmptyRung(&target, network.width + 1));
         } else {
-            for (const auto& row : network.rows) {
-                auto rung = std::make_unique<CLadderRung>(&target);
-                CopyRow(*rung, *row);
-                target.m_rungs.push_back(std::move(rung));
-            }
+            for (auto& row : m_networks[n].rows)
+                target.m_rungs.push_back(AdoptRow(std::move(row)));
         }
         compiled.last = target.RungCount() - 1;
         compiled.firstStep = network.firstStep;
@@ -49,6 +50,7 @@ int32_t CIlToLadderConverter::WriteRungs()
         compiled.error = network.error;
         // The lines as the unit holds them: without the output comments
         // that parsing joined to their instructions.
+        compiled.texts.reserve(static_cast<std::size_t>(std::max(network.lastLine - network.firstLine + 1, 0)));
         for (int32_t i = network.firstLine; i <= network.lastLine; ++i)
             compiled.texts.push_back(LineAt(i).text);
         target.m_compiledNetworks.push_back(std::move(compiled));
@@ -60,6 +62,7 @@ int32_t CIlToLadderConverter::WriteRungs()
     for (int32_t i = 0; i < target.RungCount(); ++i)
         target.m_rungs[static_cast<std::size_t>(i)]->m_nRow = i;
     target.m_nRungCount = target.RungCount();
+    target.ForgetRungWidths();
 
     target.m_nCursorRow = std::max(target.GetFirstCellRow(), 0);
     target.m_nCursorColumn = 0;
@@ -71,23 +74,33 @@ int32_t CIlToLadderConverter::WriteRungs()
     return 1;
 }
 
-int32_t CIlToLadderConverter::CopyRow(CLadderRung& rung, const CLadderRung& row)
+std::size_t CIlToLadderConverter::RowsLaidOut() const
 {
-    rung.m_nKind = row.m_nKind;
-    rung.m_strOutputComment = row.m_strOutputComment;
-    rung.m_strLineComment = row.m_strLineComment;
-    rung.m_nTop = row.m_nTop;
-    if (!row.IsCellRung())
-        return 1;
-    for (std::size_t i = 0; i < row.m_cells.size(); ++i) {
-        const CLadderCell& from = *row.m_cells[i];
-        CLadderCell& cell = rung.AppendCell(from.m_nKind, static_cast<int32_t>(i) - 1);
-        cell.m_strText = from.m_strText;
-        cell.m_strComment = from.m_strComment;
-        cell.m_strRecordComment = from.m_strRecordComment;
-        cell.m_bEnd = from.m_bEnd;
-        cell.m_nSpan = from.m_nSpan;
+    std::size_t rows = 0;
+    for (const IlNetwork& network : m_networks)
+        rows += network.error ? 1 : network.rows.size();
+    return rows;
+}
+
+// The laid-out row becomes the target's own: each cell sits in its index's
+// column, unselected, and nothing of the layout's bookkeeping goes along.
+std::unique_ptr<CLadderRung> CIlToLadderConverter::AdoptRow(std::unique_ptr<CLadderRung> row)
+{
+    row->m_pProgram = m_pTarget;
+    row->m_bSelected = 0;
+    row->m_nLayoutValue = -1;
+    row->m_nErrorCode = 0;
+    row->m_strErrorText.clear();
+    if (!row->IsCellRung()) {
+        row->m_cells.clear();
+        row->m_linkFlags.clear();
+        return row;
     }
-    rung.m_linkFlags = row.m_linkFlags;
-    return 1;
+    for (std::size_t i = 0; i < row->m_cells.size(); ++i) {
+        CLadderCell& cell = *row->m_cells[i];
+        cell.m_pRung = row.get();
+        cell.m_nColumn = static_cast<int32_t>(i) - 1;
+        cell.m_bSelected = 0;
+    }
+    return row;
 }

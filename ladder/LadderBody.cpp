@@ -221,6 +221,7 @@ bool CLadderProgram::Load(CByteReader& in)
     ClearRanges();
     m_rungs = std::move(body.rungs);
     m_nRungCount = RungCount();
+    ForgetRungWidths();
     m_nRungWidth = body.rungWidth;
     // Rows are their index, whatever numbers the file carried.
     for (int32_t index = 0; index < RungCount(); ++index)

@@ -7,6 +7,7 @@
 
 #include "ladder/LadderProgram.h"
 #include "program/BooleanParser.h"
+#include "program/MathExpansion.h"
 #include "program/ResourceTexts.h"
 
 namespace {
@@ -15,11 +16,11 @@ constexpr std::array<std::string_view, 13> kRungOnlyInstructions = {
     "SRET", "IRET", "EI", "DI", "FEND", "FOR", "NEXT", "STL", "RET", "MCR", "SMCR", "JCR", "END",
 };
 
-// The text split at blanks.
+// The text split at blanks, into words.
 template <typename Word>
-std::vector<Word> SplitWords(std::string_view text)
+void SplitWords(std::string_view text, std::vector<Word>& words)
 {
-    std::vector<Word> words;
+    words.clear();
     size_t at = 0;
     while (at < text.size()) {
         const size_t start = text.find_first_not_of(' ', at);
@@ -29,6 +30,13 @@ std::vector<Word> SplitWords(std::string_view text)
         words.emplace_back(text.substr(start, end - start));
         at = end;
     }
+}
+
+template <typename Word>
+std::vector<Word> SplitWords(std::string_view text)
+{
+    std::vector<Word> words;
+    SplitWords(text, words);
     return words;
 }
 
@@ -49,6 +57,75 @@ bool SameRows(const RowRange& a, const RowRange& b)
 {
     return a.first == b.first && a.last == b.last;
 }
+
+// Step counts of the statements being assembled, taken from those the last
+// compile counted where the same statement stands at the same place (or,
+// at the start of a network, a little further on: a network before it was
+// compiled again), else from the parser. A count taken this way is the
+// parser's answer for that text under the same setting.
+class StepCounter {
+public:
+    StepCounter(const CBooleanParser* parser, CountedStatements& kept)
+        : m_parser(parser), m_kept(kept), m_setting(parser != nullptr ? parser->StepCountSetting() : 0)
+    {
+        if (m_kept.setting != m_setting) {
+            m_kept.texts.clear();
+            m_kept.steps.clear();
+        }
+        m_counted.setting = m_setting;
+        m_counted.texts.reserve(m_kept.texts.size());
+        m_counted.steps.reserve(m_kept.steps.size());
+    }
+
+    void StartNetwork() { m_bNetworkStart = true; }
+
+    int32_t Steps(const std::string& text)
+    {
+        int32_t steps = 0;
+        // MATH statements count by the project's model too: always asked.
+        if (!FindKept(text, steps) || IsMathStatement(text))
+            steps = m_parser->GetStepCount(text);
+        m_bNetworkStart = false;
+        if (m_setting != 0) {
+            m_counted.texts.push_back(text);
+            m_counted.steps.push_back(steps);
+        }
+        return steps;
+    }
+
+    void Keep() { m_kept = std::move(m_counted); }
+
+private:
+    // How far ahead a network's first statement is looked for.
+    static constexpr size_t kReach = 64;
+
+    bool FindKept(const std::string& text, int32_t& steps)
+    {
+        const std::vector<std::string>& texts = m_kept.texts;
+        if (m_setting == 0)
+            return false;
+        size_t found = m_next;
+        if (found >= texts.size() || texts[found] != text) {
+            if (!m_bNetworkStart)
+                return false;
+            const size_t end = std::min(texts.size(), m_next + kReach);
+            for (found = m_next + 1; found < end && texts[found] != text; ++found) {
+            }
+            if (found >= end)
+                return false;
+        }
+        steps = m_kept.steps[found];
+        m_next = found + 1;
+        return true;
+    }
+
+    const CBooleanParser* m_parser;
+    CountedStatements& m_kept;
+    CountedStatements m_counted;
+    const int32_t m_setting;
+    size_t m_next = 0;
+    bool m_bNetworkStart = false;
+};
 
 }  // namespace
 
@@ -115,8 +192,6 @@ int32_t CLadderCompiler::GenerateInstructionList()
                       records.end());
         return 0;
     }
-    for (CompiledNetwork& record : m_unit.m_compiledNetworks)
-        InsertElementComments(record, record.first, record.last);
     AssembleLines();
     m_commentPairs.clear();
     m_commentedElements.clear();
@@ -129,15 +204,19 @@ int32_t CLadderCompiler::GenerateInstructionList()
 void CLadderCompiler::AssembleLines()
 {
     const CBooleanParser* parser = CBooleanParser::GetInstance();
+    StepCounter counter(parser, m_unit.m_countedStatements);
     auto& records = m_unit.m_compiledNetworks;
     m_unit.m_lines.clear();
-    for (const CompiledNetwork& record : records) {
+    for (CompiledNetwork& record : records) {
+        InsertElementComments(record, record.first, record.last);
+        counter.StartNetwork();
         for (const std::string& text : record.texts) {
             const int32_t kind = CLadderProgram::GetLineKind(text);
-            const int32_t steps = kind == kIlInstruction && parser != nullptr ? parser->GetStepCount(text) : 0;
+            const int32_t steps = kind == kIlInstruction && parser != nullptr ? counter.Steps(text) : 0;
             m_unit.AppendLine(kind, steps, text);
         }
     }
+    counter.Keep();
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [](const CompiledNetwork& record) { return record.texts.empty(); }),
                   records.end());
@@ -146,7 +225,11 @@ void CLadderCompiler::AssembleLines()
 void CLadderCompiler::BuildWorkRungs()
 {
     m_workRungs.clear();
+    m_workRungs.reserve(m_unit.m_rungs.size());
     m_workIndexOfRow.assign(m_unit.m_rungs.size() + 1, -1);
+    // Whether some row at or above each work row ends with an STL box.
+    m_stlBefore.clear();
+    m_stlBefore.reserve(m_unit.m_rungs.size());
     int32_t width = 0;
     std::string pendingOutputComment;
     for (size_t index = 0; index < m_unit.m_rungs.size(); ++index) {
@@ -161,48 +244,14 @@ void CLadderCompiler::BuildWorkRungs()
         work.row = static_cast<int32_t>(index);
         work.outputComment = std::move(pendingOutputComment);
         pendingOutputComment.clear();
-        work.cells.reserve(rung.m_cells.size());
-        for (const auto& cell : rung.m_cells) {
-            work.cells.push_back(WorkCell{cell->m_nKind, cell->m_bEnd, cell->m_nSpan, cell->m_strText,
-                                          cell->m_strRecordComment, cell->m_strComment});
-        }
-        work.links = rung.m_linkFlags;
-        work.links.resize(work.cells.size(), 0);
-        width = std::max(width, static_cast<int32_t>(work.cells.size()));
+        width = std::max(width, static_cast<int32_t>(rung.m_cells.size()));
+        m_stlBefore.push_back((!m_stlBefore.empty() && m_stlBefore.back()) || EndsWithStlBox(rung) ? 1 : 0);
         m_workIndexOfRow[index] = static_cast<int32_t>(m_workRungs.size());
         m_workRungs.push_back(std::move(work));
     }
     if (width > 0)
         m_unit.m_nRungWidth = width;
     m_nWidth = width;
-
-    // Narrow rows take the common width before their output element, so
-    // coils and box ends stay in the output column. A row that ends empty
-    // is padded with empty cells: lines there would make elements of nothing.
-    for (WorkRung& work : m_workRungs) {
-        const int32_t missing = width - static_cast<int32_t>(work.cells.size());
-        if (missing <= 0)
-            continue;
-        if (work.cells.empty()) {
-            work.cells.resize(static_cast<size_t>(width));
-            work.links.assign(static_cast<size_t>(width), 0);
-            continue;
-        }
-        size_t at = work.cells.size() - 1;
-        const bool endsEmpty = work.cells[at].kind == kCellEmpty;
-        if (work.cells[at].kind == kCellBoxLast) {
-            while (at > 0 && work.cells[at].kind != kCellBoxHead)
-                --at;
-        }
-        WorkCell filler;
-        filler.kind = endsEmpty ? kCellEmpty : kCellLine;
-        work.cells.insert(work.cells.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(missing), filler);
-        work.links.insert(work.links.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(missing), 0);
-    }
-    // Whether some row at or above each work row ends with an STL box.
-    m_stlBefore.assign(m_workRungs.size(), 0);
-    for (size_t k = 0; k < m_workRungs.size(); ++k)
-        m_stlBefore[k] = (k > 0 && m_stlBefore[k - 1]) || EndsWithStlBox(m_workRungs[k]) ? 1 : 0;
     // Cell rows above each unit row, for the networks' work rows.
     int32_t above = 0;
     for (size_t index = 0; index < m_workIndexOfRow.size(); ++index) {
@@ -211,6 +260,54 @@ void CLadderCompiler::BuildWorkRungs()
         if (work >= 0)
             ++above;
     }
+}
+
+const WorkRung& CLadderCompiler::Work(int32_t k) const
+{
+    WorkRung& work = m_workRungs[static_cast<size_t>(k)];
+    if (!work.copied)
+        CopyWorkRung(work);
+    return work;
+}
+
+WorkRung& CLadderCompiler::MutableWork(int32_t k)
+{
+    Work(k);
+    return m_workRungs[static_cast<size_t>(k)];
+}
+
+void CLadderCompiler::CopyWorkRung(WorkRung& work) const
+{
+    const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(work.row)];
+    work.copied = true;
+    work.cells.reserve(static_cast<size_t>(std::max(m_nWidth, 0)));
+    for (const auto& cell : rung.m_cells)
+        work.cells.push_back(WorkCell{cell->m_nKind, cell->m_bEnd, cell->m_nSpan, cell->m_strText,
+                                      cell->m_strRecordComment});
+    work.links = rung.m_linkFlags;
+    work.links.resize(work.cells.size(), 0);
+
+    // Narrow rows take the common width before their output element, so
+    // coils and box ends stay in the output column. A row that ends empty
+    // is padded with empty cells: lines there would make elements of nothing.
+    const int32_t missing = m_nWidth - static_cast<int32_t>(work.cells.size());
+    if (missing <= 0)
+        return;
+    if (work.cells.empty()) {
+        work.cells.resize(static_cast<size_t>(m_nWidth));
+        work.links.assign(static_cast<size_t>(m_nWidth), 0);
+        return;
+    }
+    size_t at = work.cells.size() - 1;
+    const bool endsEmpty = work.cells[at].kind == kCellEmpty;
+    if (work.cells[at].kind == kCellBoxLast) {
+        while (at > 0 && work.cells[at].kind != kCellBoxHead)
+            --at;
+    }
+    WorkCell filler;
+    filler.kind = endsEmpty ? kCellEmpty : kCellLine;
+    work.cells.insert(work.cells.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(missing), filler);
+    work.links.insert(work.links.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(missing), 0);
 }
 
 int32_t CLadderCompiler::WorkIndexAtOrBelow(int32_t row) const
@@ -300,7 +397,7 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
             continue;
         }
         const int32_t k = WorkIndexAtOrBelow(row);
-        const WorkRung& work = m_workRungs[static_cast<size_t>(k)];
+        const WorkRung& work = Work(k);
         if (!work.cells.empty() && work.cells[0].kind == kCellPointerLabel) {
             if (commentMode || headedByOutputComment) {
                 m_networkEntries.back().label = work.cells[0].text;
@@ -415,13 +512,16 @@ bool CLadderCompiler::IsStepLadder() const
     return m_unit.m_bSfcLadder && m_unit.m_nSfcCellRole == 2;
 }
 
-bool CLadderCompiler::EndsWithStlBox(const WorkRung& work) const
+// The row padded to the common width ends as it does: padding goes before
+// the box's head.
+bool CLadderCompiler::EndsWithStlBox(const CLadderRung& rung)
 {
-    if (work.cells.empty() || work.cells.back().kind != kCellBoxLast)
+    const auto& cells = rung.m_cells;
+    if (cells.empty() || cells.back()->m_nKind != kCellBoxLast)
         return false;
-    for (size_t at = work.cells.size(); at-- > 0;) {
-        if (work.cells[at].kind == kCellBoxHead) {
-            const std::string& head = work.cells[at].text;
+    for (size_t at = cells.size(); at-- > 0;) {
+        if (cells[at]->m_nKind == kCellBoxHead) {
+            const std::string& head = cells[at]->m_strText;
             return head.size() > 2 && head.compare(0, 3, "STL") == 0;
         }
     }
@@ -437,10 +537,10 @@ bool CLadderCompiler::IsAfterStlBox(int32_t fromWorkRow, bool stopAtEmptyOutput)
                m_stlBefore[static_cast<size_t>(fromWorkRow - 1)];
     }
     for (int32_t k = fromWorkRow - 1; k >= 0; --k) {
-        const WorkRung& work = m_workRungs[static_cast<size_t>(k)];
+        const WorkRung& work = Work(k);
         if (work.cells.empty() || work.cells.back().kind == kCellEmpty)
             return false;
-        if (EndsWithStlBox(work))
+        if (EndsWithStlBox(*m_unit.m_rungs[static_cast<size_t>(work.row)]))
             return true;
     }
     return false;
@@ -530,18 +630,21 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
     // Comment lines by the statement they follow, in the order the pairs
     // were met.
     std::vector<std::pair<size_t, std::string>> lines;
-    std::vector<size_t> candidates;
+    std::vector<size_t>& candidates = m_candidates;
+    std::vector<std::string_view>& words = m_words;
     for (size_t t = 0; t < texts.size(); ++t) {
         const std::string& text = texts[t];
         if (CLadderProgram::GetLineKind(text) != kIlInstruction)
             continue;
-        const std::vector<std::string_view> words = SplitWords<std::string_view>(text);
+        SplitWords(text, words);
         candidates.clear();
         for (const std::string_view word : words) {
-            const auto found = m_pairsByWord.find(std::string(word));
+            const auto found = m_pairsByWord.find(word);
             if (found != m_pairsByWord.end())
                 candidates.insert(candidates.end(), found->second.begin(), found->second.end());
         }
+        if (candidates.empty())
+            continue;
         std::sort(candidates.begin(), candidates.end());
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         for (const size_t index : candidates) {
@@ -606,7 +709,7 @@ const WorkCell& CLadderCompiler::CellAt(int32_t workRow, int32_t position) const
     static const WorkCell kNoCell;
     if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
         return kNoCell;
-    const auto& cells = m_workRungs[static_cast<size_t>(workRow)].cells;
+    const auto& cells = Work(workRow).cells;
     if (position < 0 || position >= static_cast<int32_t>(cells.size()))
         return kNoCell;
     return cells[static_cast<size_t>(position)];
@@ -626,7 +729,7 @@ int32_t CLadderCompiler::Link(int32_t workRow, int32_t boundary) const
 {
     if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
         return 0;
-    const auto& links = m_workRungs[static_cast<size_t>(workRow)].links;
+    const auto& links = Work(workRow).links;
     if (boundary < 0 || boundary >= static_cast<int32_t>(links.size()))
         return 0;
     return links[static_cast<size_t>(boundary)] != 0 ? 1 : 0;

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -37,6 +39,10 @@ public:
 private:
     // --- driver ---------------------------------------------------------
     void BuildWorkRungs();
+    // The work row with its cells and links copied; k is a valid work row.
+    const WorkRung& Work(int32_t k) const;
+    WorkRung& MutableWork(int32_t k);
+    void CopyWorkRung(WorkRung& work) const;
     int32_t CompileRange(int32_t firstRow, int32_t lastRow);
     int32_t SplitNetworks(int32_t firstRow, int32_t lastRow);
     int32_t CheckDuplicateLabels();
@@ -50,7 +56,7 @@ private:
     int32_t WorkIndexAtOrBelow(int32_t row) const;
     bool IsStepLadder() const;
     bool IsAfterStlBox(int32_t fromWorkRow, bool stopAtEmptyOutput) const;
-    bool EndsWithStlBox(const WorkRung& work) const;
+    static bool EndsWithStlBox(const CLadderRung& rung);
 
     // --- analysis of a compile range and a network -------------------------
     int32_t CheckRange(int32_t firstRow, int32_t lastRow);
@@ -108,7 +114,7 @@ private:
 
     CLadderProgram& m_unit;
     int32_t m_nWidth = 0;
-    std::vector<WorkRung> m_workRungs;
+    mutable std::vector<WorkRung> m_workRungs;  // rows copied as first read
     std::vector<int32_t> m_workIndexOfRow;  // unit row -> work row, -1 for comment rows
     std::vector<NetworkEntry> m_networkEntries;
     std::vector<RowRange> m_madeNetworks;  // networks this compile made
@@ -118,7 +124,14 @@ private:
     std::vector<std::vector<int32_t>> m_levelMatrix;
     int32_t m_nLevelCount = 0;
     std::vector<ElementCommentPair> m_commentPairs;
-    std::unordered_map<std::string, std::vector<size_t>> m_pairsByWord;  // pairs by their element's first word
+    // Pairs by their element's first word, found by the words of a statement.
+    struct WordHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
+    };
+    std::unordered_map<std::string, std::vector<size_t>, WordHash, std::equal_to<>> m_pairsByWord;
+    std::vector<std::string_view> m_words;  // scratch of InsertElementComments
+    std::vector<size_t> m_candidates;
     std::unordered_set<std::string> m_commentedElements;  // the elements of m_commentPairs
     int32_t m_bDeferredError = 0;
     int32_t m_nDeferredCode = 0;

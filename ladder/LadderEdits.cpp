@@ -63,7 +63,7 @@ void CLadderProgram::InsertEmptyRung(int32_t row)
         }
     }
 
-    width = std::max(width, MeasureRungWidths() + 2);
+    width = std::max(width, WidestRungWidth() + 2);
     m_nCursorRow = index;
     m_nCursorRowKind = kRowCells;
     const FirstCellRows noted = NoteFirstCellRows(*this, index);
@@ -286,6 +286,26 @@ void CLadderProgram::RemoveColumn(int32_t row, int32_t column)
     last.RemoveCellAt(last.CellCount() - 3);
 }
 
+int32_t CLadderProgram::WidestRungWidth()
+{
+    if (WidestIsKnown())
+        return m_nWidestKnown;
+    int32_t widest = -3;
+    for (const auto& rung : m_rungs) {
+        if (rung->IsCellRung() && !rung->m_cells.empty())
+            widest = std::max(widest, rung->CellCount() - 2);
+    }
+    KnowWidest(widest);
+    return widest;
+}
+
+void CLadderProgram::KnowWidest(int32_t widest)
+{
+    m_bWidestKnown = true;
+    m_nWidestKnown = widest;
+    m_nWidestKnownRows = m_rungs.size();
+}
+
 int32_t CLadderProgram::MeasureRungWidths()
 {
     m_narrowRungs.clear();
@@ -305,6 +325,7 @@ int32_t CLadderProgram::MeasureRungWidths()
         }
         widest = std::max(widest, width);
     }
+    KnowWidest(widest);
     return widest;
 }
 

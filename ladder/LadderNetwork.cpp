@@ -55,7 +55,7 @@ int32_t CLadderCompiler::CheckRange(int32_t firstRow, int32_t lastRow)
     if (b < a)
         return 1;
     for (int32_t k = a; k <= b; ++k) {
-        auto& links = m_workRungs[static_cast<size_t>(k)].links;
+        auto& links = MutableWork(k).links;
         if (links.size() > 1)
             links[1] = 0;
     }

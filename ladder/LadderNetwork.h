@@ -15,15 +15,17 @@ struct WorkCell {
     int32_t span = 1;
     std::string text;
     std::string recordComment;
-    std::string comment;
 };
 
 // One cell row of the working copy: every row is W cells wide, cell 0 the
 // left rail, cell W-1 the output column. Link flag b joins this row to the
-// next at the left edge of cell b.
+// next at the left edge of cell b. The cells and links are copied from the
+// unit when the compile first looks at the row, so a compile of one network
+// copies that network's rows, not the unit's.
 struct WorkRung {
     int32_t row = 0;              // row number in the unit, comment rows counted
     std::string outputComment;    // "<" and the comment of the row above, if any
+    bool copied = false;
     std::vector<WorkCell> cells;
     std::vector<int32_t> links;
 };

@@ -49,6 +49,7 @@ void InsertCells(CLadderRung& rung, std::size_t at, std::vector<std::unique_ptr<
                         std::make_move_iterator(cells.end()));
     rung.m_linkFlags.insert(rung.m_linkFlags.begin() + static_cast<std::ptrdiff_t>(at + 1), count, 0);
     NumberColumns(rung);
+    rung.CellCountChanged();
 }
 
 int32_t CommentLines(const CLadderRung& rung)
@@ -219,6 +220,7 @@ int32_t CLadderPrintRows::CutRung(int32_t index)
     }
     rung.m_cells.resize(kCut + 1);
     rung.m_linkFlags.resize(kCut + 1);
+    rung.CellCountChanged();
     NumberColumns(*piece);
     if (piece->CellCount() < kPrintedRungCells) {
         // Lines before the output when the cell before it holds something;

@@ -33,6 +33,7 @@ void CLadderProgram::DeleteAllRungs()
 {
     m_rungs.clear();
     m_nRungCount = 0;
+    KnowWidest(-3);
 }
 
 CLadderRung* CLadderProgram::GetRung(int32_t row) const
@@ -252,12 +253,16 @@ void CLadderProgram::FinishRowEdit(int32_t row, EditKind kind)
 
 std::unique_ptr<CLadderRung> CLadderProgram::MakeEmptyRung(int32_t cells, int32_t row)
 {
-    auto rung = std::make_unique<CLadderRung>(this);
+    // Made outside the unit, so that its cells leave the kept width alone:
+    // the rung's width counts once it is put into the rows.
+    auto rung = std::make_unique<CLadderRung>();
     rung->m_nKind = kRowCells;
     rung->m_nRow = row;
+    rung->m_cells.reserve(static_cast<std::size_t>(std::max(cells, 0)));
     for (int32_t column = -1; column < cells - 1; ++column)
         rung->AppendCell(kCellEmpty, column);
     rung->m_linkFlags.assign(static_cast<std::size_t>(std::max(cells, 0)), 0);
+    rung->m_pProgram = this;
     return rung;
 }
 
@@ -270,21 +275,42 @@ std::unique_ptr<CLadderRung> CLadderProgram::MakeCommentRow(int32_t kind, const 
     return rung;
 }
 
+namespace {
+
+// What a row adds to the widest width: -3 for a comment row.
+int32_t RowWidth(const CLadderRung& rung)
+{
+    return rung.IsCellRung() && !rung.m_cells.empty() ? rung.CellCount() - 2 : -3;
+}
+
+}  // namespace
+
 void CLadderProgram::InsertRowAt(int32_t index, std::unique_ptr<CLadderRung> rung)
 {
+    const bool known = WidestIsKnown();
+    const int32_t width = RowWidth(*rung);
     const auto at = m_rungs.begin() + std::clamp<std::ptrdiff_t>(index, 0, RungCount());
     for (auto it = at; it != m_rungs.end(); ++it)
         ++(*it)->m_nRow;
     m_rungs.insert(at, std::move(rung));
     m_nRungCount = RungCount();
+    if (known)
+        KnowWidest(std::max(m_nWidestKnown, width));
 }
 
 void CLadderProgram::EraseRowAt(int32_t index)
 {
+    const bool known = WidestIsKnown();
+    const bool wasWidest = RowWidth(*m_rungs[static_cast<std::size_t>(index)]) >= m_nWidestKnown;
     const auto at = m_rungs.erase(m_rungs.begin() + index);
     for (auto it = at; it != m_rungs.end(); ++it)
         --(*it)->m_nRow;
     m_nRungCount = RungCount();
+    // Without its widest row the unit may have grown narrower.
+    if (known && !wasWidest)
+        KnowWidest(m_nWidestKnown);
+    else
+        ForgetRungWidths();
 }
 
 bool CLadderProgram::RowIsKind(int32_t row, int32_t kind) const

@@ -40,6 +40,16 @@ struct CompiledNetwork : RowRange {
     bool operator==(const CompiledNetwork&) const = default;
 };
 
+// The statements the last compile wrote, in their order, with their step
+// counts and the parser's setting they were counted under: the next compile
+// takes the count of a statement it finds there unchanged instead of
+// encoding the statement again.
+struct CountedStatements {
+    int32_t setting = 0;  // 0: nothing counted
+    std::vector<std::string> texts;
+    std::vector<int32_t> steps;
+};
+
 // Widths of a new rung: at least this many cells.
 inline constexpr int32_t kMinRungCells = 11;
 inline constexpr int32_t kMinSfcRungCells = 6;
@@ -126,6 +136,12 @@ public:
     // Widest cell count minus 2 (-3 without a cell rung); lists the rows
     // narrower than the widest in m_narrowRungs.
     int32_t MeasureRungWidths();
+    // The same widest width, kept up to date by the rows put in and taken
+    // out; every other change of a rung's cells makes the next call measure
+    // the rows again.
+    int32_t WidestRungWidth();
+    // Some rung's cells were added or removed, or its kind changed.
+    void ForgetRungWidths() { m_bWidestKnown = false; }
     // Gives every cell rung the widest rung's width; 0 without a cell rung.
     int32_t PadNarrowRungs();
 
@@ -207,6 +223,7 @@ public:
     int32_t m_nFaultColumn = 0;        // -1 the left rail
     int32_t m_bStlContext = 0;         // outputs tied to the rail follow an STL box
     int32_t m_bAscSearch = 0;
+    CountedStatements m_countedStatements;  // kept by the compiler between compiles
 
 private:
     int32_t NewRungWidth() const { return m_bSfcLadder ? kMinSfcRungCells : kMinRungCells; }
@@ -225,4 +242,12 @@ private:
     bool RowIsKind(int32_t row, int32_t kind) const;
     int32_t ScanEnd(int32_t direction, int32_t* column, int32_t* row);
     void SetFound(int32_t foundRow, int32_t foundColumn, int32_t* column, int32_t* row);
+    bool WidestIsKnown() const { return m_bWidestKnown && m_nWidestKnownRows == m_rungs.size(); }
+    void KnowWidest(int32_t widest);
+
+    // The widest width while known: it holds for m_nWidestKnownRows rows,
+    // so rows put into the list by hand are measured again too.
+    bool m_bWidestKnown = false;
+    int32_t m_nWidestKnown = -3;
+    std::size_t m_nWidestKnownRows = 0;
 };

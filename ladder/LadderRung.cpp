@@ -50,12 +50,19 @@ CLadderCell* CLadderRung::GetCell(int32_t column) const
     return index < 0 ? nullptr : m_cells[static_cast<std::size_t>(index)].get();
 }
 
+void CLadderRung::CellCountChanged()
+{
+    if (m_pProgram != nullptr)
+        m_pProgram->ForgetRungWidths();
+}
+
 CLadderCell& CLadderRung::AppendCell(int32_t kind, int32_t column)
 {
     auto cell = std::make_unique<CLadderCell>(this);
     cell->m_nKind = kind;
     cell->m_nColumn = column;
     m_cells.push_back(std::move(cell));
+    CellCountChanged();
     return *m_cells.back();
 }
 
@@ -84,6 +91,7 @@ int32_t CLadderRung::InsertCellAt(int32_t column, int32_t flagBefore)
     m_cells.insert(at, std::move(cell));
     const std::size_t flagAt = std::min(FlagIndexOf(column) - (flagBefore ? 1 : 0), m_linkFlags.size());
     m_linkFlags.insert(m_linkFlags.begin() + static_cast<std::ptrdiff_t>(flagAt), 0);
+    CellCountChanged();
     return 1;
 }
 
@@ -97,6 +105,7 @@ int32_t CLadderRung::RemoveCellAt(int32_t column)
     const auto at = m_cells.erase(m_cells.begin() + index);
     for (auto it = at; it != m_cells.end(); ++it)
         --(*it)->m_nColumn;
+    CellCountChanged();
     if (!m_linkFlags.empty()) {
         const std::size_t flagAt = std::min(FlagIndexOf(column), m_linkFlags.size() - 1);
         m_linkFlags.erase(m_linkFlags.begin() + static_cast<std::ptrdiff_t>(flagAt));
@@ -196,6 +205,7 @@ bool CLadderRung::Load(CByteReader& in)
         m_nRow = row;
         m_nKind = kind == kRowOutputComment ? kRowOutputComment : kRowLineComment;
         (m_nKind == kRowOutputComment ? m_strOutputComment : m_strLineComment) = std::move(text);
+        CellCountChanged();
         return true;
     }
     // Each cell brings its record and its link flag: a count the rest of the
@@ -217,6 +227,7 @@ bool CLadderRung::Load(CByteReader& in)
     m_nKind = kRowCells;
     m_cells = std::move(cells);
     m_linkFlags = std::move(flags);
+    CellCountChanged();
     return true;
 }
 
@@ -247,4 +258,5 @@ void CLadderRung::PadToWidth(int32_t cells, int32_t fill)
     m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(added.begin()),
                    std::make_move_iterator(added.end()));
     m_linkFlags.insert(m_linkFlags.end(), static_cast<std::size_t>(missing), 0);
+    CellCountChanged();
 }

@@ -96,7 +96,14 @@ public:
     void PlaceInstructionBox(const std::vector<std::string>& tokens, int32_t operandCount, int32_t column,
                              const CCommentStore* store);
 
-    void DeleteCells() { m_cells.clear(); }
+    void DeleteCells()
+    {
+        m_cells.clear();
+        CellCountChanged();
+    }
+    // Tells the unit that cells were added or removed by hand, or the kind
+    // changed: its kept widest width is measured again.
+    void CellCountChanged();
     void ClearLinkFlags() { m_linkFlags.clear(); }
 
     // One row record. Load reads in the layout of g_nProjectFileVersion and

@@ -111,6 +111,7 @@ void CBooleanParser::LoadParserLibrary()
 {
     m_pfnParseBooleanStatement = nullptr;
     m_pfnGetInstSetNum = nullptr;
+    m_pfnGetJqxFlag = nullptr;
     m_hLibrary.Unload();
     // The copy next to the program is the one the program links, so this
     // binding shares its restricted-set flag. The bare name finds the
@@ -124,6 +125,7 @@ void CBooleanParser::LoadParserLibrary()
     }
     m_pfnParseBooleanStatement = m_hLibrary.Function<ParseBooleanStatementFn>("ParseBooleanStatement");
     m_pfnGetInstSetNum = m_hLibrary.Function<GetInstSetNumFn>("GetInstSetNum");
+    m_pfnGetJqxFlag = m_hLibrary.Function<GetFlagFn>("GetJQXFlag");
 }
 
 bool CBooleanParser::IsValidStatement(const std::string& text) const
@@ -156,6 +158,14 @@ int32_t CBooleanParser::GetStepCount(const std::string& text) const
         return 1;
     }
     return IsLoaded() ? m_pfnGetInstSetNum(form.text.data()) : 0;
+}
+
+int32_t CBooleanParser::StepCountSetting() const
+{
+    if (!IsLoaded() || m_pfnGetJqxFlag == nullptr) {
+        return 0;
+    }
+    return m_pfnGetJqxFlag() != 0 ? 2 : 1;
 }
 
 int32_t CBooleanParser::StatementToCode(const std::string& text, uint8_t* output, size_t capacity) const

@@ -42,6 +42,11 @@ public:
     // The statement's program steps; 0 or less (Korrib's own failure code)
     // when it does not encode. "TRAN" of SFC transitions takes 1 step.
     int32_t GetStepCount(const std::string& text) const;
+    // What the step count of a plain statement depends on besides its
+    // text: 0 when it cannot be known (no Korrib), else a value that
+    // changes with Korrib's restricted-set flag. MATH statements depend on
+    // the open project's model as well.
+    int32_t StepCountSetting() const;
 
     // Writes the statement's code words to output, two bytes a word, high
     // byte first, and returns their number; 0 or less when it does not
@@ -69,6 +74,7 @@ public:
 private:
     using ParseBooleanStatementFn = int (*)(const char* statement, char* output);
     using GetInstSetNumFn = int (*)(const char* statement);
+    using GetFlagFn = int (*)();
 
     CBooleanParser();
     void LoadParserLibrary();
@@ -77,6 +83,7 @@ private:
     platform::SharedLibrary m_hLibrary;
     ParseBooleanStatementFn m_pfnParseBooleanStatement = nullptr;
     GetInstSetNumFn m_pfnGetInstSetNum = nullptr;
+    GetFlagFn m_pfnGetJqxFlag = nullptr;
 
     static CBooleanParser* s_pInstance;
 };

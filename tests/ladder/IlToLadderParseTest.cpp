@@ -102,7 +102,7 @@ TEST_F(IlToLadderParse, OutputsWithoutConditionsContinueEarlierOnes)
     const IlElement& continuation = Element(0, 4);
     EXPECT_EQ(continuation.Form(), IlForm::kHead);
     EXPECT_EQ(continuation.references[0], 0);
-    EXPECT_EQ(Element(0, 3).tokens[0], "`X001");
+    EXPECT_EQ(Element(0, 3).token, "`X001");
     // Y002 goes on from X000 and X001, not from X000 alone.
     EXPECT_EQ(Element(0, 8).references[0], 4);
 }
@@ -116,7 +116,7 @@ TEST_F(IlToLadderParse, LeafTokens)
     for (const IlNetwork& network : converter.m_networks)
         for (const IlElement& element : network.elements)
             if (element.Form() == IlForm::kLeaf)
-                tokens.push_back(element.tokens[0]);
+                tokens.push_back(element.token);
     EXPECT_EQ(tokens, (std::vector<std::string>{"`IX000", "`PX001", "`FX002", "`->= D0 K10", "`-D< D0 D2", "`~INV",
                                                 "?@Y000<lamp", "?@IY001", "?MOV K10 D0", "?FEND"}));
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "LadderDiagram.h"
+#include "codec/Korrib.h"
 #include "ladder/LadderCompiler.h"
+#include "program/BooleanParser.h"
 
 namespace {
 
@@ -113,6 +117,53 @@ TEST(LadderCompilerTest, ElementCommentsFollowEveryStatementNamingTheElement)
     unit->m_compileRanges.clear();
     ASSERT_EQ(unit->GenerateInstructionList(), 1);
     EXPECT_EQ(unit->m_lines.size(), 11u);
+}
+
+// Every statement line carries the parser's step count of its text under
+// the restricted-set flag now in force.
+void ExpectCountedSteps(const CLadderProgram& unit)
+{
+    const CBooleanParser* parser = CBooleanParser::GetInstance();
+    for (const IlLine& line : unit.m_lines) {
+        SCOPED_TRACE(line.text);
+        EXPECT_EQ(line.steps, line.IsInstruction() ? parser->GetStepCount(line.text) : 0);
+    }
+}
+
+TEST(LadderCompilerTest, EditedNetworksCountTheirStepsAsAWholeCompileDoes)
+{
+    auto unit = MakeDiagram({"X000 (Y000)", "X001 [MOV,K1,D0]", "X002 [PLSY,K100,D0,Y000]", "X003 [MOV,K1,D0]",
+                             "X004 [MATH,D10=D0+D2]"});
+    ASSERT_EQ(unit->GenerateInstructionList(), 1);
+    ExpectCountedSteps(*unit);
+    const std::size_t lineCount = unit->m_lines.size();
+    const int32_t restricted = GetJQXFlag();
+    const struct {
+        const char* name;
+        int32_t row;  // the network compiled again
+        std::function<void(CLadderProgram&)> edit;
+    } edits[] = {
+        {"a box made double-word", 1, [](CLadderProgram& u) { laddertest::Put(u, 1, 7, kCellBoxHead, "DMOV", 3); }},
+        {"a contact changed", 0, [](CLadderProgram& u) { laddertest::Put(u, 0, 0, kCellRisingContact, "X010"); }},
+        // PLSY stops encoding: its unedited network's count changes too.
+        {"the restricted set switched on", 0, [](CLadderProgram&) { ChangeJQXFlag(1); }},
+        {"and off again", 3, [](CLadderProgram&) { ChangeJQXFlag(0); }},
+        {"nothing changed", 4, [](CLadderProgram&) {}},
+    };
+    for (const auto& step : edits) {
+        SCOPED_TRACE(step.name);
+        step.edit(*unit);
+        auto& records = unit->m_compiledNetworks;
+        const int32_t index = unit->FindCompiledNetworkIndex(step.row);
+        ASSERT_GE(index, 0);
+        const RowRange edited = records[static_cast<std::size_t>(index)];
+        records.erase(records.begin() + index);
+        unit->m_compileRanges = {edited};
+        ASSERT_EQ(unit->GenerateInstructionList(), 1);
+        EXPECT_EQ(unit->m_lines.size(), lineCount);
+        ExpectCountedSteps(*unit);
+    }
+    ChangeJQXFlag(restricted);
 }
 
 TEST(LadderCompilerTest, MathBoxesKeepTheirExpressionWhereverItIsHeld)

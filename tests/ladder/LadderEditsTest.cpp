@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "LadderTestKit.h"
+#include "program/ByteStream.h"
 
 using namespace laddertest;
 
@@ -269,6 +272,74 @@ TEST(LadderEdits, MeasuringListsTheNarrowRows)
     EXPECT_EQ(unit->m_narrowRungs, (std::vector<int32_t>{0, 2}));
     auto comments = MakeUnit({LineComment(), LineComment()});
     EXPECT_EQ(comments->MeasureRungWidths(), -3);
+}
+
+// The widest width by a walk over every row, as a unit measured afresh has it.
+int32_t WidestByWalk(const CLadderProgram& unit)
+{
+    int32_t widest = -3;
+    for (const auto& rung : unit.m_rungs)
+        if (rung->IsCellRung() && !rung->m_cells.empty())
+            widest = std::max(widest, rung->CellCount() - 2);
+    return widest;
+}
+
+TEST(LadderEdits, KeptWidestWidthFollowsInsertsAndCellEdits)
+{
+    auto unit = MakeUnit({Cells(11), LineComment(), Cells(13), Cells(11), Cells(11)});
+    auto wide = MakeUnit({Cells(16), Cells(12)});
+    CByteWriter wideBody;
+    wide->Save(wideBody);
+    const struct {
+        const char* name;
+        std::function<void(CLadderProgram&)> edit;
+    } steps[] = {
+        {"nothing yet", [](CLadderProgram&) {}},
+        {"a column in a network", [](CLadderProgram& u) { u.InsertNetworkColumn(2, 3); }},
+        {"a rung padded by hand", [](CLadderProgram& u) { u.GetRung(0)->PadToWidth(17, kCellEmpty); }},
+        {"the widest rung deleted", [](CLadderProgram& u) { u.RemoveRungAt(0); }},
+        {"a cell removed", [](CLadderProgram& u) { u.GetRung(u.GetFirstCellRow())->RemoveCellAt(2); }},
+        {"a cell put in", [](CLadderProgram& u) { u.GetRung(u.GetFirstCellRow())->InsertCellAt(0, 0); }},
+        {"a cell appended",
+         [](CLadderProgram& u) {
+             CLadderRung& rung = *u.GetRung(u.GetFirstCellRow());
+             rung.AppendCell(kCellEmpty, rung.CellCount() - 1);
+             rung.m_linkFlags.push_back(0);
+         }},
+        {"a column taken out", [](CLadderProgram& u) { u.RemoveColumn(u.GetFirstCellRow(), 3); }},
+        {"comment rows", [](CLadderProgram& u) { u.InsertOutputCommentRow(u.GetFirstCellRow(), "lamp"); }},
+        {"narrow rows padded", [](CLadderProgram& u) { u.PadNarrowRungs(); }},
+        {"a rung emptied",
+         [](CLadderProgram& u) {
+             CLadderRung& rung = *u.GetRung(u.GetFirstCellRow());
+             rung.DeleteCells();
+             rung.ClearLinkFlags();
+         }},
+        {"a wider body loaded",
+         [&](CLadderProgram& u) {
+             CByteReader in(wideBody.Bytes());
+             ASSERT_TRUE(u.Load(in));
+         }},
+        {"every row deleted",
+         [](CLadderProgram& u) {
+             u.DeleteAllRungs();
+             u.ClearRanges();
+             u.InsertFirstRung();
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit(*unit);
+        EXPECT_EQ(unit->WidestRungWidth(), WidestByWalk(*unit));
+        // Rungs put in one after another, above and below, take that width.
+        for (const int32_t at : {1, 0, unit->RungCount() - 1}) {
+            const int32_t widest = WidestByWalk(*unit);
+            unit->InsertEmptyRung(at);
+            EXPECT_EQ(unit->GetRung(unit->m_nCursorRow)->CellCount(), std::max(kMinRungCells, widest + 2));
+            EXPECT_EQ(unit->WidestRungWidth(), WidestByWalk(*unit));
+        }
+        EXPECT_TRUE(RowsConsistent(*unit));
+    }
 }
 
 TEST(LadderEdits, PaddingKeepsOutputElementsInTheOutputColumn)
