@@ -145,6 +145,14 @@ CElementMonitorDlg::CElementMonitorDlg(CMainFrameState& frame, QWidget* parent)
     connect(&m_timer, &QTimer::timeout, this, &CElementMonitorDlg::RefreshNow);
 }
 
+CElementMonitorDlg::~CElementMonitorDlg()
+{
+    // The list and its rows read the model: they go before it does.
+    m_timer.stop();
+    delete m_pList;
+    delete m_pRows;
+}
+
 void CElementMonitorDlg::TakeFields()
 {
     m_model.m_strStart = FromQString(m_pStart->text());

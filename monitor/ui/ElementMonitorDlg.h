@@ -41,6 +41,7 @@ class CElementMonitorDlg : public QDialog {
 
 public:
     CElementMonitorDlg(CMainFrameState& frame, QWidget* parent);
+    ~CElementMonitorDlg() override;
 
     CElementMonitorDlgModel& Model() { return m_model; }
     CLimitScrollListCtrl* List() const { return m_pList; }

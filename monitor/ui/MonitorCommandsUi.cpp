@@ -6,6 +6,7 @@
 #include "monitor/ui/ElementMonitorDlg.h"
 #include "monitor/ui/ElementSetDlg.h"
 #include "monitor/ui/GraphMonitorDlg.h"
+#include "monitor/ui/ValueTableDlg.h"
 
 #include <QLabel>
 #include <QMetaObject>
@@ -20,6 +21,7 @@ enum MonitorCommandId : int {
     kCmdElementSet = 32738,
     kCmdElementMonitor = 32809,
     kCmdGraphMonitor = 32978,
+    kCmdValueTable = 33005,
 };
 
 } // namespace
@@ -44,6 +46,7 @@ void CMainFrame::DefineMonitorCommands()
                                           window->show();
                                       },
                                       linkOrSimulator, nullptr};
+    m_commands[kCmdValueTable] = {[this] { OnValueTable(); }, linkOrSimulator, nullptr};
     m_commands[kCmdElementSet] = {[this] {
                                       if (CheckElementSetPassword(*this) != 0) {
                                           m_pElementSetDialog->OpenElementSet({}, {});
@@ -78,4 +81,20 @@ void CMainFrame::OnGraphMonitor()
     // The window starts with the frame's curves and hands them back on OK.
     CGraphMonitorDlg dialog(*this, this);
     dialog.exec();
+}
+
+void CMainFrame::OnValueTable()
+{
+    auto* window = new CValueTableDlg(*this, this);
+    connect(window, &CValueTableDlg::closedWindow, this, &CMainFrame::CloseValueTableDlg);
+    window->show();
+    ++m_nValueTableWindows;
+}
+
+void CMainFrame::CloseValueTableDlg(CValueTableDlg* dialog)
+{
+    if (dialog != nullptr) {
+        dialog->deleteLater();
+        --m_nValueTableWindows;
+    }
 }
