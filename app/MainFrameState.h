@@ -271,6 +271,13 @@ public:
         return m_nEditorKind >= 0 && m_nEditorKind < 4 ? m_monitorClients[static_cast<std::size_t>(m_nEditorKind)]
                                                        : nullptr;
     }
+    // The value-table windows open. A new window takes the first page no
+    // window shows (a new page when every one is shown), marking it in use
+    // with its own mark, and gets its index; a window stores its page's rows
+    // back, leaving the flag (throws std::out_of_range beyond the pages).
+    int32_t m_nValueTableWindows = 0;
+    std::size_t TakeValueTablePage(int32_t owner = 1);
+    void StoreValueTablePage(std::size_t index, const CValueTablePage& page);
     // --- End of monitoring's members.
 
     // --- The simulator.

@@ -7,6 +7,30 @@ void CValueTablePage::AddRow(const std::string& element, int32_t width, int32_t 
     m_rows.push_back({element, width, format, {}});
 }
 
+int32_t CValueTablePage::RemoveRow(std::size_t index)
+{
+    if (index >= m_rows.size()) {
+        return 0;
+    }
+    m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(index));
+    return 1;
+}
+
+void CValueTablePage::ClearValues()
+{
+    for (ValueTableRow& row : m_rows) {
+        row.value.clear();
+    }
+}
+
+void CValueTablePage::SetRow(std::size_t index, const std::string& element, int32_t width, int32_t format)
+{
+    ValueTableRow& row = m_rows.at(index);
+    row.element = element;
+    row.width = width;
+    row.format = format;
+}
+
 void CValueTablePage::Save(CByteWriter& out) const
 {
     out.WriteInt32(static_cast<int32_t>(m_rows.size()));

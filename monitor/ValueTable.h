@@ -31,6 +31,13 @@ public:
 
     // Appends a row with an empty value.
     void AddRow(const std::string& element, int32_t width, int32_t format);
+    // Removes the row, the later ones moving up; 0 when there is none.
+    int32_t RemoveRow(std::size_t index);
+    // Empties every row's value.
+    void ClearValues();
+    // Replaces the element, width and format of the row and keeps its
+    // value; throws std::out_of_range beyond the rows.
+    void SetRow(std::size_t index, const std::string& element, int32_t width, int32_t format);
 
     // The page in the project file: its row count, then per row the element
     // in a 100-byte field, the width and the format.

@@ -23,6 +23,7 @@ class CEditorFrame;
 class CLinkMessageDlg;
 class CProgressDlg;
 class CTrueColorToolBar;
+class CValueTableDlg;
 class CWindowPrompts;
 class QAction;
 class QLabel;
@@ -158,6 +159,10 @@ private:
     // The workers' calls into this window, queued onto its thread.
     void ConnectWorkers();
     void OnFrameTimer(int32_t id);
+    // 33005: a value-table window on the first page no window shows; the
+    // frame counts the windows open until each closes.
+    void OnValueTable();
+    void CloseValueTableDlg(CValueTableDlg* dialog);
     QPointer<CEditorFrame>& FrameOf(int32_t kind);
     CEditorFrame* ActiveEditor() const;
 

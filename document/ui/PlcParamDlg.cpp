@@ -3,10 +3,10 @@
 #include "app/MainFrameState.h"
 #include "app/ui/CJTreeCtrl.h"
 #include "app/ui/ListCtrls.h"
+#include "app/ui/ResourceMenus.h"
 #include "app/ui/UiText.h"
 #include "document/QY700Doc.h"
 #include "document/ui/ModelDialogs.h"
-#include "program/ResourceTexts.h"
 
 #include <QButtonGroup>
 #include <QCursor>
@@ -235,28 +235,11 @@ void CParamIoConfigPage::OnContextMenu(TreeItem* item) {
     if (!m_model.OnContextMenu(item)) {
         return;
     }
-    const CResourceTexts* texts = CResourceTexts::GetInstance();
-    const std::vector<ResourceMenuItem> items =
-        texts != nullptr ? texts->LoadMenu(kIoModuleMenu) : std::vector<ResourceMenuItem>{};
     // The popup's commands are the page's own, not the frame's.
     delete m_pMenu.data();
-    auto* popup = new QMenu(this);
-    bool inFirst = false;
-    for (const ResourceMenuItem& entry : items) {
-        if (entry.nDepth == 0) {
-            if (inFirst) {
-                break;
-            }
-            inFirst = true;
-            continue;
-        }
-        if (entry.nCommand == 0) {
-            popup->addSeparator();
-            continue;
-        }
-        QAction* action = popup->addAction(ToQString(entry.strText));
-        action->setData(entry.nCommand);
-        const int32_t command = entry.nCommand;
+    QMenu* popup = MakeResourcePopup(kIoModuleMenu, this);
+    for (QAction* action : popup->actions()) {
+        const int32_t command = action->data().toInt();
         connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
     }
     m_pMenu = popup;

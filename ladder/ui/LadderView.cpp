@@ -1,6 +1,7 @@
 #include "ladder/ui/LadderView.h"
 
 #include "app/ui/QtDrawContext.h"
+#include "app/ui/ResourceMenus.h"
 #include "ladder/LadderGeometry.h"
 #include "ladder/LadderProgram.h"
 
@@ -19,6 +20,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+
+#include <memory>
 
 namespace {
 
@@ -250,19 +253,15 @@ bool CLadderView::RunCommentDialog(LadderCommentModel& model)
 
 void CLadderView::ShowContextMenu(const LadderContextMenu& state)
 {
-    const CResourceTexts* texts = CResourceTexts::GetInstance();
-    if (texts == nullptr) {
+    if (CResourceTexts::GetInstance() == nullptr) {
         return;
     }
-    QMenu menu(this);
-    for (const ResourceMenuItem& item : FirstPopupItems(texts->LoadMenu(kLadderContextMenu))) {
-        if (item.nCommand == 0) {
-            menu.addSeparator();
-            continue;
+    const std::unique_ptr<QMenu> menu(MakeResourcePopup(kLadderContextMenu, this));
+    for (QAction* action : menu->actions()) {
+        const int command = action->data().toInt();
+        if (command == 0) {
+            continue;  // a separator
         }
-        QAction* action = menu.addAction(ToQString(item.strText));
-        action->setData(item.nCommand);
-        const int command = item.nCommand;
         bool enabled = IsCommandEnabled(command);
         if (command == 57643) {
             enabled = state.undo;
@@ -279,7 +278,7 @@ void CLadderView::ShowContextMenu(const LadderContextMenu& state)
             action->setChecked(state.showAllComments);
         }
     }
-    if (QAction* chosen = menu.exec(QCursor::pos())) {
+    if (QAction* chosen = menu->exec(QCursor::pos())) {
         RunCommand(chosen->data().toInt());
     }
 }

@@ -46,7 +46,8 @@ void CMainFrame::DefineLinkCommands() {
             }
         };
     };
-    m_commands[kCmdPlcConnect] = {[this] { OnPlcConnect(); }, nullptr, nullptr};
+    // A value-table window keeps the link it reads from.
+    m_commands[kCmdPlcConnect] = {[this] { OnPlcConnect(); }, [this] { return m_nValueTableWindows == 0; }, nullptr};
     m_commands[kCmdPlcRun] = {[this] { OnPlcRun(); }, [this] { return OnUpdatePlcRunStop(); }, nullptr};
     m_commands[kCmdPlcStop] = {[this] { OnPlcStop(); }, [this] { return OnUpdatePlcRunStop(); }, nullptr};
     m_commands[kCmdPlcClear] = {[this] { OnPlcClear(); }, [this] { return OnUpdatePlcClear(); }, nullptr};

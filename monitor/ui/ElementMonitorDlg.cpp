@@ -4,6 +4,7 @@
 #include "app/ui/UiText.h"
 #include "ladder/LadderValueSource.h"
 #include "monitor/ElementSetDlgModel.h"
+#include "monitor/ui/LimitScrollListCtrl.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,7 +32,10 @@ constexpr int kStrFormatLabel = 64124;
 
 } // namespace
 
-int CMonitorRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_nShownRows; }
+int CMonitorRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.Rows().size());
+}
 
 int CMonitorRowsModel::columnCount(const QModelIndex& parent) const
 {
@@ -41,7 +44,7 @@ int CMonitorRowsModel::columnCount(const QModelIndex& parent) const
 
 QVariant CMonitorRowsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_nShownRows) {
+    if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
     if (role == Qt::DisplayRole) {
@@ -65,14 +68,13 @@ QVariant CMonitorRowsModel::headerData(int section, Qt::Orientation orientation,
 void CMonitorRowsModel::Reset()
 {
     beginResetModel();
-    m_nShownRows = m_rows.LastLabelledRow() + 1;
     endResetModel();
 }
 
 void CMonitorRowsModel::RefreshTexts()
 {
-    if (m_nShownRows > 0) {
-        emit dataChanged(index(0, 0), index(m_nShownRows - 1, CElementMonitorDlgModel::kColumnCount - 1));
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, CElementMonitorDlgModel::kColumnCount - 1));
     }
 }
 
@@ -107,7 +109,7 @@ CElementMonitorDlg::CElementMonitorDlg(CMainFrameState& frame, QWidget* parent)
     layout->addLayout(controls);
 
     m_pRows = new CMonitorRowsModel(m_model, this);
-    m_pList = new QTableView(this);
+    m_pList = new CLimitScrollListCtrl(this);
     m_pList->setModel(m_pRows);
     m_pList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -143,6 +145,14 @@ CElementMonitorDlg::CElementMonitorDlg(CMainFrameState& frame, QWidget* parent)
     connect(&m_timer, &QTimer::timeout, this, &CElementMonitorDlg::RefreshNow);
 }
 
+CElementMonitorDlg::~CElementMonitorDlg()
+{
+    // The list and its rows read the model: they go before it does.
+    m_timer.stop();
+    delete m_pList;
+    delete m_pRows;
+}
+
 void CElementMonitorDlg::TakeFields()
 {
     m_model.m_strStart = FromQString(m_pStart->text());
@@ -161,7 +171,7 @@ void CElementMonitorDlg::Start()
     for (int column = 1; column < CElementMonitorDlgModel::kColumnCount - 1; ++column) {
         m_pList->setColumnWidth(column, widths * m_model.WidthFifths()[static_cast<std::size_t>(column)] / 5);
     }
-    if (m_model.StartRow() >= 0 && m_model.StartRow() <= m_model.LastLabelledRow()) {
+    if (m_model.StartRow() >= 0) {
         m_pList->selectRow(m_model.StartRow());
         m_pList->verticalScrollBar()->setValue(m_model.StartRow());
     }
@@ -203,6 +213,9 @@ void CElementMonitorDlg::SetSelectedElement()
         return;
     }
     const std::string element = m_model.RowElement(rows.front().row());
+    if (element.empty()) {
+        return;
+    }
     const bool word = !element.empty() && std::string("CDTVZ").find(element[0]) != std::string::npos;
     const bool bit = !element.empty() && std::string("CMSTXY").find(element[0]) != std::string::npos;
     m_frame.m_pElementSetDialog->OpenElementSet(bit ? element : std::string(), word ? element : std::string());

@@ -1,6 +1,6 @@
 #pragma once
 // The modeless element monitor window over its model: the start element,
-// the word format and radix, a list of the model's rows that scrolls no
+// the word format and radix, the model's 9000 rows in a list that scrolls no
 // further than the last labelled row, and the 1 s refresh.
 
 #include "monitor/ElementMonitorDlgModel.h"
@@ -13,9 +13,9 @@ class CMainFrameState;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
-class QTableView;
+class CLimitScrollListCtrl;
 
-// The rows of the model as a table; only the labelled rows are shown.
+// The rows of the model as a table.
 class CMonitorRowsModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -34,7 +34,6 @@ public:
 
 private:
     const CElementMonitorDlgModel& m_rows;
-    int m_nShownRows = 0;
 };
 
 class CElementMonitorDlg : public QDialog {
@@ -42,9 +41,10 @@ class CElementMonitorDlg : public QDialog {
 
 public:
     CElementMonitorDlg(CMainFrameState& frame, QWidget* parent);
+    ~CElementMonitorDlg() override;
 
     CElementMonitorDlgModel& Model() { return m_model; }
-    QTableView* List() const { return m_pList; }
+    CLimitScrollListCtrl* List() const { return m_pList; }
     // The start button and one tick of the refresh, as the window runs them.
     void Start();
     void RefreshNow();
@@ -65,6 +65,6 @@ private:
     QComboBox* m_pFormat = nullptr;
     QRadioButton* m_pDecimal = nullptr;
     QRadioButton* m_pHex = nullptr;
-    QTableView* m_pList = nullptr;
+    CLimitScrollListCtrl* m_pList = nullptr;
     QTimer m_timer;
 };

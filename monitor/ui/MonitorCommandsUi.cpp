@@ -6,6 +6,7 @@
 #include "monitor/ui/ElementMonitorDlg.h"
 #include "monitor/ui/ElementSetDlg.h"
 #include "monitor/ui/GraphMonitorDlg.h"
+#include "monitor/ui/ValueTableDlg.h"
 
 #include <QLabel>
 #include <QMetaObject>
@@ -18,6 +19,7 @@ enum MonitorCommandId : int {
     kCmdElementSet = 32738,
     kCmdElementMonitor = 32809,
     kCmdGraphMonitor = 32978,
+    kCmdValueTable = 33005,
 };
 
 } // namespace
@@ -39,6 +41,7 @@ void CMainFrame::DefineMonitorCommands()
                                           window->show();
                                       },
                                       linkOrSimulator, nullptr};
+    m_commands[kCmdValueTable] = {[this] { OnValueTable(); }, linkOrSimulator, nullptr};
     m_commands[kCmdElementSet] = {[this] {
                                       if (CheckElementSetPassword(*this) != 0) {
                                           m_pElementSetDialog->OpenElementSet({}, {});
@@ -66,4 +69,20 @@ void CMainFrame::OnGraphMonitor()
     // The window starts with the frame's curves and hands them back on OK.
     CGraphMonitorDlg dialog(*this, this);
     dialog.exec();
+}
+
+void CMainFrame::OnValueTable()
+{
+    auto* window = new CValueTableDlg(*this, this);
+    connect(window, &CValueTableDlg::closedWindow, this, &CMainFrame::CloseValueTableDlg);
+    window->show();
+    ++m_nValueTableWindows;
+}
+
+void CMainFrame::CloseValueTableDlg(CValueTableDlg* dialog)
+{
+    if (dialog != nullptr) {
+        dialog->deleteLater();
+        --m_nValueTableWindows;
+    }
 }

@@ -1,7 +1,6 @@
 #include "monitor/ui/MonitorListCtrl.h"
 
 #include "app/ui/UiText.h"
-#include "document/DeviceMemory.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -92,19 +91,12 @@ void CMonitorListCtrl::SetItemText(int row, int column, const QString& text) {
     }
 }
 
-bool CMonitorListCtrl::IsRowSelected(int row) const {
-    return std::find(m_selectedRows.begin(), m_selectedRows.end(), row) != m_selectedRows.end();
-}
-
 bool CMonitorListCtrl::IsValidValue(const QString& text) const {
-    return IsValidDeviceValue(FromQString(text), m_nValueFormat, m_nValueWidth, m_nElementKind);
+    return CMonitorListModel::IsValidValue(FromQString(text));
 }
 
 CMonitorCellEdit* CMonitorListCtrl::EditSubItem(int row, int column) {
-    if (column <= 0 || column >= columnCount() || row < 0 || row >= rowCount()) {
-        return nullptr;
-    }
-    if (column == 2 && ItemText(row, 1).isEmpty()) {
+    if (!IsEditableCell(row, column, rowCount(), columnCount(), row >= 0 && !ItemText(row, 1).isEmpty())) {
         return nullptr;
     }
     if (item(row, column) == nullptr) {
@@ -143,15 +135,9 @@ int CMonitorListCtrl::VisibleRows() const {
     return height > 0 ? std::max(viewport()->height() / height, 1) : 1;
 }
 
-void CMonitorListCtrl::SelectRun(int from, int to) {
-    m_selectedRows.clear();
-    const int step = from <= to ? 1 : -1;
-    for (int row = from;; row += step) {
-        m_selectedRows.push_back(row);
-        if (row == to) {
-            break;
-        }
-    }
+void CMonitorListCtrl::MoveEditor(EditorMove move, int row, int column) {
+    const Cell next = MoveTarget(move, {row, column}, std::max(VisibleRows() - 1, 1), rowCount());
+    EditSubItem(next.row, next.column);
 }
 
 void CMonitorListCtrl::mousePressEvent(QMouseEvent* event) {
@@ -175,20 +161,15 @@ void CMonitorListCtrl::mouseMoveEvent(QMouseEvent* event) {
     const int top = TopRow();
     const int height = rowCount() > 0 ? rowHeight(0) : 0;
     const int lastShown = top + VisibleRows() - 1;
-    m_bScrollDown = y >= viewport()->height() - height && lastShown < rowCount() - 1 ? 1 : 0;
-    m_bScrollUp = y < 5 && top > 0 ? 1 : 0;
+    const bool nearBottom = y >= viewport()->height() - height && lastShown < rowCount() - 1;
+    const bool nearTop = y < 5 && top > 0;
     const int row = rowAt(std::clamp(y, 0, viewport()->height() - 1));
     if (row < 0) {
+        m_bScrollDown = nearBottom ? 1 : 0;
+        m_bScrollUp = nearTop ? 1 : 0;
         return;
     }
-    m_nHoverRow = row;
-    const std::size_t before = m_selectedRows.size();
-    if (m_nAnchorRow < row && m_bScrollUp == 0) {
-        SelectRun(m_nAnchorRow, row);
-    } else if (m_nAnchorRow >= row && m_bScrollDown == 0) {
-        SelectRun(m_nAnchorRow, row);
-    }
-    if (m_selectedRows.size() != before) {
+    if (DragOver(row, nearBottom, nearTop)) {
         viewport()->update();
     }
 }
@@ -199,30 +180,11 @@ void CMonitorListCtrl::mouseReleaseEvent(QMouseEvent* /*event*/) {
 }
 
 void CMonitorListCtrl::AutoScrollStep() {
-    if (!IsLeftButtonDown()) {
-        m_bScrollUp = 0;
-        m_bScrollDown = 0;
+    const int rows = CMonitorListModel::AutoScrollStep(IsLeftButtonDown(), rowCount());
+    if (rows != 0) {
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + rows);
     }
-    QScrollBar* bar = verticalScrollBar();
-    if (m_bScrollDown != 0) {
-        bar->setValue(bar->value() + 1);
-        if (!m_selectedRows.empty() && m_selectedRows.back() + 1 < rowCount()) {
-            m_selectedRows.push_back(m_selectedRows.back() + 1);
-            m_nHoverRow = m_selectedRows.back();
-        }
-        viewport()->update();
-    }
-    if (m_bScrollUp != 0) {
-        bar->setValue(bar->value() - 1);
-        const std::size_t count = m_selectedRows.size();
-        if (count >= 2 && m_selectedRows[count - 2] < m_selectedRows[count - 1]) {
-            m_selectedRows.pop_back();
-        } else if (count > 0 && m_selectedRows.back() > 0) {
-            m_selectedRows.push_back(m_selectedRows.back() - 1);
-        }
-        if (!m_selectedRows.empty()) {
-            m_nHoverRow = m_selectedRows.back();
-        }
+    if (m_bScrollDown != 0 || m_bScrollUp != 0) {
         viewport()->update();
     }
 }
@@ -294,11 +256,8 @@ bool CMonitorCellEdit::event(QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) != 0;
-            if (back) {
-                m_nColumn > 0 ? m_pList->EditSubItem(m_nRow, m_nColumn - 1) : m_pList->EditSubItem(m_nRow - 1, 2);
-            } else {
-                m_nColumn < 2 ? m_pList->EditSubItem(m_nRow, m_nColumn + 1) : m_pList->EditSubItem(m_nRow + 1, 0);
-            }
+            m_pList->MoveEditor(back ? CMonitorListModel::EditorMove::BackTab : CMonitorListModel::EditorMove::Tab,
+                                m_nRow, m_nColumn);
             return true;
         }
     }
@@ -317,18 +276,16 @@ bool CMonitorCellEdit::event(QEvent* event) {
 void CMonitorCellEdit::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Up:
-        if (m_nRow > 0) {
-            m_pList->EditSubItem(m_nRow - 1, m_nColumn);
-        }
+        m_pList->MoveEditor(CMonitorListModel::EditorMove::Up, m_nRow, m_nColumn);
         return;
     case Qt::Key_Down:
-        m_pList->EditSubItem(m_nRow + 1, m_nColumn);
+        m_pList->MoveEditor(CMonitorListModel::EditorMove::Down, m_nRow, m_nColumn);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Column 0 of the next row gives no editor: the edit goes on.
         Report();
-        m_pList->EditSubItem(m_nRow + 1, 0);
+        m_pList->MoveEditor(CMonitorListModel::EditorMove::Enter, m_nRow, m_nColumn);
         return;
     case Qt::Key_Escape:
         m_bEscape = true;
@@ -340,13 +297,10 @@ void CMonitorCellEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void CMonitorCellEdit::keyReleaseEvent(QKeyEvent* event) {
-    const int page = std::max(m_pList->VisibleRows() - 1, 1);
-    if (event->key() == Qt::Key_PageUp) {
-        m_pList->EditSubItem(std::max(m_nRow - page, 0), m_nColumn);
-        return;
-    }
-    if (event->key() == Qt::Key_PageDown) {
-        m_pList->EditSubItem(std::min(m_nRow + page, m_pList->rowCount() - 1), m_nColumn);
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        m_pList->MoveEditor(event->key() == Qt::Key_PageUp ? CMonitorListModel::EditorMove::PageUp
+                                                           : CMonitorListModel::EditorMove::PageDown,
+                            m_nRow, m_nColumn);
         return;
     }
     QLineEdit::keyReleaseEvent(event);
@@ -363,11 +317,7 @@ void CMonitorCellEdit::focusOutEvent(QFocusEvent* event) {
         return;
     }
     m_bEnded = true;
-    QString value = text().trimmed();
-    if (value.isEmpty() || !m_pList->IsValidValue(value)) {
-        value = QStringLiteral("0");
-    }
-    setText(value);
+    setText(ToQString(m_pList->EndEditText(FromQString(text()), FromQString(m_strInitText))));
     Report();
     if (m_pList->m_pEditor == this) {
         m_pList->m_pEditor = nullptr;

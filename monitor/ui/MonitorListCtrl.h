@@ -4,7 +4,9 @@
 // it, which decides what they do; it draws the rows the owner selected,
 // extends the selection while the left button drags over it and scrolls by
 // itself at its edges. The editor checks a typed value by the value rule of
-// the owner's format, width and element kind.
+// the owner's format, width and element kind. The rules are the model's.
+
+#include "monitor/MonitorListModel.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -14,7 +16,7 @@
 
 class CMonitorCellEdit;
 
-class CMonitorListCtrl : public QTableWidget {
+class CMonitorListCtrl : public QTableWidget, public CMonitorListModel {
     Q_OBJECT
 
 public:
@@ -32,26 +34,14 @@ public:
 
     QString ItemText(int row, int column) const;
     void SetItemText(int row, int column, const QString& text);
-    bool IsRowSelected(int row) const;
     // The value rule of the owner's format, width and kind.
+    using CMonitorListModel::IsValidValue;
     bool IsValidValue(const QString& text) const;
 
-    // Set by the owner.
-    int m_nValueWidth = 0;   // 0 16-bit, 1 32-bit, -1 bits
-    int m_nValueFormat = 0;  // 0 HEX, 1 DEC, 2 FLOAT
-    int m_nElementKind = 0;  // a device-memory block's kind
-    int m_bDragSelect = 0;
-    int m_nAnchorRow = 0;
-    int m_bShiftDown = 0;
-    int m_bRefocusEditor = 0;
-    std::vector<int> m_selectedRows;  // in selection order
     // The list's own.
-    int m_nHoverRow = 0;  // where the last drag selection ended
     int m_nEditRow = -1;  // the row and column of the last press
     int m_nEditColumn = -1;
     int m_bInClick = 0;
-    int m_bScrollUp = 0;
-    int m_bScrollDown = 0;
     QString m_strEditText;
     QPointer<CMonitorCellEdit> m_pEditor;
 
@@ -79,7 +69,8 @@ protected:
 private:
     friend class CMonitorCellEdit;
     void ReportEdit(int row, int column, const QString& text);
-    void SelectRun(int from, int to);
+    // Opens the cell a key of the editor moves to.
+    void MoveEditor(EditorMove move, int row, int column);
     int TopRow() const;
     int VisibleRows() const;
 };

@@ -141,11 +141,11 @@ TEST_F(DeviceMemoryWindowTest, TypingIntoACellAndOk) {
     // A press elsewhere while the text breaks the rule keeps the editor.
     Press(list, 0, 1);
     ASSERT_NE(list->m_pEditor, nullptr);
-    // Leaving it another way turns the refused text into 0.
+    // Leaving it another way gives the cell back its earlier text.
     list->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(list->m_pEditor, nullptr);
-    EXPECT_EQ(ValueColumn(list), (QStringList{"1", "65535", "0", "4"}));
+    EXPECT_EQ(ValueColumn(list), (QStringList{"1", "65535", "3", "4"}));
     // Element names are not typed over.
     list->EditSubItem(3, 1);
     ASSERT_NE(list->m_pEditor, nullptr);
@@ -155,7 +155,7 @@ TEST_F(DeviceMemoryWindowTest, TypingIntoACellAndOk) {
     Type(list->m_pEditor, "7");
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(block.values, (std::vector<int32_t>{1, 65535, 0, 7}));
+    EXPECT_EQ(block.values, (std::vector<int32_t>{1, 65535, 3, 7}));
     EXPECT_EQ(block.nFormat, 1);
 }
 

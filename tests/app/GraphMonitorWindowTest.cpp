@@ -119,7 +119,7 @@ TEST_F(GraphMonitorWindowTest, ThePlcMenuOpensTheWindowWithTheFramesCurves)
     frame->RunCommand(kCmdGraphMonitor);
     EXPECT_TRUE(modals.Done());
     EXPECT_EQ(listed, 1);
-    EXPECT_EQ(menuTexts, (QStringList{QStringLiteral("增加曲线(&A)"), QStringLiteral("删除曲线(&D)")}));
+    EXPECT_EQ(menuTexts, (QStringList{QStringLiteral("添加(&A)"), QStringLiteral("删除(&D)")}));
     EXPECT_EQ(menuEnabled, (std::vector<bool>{true, true}));
     ASSERT_EQ(frame->m_graphEntries.size(), 2u);
     EXPECT_EQ(frame->m_graphEntries[1].element, "D8");

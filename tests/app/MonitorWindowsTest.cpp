@@ -1,9 +1,12 @@
 // Monitoring in the running frame, offscreen, against the fake PLC on a
 // pseudo-terminal: the ladder window polled by real pass threads from the
-// 100 ms timer, an element monitor window refreshed by its 1 s timer, and
-// the element set dialog; each grabbed to a PNG to be looked at.
+// 100 ms timer, an element monitor window refreshed by its 1 s timer, the
+// element set dialog, and value-table windows with their pages, rows of
+// every format and the row dialog; each grabbed to a PNG to be looked at.
 
 #include "FrameFixture.h"
+#include "ModalAnswers.h"
+#include "WindowShots.h"
 
 #include "il/ui/BooleanFrame.h"
 #include "il/ui/BooleanView.h"
@@ -11,37 +14,23 @@
 #include "ladder/ui/LadderView.h"
 #include "monitor/ui/ElementMonitorDlg.h"
 #include "monitor/ui/ElementSetDlg.h"
+#include "monitor/ui/LimitScrollListCtrl.h"
+#include "monitor/ui/ValueTableDlg.h"
 #include "tests/ladder/IlToLadderTestKit.h"
 #include "link/PlcFrames.h"
 #include "program/BooleanProgram.h"
 #include "tests/support/FakePlc.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QButtonGroup>
 #include <QLineEdit>
-#include <QTableView>
+#include <QMenu>
+#include <QScrollBar>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
-
-std::string ShotPath(const std::string& name)
-{
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantor-shots";
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
-}
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < timeoutMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return condition();
-}
 
 class MonitorWindowsTest : public FrameTest {
 protected:
@@ -238,6 +227,31 @@ TEST_F(MonitorWindowsTest, ElementMonitorWindowsRefreshFromThePlc)
     }
 }
 
+TEST_F(MonitorWindowsTest, TheElementMonitorsListStopsBelowItsLabelledRows)
+{
+    NewProject(1);
+    frame->m_bSimulating = 1;  // the rows come from the display copy
+    CElementMonitorDlg window(*frame, frame);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.resize(760, 420);
+    window.show();
+    window.findChild<QLineEdit*>()->setText("M8005");
+    window.Start();
+    ASSERT_EQ(window.Model().LastLabelledRow(), 51);
+    QScrollBar* bar = window.List()->verticalScrollBar();
+    EXPECT_EQ(window.List()->model()->rowCount(), 9000);
+    for (int step = 0; step < 80; ++step) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    }
+    EXPECT_EQ(window.List()->TopRow(), 52);
+    bar->setSliderDown(true);
+    bar->setSliderPosition(4000);
+    bar->setSliderDown(false);
+    EXPECT_EQ(window.List()->TopRow(), 49);  // M8510 is the third visible row
+    window.RefreshNow();
+    frame->m_bSimulating = 0;
+}
+
 TEST_F(MonitorWindowsTest, TheElementSetDialogWritesThePlc)
 {
     NewProject(1);
@@ -251,6 +265,164 @@ TEST_F(MonitorWindowsTest, TheElementSetDialogWritesThePlc)
     EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ShotPath("element-set.png"))));
     EXPECT_EQ(dialog.Model().OnSetBit(), 0);
     EXPECT_TRUE(plc.Coil(522));
+}
+
+constexpr int kCmdValueTable = 33005;
+constexpr int kCmdPlcConnect = 32763;
+
+bool Enabled(CMainFrame& frame, int command)
+{
+    frame.UpdateCommandUi();
+    return frame.GetAction(command)->isEnabled();
+}
+
+// The value-table windows on screen.
+std::vector<CValueTableDlg*> ValueTables(CMainFrame& frame)
+{
+    std::vector<CValueTableDlg*> windows;
+    for (CValueTableDlg* window : frame.findChildren<CValueTableDlg*>()) {
+        if (window->isVisible()) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+QString Cell(const CValueTableDlg& window, int row, int column)
+{
+    return window.List()->model()->index(row, column).data().toString();
+}
+
+TEST_F(MonitorWindowsTest, RowsOfEveryFormatFromThePlc)
+{
+    NewProject(0);
+    EXPECT_FALSE(Enabled(*frame, kCmdValueTable));  // neither link nor simulator
+    Connect();
+    ASSERT_TRUE(Enabled(*frame, kCmdValueTable));
+    plc.SetRegister(17208 + 0, 0xFFFF);
+    plc.SetRegister(17208 + 10, 0x0001);
+    plc.SetRegister(17208 + 11, 0x0002);
+    plc.SetRegister(17208 + 21, 0x3F80);
+    plc.SetRegister(16384 + 5, 300);  // T5
+    plc.SetCoil(3072 + 5, true);
+    plc.SetCoil(15, true);            // X017
+    frame->RunCommand(kCmdValueTable);
+    ASSERT_EQ(ValueTables(*frame).size(), 1u);
+    EXPECT_EQ(frame->m_nValueTableWindows, 1);
+    EXPECT_FALSE(Enabled(*frame, kCmdPlcConnect));  // the window keeps its link
+    CValueTableDlg& window = *ValueTables(*frame).front();
+    for (const ValueTableRow& row : {ValueTableRow{"D0", 1, 0, {}}, ValueTableRow{"D0", 1, 1, {}},
+                                     ValueTableRow{"D0", 1, 2, {}}, ValueTableRow{"D10", 2, 1, {}},
+                                     ValueTableRow{"D20", 2, 3, {}}, ValueTableRow{"T5", 1, 1, {}},
+                                     ValueTableRow{"T5", 0, 0, {}}, ValueTableRow{"X017", 0, 0, {}},
+                                     ValueTableRow{"D9000", 1, 1, {}}}) {
+        window.Model().AddRow(row);
+    }
+    window.FillList();
+    window.OnStart();
+    ASSERT_TRUE(window.IsTimerRunning());
+    // The real timer's tick fills the values.
+    ASSERT_TRUE(WaitFor([&] { return Cell(window, 4, 3) == "1.00000e+00"; }));
+    const QStringList values = {"FFFF", "65535", "-1", "131073", "1.00000e+00", "300", "1", "1", ""};
+    for (int row = 0; row < values.size(); ++row) {
+        EXPECT_EQ(Cell(window, row, 3), values[row]) << row;
+    }
+    EXPECT_EQ(Cell(window, 3, 2), "32");
+    EXPECT_EQ(Cell(window, 6, 2), "1");
+    EXPECT_EQ(window.List()->model()->rowCount(), 10);  // one empty row behind the page's
+    EXPECT_EQ(Cell(window, 9, 1), "");
+    QApplication::processEvents();
+    EXPECT_TRUE(window.grab().save(QString::fromStdString(ShotPath("value-table.png"))));
+
+    // The context menu holds the row commands.
+    QMenu* menu = window.MakeContextMenu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->data().toInt(), CValueTableDlg::kCmdAddRow);
+    EXPECT_EQ(menu->actions()[1]->data().toInt(), CValueTableDlg::kCmdDeleteRow);
+    delete menu;
+
+    window.OnStop();
+    EXPECT_FALSE(window.IsTimerRunning());
+    window.accept();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->m_nValueTableWindows, 0);
+    EXPECT_TRUE(Enabled(*frame, kCmdPlcConnect));
+    EXPECT_EQ(frame->m_valueTables[0].page.m_rows.size(), 9u);
+    EXPECT_EQ(frame->m_valueTables[0].bInUse, 0);
+}
+
+TEST_F(MonitorWindowsTest, APageShownElsewhereIsRefusedAndPagesGoIntoTheProjectFile)
+{
+    NewProject(0);
+    Connect();
+    frame->RunCommand(kCmdValueTable);
+    frame->RunCommand(kCmdValueTable);
+    ASSERT_EQ(ValueTables(*frame).size(), 2u);
+    CValueTableDlg* first = frame->findChildren<CValueTableDlg*>()[0];
+    CValueTableDlg* second = frame->findChildren<CValueTableDlg*>()[1];
+    if (first->Model().Page() != 0) {
+        std::swap(first, second);
+    }
+    EXPECT_EQ(second->Model().Page(), 1u);
+    second->FillPageCombo();
+    EXPECT_EQ(second->PageCombo()->count(), 2);
+    EXPECT_EQ(second->PageCombo()->currentIndex(), 1);
+
+    ModalAnswers answers;
+    answers.ExpectMessage();
+    second->PageCombo()->setCurrentIndex(0);
+    second->OnSelChangePage(0);
+    ASSERT_TRUE(answers.Done());
+    EXPECT_EQ(answers.messages, (std::vector<std::string>{"第0页正在其他窗口中显示!"}));
+    EXPECT_EQ(second->PageCombo()->currentIndex(), 1);
+    EXPECT_EQ(second->Model().Page(), 1u);
+
+    first->Model().AddRow({"D100", 1, 2, {}});
+    first->Model().AddRow({"M8000", 0, 0, {}});
+    first->accept();
+    second->Model().AddRow({"X017", 0, 0, {}});
+    second->reject();  // its row is dropped
+    QApplication::processEvents();
+    EXPECT_EQ(frame->m_nValueTableWindows, 0);
+    const std::string path = PathOf("tables.rnx");
+    SaveAs(path);
+    frame->OnFileClose();
+    ASSERT_EQ(frame->OpenProject(path), 1);
+    ASSERT_EQ(frame->m_valueTables.size(), 2u);
+    EXPECT_EQ(frame->m_valueTables[0].page.m_rows,
+              (std::vector<ValueTableRow>{{"D100", 1, 2, ""}, {"M8000", 0, 0, ""}}));
+    EXPECT_TRUE(frame->m_valueTables[1].page.m_rows.empty());
+}
+
+TEST_F(MonitorWindowsTest, TheRowDialogSelectsTheRowsElement)
+{
+    NewProject(0);
+    CValueTableRowDlgModel model(false);
+    model.m_strElement = "M8000";
+    model.m_nWidth = kValueWidthBit;
+    CValueTableRowDlg dialog(model, frame);
+    dialog.show();
+    EXPECT_EQ(dialog.KindCombo()->currentText(), "M");
+    EXPECT_EQ(dialog.ElementCombo()->currentText(), "M8000");
+    EXPECT_TRUE(dialog.Widths()->button(kValueWidthBit)->isChecked());
+    EXPECT_FALSE(dialog.Widths()->button(kValueWidth16)->isEnabled());
+    EXPECT_FALSE(dialog.Formats()->button(kValueHex)->isEnabled());
+    // Another kind takes its defaults: D, 16 bits, unsigned.
+    dialog.KindCombo()->setCurrentIndex(CValueTableRowDlgModel::kD);
+    emit dialog.KindCombo()->activated(CValueTableRowDlgModel::kD);
+    EXPECT_EQ(dialog.ElementCombo()->currentText(), "D0");
+    EXPECT_TRUE(dialog.Formats()->button(kValueUnsigned)->isChecked());
+    EXPECT_FALSE(dialog.Formats()->button(kValueFloat)->isEnabled());
+    dialog.Widths()->button(kValueWidth32)->click();
+    EXPECT_TRUE(dialog.Formats()->button(kValueFloat)->isEnabled());
+    dialog.Formats()->button(kValueFloat)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ShotPath("value-table-row.png"))));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(model.m_strElement, "D0");
+    EXPECT_EQ(model.m_nWidth, kValueWidth32);
+    EXPECT_EQ(model.m_nFormat, kValueFloat);
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(ResourceTextsTest, AContextMenuIsTheFirstPopup) {
     for (const ResourceMenuItem& item : FirstPopupItems(texts.LoadMenu(235))) {
         curves.push_back(std::to_string(item.nCommand) + " " + Utf8(item.strText));
     }
-    EXPECT_EQ(curves, (std::vector<std::string>{"32982 增加曲线(&A)", "32983 删除曲线(&D)"}));
+    EXPECT_EQ(curves, (std::vector<std::string>{"32982 添加(&A)", "32983 删除(&D)"}));
 }
 
 // The instruction help lists every row of the instruction table under its
