@@ -4,6 +4,7 @@
 #include "app/MainFrameState.h"
 #include "ladder/LadderValueSource.h"
 #include "link/ModbusMaster.h"
+#include "monitor/ElementRead.h"
 #include "monitor/PlcStatusPane.h"
 #include "monitor/PollMap.h"
 #include "platform/CodePage.h"
@@ -209,27 +210,9 @@ uint32_t CGraphMonitorDlgModel::ReadPlc(const GraphMonitorEntry& entry)
         return 0;
     }
     const std::string element = platform::ToUpperAscii(entry.element);
-    int32_t address = 0;
-    std::vector<uint8_t> bytes;
-    if (kWordCurveLetters.find(element[0]) != std::string_view::npos) {
-        const int32_t count = std::max(entry.bits / 16, 1);
-        if (!::GetRegisterAddress(element, address) ||
-            m_pModbus->ReadHoldingRegisters(m_frame.m_nStation, address, count, bytes) == 0 ||
-            bytes.size() < 2 * static_cast<std::size_t>(count)) {
-            return 0;
-        }
-        // The first register is the low word; a 16-bit value is not sign-extended.
-        uint32_t value = static_cast<uint32_t>(bytes[0]) << 8 | bytes[1];
-        if (count == 2) {
-            value |= static_cast<uint32_t>(bytes[2]) << 24 | static_cast<uint32_t>(bytes[3]) << 16;
-        }
-        return value;
-    }
-    if (!::GetCoilAddress(element, address) ||
-        m_pModbus->ReadCoils(m_frame.m_nStation, address, 1, bytes) == 0 || bytes.empty()) {
-        return 0;
-    }
-    return bytes[0] & 1U;
+    const bool word = kWordCurveLetters.find(element[0]) != std::string_view::npos;
+    return ReadElementValue(*m_pModbus, m_frame.m_nStation, element, word ? std::max(entry.bits / 16, 1) : 0)
+        .value_or(0);
 }
 
 double CGraphMonitorDlgModel::ReadCurveValue(const GraphMonitorEntry& entry)

@@ -2,6 +2,7 @@
 
 #include "app/MainFrameState.h"
 #include "link/ModbusMaster.h"
+#include "monitor/ElementRead.h"
 #include "monitor/ElementRanges.h"
 #include "monitor/MonitorUnlock.h"
 #include "monitor/PlcStatusPane.h"
@@ -264,12 +265,12 @@ bool CValueTableDlgModel::RefreshValues()
                     continue;
                 }
             } else {
-                std::vector<uint8_t> bytes;
-                if (modbus->ReadCoils(m_frame.m_nStation, address, 1, bytes) == 0 || bytes.empty()) {
+                const std::optional<uint32_t> read = ReadElementValue(*modbus, m_frame.m_nStation, element, 0);
+                if (!read) {
                     OnStop();
                     return false;
                 }
-                bit = bytes[0];
+                bit = static_cast<int32_t>(*read);
             }
             row.value = std::to_string(bit);
             continue;
@@ -284,17 +285,13 @@ bool CValueTableDlgModel::RefreshValues()
             }
             value = wide ? static_cast<uint32_t>(read) : static_cast<uint16_t>(read);
         } else {
-            std::vector<uint8_t> bytes;
-            const int32_t count = wide ? 2 : 1;
-            if (modbus->ReadHoldingRegisters(m_frame.m_nStation, address, count, bytes) == 0 ||
-                bytes.size() < static_cast<std::size_t>(2 * count)) {
+            const std::optional<uint32_t> read = ReadElementValue(*modbus, m_frame.m_nStation, element, wide ? 2 : 1);
+            if (!read) {
                 // No made-up value: the row shows none.
                 row.value.clear();
                 continue;
             }
-            bytes.resize(4, 0);
-            value = static_cast<uint32_t>(bytes[0] << 8 | bytes[1]) | static_cast<uint32_t>(bytes[2]) << 24 |
-                    static_cast<uint32_t>(bytes[3]) << 16;
+            value = *read;
         }
         FormatValue(value, row.width, row.format, row.value);
     }

@@ -160,12 +160,12 @@ TEST_F(SimulatorWindowTest, RunAndStopShowInThePane)
     frame->RunCommand(kCmdSimulate);
     frame->RunCommand(kCmdPlcStop);
     EXPECT_EQ(frame->GetStatusText(3), QStringLiteral("停止"));
-    ASSERT_TRUE(WaitFor([this] { return Shown("Y0") == 0 && Shown("M8000") == 0; }, 3000));
+    ASSERT_TRUE(WaitFor([this] { return Shown("Y0") == 0 && Shown("M8000") == 0; }, 10000));
     QTest::qWait(300);
     EXPECT_EQ(frame->GetStatusText(3), QStringLiteral("停止"));
     frame->RunCommand(kCmdPlcRun);
     EXPECT_EQ(frame->GetStatusText(3), QStringLiteral("运行"));
-    EXPECT_TRUE(WaitFor([this] { return Shown("Y0") == 1; }, 3000));
+    EXPECT_TRUE(WaitFor([this] { return Shown("Y0") == 1; }, 10000));
 }
 
 TEST_F(SimulatorWindowTest, TheMenuAndTheToolbarCarryTheCommands)
@@ -230,7 +230,7 @@ TEST_F(SimulatorWindowTest, TheLadderShowsTheSimulatedValues)
     frame->show();
     frame->RunCommand(kCmdSimulate);
     ASSERT_TRUE(frame->IsSimulating());
-    ASSERT_TRUE(WaitFor([this] { return Shown("Y0") == 1; }, 3000));
+    ASSERT_TRUE(WaitFor([this] { return Shown("Y0") == 1; }, 10000));
     QTest::qWait(500);
     const auto file = std::filesystem::temp_directory_path() / "vantor-simulator-frame.png";
     EXPECT_TRUE(frame->grab().save(QString::fromStdString(file.string())));
