@@ -132,7 +132,7 @@ void ExpectCountedSteps(const CLadderProgram& unit)
 
 TEST(LadderCompilerTest, EditedNetworksCountTheirStepsAsAWholeCompileDoes)
 {
-    auto unit = MakeDiagram({"X000 (Y000)", "X001 [MOV,K1,D0]", "X002 [PLSY,K100,D0,Y000]", "X003 [MOV,K1,D0]",
+    auto unit = MakeDiagram({"X000 (Y000)", "X001 [MOV,K1,D0]", "X002 [PLSY,K100,K2,Y000]", "X003 [MOV,K1,D0]",
                              "X004 [MATH,D10=D0+D2]"});
     ASSERT_EQ(unit->GenerateInstructionList(), 1);
     ExpectCountedSteps(*unit);
@@ -162,6 +162,10 @@ TEST(LadderCompilerTest, EditedNetworksCountTheirStepsAsAWholeCompileDoes)
         ASSERT_EQ(unit->GenerateInstructionList(), 1);
         EXPECT_EQ(unit->m_lines.size(), lineCount);
         ExpectCountedSteps(*unit);
+        const auto pulses = std::find_if(unit->m_lines.begin(), unit->m_lines.end(),
+                                         [](const IlLine& line) { return line.text.rfind("PLSY", 0) == 0; });
+        ASSERT_NE(pulses, unit->m_lines.end());
+        EXPECT_EQ(pulses->steps > 0, GetJQXFlag() == 0);
     }
     ChangeJQXFlag(restricted);
 }
