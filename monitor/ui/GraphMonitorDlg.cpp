@@ -2,11 +2,11 @@
 
 #include "app/MainFrameState.h"
 #include "app/ui/ListCtrls.h"
+#include "app/ui/ResourceMenus.h"
 #include "app/ui/UiText.h"
 #include "document/ui/ModelDialogs.h"
 #include "monitor/ui/CurveDlg.h"
 #include "monitor/ui/ScopeCtrl.h"
-#include "program/ResourceTexts.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -170,17 +170,12 @@ void CGraphMonitorDlg::SetElement() { m_model.OnSetElement(); }
 
 std::unique_ptr<QMenu> CGraphMonitorDlg::MakeContextMenu()
 {
-    auto menu = std::make_unique<QMenu>(this);
-    const CResourceTexts* texts = CResourceTexts::GetInstance();
-    const std::vector<ResourceMenuItem> items =
-        texts != nullptr ? texts->LoadMenu(kContextMenu) : std::vector<ResourceMenuItem>{};
-    for (const ResourceMenuItem& item : FirstPopupItems(items)) {
-        if (item.nCommand == 0) {
-            menu->addSeparator();
+    std::unique_ptr<QMenu> menu(MakeResourcePopup(kContextMenu, this));
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) {
             continue;
         }
-        QAction* action = menu->addAction(ToQString(item.strText));
-        const int command = item.nCommand;
+        const int command = action->data().toInt();
         action->setEnabled(m_model.IsCommandEnabled(command));
         connect(action, &QAction::triggered, this, [this, command] { RunMenuCommand(command); });
     }
