@@ -3,23 +3,11 @@
 #include "document/UsedElementList.h"
 #include "program/CommentStore.h"
 #include "program/TextClipboard.h"
+#include "tests/support/StringClipboard.h"
 
 #include <string>
 
 namespace {
-
-class TextOnClipboard : public ITextClipboard {
-public:
-    explicit TextOnClipboard(std::string text) : m_text(std::move(text)) {}
-    bool PlaceText(const std::string& text) override {
-        m_text = text;
-        return true;
-    }
-    std::string ReadText() override { return m_text; }
-
-private:
-    std::string m_text;
-};
 
 class UsedElementListTest : public DocumentTest {
 protected:
@@ -144,7 +132,7 @@ TEST_F(UsedElementListTest, PastedLinesFillTheRowsFromTheAnchorAndStayInside) {
     CUsedElementListModel& model = Open(false);
     model.OnTypeChange(kTypeD);
     model.m_list.SetText(12, kComment, "twelve");
-    TextOnClipboard lines("first\r\nsecond\r\n");
+    StringClipboard lines("first\r\nsecond\r\n");
     model.InsertClipboardComments(lines);
     EXPECT_EQ(Cell(10, kComment), "") << "no anchor, no paste";
     ASSERT_TRUE(model.OnPress(10, kComment));
@@ -154,7 +142,7 @@ TEST_F(UsedElementListTest, PastedLinesFillTheRowsFromTheAnchorAndStayInside) {
     EXPECT_EQ(Cell(12, kComment), "twelve") << "a closing CR LF empties no row";
 
     // An inner empty line does empty its row; a NUL ends the text.
-    TextOnClipboard gap(std::string("a\r\n\r\nc\0d\r\ne", 11));
+    StringClipboard gap(std::string("a\r\n\r\nc\0d\r\ne", 11));
     model.InsertClipboardComments(gap);
     EXPECT_EQ(Cell(11, kComment), "");
     EXPECT_EQ(Cell(12, kComment), "c");
@@ -165,7 +153,7 @@ TEST_F(UsedElementListTest, PastedLinesFillTheRowsFromTheAnchorAndStayInside) {
     while (wide.size() < 2'000'000) {
         wide += "\xD5\xE2";
     }
-    TextOnClipboard big(wide);
+    StringClipboard big(wide);
     model.InsertClipboardComments(big);
     EXPECT_EQ(Cell(10, kComment).size(), 49u);
     EXPECT_EQ(Cell(11, kComment), "");
@@ -173,7 +161,7 @@ TEST_F(UsedElementListTest, PastedLinesFillTheRowsFromTheAnchorAndStayInside) {
     // Past the last row the pieces are passed over.
     const int32_t last = model.m_list.GetRowCount() - 1;
     ASSERT_TRUE(model.OnPress(last, kComment));
-    TextOnClipboard three("p\r\nq\r\nr");
+    StringClipboard three("p\r\nq\r\nr");
     model.InsertClipboardComments(three);
     EXPECT_EQ(Cell(last, kComment), "p");
     EXPECT_EQ(model.m_list.GetRowCount(), last + 1);

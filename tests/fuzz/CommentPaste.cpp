@@ -8,23 +8,7 @@
 #include "program/CommentStore.h"
 #include "program/TextClipboard.h"
 #include "tests/fuzz/FuzzSupport.h"
-
-namespace {
-
-class BytesOnClipboard : public ITextClipboard {
-public:
-    explicit BytesOnClipboard(std::string text) : m_text(std::move(text)) {}
-    bool PlaceText(const std::string& text) override {
-        m_text = text;
-        return true;
-    }
-    std::string ReadText() override { return m_text; }
-
-private:
-    std::string m_text;
-};
-
-} // namespace
+#include "tests/support/StringClipboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -40,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t rows = model.m_list.GetRowCount();
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     FUZZ_CHECK(model.OnPress(data[0] % rows, CUsedElementListModel::kColumnComment));
-    BytesOnClipboard clipboard(text);
+    StringClipboard clipboard(text);
     model.InsertClipboardComments(clipboard);
     FUZZ_CHECK(model.m_list.GetRowCount() == rows);
     for (int32_t row = 0; row < rows; ++row) {

@@ -6,31 +6,14 @@
 #include "program/BooleanProgram.h"
 #include "program/TextClipboard.h"
 #include "tests/fuzz/FuzzSupport.h"
-
-namespace {
-
-class TextOnce : public ITextClipboard {
-public:
-    explicit TextOnce(std::string text) : m_text(std::move(text)) {}
-    bool PlaceText(const std::string& text) override
-    {
-        m_text = text;
-        return true;
-    }
-    std::string ReadText() override { return m_text; }
-
-private:
-    std::string m_text;
-};
-
-} // namespace
+#include "tests/support/StringClipboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     CBooleanProgram unit;
     unit.m_lines = {IlLine{1, kIlInstruction, "END", 0}};
-    TextOnce clipboard(text);
+    StringClipboard clipboard(text);
     const int32_t taken = unit.PasteFromClipboard(clipboard);
     FUZZ_CHECK(taken == (text.empty() ? 0 : 1));
     for (const IlLine& line : unit.m_copyBuffer) {

@@ -23,23 +23,9 @@
 #include "program/ResourceTexts.h"
 #include "program/TextClipboard.h"
 #include "tests/app/ScriptedPrompts.h"
+#include "tests/support/StringClipboard.h"
 
 namespace iltest {
-
-class StringClipboard : public ITextClipboard {
-public:
-    bool PlaceText(const std::string& text) override
-    {
-        if (!open)
-            return false;
-        content = text;
-        return true;
-    }
-    std::string ReadText() override { return open ? content : std::string(); }
-
-    bool open = true;
-    std::string content;
-};
 
 // The view with its dialogs answered: each instruction dialog takes the
 // next text of the script (nothing: Cancel) and records what it showed.

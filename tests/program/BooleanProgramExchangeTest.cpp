@@ -9,6 +9,7 @@
 #include "program/ProjectFileVersion.h"
 #include "program/TextClipboard.h"
 #include "tests/support/IlLinePrinter.h"
+#include "tests/support/StringClipboard.h"
 
 namespace {
 
@@ -26,21 +27,6 @@ IlLine Comment(int32_t kind, const std::string& text)
 {
     return IlLine{kIlCommentSteps, kind, text, 0};
 }
-
-class StringClipboard : public ITextClipboard {
-public:
-    bool PlaceText(const std::string& text) override
-    {
-        if (!open)
-            return false;
-        content = text;
-        return true;
-    }
-    std::string ReadText() override { return open ? content : std::string(); }
-
-    bool open = true;
-    std::string content;
-};
 
 class ExchangeTest : public ::testing::Test {
 protected:
