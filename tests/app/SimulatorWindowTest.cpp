@@ -158,14 +158,18 @@ TEST_F(SimulatorWindowTest, RunAndStopShowInThePane)
     NewProject(0);
     Program({"LD M8000", "OUT Y000", "END"});
     frame->RunCommand(kCmdSimulate);
+    ASSERT_TRUE(WaitFor([this] { return Shown("Y0") == 1; }, 10000));
     frame->RunCommand(kCmdPlcStop);
     EXPECT_EQ(frame->GetStatusText(3), QStringLiteral("停止"));
-    ASSERT_TRUE(WaitFor([this] { return Shown("Y0") == 0 && Shown("M8000") == 0; }, 10000));
+    // In STOP the scans go on without the program: M8000 falls, the outputs
+    // keep what the last RUN scan left.
+    ASSERT_TRUE(WaitFor([this] { return Shown("M8000") == 0 && Shown("M8001") == 1; }, 10000));
+    EXPECT_EQ(Shown("Y0"), 1);
     QTest::qWait(300);
     EXPECT_EQ(frame->GetStatusText(3), QStringLiteral("停止"));
     frame->RunCommand(kCmdPlcRun);
     EXPECT_EQ(frame->GetStatusText(3), QStringLiteral("运行"));
-    EXPECT_TRUE(WaitFor([this] { return Shown("Y0") == 1; }, 10000));
+    EXPECT_TRUE(WaitFor([this] { return Shown("M8000") == 1 && Shown("Y0") == 1; }, 10000));
 }
 
 TEST_F(SimulatorWindowTest, TheMenuAndTheToolbarCarryTheCommands)
