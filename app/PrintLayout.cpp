@@ -152,10 +152,16 @@ std::string CutSlotText(const std::string& text) {
 }
 
 std::string ResolveSlotText(const std::string& slot, int32_t page) {
-    if (!slot.empty() && slot == LoadDocumentString(kStrPageNumberMark)) {
-        return FillNumbers(LoadDocumentString(kStrPageLabel), {page});
+    const std::string marker = LoadDocumentString(kStrPageNumberMark);
+    if (!slot.empty() && (slot == marker || slot == CutSlotText(ConvertToBig5(marker)))) {
+        return FillNumbers(PrintLabel(kStrPageLabel), {page});
     }
     return slot;
+}
+
+std::string PrintLabel(int32_t textId) {
+    const std::string label = LoadDocumentString(textId);
+    return platform::ProjectCodePage() == platform::CodePage::Big5 ? ConvertToBig5(label) : label;
 }
 
 std::array<std::string, 3> PageHeaderTexts(const PrintSettings& settings, int32_t page) {

@@ -80,9 +80,13 @@ std::pair<int32_t, int32_t> ParameterPageRows(int32_t page, int32_t linesPerPage
 // A slot text as the settings may hold it: at most 99 bytes, cut on a
 // character boundary.
 std::string CutSlotText(const std::string& text);
-// The text a slot prints on a page: the page-number marker becomes the page
-// label with the number; anything else prints as it stands.
+// The text a slot prints on a page: the page-number marker (also as the
+// conversion to Big5 left it) becomes the page label with the number;
+// anything else prints as it stands.
 std::string ResolveSlotText(const std::string& slot, int32_t page);
+// A label of the program as the pages print it: in the project's code page,
+// like the project's texts beside it.
+std::string PrintLabel(int32_t textId);
 // The three header and the three footer texts of a page, resolved.
 std::array<std::string, 3> PageHeaderTexts(const PrintSettings& settings, int32_t page);
 std::array<std::string, 3> PageFooterTexts(const PrintSettings& settings, int32_t page);

@@ -99,6 +99,7 @@ void CMainFrameCore::PrintCommentPage(CDrawContext& dc, const CPrintInfo& info, 
                                       int32_t /*height*/, int32_t width) {
     CDrawStateGuard guard(dc);
     const int32_t h = SetUpListPage(dc);
+    dc.SetTextCodePage(platform::ProjectCodePage());
     const PageMargins margins = EffectiveMargins(m_printSettings, PaperOfDevice(dc.GetDevice()));
     const int32_t x0 = kCommentLeftEdge;
     const int32_t x1 = margins.nLeft + width;
@@ -107,7 +108,7 @@ void CMainFrameCore::PrintCommentPage(CDrawContext& dc, const CPrintInfo& info, 
     const int32_t pad = h / 10;
     const int32_t w = x1 - x0;
 
-    const std::string title = LoadDocumentString(kStrCommentTitle);
+    const std::string title = PrintLabel(kStrCommentTitle);
     dc.Rectangle({x0 - pad, y0 + pad, x0 + 2 * pad + dc.GetTextExtent(title).cx, y0 - 5 * pad - h});
     dc.TextOut(x0 + 1, y0, title);
 

@@ -211,6 +211,7 @@ void CBooleanPrintPages::PrintPage(CDrawContext& dc, CPrintInfo& info)
     dc.SelectFont(PrintFont());
     dc.SetBkMode(BackgroundMode::Transparent);
     dc.SetTextColor(kDrawBlack);
+    dc.SetTextCodePage(platform::ProjectCodePage());
     const PageMargins margins = EffectiveMargins(settings, PaperOfDevice(dc.GetDevice()));
     const int32_t left = margins.nLeft;
     const int32_t slots[] = {left, left + m_nPrintWidth / 2, left + m_nPrintWidth * 4 / 5};

@@ -6,6 +6,7 @@
 #include "document/QY700Doc.h"
 #include "ladder/LadderGeometry.h"
 #include "ladder/LadderViewCore.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +15,6 @@ namespace {
 
 constexpr double kMmPerInch = 0.03937007874;
 constexpr int32_t kMsgUncompiled = 61676;
-constexpr int32_t kStrPageNumberFormat = 62712;
 
 bool IsEmptyOrArrow(const CLadderRung& rung)
 {
@@ -353,16 +353,6 @@ std::pair<int32_t, int32_t> LadderPageRows(const CLadderProgram& rows, int32_t f
     return found;
 }
 
-std::string LadderPageText(const std::string& slot, int32_t page)
-{
-    if (slot != LoadDocumentString(kStrPageNumberMark)) {
-        return slot;
-    }
-    std::string text = LoadDocumentString(kStrPageNumberFormat);
-    const std::size_t at = text.find("%d");
-    return at == std::string::npos ? text : text.replace(at, 2, std::to_string(page));
-}
-
 // --- The page source ---------------------------------------------------------------------
 
 CLadderPrintPages::CLadderPrintPages(CLadderViewCore& view) : m_view(view) {}
@@ -394,6 +384,8 @@ void CLadderPrintPages::SetUpPage(CDrawContext& dc)
     const int32_t heightPixels = toPixels(printable, device.dpiY);
     const int32_t widthPixels = toPixels(device.widthMm, device.dpiX);
     const bool sfc = m_rows.Unit().m_bSfcLadder != 0;
+    // The page holds the project's texts only, like the view.
+    dc.SetTextCodePage(platform::ProjectCodePage());
     dc.SetMapMode(MapMode::Anisotropic);
     dc.SetWindowExt(sfc ? kSfcLadderPageWidth : kLadderPageWidth, kLadderPageHeight);
     dc.SetViewportExt(std::max(widthPixels, 1), std::max(heightPixels, 1));
@@ -493,8 +485,8 @@ void CLadderPrintPages::PrintSlotTexts(CDrawContext& dc, int32_t page, int32_t f
     const int32_t top = firstTop - m_nBand;
     const int32_t bottom = static_cast<int32_t>(kPrintRowHeight * m_metrics.nRowsPerPage + 36.5 + firstTop);
     for (std::size_t k = 0; k < 3; ++k) {
-        dc.TextOut(xs[k], top, LadderPageText(settings.headerTexts[k], page));
-        dc.TextOut(xs[k], bottom, LadderPageText(settings.footerTexts[k], page));
+        dc.TextOut(xs[k], top, ResolveSlotText(settings.headerTexts[k], page));
+        dc.TextOut(xs[k], bottom, ResolveSlotText(settings.footerTexts[k], page));
     }
 }
 

@@ -93,9 +93,6 @@ int32_t CountLadderPages(const CLadderProgram& rows, int32_t first, int32_t last
 // The rows of page `page` (from 1): first and last index.
 std::pair<int32_t, int32_t> LadderPageRows(const CLadderProgram& rows, int32_t first, int32_t last,
                                            const LadderPageMetrics& metrics, int32_t page);
-// The header or footer slot as printed on a page: the page-number mark
-// becomes the page's number.
-std::string LadderPageText(const std::string& slot, int32_t page);
 
 class CLadderPrintPages final : public IPrintPageSource {
 public:

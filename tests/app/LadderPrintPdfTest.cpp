@@ -138,6 +138,24 @@ TEST_F(LadderPrintPdfTest, TheLadderPrintsItsCutRungsInTheComputedPages)
     EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
+TEST_F(LadderPrintPdfTest, AProjectConvertedToBig5PrintsItsTextsAndPageNumbersInBig5)
+{
+    Load({platform::Utf8ToGbk("* 电机启动"), "LD X000", "OUT Y000", "END"});
+    frame->m_printSettings.bBlockComments = 1;
+    frame->m_printSettings.footerTexts = {"", LoadDocumentString(kStrPageNumberMark), ""};
+    frame->m_printSettings.headerTexts = {platform::Utf8ToGbk("总装线"), "", ""};
+    script.answers.push_back(PromptAnswer::No);  // save before the conversion?
+    ASSERT_TRUE(frame->OnConvertTextsToBig5());
+    platform::SetProjectCodePage(platform::CodePage::Big5);
+
+    script.answers.push_back(PromptAnswer::Yes);  // print the ladder program?
+    ladder->PrintProgram();
+    platform::SetProjectCodePage(platform::CodePage::Gbk);
+    const std::string text = RunShell("pdftotext -layout '" + pdf + "' -");
+    for (const char* expected : {"電機啟動", "總裝線", "頁碼 1", "X000"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
 TEST_F(LadderPrintPdfTest, APreviewLeavesZoomFlagsAndRowsAsTheyWere)
 {
     Load(ManyRungs());

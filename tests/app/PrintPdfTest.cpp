@@ -128,6 +128,28 @@ TEST_F(PrintPdfTest, TheCommentListPrintsEveryCommentInTheComputedPageCount) {
     Render("vantor-comment-page");
 }
 
+TEST_F(PrintPdfTest, AProjectConvertedToBig5PrintsItsCommentsAndListingInBig5) {
+    NewProject(0);
+    frame->m_pDoc->GetCommentStore()->SetComment("X0", platform::Utf8ToGbk("阀门"));
+    CPlcProgram* unit = frame->m_pDoc->GetUnit(0);
+    unit->m_lines.clear();
+    unit->AppendLine(kIlLineComment, kIlCommentSteps, platform::Utf8ToGbk("; 电机启动"));
+    unit->AppendLine(kIlInstruction, 1, "LD X000");
+    unit->AppendLine(kIlInstruction, 1, "END");
+    frame->m_printSettings.headerTexts = {frame->m_printSettings.headerTexts[0], platform::Utf8ToGbk("总装线"), ""};
+    script.answers.push_back(PromptAnswer::No);  // save before the conversion?
+    ASSERT_TRUE(frame->OnConvertTextsToBig5());
+    platform::SetProjectCodePage(platform::CodePage::Big5);
+    frame->m_printSettings.bBlockComments = 1;
+    PrintOnlyTheList(false);
+    platform::SetProjectCodePage(platform::CodePage::Gbk);
+    const std::string text = RunCommand("pdftotext -layout '" + pdf + "' -");
+    for (const char* expected : {"閥門", "元件注釋列表", "電機啟動", "總裝線", "頁碼 1", "LD"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+    Render("vantor-big5-listing");
+}
+
 TEST_F(PrintPdfTest, TheParameterListPrintsItsTablesAndRegisters) {
     NewProject(0);
     frame->m_pDoc->m_abAdModes[0] = 1;

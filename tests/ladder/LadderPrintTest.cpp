@@ -6,6 +6,7 @@
 #include "LadderViewKit.h"
 #include "tests/support/RecordingDrawContext.h"
 
+#include "app/PrintLayout.h"
 #include "app/PrintPageSource.h"
 #include "document/DocumentTexts.h"
 #include "ladder/LadderPrint.h"
@@ -212,9 +213,9 @@ TEST_F(LadderPrintTest, PagesCarryStepNumbersSlotTextsAndLeaveTheUnitAlone)
     EXPECT_EQ(g_fLadderZoom, 0.8f);
     EXPECT_EQ(unit->m_bShowLineComments, 1);
     EXPECT_FALSE(view.m_bPrinting);
-    EXPECT_NE(dc.FindText(LadderPageText(mark, 2)), nullptr);
-    EXPECT_NE(dc.FindText(LadderPageText(mark, 1)), nullptr);
-    EXPECT_EQ(LadderPageText(mark, 2), platform::Utf8ToGbk("页码 2"));
+    EXPECT_NE(dc.FindText(ResolveSlotText(mark, 2)), nullptr);
+    EXPECT_NE(dc.FindText(ResolveSlotText(mark, 1)), nullptr);
+    EXPECT_EQ(ResolveSlotText(mark, 2), platform::Utf8ToGbk("页码 2"));
     EXPECT_NE(dc.FindText("VANTOR"), nullptr);
     // The first rung's step number on page 1, the 12th network's on page 2.
     const DrawOp* first = dc.FindText("0000");
