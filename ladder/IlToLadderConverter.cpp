@@ -140,15 +140,15 @@ bool CIlToLadderConverter::ClassifyStatement(const std::string& text, int32_t& k
         mnemonic = text;
         return true;
     }
-    const std::string statement = WithoutOutputComment(text);
-    mnemonic = statement.substr(0, statement.find(' '));
+    const std::string_view statement = WithoutOutputComment(text);
+    mnemonic.assign(statement.substr(0, statement.find(' ')));
     // TRAN of SFC transitions and the MATH family have no row of the
     // instruction table: TRAN (with a joined comment) is still the
     // contact-less TRAN, a MATH statement is drawn as a box.
     kind = GetLadderSymbol(mnemonic);
     if (mnemonic == "TRAN")
         kind = kCellStandalone;
-    else if (kind < 0 && IsMathStatement(statement))
+    else if (kind < 0 && IsMathStatement(std::string(statement)))
         kind = kCellBoxHead;
     switch (kind) {
     case kCellCoil:

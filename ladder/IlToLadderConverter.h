@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ladder/LadderRung.h"
@@ -172,7 +173,7 @@ private:
     void BuildNetworkElements();
     int32_t BuildStatementElements(int32_t line, int32_t network);
     int32_t NewElement();
-    void MakeLeaf(int32_t element, const std::string& token);
+    void MakeLeaf(int32_t element, std::string token);
     int32_t AddOperatorNode(int32_t left, char connector, int32_t right);
     int32_t AddHead(char connector, int32_t condition, int32_t attached);
     int32_t ConditionOfLastRoot() const;
@@ -211,7 +212,8 @@ private:
                            int32_t row);
     int32_t WriteInstructionBox(IlNetwork& network, int32_t element, const std::string& token, int32_t column,
                                 int32_t row);
-    void WriteOutputCell(IlNetwork& network, int32_t element, const std::string& word, int32_t column, int32_t row);
+    void WriteOutputCell(IlNetwork& network, int32_t element, std::string_view statement, int32_t column,
+                         int32_t row);
     void AddLabelAndCommentRows(IlNetwork& network);
 
     // --- output -------------------------------------------------------------
