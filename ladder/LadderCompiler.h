@@ -78,8 +78,6 @@ private:
     int32_t HasOtherPath(int32_t a, int32_t b);
     int32_t FindSegment(int32_t column, int32_t workRow, int32_t& level, int32_t& position) const;
     void RenumberSegments();
-    std::unique_ptr<RungSegment> NewSegment();
-    std::unique_ptr<SegmentLevel> NewLevel();
     void FreeLevels();
 
     // --- emission -----------------------------------------------------------

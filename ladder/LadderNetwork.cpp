@@ -44,6 +44,18 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// Segments and levels of one network are kept for the next one, with the
+// room their lists took.
+template <typename Part>
+std::unique_ptr<Part> TakeSpare(std::vector<std::unique_ptr<Part>>& spares)
+{
+    if (spares.empty())
+        return std::make_unique<Part>();
+    auto part = std::move(spares.back());
+    spares.pop_back();
+    return part;
+}
+
 }  // namespace
 
 // --- range checks ----------------------------------------------------------------
@@ -163,14 +175,14 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
 {
     FreeLevels();
     const auto addSegment = [this](SegmentLevel& level, int32_t start, int32_t row, int32_t entry) -> RungSegment& {
-        auto segment = NewSegment();
+        auto segment = TakeSpare(m_spareSegments);
         segment->startColumn = start;
         segment->workRow = row;
         segment->entry = entry;
         level.segments.push_back(std::move(segment));
         return *level.segments.back();
     };
-    auto rail = NewLevel();
+    auto rail = TakeSpare(m_spareLevels);
     for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
         if (HasElement(k, 1))
             addSegment(*rail, 0, k, 1).done = 1;
@@ -196,7 +208,7 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
             const int32_t bottom = k;
             if (bottom >= unitLastRow)
                 return FailWithoutCode(RowOf(top), boundary - 1);
-            auto level = NewLevel();
+            auto level = TakeSpare(m_spareLevels);
             for (int32_t r = top; r <= bottom; ++r) {
                 const bool left = HasElement(r, boundary - 1);
                 const bool right = HasElement(r, boundary);
@@ -209,7 +221,7 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
             k = bottom + 1;
         }
     }
-    auto rightEnd = NewLevel();
+    auto rightEnd = TakeSpare(m_spareLevels);
     for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
         if (!HasElement(k, m_nWidth - 1))
             continue;
@@ -643,26 +655,6 @@ int32_t CLadderCompiler::HasOtherPath(int32_t a, int32_t b)
     matrix[ua][ub] = keptAB;
     matrix[ub][ua] = keptBA;
     return 0;
-}
-
-// Segments and levels of one network are kept for the next one, with the
-// room their lists took.
-std::unique_ptr<RungSegment> CLadderCompiler::NewSegment()
-{
-    if (m_spareSegments.empty())
-        return std::make_unique<RungSegment>();
-    auto segment = std::move(m_spareSegments.back());
-    m_spareSegments.pop_back();
-    return segment;
-}
-
-std::unique_ptr<SegmentLevel> CLadderCompiler::NewLevel()
-{
-    if (m_spareLevels.empty())
-        return std::make_unique<SegmentLevel>();
-    auto level = std::move(m_spareLevels.back());
-    m_spareLevels.pop_back();
-    return level;
 }
 
 void CLadderCompiler::FreeLevels()
