@@ -620,6 +620,9 @@ int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
 int32_t CLadderCompiler::EmitInstructionList(CompiledNetwork& record)
 {
     const auto& postfix = m_postfix;
+    // A token writes at most one statement, and a comment or stack line
+    // with it: room for most networks at once.
+    record.texts.reserve(record.texts.size() + postfix.size());
     size_t i = 0;
     while (i < postfix.size()) {
         const std::string& token = postfix[i];
