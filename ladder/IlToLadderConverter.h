@@ -226,6 +226,8 @@ private:
         int32_t kind = -1;
         std::string mnemonic;
         bool output = false;
+        bool nop = false;
+        bool statement = false;  // neither a label nor NOP
     };
     void ClassifyLines();
 
@@ -235,3 +237,35 @@ private:
     std::vector<int32_t> m_previousInstruction;
     int32_t m_nPendingStart = 0;
 };
+
+// --- lines, asked of every line by every pass --------------------------------
+
+inline int32_t CIlToLadderConverter::LineCount() const
+{
+    return m_pLines == nullptr ? 0 : static_cast<int32_t>(m_pLines->size());
+}
+
+inline const IlLine& CIlToLadderConverter::LineAt(int32_t line) const
+{
+    return (*m_pLines)[static_cast<std::size_t>(line)];
+}
+
+inline bool CIlToLadderConverter::IsNop(int32_t line) const
+{
+    return m_classes[static_cast<std::size_t>(line)].nop;
+}
+
+inline bool CIlToLadderConverter::IsLineComment(int32_t line) const
+{
+    return LineAt(line).kind == kIlLineComment;
+}
+
+inline bool CIlToLadderConverter::IsStatementLine(int32_t line) const
+{
+    return m_classes[static_cast<std::size_t>(line)].statement;
+}
+
+inline bool CIlToLadderConverter::IsOutputLine(int32_t line) const
+{
+    return m_classes[static_cast<std::size_t>(line)].output;
+}
