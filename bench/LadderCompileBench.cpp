@@ -234,14 +234,17 @@ void BM_LadderCompileAll(benchmark::State& state)
 BENCHMARK(BM_LadderCompileAll)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 // What compile-all does with a ladder program: compile it, then rebuild its
-// rungs from the instruction list.
+// rungs from the instruction list. The rebuild frees the rows it replaces;
+// the unit of the iteration before is freed outside the timing.
 void BM_LadderCompileAllAndRebuild(benchmark::State& state)
 {
     const int cycles = CyclesForProgram(state.range(0));
     CIlToLadderConverter converter;
+    std::unique_ptr<CLadderProgram> unit;
     for (auto _ : state) {
         state.PauseTiming();
-        auto unit = LargeUnit(cycles);
+        unit.reset();
+        unit = LargeUnit(cycles);
         state.ResumeTiming();
         if (!unit->GenerateInstructionList()) {
             state.SkipWithError("the unit does not compile");

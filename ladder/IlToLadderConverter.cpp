@@ -140,15 +140,15 @@ bool CIlToLadderConverter::ClassifyStatement(const std::string& text, int32_t& k
         mnemonic = text;
         return true;
     }
-    const std::string statement = WithoutOutputComment(text);
-    mnemonic = statement.substr(0, statement.find(' '));
+    const std::string_view statement = WithoutOutputComment(text);
+    mnemonic.assign(statement.substr(0, statement.find(' ')));
     // TRAN of SFC transitions and the MATH family have no row of the
     // instruction table: TRAN (with a joined comment) is still the
     // contact-less TRAN, a MATH statement is drawn as a box.
     kind = GetLadderSymbol(mnemonic);
     if (mnemonic == "TRAN")
         kind = kCellStandalone;
-    else if (kind < 0 && IsMathStatement(statement))
+    else if (kind < 0 && IsMathStatement(std::string(statement)))
         kind = kCellBoxHead;
     switch (kind) {
     case kCellCoil:
@@ -192,43 +192,17 @@ bool CIlToLadderConverter::HasNoLetters(const std::string& text)
 
 // --- Lines ------------------------------------------------------------------
 
-int32_t CIlToLadderConverter::LineCount() const
-{
-    return m_pLines == nullptr ? 0 : static_cast<int32_t>(m_pLines->size());
-}
-
-const IlLine& CIlToLadderConverter::LineAt(int32_t line) const
-{
-    return (*m_pLines)[static_cast<std::size_t>(line)];
-}
-
-bool CIlToLadderConverter::IsNop(int32_t line) const
-{
-    return LineAt(line).IsInstruction() && m_texts[static_cast<std::size_t>(line)] == "NOP";
-}
-
-bool CIlToLadderConverter::IsLineComment(int32_t line) const
-{
-    return LineAt(line).kind == kIlLineComment;
-}
-
-bool CIlToLadderConverter::IsStatementLine(int32_t line) const
-{
-    return LineAt(line).IsInstruction() && !IsNop(line) && !IsLabelText(m_texts[static_cast<std::size_t>(line)]);
-}
-
-bool CIlToLadderConverter::IsOutputLine(int32_t line) const
-{
-    return m_classes[static_cast<std::size_t>(line)].output;
-}
-
 void CIlToLadderConverter::ClassifyLines()
 {
     m_classes.assign(m_texts.size(), LineClass{});
     for (int32_t i = 0; i < LineCount(); ++i) {
         LineClass& line = m_classes[static_cast<std::size_t>(i)];
-        if (LineAt(i).IsInstruction())
-            line.output = ClassifyStatement(m_texts[static_cast<std::size_t>(i)], line.kind, line.mnemonic);
+        if (!LineAt(i).IsInstruction())
+            continue;
+        const std::string& text = m_texts[static_cast<std::size_t>(i)];
+        line.output = ClassifyStatement(text, line.kind, line.mnemonic);
+        line.nop = text == "NOP";
+        line.statement = !line.nop && !IsLabelText(text);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ladder/LadderRung.h"
@@ -172,7 +173,7 @@ private:
     void BuildNetworkElements();
     int32_t BuildStatementElements(int32_t line, int32_t network);
     int32_t NewElement();
-    void MakeLeaf(int32_t element, const std::string& token);
+    void MakeLeaf(int32_t element, std::string token);
     int32_t AddOperatorNode(int32_t left, char connector, int32_t right);
     int32_t AddHead(char connector, int32_t condition, int32_t attached);
     int32_t ConditionOfLastRoot() const;
@@ -211,7 +212,8 @@ private:
                            int32_t row);
     int32_t WriteInstructionBox(IlNetwork& network, int32_t element, const std::string& token, int32_t column,
                                 int32_t row);
-    void WriteOutputCell(IlNetwork& network, int32_t element, const std::string& word, int32_t column, int32_t row);
+    void WriteOutputCell(IlNetwork& network, int32_t element, std::string_view statement, int32_t column,
+                         int32_t row);
     void AddLabelAndCommentRows(IlNetwork& network);
 
     // --- output -------------------------------------------------------------
@@ -224,6 +226,8 @@ private:
         int32_t kind = -1;
         std::string mnemonic;
         bool output = false;
+        bool nop = false;
+        bool statement = false;  // neither a label nor NOP
     };
     void ClassifyLines();
 
@@ -233,3 +237,35 @@ private:
     std::vector<int32_t> m_previousInstruction;
     int32_t m_nPendingStart = 0;
 };
+
+// --- lines, asked of every line by every pass --------------------------------
+
+inline int32_t CIlToLadderConverter::LineCount() const
+{
+    return m_pLines == nullptr ? 0 : static_cast<int32_t>(m_pLines->size());
+}
+
+inline const IlLine& CIlToLadderConverter::LineAt(int32_t line) const
+{
+    return (*m_pLines)[static_cast<std::size_t>(line)];
+}
+
+inline bool CIlToLadderConverter::IsNop(int32_t line) const
+{
+    return m_classes[static_cast<std::size_t>(line)].nop;
+}
+
+inline bool CIlToLadderConverter::IsLineComment(int32_t line) const
+{
+    return LineAt(line).kind == kIlLineComment;
+}
+
+inline bool CIlToLadderConverter::IsStatementLine(int32_t line) const
+{
+    return m_classes[static_cast<std::size_t>(line)].statement;
+}
+
+inline bool CIlToLadderConverter::IsOutputLine(int32_t line) const
+{
+    return m_classes[static_cast<std::size_t>(line)].output;
+}

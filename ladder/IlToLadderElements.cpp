@@ -54,30 +54,39 @@ Family FamilyOf(const std::string& mnemonic, int32_t kind, bool output)
     return output ? Family::kOutput : Family::kOther;
 }
 
+std::string Joined(std::string_view mark, std::string_view text)
+{
+    std::string token;
+    token.reserve(mark.size() + text.size());
+    token += mark;
+    token += text;
+    return token;
+}
+
 // Input tokens begin with a backquote, output tokens with "?".
 std::string LeafToken(const std::string& text, const std::string& mnemonic, int32_t kind)
 {
     if (kind == kCellCompareHead) {
         const bool wide = mnemonic[0] == 'D';
         const std::size_t prefix = (StartsWith(mnemonic, "AND") || StartsWith(mnemonic, "DAND") ? 3 : 2) + (wide ? 1 : 0);
-        return (wide ? "`-D" : "`-") + text.substr(prefix);
+        return Joined(wide ? "`-D" : "`-", std::string_view(text).substr(prefix));
     }
-    const std::string operand = OperandOf(text);
+    const std::string_view operand = OperandOf(text);
     if (IsOneOf(mnemonic, {"LD", "AND", "OR"}))
-        return "`" + operand;
+        return Joined("`", operand);
     if (IsOneOf(mnemonic, {"LDI", "ANI", "ORI"}))
-        return "`I" + operand;
+        return Joined("`I", operand);
     if (IsOneOf(mnemonic, {"LDP", "ANDP", "ORP"}))
-        return "`P" + operand;
+        return Joined("`P", operand);
     if (IsOneOf(mnemonic, {"LDF", "ANDF", "ORF"}))
-        return "`F" + operand;
+        return Joined("`F", operand);
     if (mnemonic == "INV")
         return "`~INV";
     if (mnemonic == "OUT")
-        return "?@" + operand;
+        return Joined("?@", operand);
     if (mnemonic == "OUTI")
-        return "?@I" + operand;
-    return "?" + text;
+        return Joined("?@I", operand);
+    return Joined("?", text);
 }
 
 }  // namespace
@@ -88,11 +97,11 @@ int32_t CIlToLadderConverter::NewElement()
     return static_cast<int32_t>(m_elements.size()) - 1;
 }
 
-void CIlToLadderConverter::MakeLeaf(int32_t element, const std::string& token)
+void CIlToLadderConverter::MakeLeaf(int32_t element, std::string token)
 {
     IlElement& leaf = m_elements[static_cast<std::size_t>(element)];
     leaf.itemTypes[0] = kItemToken;
-    leaf.token = token;
+    leaf.token = std::move(token);
 }
 
 int32_t CIlToLadderConverter::AddOperatorNode(int32_t left, char connector, int32_t right)

@@ -93,6 +93,9 @@ int32_t CIlToLadderConverter::LayOutNetworks()
         if (!LayOutNetwork(network))
             return 0;
         AddLabelAndCommentRows(network);
+        // Made the target's own while its cells are at hand.
+        for (auto& row : network.rows)
+            row = AdoptRow(std::move(row));
         network.elements = {};
     }
     return 1;
@@ -356,7 +359,10 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
             default: break;
             }
             cell->Reset(kind);
-            cell->m_strText = kind == kCellInvert ? "INV" : token.substr(operand);
+            if (kind == kCellInvert)
+                cell->m_strText = "INV";
+            else
+                cell->m_strText.assign(token, std::min(operand, token.size()));
         }
         const int32_t width = std::max(element.width, cells);
         FillHorizontal(network, index, column + cells, column + width - 1, row);
@@ -365,20 +371,20 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
     }
     if (StartsWith(token, "?@")) {
         const bool closed = StartsWith(token, "?@I");
-        const std::string operand = token.substr(closed ? 3 : 2);
+        const std::string_view operand = std::string_view(token).substr(closed ? 3 : 2);
         const std::size_t comment = operand.find('<');
         FillHorizontal(network, index, column, output - 1, row);
         if (CLadderCell* cell = CellAt(network, row, output)) {
             cell->Reset(closed ? kCellClosedCoil : kCellCoil);
             cell->m_strText = operand.substr(0, comment);
         }
-        if (comment != std::string::npos)
+        if (comment != std::string_view::npos)
             network.rows[static_cast<std::size_t>(row)]->m_strOutputComment = operand.substr(comment);
         element.position = element.exit = element.bottom = element.join = {output, row};
         return 1;
     }
-    const std::string statement = token.substr(std::min<std::size_t>(1, token.size()));
-    if (WithoutOutputComment(statement).find(' ') != std::string::npos)
+    const std::string_view statement = std::string_view(token).substr(std::min<std::size_t>(1, token.size()));
+    if (WithoutOutputComment(statement).find(' ') != std::string_view::npos)
         return WriteInstructionBox(network, index, token, column, row);
     FillHorizontal(network, index, column, output - 1, row);
     WriteOutputCell(network, index, statement, output, row);
@@ -386,17 +392,17 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
 }
 
 // A contact-less instruction or END in the output column.
-void CIlToLadderConverter::WriteOutputCell(IlNetwork& network, int32_t index, const std::string& statement,
+void CIlToLadderConverter::WriteOutputCell(IlNetwork& network, int32_t index, std::string_view statement,
                                            int32_t column, int32_t row)
 {
     const std::size_t comment = OutputCommentStart(statement);
-    const std::string word = statement.substr(0, comment);
+    const std::string_view word = statement.substr(0, comment);
     if (CLadderCell* cell = CellAt(network, row, column)) {
         cell->Reset(word == "END" ? kCellEnd : kCellStandalone);
         cell->m_strText = word;
         cell->m_bEnd = 1;
     }
-    if (comment != std::string::npos)
+    if (comment != std::string_view::npos)
         network.rows[static_cast<std::size_t>(row)]->m_strOutputComment = statement.substr(comment);
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
     element.position = element.exit = element.bottom = element.join = {column, row};
@@ -405,24 +411,21 @@ void CIlToLadderConverter::WriteOutputCell(IlNetwork& network, int32_t index, co
 int32_t CIlToLadderConverter::EmitCompareRun(IlNetwork& network, int32_t, const std::string& token, int32_t column,
                                              int32_t row)
 {
-    const std::vector<TokenWord> words = TokenWords(token, 2);
-    int32_t total = 0;
-    for (const TokenWord& word : words)
-        total += word.cells;
+    const int32_t total = TokenCells(token, 2);
     int32_t at = column;
-    for (std::size_t w = 0; w < words.size(); ++w) {
+    ForEachTokenWord(token, 2, [&](std::size_t w, const TokenWord& word) {
         const int32_t kind = w == 0 ? kCellCompareHead : w == 1 ? kCellCompareFirst : kCellCompareSecond;
-        for (int32_t k = 0; k < words[w].cells; ++k, ++at) {
+        for (int32_t k = 0; k < word.cells; ++k, ++at) {
             CLadderCell* cell = CellAt(network, row, at);
             if (cell == nullptr)
                 continue;
             cell->Reset(kind);
             if (k == 0)
-                cell->m_strText = words[w].text;
+                cell->m_strText = word.text;
             if (w == 0 && k == 0)
                 cell->m_nSpan = total;
         }
-    }
+    });
     if (CLadderCell* last = CellAt(network, row, column + total - 1))
         last->m_bEnd = 1;
     return total;
@@ -431,37 +434,35 @@ int32_t CIlToLadderConverter::EmitCompareRun(IlNetwork& network, int32_t, const 
 int32_t CIlToLadderConverter::WriteInstructionBox(IlNetwork& network, int32_t index, const std::string& token,
                                                   int32_t column, int32_t row)
 {
-    const std::string statement = token.substr(1);
+    const std::string_view statement = std::string_view(token).substr(1);
     const std::size_t comment = OutputCommentStart(statement);
-    const std::vector<TokenWord> words =
-        TokenWords(token.substr(0, comment == std::string::npos ? comment : comment + 1), 1);
-    int32_t total = 0;
-    for (const TokenWord& word : words)
-        total += word.cells;
+    const std::string_view box = std::string_view(token).substr(0, comment == std::string_view::npos ? comment : comment + 1);
+    const int32_t total = TokenCells(box, 1);
+    const std::size_t words = TokenWordCount(box, 1);
     const int32_t start = network.width - total;
     FillHorizontal(network, index, column, start - 1, row);
-    const bool math = IsMathStatement(statement);
+    const bool math = IsMathStatement(token.substr(1));
     int32_t at = start;
-    for (std::size_t w = 0; w < words.size(); ++w) {
-        const bool last = w + 1 == words.size();
+    ForEachTokenWord(box, 1, [&](std::size_t w, const TokenWord& word) {
+        const bool last = w + 1 == words;
         const int32_t kind = w == 0 ? kCellBoxHead : last ? kCellBoxLast : kCellBoxOperand;
-        for (int32_t k = 0; k < words[w].cells; ++k, ++at) {
+        for (int32_t k = 0; k < word.cells; ++k, ++at) {
             CLadderCell* cell = CellAt(network, row, at);
             if (cell == nullptr)
                 continue;
             cell->Reset(w == 0 && k > 0 ? kCellBoxOperand : kind);
             if (k != 0)
                 continue;
-            cell->m_strText = words[w].text;
+            cell->m_strText = word.text;
             if (w == 0)
                 cell->m_nSpan = total;
             else if (!last && !math)
-                cell->m_strRecordComment = words[w].text;
+                cell->m_strRecordComment = word.text;
         }
-    }
+    });
     if (CLadderCell* end = CellAt(network, row, start + total - 1))
         end->m_bEnd = 1;
-    if (comment != std::string::npos)
+    if (comment != std::string_view::npos)
         network.rows[static_cast<std::size_t>(row)]->m_strOutputComment = statement.substr(comment);
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
     element.position = element.exit = element.bottom = element.join = {start, row};

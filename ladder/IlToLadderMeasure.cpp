@@ -35,7 +35,7 @@ bool IsElementOf(const IlNetwork& network, int32_t index)
 // Whether some chain of references from a root is longer than `limit`
 // (or loops), found with a stack of its own: the trees are not walked by
 // recursion before their depth is known.
-bool IsDeeperThan(const IlNetwork& network, int32_t limit)
+bool IsWalkDeeperThan(const IlNetwork& network, int32_t limit)
 {
     enum : int32_t { kUnknown = 0, kOpen = -1 };
     std::vector<int32_t> depth(network.elements.size(), kUnknown);
@@ -78,6 +78,28 @@ bool IsDeeperThan(const IlNetwork& network, int32_t limit)
         }
     }
     return false;
+}
+
+// The same answer in one pass in element order: parsing refers each element
+// only to elements made before it, so their depths are known when it is
+// reached. A reference onwards (no tree parsing makes) takes the walk.
+bool IsDeeperThan(const IlNetwork& network, int32_t limit)
+{
+    std::vector<int32_t> depth(network.elements.size(), 0);
+    for (std::size_t i = 0; i < network.elements.size(); ++i) {
+        int32_t deepest = 0;
+        for (const int32_t reference : network.elements[i].references) {
+            if (!IsElementOf(network, reference))
+                continue;
+            if (static_cast<std::size_t>(reference) >= i)
+                return IsWalkDeeperThan(network, limit);
+            deepest = std::max(deepest, depth[static_cast<std::size_t>(reference)]);
+        }
+        depth[i] = deepest + 1;
+    }
+    return std::any_of(network.roots.begin(), network.roots.end(), [&](int32_t root) {
+        return IsElementOf(network, root) && depth[static_cast<std::size_t>(root)] > limit;
+    });
 }
 
 }  // namespace
@@ -315,17 +337,14 @@ bool CIlToLadderConverter::MeasureWidth(IlNetwork& network, int32_t index)
 // token of one word takes one cell.
 int32_t CIlToLadderConverter::ItemWidth(const std::string& token)
 {
-    std::string text = token;
+    std::string_view text = token;
     if (StartsWith(token, "?ASC "))
-        text = token.substr(0, token.find('<', kAscCommentSearchStart + 1));
+        text = text.substr(0, token.find('<', kAscCommentSearchStart + 1));
     else if (!StartsWith(token, "`-"))
-        text = token.substr(0, token.find('<'));
-    if (text.find(' ') == std::string::npos)
+        text = text.substr(0, token.find('<'));
+    if (text.find(' ') == std::string_view::npos)
         return 1;
-    int32_t cells = 0;
-    for (const TokenWord& word : TokenWords(text, 1))
-        cells += word.cells;
-    return cells;
+    return TokenCells(text, 1);
 }
 
 void CIlToLadderConverter::SetWidth(IlNetwork& network, int32_t index, int32_t width)

@@ -42,7 +42,7 @@ int32_t CIlToLadderConverter::WriteRungs()
             target.m_rungs.push_back(NewEmptyRung(&target, network.width + 1));
         } else {
             for (auto& row : m_networks[n].rows)
-                target.m_rungs.push_back(AdoptRow(std::move(row)));
+                target.m_rungs.push_back(std::move(row));
         }
         compiled.last = target.RungCount() - 1;
         compiled.firstStep = network.firstStep;

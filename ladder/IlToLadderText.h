@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace iltoladder {
 
@@ -22,10 +21,10 @@ inline bool IsAsciiLetter(char c)
 }
 
 // The statement text after its first blank; empty when it has none.
-inline std::string OperandOf(const std::string& statement)
+inline std::string_view OperandOf(std::string_view statement)
 {
     const std::size_t blank = statement.find(' ');
-    return blank == std::string::npos ? std::string() : statement.substr(blank + 1);
+    return blank == std::string_view::npos ? std::string_view() : statement.substr(blank + 1);
 }
 
 // The ASC text operand holds eight characters that may include "<", so a
@@ -34,14 +33,14 @@ inline constexpr std::size_t kAscCommentSearchStart = 13;
 
 // Where the output comment joined to a statement begins, npos when it has
 // none. The "<" of a comparison contact (LD<, AND<=) is not one.
-inline std::size_t OutputCommentStart(const std::string& statement)
+inline std::size_t OutputCommentStart(std::string_view statement)
 {
     if (StartsWith(statement, "ASC "))
         return statement.find('<', kAscCommentSearchStart);
     const std::size_t at = statement.find('<');
-    if (at == std::string::npos)
+    if (at == std::string_view::npos)
         return at;
-    const std::string_view before(statement.data(), at);
+    const std::string_view before = statement.substr(0, at);
     for (const std::string_view prefix : {"LD", "DLD", "AND", "OR", "DAND", "DOR"}) {
         if (before == prefix)
             return statement.find('<', at + 1);
@@ -49,15 +48,16 @@ inline std::size_t OutputCommentStart(const std::string& statement)
     return at;
 }
 
-inline std::string WithoutOutputComment(const std::string& statement)
+inline std::string_view WithoutOutputComment(std::string_view statement)
 {
     return statement.substr(0, OutputCommentStart(statement));
 }
 
 // One word of a box or comparison token with the cells it takes: eight
-// characters to a cell, the token's leading mark not counted.
+// characters to a cell, the token's leading mark not counted. The text is
+// a view into the token.
 struct TokenWord {
-    std::string text;
+    std::string_view text;
     int32_t cells = 0;
 };
 
@@ -67,27 +67,44 @@ inline int32_t CellsFor(std::size_t characters)
     return static_cast<int32_t>((characters + kCellCharacters - 1) / kCellCharacters);
 }
 
-// The words of a token (its output comment already cut off): the mnemonic
-// without the first `mark` characters, then the operands. The text operand
-// of ASC is exactly eight characters, blanks included.
-inline std::vector<TokenWord> TokenWords(const std::string& token, std::size_t mark)
+// Calls visit(index, word) for the words of a token (its output comment
+// already cut off): the mnemonic without the first `mark` characters, then
+// the operands. The text operand of ASC is exactly eight characters, blanks
+// included.
+template <typename Visit>
+void ForEachTokenWord(std::string_view token, std::size_t mark, Visit&& visit)
 {
     constexpr std::size_t kAscTextCharacters = 8;
     const bool asc = StartsWith(token, "?ASC ");
-    std::vector<TokenWord> words;
     std::size_t start = 0;
-    while (true) {
-        std::size_t end = asc && words.size() == 1 ? std::min(start + kAscTextCharacters, token.size())
-                                                   : std::min(token.find(' ', start), token.size());
-        const std::string word = token.substr(start, end - start);
-        if (words.empty())
-            words.push_back({word.substr(std::min(mark, word.size())), CellsFor(word.empty() ? 0 : word.size() - 1)});
+    for (std::size_t index = 0;; ++index) {
+        const std::size_t end = asc && index == 1 ? std::min(start + kAscTextCharacters, token.size())
+                                                  : std::min(token.find(' ', start), token.size());
+        const std::string_view word = token.substr(start, end - start);
+        if (index == 0)
+            visit(index, TokenWord{word.substr(std::min(mark, word.size())), CellsFor(word.empty() ? 0 : word.size() - 1)});
         else
-            words.push_back({word, CellsFor(word.size())});
+            visit(index, TokenWord{word, CellsFor(word.size())});
         if (end >= token.size())
-            return words;
+            return;
         start = token[end] == ' ' ? end + 1 : end;
     }
+}
+
+// The cells all words of a token take.
+inline int32_t TokenCells(std::string_view token, std::size_t mark)
+{
+    int32_t cells = 0;
+    ForEachTokenWord(token, mark, [&cells](std::size_t, const TokenWord& word) { cells += word.cells; });
+    return cells;
+}
+
+// How many words ForEachTokenWord visits.
+inline std::size_t TokenWordCount(std::string_view token, std::size_t mark)
+{
+    std::size_t count = 0;
+    ForEachTokenWord(token, mark, [&count](std::size_t, const TokenWord&) { ++count; });
+    return count;
 }
 
 }  // namespace iltoladder

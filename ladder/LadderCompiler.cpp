@@ -181,7 +181,7 @@ int32_t CLadderCompiler::GenerateInstructionList()
         m_commentPairs.clear();
         m_commentedElements.clear();
         m_pairsByWord.clear();
-        m_workRungs.clear();
+        FreeWorkRungs();
         m_unit.SetErrorPosition(m_unit.m_nFaultRow, m_unit.m_nFaultColumn);
         auto& records = m_unit.m_compiledNetworks;
         records.erase(std::remove_if(records.begin(), records.end(),
@@ -196,7 +196,7 @@ int32_t CLadderCompiler::GenerateInstructionList()
     m_commentPairs.clear();
     m_commentedElements.clear();
     m_pairsByWord.clear();
-    m_workRungs.clear();
+    FreeWorkRungs();
     m_unit.m_compileRanges.clear();
     return 1;
 }
@@ -252,6 +252,12 @@ void CLadderCompiler::BuildWorkRungs()
     if (width > 0)
         m_unit.m_nRungWidth = width;
     m_nWidth = width;
+    // Every work row is copied at most once, W cells wide: the pools never
+    // grow past this, so the rows' views of them stay valid.
+    m_workCells.clear();
+    m_workLinks.clear();
+    m_workCells.reserve(m_workRungs.size() * static_cast<size_t>(width));
+    m_workLinks.reserve(m_workRungs.size() * static_cast<size_t>(width));
     // Cell rows above each unit row, for the networks' work rows.
     int32_t above = 0;
     for (size_t index = 0; index < m_workIndexOfRow.size(); ++index) {
@@ -262,12 +268,11 @@ void CLadderCompiler::BuildWorkRungs()
     }
 }
 
-const WorkRung& CLadderCompiler::Work(int32_t k) const
+void CLadderCompiler::FreeWorkRungs()
 {
-    WorkRung& work = m_workRungs[static_cast<size_t>(k)];
-    if (!work.copied)
-        CopyWorkRung(work);
-    return work;
+    m_workRungs.clear();
+    m_workCells = {};
+    m_workLinks = {};
 }
 
 WorkRung& CLadderCompiler::MutableWork(int32_t k)
@@ -280,34 +285,39 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
 {
     const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(work.row)];
     work.copied = true;
-    work.cells.reserve(static_cast<size_t>(std::max(m_nWidth, 0)));
-    for (const auto& cell : rung.m_cells)
-        work.cells.push_back(WorkCell{cell->m_nKind, cell->m_bEnd, cell->m_nSpan, cell->m_strText,
-                                      cell->m_strRecordComment});
-    work.links = rung.m_linkFlags;
-    work.links.resize(work.cells.size(), 0);
+    const size_t width = static_cast<size_t>(std::max(m_nWidth, 0));
+    const auto& cells = rung.m_cells;
+    const size_t count = std::min(cells.size(), width);
 
     // Narrow rows take the common width before their output element, so
     // coils and box ends stay in the output column. A row that ends empty
     // is padded with empty cells: lines there would make elements of nothing.
-    const int32_t missing = m_nWidth - static_cast<int32_t>(work.cells.size());
-    if (missing <= 0)
-        return;
-    if (work.cells.empty()) {
-        work.cells.resize(static_cast<size_t>(m_nWidth));
-        work.links.assign(static_cast<size_t>(m_nWidth), 0);
-        return;
-    }
-    size_t at = work.cells.size() - 1;
-    const bool endsEmpty = work.cells[at].kind == kCellEmpty;
-    if (work.cells[at].kind == kCellBoxLast) {
-        while (at > 0 && work.cells[at].kind != kCellBoxHead)
-            --at;
-    }
+    size_t at = count;
     WorkCell filler;
-    filler.kind = endsEmpty ? kCellEmpty : kCellLine;
-    work.cells.insert(work.cells.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(missing), filler);
-    work.links.insert(work.links.begin() + static_cast<std::ptrdiff_t>(at), static_cast<size_t>(missing), 0);
+    if (count > 0) {
+        at = count - 1;
+        filler.kind = cells[at]->m_nKind == kCellEmpty ? kCellEmpty : kCellLine;
+        if (cells[at]->m_nKind == kCellBoxLast) {
+            while (at > 0 && cells[at]->m_nKind != kCellBoxHead)
+                --at;
+        }
+    }
+    const size_t missing = width - count;
+    const size_t firstCell = m_workCells.size();
+    const size_t firstLink = m_workLinks.size();
+    const auto copy = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const CLadderCell& cell = *cells[i];
+            m_workCells.push_back(WorkCell{cell.m_nKind, cell.m_bEnd, &cell});
+            m_workLinks.push_back(i < rung.m_linkFlags.size() ? rung.m_linkFlags[i] : 0);
+        }
+    };
+    copy(0, at);
+    m_workCells.insert(m_workCells.end(), missing, filler);
+    m_workLinks.insert(m_workLinks.end(), missing, 0);
+    copy(at, count);
+    work.cells = std::span<const WorkCell>(m_workCells.data() + firstCell, width);
+    work.links = std::span<int32_t>(m_workLinks.data() + firstLink, width);
 }
 
 int32_t CLadderCompiler::WorkIndexAtOrBelow(int32_t row) const
@@ -400,12 +410,12 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
         const WorkRung& work = Work(k);
         if (!work.cells.empty() && work.cells[0].kind == kCellPointerLabel) {
             if (commentMode || headedByOutputComment) {
-                m_networkEntries.back().label = work.cells[0].text;
+                m_networkEntries.back().label = work.cells[0].Text();
                 m_networkEntries.back().lastRow = row;
             } else if (lastEndsOn(row)) {
                 return FailAtRow(14, row, -1);
             } else {
-                open(row, row).label = work.cells[0].text;
+                open(row, row).label = work.cells[0].Text();
             }
             labelMode = true;
             commentMode = false;
@@ -704,38 +714,3 @@ int32_t CLadderCompiler::RowOf(int32_t workRow) const
     return m_workRungs[static_cast<size_t>(workRow)].row;
 }
 
-const WorkCell& CLadderCompiler::CellAt(int32_t workRow, int32_t position) const
-{
-    static const WorkCell kNoCell;
-    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
-        return kNoCell;
-    const auto& cells = Work(workRow).cells;
-    if (position < 0 || position >= static_cast<int32_t>(cells.size()))
-        return kNoCell;
-    return cells[static_cast<size_t>(position)];
-}
-
-bool CLadderCompiler::HasElement(int32_t workRow, int32_t position) const
-{
-    return CellAt(workRow, position).kind != kCellEmpty;
-}
-
-bool CLadderCompiler::IsEmptyCell(int32_t workRow, int32_t position) const
-{
-    return CellAt(workRow, position).kind == kCellEmpty;
-}
-
-int32_t CLadderCompiler::Link(int32_t workRow, int32_t boundary) const
-{
-    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
-        return 0;
-    const auto& links = Work(workRow).links;
-    if (boundary < 0 || boundary >= static_cast<int32_t>(links.size()))
-        return 0;
-    return links[static_cast<size_t>(boundary)] != 0 ? 1 : 0;
-}
-
-bool CLadderCompiler::LinkFromAbove(int32_t workRow, int32_t boundary) const
-{
-    return workRow > 0 && Link(workRow - 1, boundary);
-}

@@ -39,6 +39,7 @@ public:
 private:
     // --- driver ---------------------------------------------------------
     void BuildWorkRungs();
+    void FreeWorkRungs();
     // The work row with its cells and links copied; k is a valid work row.
     const WorkRung& Work(int32_t k) const;
     WorkRung& MutableWork(int32_t k);
@@ -115,12 +116,16 @@ private:
     CLadderProgram& m_unit;
     int32_t m_nWidth = 0;
     mutable std::vector<WorkRung> m_workRungs;  // rows copied as first read
+    mutable std::vector<WorkCell> m_workCells;  // the pools the work rows view
+    mutable std::vector<int32_t> m_workLinks;
     std::vector<int32_t> m_workIndexOfRow;  // unit row -> work row, -1 for comment rows
     std::vector<NetworkEntry> m_networkEntries;
     std::vector<RowRange> m_madeNetworks;  // networks this compile made
     std::optional<int32_t> m_recordsLastFirst;  // the latest first row of a record, once known
     std::vector<char> m_stlBefore;          // a row above the work row ends with an STL box
     std::vector<std::unique_ptr<SegmentLevel>> m_levels;
+    std::vector<std::unique_ptr<SegmentLevel>> m_spareLevels;
+    std::vector<std::unique_ptr<RungSegment>> m_spareSegments;
     std::vector<std::vector<int32_t>> m_levelMatrix;
     int32_t m_nLevelCount = 0;
     std::vector<ElementCommentPair> m_commentPairs;
@@ -148,3 +153,49 @@ private:
     std::vector<PendingJoin> m_pendingJoins;
     std::vector<int32_t> m_mpsLevels;
 };
+
+// --- grid access, on every cell the analysis reads ----------------------------
+
+inline const WorkRung& CLadderCompiler::Work(int32_t k) const
+{
+    WorkRung& work = m_workRungs[static_cast<size_t>(k)];
+    if (!work.copied)
+        CopyWorkRung(work);
+    return work;
+}
+
+inline const WorkCell& CLadderCompiler::CellAt(int32_t workRow, int32_t position) const
+{
+    static const WorkCell kNoCell;
+    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
+        return kNoCell;
+    const auto& cells = Work(workRow).cells;
+    if (position < 0 || position >= static_cast<int32_t>(cells.size()))
+        return kNoCell;
+    return cells[static_cast<size_t>(position)];
+}
+
+inline bool CLadderCompiler::HasElement(int32_t workRow, int32_t position) const
+{
+    return CellAt(workRow, position).kind != kCellEmpty;
+}
+
+inline bool CLadderCompiler::IsEmptyCell(int32_t workRow, int32_t position) const
+{
+    return CellAt(workRow, position).kind == kCellEmpty;
+}
+
+inline int32_t CLadderCompiler::Link(int32_t workRow, int32_t boundary) const
+{
+    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
+        return 0;
+    const auto& links = Work(workRow).links;
+    if (boundary < 0 || boundary >= static_cast<int32_t>(links.size()))
+        return 0;
+    return links[static_cast<size_t>(boundary)] != 0 ? 1 : 0;
+}
+
+inline bool CLadderCompiler::LinkFromAbove(int32_t workRow, int32_t boundary) const
+{
+    return workRow > 0 && Link(workRow - 1, boundary);
+}

@@ -3,49 +3,58 @@
 // form, and the instruction-list statements written from that.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <string_view>
 
 #include "ladder/LadderCompiler.h"
 
 namespace {
 
+// The three mnemonics of a contact (load, series, parallel) and where its
+// operand begins in the token without its leading mark.
 struct ContactForms {
-    std::string load;
-    std::string series;
-    std::string parallel;
+    std::array<const char*, 3> mnemonics{"LD", "AND", "OR"};
+    std::string_view blank = " ";
+    size_t operandAt = 0;
     bool invert = false;
 };
 
-// The three statement forms of a contact token (without its leading mark).
-ContactForms FormsOf(const std::string& contact)
+enum ContactForm { kLoadForm = 0, kSeriesForm = 1, kParallelForm = 2 };
+
+ContactForms FormsOf(std::string_view contact)
 {
-    const auto forms = [](const char* load, const char* series, const char* parallel, const std::string& rest,
-                          const char* blank) {
-        return ContactForms{load + std::string(blank) + rest, series + std::string(blank) + rest,
-                            parallel + std::string(blank) + rest};
-    };
     if (contact.empty())
-        return forms("LD", "AND", "OR", contact, " ");
+        return {};
     switch (contact[0]) {
     case 'I':
-        return forms("LDI", "ANI", "ORI", contact.substr(1), " ");
+        return ContactForms{{"LDI", "ANI", "ORI"}, " ", 1};
     case 'P':
-        return forms("LDP", "ANDP", "ORP", contact.substr(1), " ");
+        return ContactForms{{"LDP", "ANDP", "ORP"}, " ", 1};
     case 'F':
-        return forms("LDF", "ANDF", "ORF", contact.substr(1), " ");
+        return ContactForms{{"LDF", "ANDF", "ORF"}, " ", 1};
     case '-':
         if (contact.size() > 1 && contact[1] == 'D')
-            return forms("DLD", "DAND", "DOR", contact.substr(2), "");
-        return forms("LD", "AND", "OR", contact.substr(1), "");
-    case '~': {
-        ContactForms invert;
-        invert.series = "INV";
-        invert.invert = true;
-        return invert;
-    }
+            return ContactForms{{"DLD", "DAND", "DOR"}, "", 2};
+        return ContactForms{{"LD", "AND", "OR"}, "", 1};
+    case '~':
+        return ContactForms{{"", "INV", ""}, "", contact.size(), true};
     default:
-        return forms("LD", "AND", "OR", contact, " ");
+        return {};
     }
+}
+
+// The statement of a contact in one of its forms.
+std::string ContactStatement(std::string_view contact, const ContactForms& forms, ContactForm form)
+{
+    const std::string_view mnemonic = forms.mnemonics[static_cast<size_t>(form)];
+    const std::string_view operand = contact.substr(std::min(forms.operandAt, contact.size()));
+    std::string statement;
+    statement.reserve(mnemonic.size() + forms.blank.size() + operand.size());
+    statement += mnemonic;
+    statement += forms.blank;
+    statement += operand;
+    return statement;
 }
 
 // Row and column carried in an INV token ("~INVRow3Col1").
@@ -543,31 +552,38 @@ int32_t CLadderCompiler::ConvertToPostfix()
 
 void CLadderCompiler::EmitOutput(const std::string& token, CompiledNetwork& record)
 {
-    const auto split = [&record](const std::string& statement, size_t from) {
+    const auto split = [&record](std::string statement, size_t from) {
         const size_t comment = statement.find('<', std::min(from, statement.size()));
-        record.texts.push_back(statement.substr(0, comment));
-        if (comment != std::string::npos)
-            record.texts.push_back(statement.substr(comment));
+        if (comment == std::string::npos) {
+            record.texts.push_back(std::move(statement));
+            return;
+        }
+        std::string outputComment = statement.substr(comment);
+        statement.resize(comment);
+        record.texts.push_back(std::move(statement));
+        record.texts.push_back(std::move(outputComment));
     };
     if (token.compare(0, 3, "?@I") == 0) {
         split("OUTI " + token.substr(3), 5);
     } else if (token.compare(0, 2, "?@") == 0) {
         split("OUT " + token.substr(2), 4);
     } else {
-        const std::string statement = token.substr(1);
+        std::string statement = token.substr(1);
         if (statement == "TRAN")
             return;
-        split(statement, statement.compare(0, 4, "ASC ") == 0 ? 13 : 0);
+        const size_t from = statement.compare(0, 4, "ASC ") == 0 ? 13 : 0;
+        split(std::move(statement), from);
     }
 }
 
 int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
 {
     const std::string& token = m_postfix[i];
-    const ContactForms forms = FormsOf(token.substr(1));
+    const std::string_view contact = std::string_view(token).substr(1);
+    const ContactForms forms = FormsOf(contact);
     const bool hasNext = i + 1 < m_postfix.size();
     const std::string* next = hasNext ? &m_postfix[i + 1] : nullptr;
-    enum Form { kLoad, kSeriesForm, kParallelForm } form = kLoad;
+    ContactForm form = kLoadForm;
     const char* stack = nullptr;
     size_t consumed = 1;
     if (next == nullptr) {
@@ -584,7 +600,7 @@ int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
         form = kSeriesForm;
         consumed = 2;
     } else if (Is(*next, kOutputMark)) {
-        form = i > 0 && IsOutputToken(m_postfix[i - 1]) ? kSeriesForm : kLoad;
+        form = i > 0 && IsOutputToken(m_postfix[i - 1]) ? kSeriesForm : kLoadForm;
     } else {
         return FailWithoutCode(0, 0);
     }
@@ -594,7 +610,7 @@ int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
         InvertPosition(token, row, column);
         return FailAtRow(13, row, column);
     }
-    record.texts.push_back(form == kLoad ? forms.load : form == kSeriesForm ? forms.series : forms.parallel);
+    record.texts.push_back(ContactStatement(contact, forms, form));
     if (stack != nullptr)
         record.texts.push_back(stack);
     i += consumed;
@@ -604,6 +620,9 @@ int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
 int32_t CLadderCompiler::EmitInstructionList(CompiledNetwork& record)
 {
     const auto& postfix = m_postfix;
+    // A token writes at most one statement, and a comment or stack line
+    // with it: room for most networks at once.
+    record.texts.reserve(record.texts.size() + postfix.size());
     size_t i = 0;
     while (i < postfix.size()) {
         const std::string& token = postfix[i];

@@ -44,6 +44,18 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// Segments and levels of one network are kept for the next one, with the
+// room their lists took.
+template <typename Part>
+std::unique_ptr<Part> TakeSpare(std::vector<std::unique_ptr<Part>>& spares)
+{
+    if (spares.empty())
+        return std::make_unique<Part>();
+    auto part = std::move(spares.back());
+    spares.pop_back();
+    return part;
+}
+
 }  // namespace
 
 // --- range checks ----------------------------------------------------------------
@@ -63,7 +75,7 @@ int32_t CLadderCompiler::CheckRange(int32_t firstRow, int32_t lastRow)
         int32_t transitions = 0;
         for (int32_t k = a; k <= b; ++k) {
             const WorkCell& output = CellAt(k, m_nWidth - 1);
-            if (output.kind == kCellStandalone && output.text == "TRAN" && ++transitions == 2)
+            if (output.kind == kCellStandalone && output.Text() == "TRAN" && ++transitions == 2)
                 return Fail(20, k, m_nWidth - 2);
         }
     }
@@ -128,7 +140,7 @@ int32_t CLadderCompiler::CheckRangeRow(int32_t k, bool stepFirstNetwork)
 
 int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inStepFirstNetwork)
 {
-    const std::string& text = CellAt(k, start).text;
+    const std::string& text = CellAt(k, start).Text();
     const int32_t rungOnly = FindRungOnlyInstruction(text.substr(0, text.find(' ')));
     bool tied = true;
     for (int32_t p = 1; p < start && tied; ++p)
@@ -162,15 +174,15 @@ int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inSte
 int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
 {
     FreeLevels();
-    const auto addSegment = [](SegmentLevel& level, int32_t start, int32_t row, int32_t entry) -> RungSegment& {
-        auto segment = std::make_unique<RungSegment>();
+    const auto addSegment = [this](SegmentLevel& level, int32_t start, int32_t row, int32_t entry) -> RungSegment& {
+        auto segment = TakeSpare(m_spareSegments);
         segment->startColumn = start;
         segment->workRow = row;
         segment->entry = entry;
         level.segments.push_back(std::move(segment));
         return *level.segments.back();
     };
-    auto rail = std::make_unique<SegmentLevel>();
+    auto rail = TakeSpare(m_spareLevels);
     for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
         if (HasElement(k, 1))
             addSegment(*rail, 0, k, 1).done = 1;
@@ -196,7 +208,7 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
             const int32_t bottom = k;
             if (bottom >= unitLastRow)
                 return FailWithoutCode(RowOf(top), boundary - 1);
-            auto level = std::make_unique<SegmentLevel>();
+            auto level = TakeSpare(m_spareLevels);
             for (int32_t r = top; r <= bottom; ++r) {
                 const bool left = HasElement(r, boundary - 1);
                 const bool right = HasElement(r, boundary);
@@ -209,7 +221,7 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
             k = bottom + 1;
         }
     }
-    auto rightEnd = std::make_unique<SegmentLevel>();
+    auto rightEnd = TakeSpare(m_spareLevels);
     for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
         if (!HasElement(k, m_nWidth - 1))
             continue;
@@ -309,7 +321,7 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             // Boxes laid out from an instruction list keep the operand in the
             // text alone.
             const std::string& part =
-                p > from && recordComments && !cell.recordComment.empty() ? cell.recordComment : cell.text;
+                p > from && recordComments && !cell.RecordComment().empty() ? cell.RecordComment() : cell.Text();
             if (part.empty())
                 continue;
             if (!text.empty())
@@ -325,15 +337,15 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             return Fail(7, k, position - 1);
         int32_t end = position;
         if (cell.kind == kCellCoil || cell.kind == kCellClosedCoil) {
-            segment.tokens.push_back((cell.kind == kCellCoil ? "?@" : "?@I") + cell.text + outputComment);
+            segment.tokens.push_back((cell.kind == kCellCoil ? "?@" : "?@I") + cell.Text() + outputComment);
         } else if (cell.kind == kCellStandalone || cell.kind == kCellEnd) {
-            segment.tokens.push_back("?" + cell.text + outputComment);
+            segment.tokens.push_back("?" + cell.Text() + outputComment);
         } else if (IsBoxKind(cell.kind)) {
             while (end < last && !(CellAt(k, end).kind == kCellBoxLast && CellAt(k, end).end) &&
                    (CellAt(k, end + 1).kind == kCellBoxOperand || CellAt(k, end + 1).kind == kCellBoxLast))
                 ++end;
             std::string token(1, '?');
-            token += joined(position, end, IsMathMnemonic(cell.text));
+            token += joined(position, end, IsMathMnemonic(cell.Text()));
             token += outputComment;
             segment.tokens.push_back(std::move(token));
         }
@@ -353,7 +365,7 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             segment.tokens.push_back(std::string(1, kContactMark) + mark);
         } else if (IsContactKind(cell.kind)) {
             static constexpr const char* kPrefixes[] = {"", "I", "P", "F"};
-            segment.tokens.push_back(std::string(1, kContactMark) + kPrefixes[cell.kind - kCellOpenContact] + cell.text);
+            segment.tokens.push_back(std::string(1, kContactMark) + kPrefixes[cell.kind - kCellOpenContact] + cell.Text());
         }
         const int32_t edge = end + 1;
         const bool fromAbove = LinkFromAbove(k, edge);
@@ -647,6 +659,14 @@ int32_t CLadderCompiler::HasOtherPath(int32_t a, int32_t b)
 
 void CLadderCompiler::FreeLevels()
 {
+    for (auto& level : m_levels) {
+        for (auto& segment : level->segments) {
+            segment->Clear();
+            m_spareSegments.push_back(std::move(segment));
+        }
+        level->segments.clear();
+        m_spareLevels.push_back(std::move(level));
+    }
     m_levels.clear();
     m_levelMatrix.clear();
     m_nLevelCount = 0;

@@ -5,29 +5,42 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-// One cell of the compiler's working copy.
+#include "ladder/LadderCell.h"
+
+// One cell of the compiler's working copy. The texts stay in the unit's
+// cell, which a compile does not change; padding cells have none.
 struct WorkCell {
     int32_t kind = 0;
     int32_t end = 0;
-    int32_t span = 1;
-    std::string text;
-    std::string recordComment;
+    const CLadderCell* source = nullptr;
+
+    const std::string& Text() const { return source != nullptr ? source->m_strText : NoText(); }
+    const std::string& RecordComment() const { return source != nullptr ? source->m_strRecordComment : NoText(); }
+
+private:
+    static const std::string& NoText()
+    {
+        static const std::string kNone;
+        return kNone;
+    }
 };
 
 // One cell row of the working copy: every row is W cells wide, cell 0 the
 // left rail, cell W-1 the output column. Link flag b joins this row to the
 // next at the left edge of cell b. The cells and links are copied from the
 // unit when the compile first looks at the row, so a compile of one network
-// copies that network's rows, not the unit's.
+// copies that network's rows, not the unit's. They lie in the compiler's
+// pools, reserved for every row at the start, so they never move.
 struct WorkRung {
     int32_t row = 0;              // row number in the unit, comment rows counted
     std::string outputComment;    // "<" and the comment of the row above, if any
     bool copied = false;
-    std::vector<WorkCell> cells;
-    std::vector<int32_t> links;
+    std::span<const WorkCell> cells;
+    std::span<int32_t> links;
 };
 
 // One network of a compile range.
@@ -58,6 +71,21 @@ struct RungSegment {
     int32_t position = -1;
     std::vector<std::string> tokens;
     std::vector<int32_t> outputRows;     // work rows of the outputs this segment feeds
+
+    // A fresh segment that keeps its lists' room.
+    void Clear()
+    {
+        startColumn = 0;
+        workRow = 0;
+        entry = 0;
+        done = 0;
+        predecessor = nullptr;
+        successor = nullptr;
+        level = -1;
+        position = -1;
+        tokens.clear();
+        outputRows.clear();
+    }
 };
 
 // The segments that start at one boundary, in row order. Level 0 is the
