@@ -142,7 +142,7 @@ int32_t CLadderProgram::DeleteRow(int32_t row)
     int64_t steps = 0;
     const int32_t compiled = FindCompiledNetworkIndex(start);
     if (compiled >= 0) {
-        const CompiledNetwork& network = m_compiledNetworks[static_cast<std::size_t>(compiled)];
+        const CompiledNetwork& network = m_compiledNetworks.items()[static_cast<std::size_t>(compiled)];
         steps = int64_t{network.lastStep} - network.firstStep + 1;
     }
     const std::size_t rangesBefore = m_compileRanges.size();
@@ -183,10 +183,10 @@ void CLadderProgram::InsertNetworkColumn(int32_t row, int32_t column)
         return;
     RowRange range;
     if (const int32_t compiled = FindCompiledNetworkIndex(row); compiled >= 0) {
-        range = m_compiledNetworks[static_cast<std::size_t>(compiled)];
+        range = m_compiledNetworks.items()[static_cast<std::size_t>(compiled)];
         DropCompiledNetwork(compiled);
     } else if (const int32_t pending = FindCompileRangeIndex(row); pending >= 0) {
-        range = m_compileRanges[static_cast<std::size_t>(pending)];
+        range = m_compileRanges.items()[static_cast<std::size_t>(pending)];
     } else {
         return;
     }
@@ -247,7 +247,7 @@ void CLadderProgram::RemoveColumn(int32_t row, int32_t column)
     const int32_t networkIndex = FindNetworkIndex(row);
     if (networkIndex < 0)
         return;
-    const RowRange network = m_networks[static_cast<std::size_t>(networkIndex)];
+    const RowRange network = m_networks.items()[static_cast<std::size_t>(networkIndex)];
 
     std::vector<CLadderRung*> rungs;
     for (int32_t r = network.first; r <= network.last; ++r) {

@@ -104,31 +104,7 @@ void CLadderProgram::CloneRungs(const std::vector<const CLadderRung*>& source, R
 namespace {
 
 template <typename Range>
-int32_t FindRangeIndex(const std::vector<Range>& ranges, int32_t row)
-{
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        if (ranges[i].Holds(row))
-            return static_cast<int32_t>(i);
-    }
-    return -1;
-}
-
-template <typename Range>
-int32_t FindSlot(const std::vector<Range>& ranges, int32_t first, int32_t last)
-{
-    if (ranges.empty())
-        return -1;
-    if (last < ranges.front().first)
-        return 0;
-    for (std::size_t i = 0; i + 1 < ranges.size(); ++i) {
-        if (ranges[i].last < first && ranges[i + 1].first > last)
-            return static_cast<int32_t>(i + 1);
-    }
-    return -1;
-}
-
-template <typename Range>
-const RowRange* RangeAt(const std::vector<Range>& ranges, int32_t index)
+const RowRange* RangeAt(const RangeList<Range>& ranges, int32_t index)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= ranges.size())
         return nullptr;
@@ -139,17 +115,17 @@ const RowRange* RangeAt(const std::vector<Range>& ranges, int32_t index)
 
 int32_t CLadderProgram::FindNetworkIndex(int32_t row) const
 {
-    return FindRangeIndex(m_networks, row);
+    return m_networks.IndexHolding(row);
 }
 
 int32_t CLadderProgram::FindCompileRangeIndex(int32_t row) const
 {
-    return FindRangeIndex(m_compileRanges, row);
+    return m_compileRanges.IndexHolding(row);
 }
 
 int32_t CLadderProgram::FindCompiledNetworkIndex(int32_t row) const
 {
-    return FindRangeIndex(m_compiledNetworks, row);
+    return m_compiledNetworks.IndexHolding(row);
 }
 
 namespace {
@@ -201,20 +177,21 @@ int32_t CLadderProgram::GetNetworkWidth(int32_t index)
 
 int32_t CLadderProgram::FindCompileRangeSlot(int32_t first, int32_t last) const
 {
-    return FindSlot(m_compileRanges, first, last);
+    return m_compileRanges.SlotFor(first, last);
 }
 
 int32_t CLadderProgram::FindCompiledNetworkSlot(int32_t first, int32_t last) const
 {
-    return FindSlot(m_compiledNetworks, first, last);
+    return m_compiledNetworks.SlotFor(first, last);
 }
 
 void CLadderProgram::RebuildNetworksFromCompiled()
 {
     m_networks.clear();
-    for (const CompiledNetwork& network : m_compiledNetworks)
+    m_networks.reserve(m_compiledNetworks.size() + 1);
+    for (const CompiledNetwork& network : m_compiledNetworks.items())
         m_networks.push_back(network);
-    const int32_t next = m_networks.empty() ? 0 : m_networks.back().last + 1;
+    const int32_t next = m_networks.empty() ? 0 : m_networks.items().back().last + 1;
     m_networks.push_back({next, next});
 }
 

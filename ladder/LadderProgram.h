@@ -9,6 +9,7 @@
 
 #include "ladder/LadderCell.h"
 #include "ladder/LadderRung.h"
+#include "ladder/RangeList.h"
 #include "program/PlcProgram.h"
 
 class CByteReader;
@@ -207,10 +208,10 @@ public:
     int32_t m_bSfcLadder = 0;
     int32_t m_nSfcCellRole = 0;        // 1 transition condition, 2 step action
     int32_t m_nBodyReserved = 0;       // header field kept from the last load
-    std::vector<RowRange> m_networks;
+    RangeList<RowRange> m_networks;
     RowRange m_curNetwork;
-    std::vector<RowRange> m_compileRanges;
-    std::vector<CompiledNetwork> m_compiledNetworks;
+    RangeList<RowRange> m_compileRanges;
+    RangeList<CompiledNetwork> m_compiledNetworks;
     int32_t m_bLinkAdded = 0;
     int32_t m_bLinkRemoved = 0;
     int32_t m_bCellChanged = 0;

@@ -12,24 +12,29 @@ using Index = std::ptrdiff_t;
 
 // Shifts the entries from index on (none for a negative index).
 template <typename Range>
-void ShiftFrom(std::vector<Range>& ranges, Index from, int32_t by)
+void ShiftFrom(RangeList<Range>& ranges, Index from, int32_t by)
 {
-    if (from < 0)
-        return;
-    for (auto it = ranges.begin() + std::min<Index>(from, static_cast<Index>(ranges.size())); it != ranges.end(); ++it)
-        it->Shift(by);
+    if (from >= 0)
+        ranges.ShiftFrom(static_cast<std::size_t>(from), by);
 }
 
 // Inserts the pairs in order at index, or appends them for -1.
-void InsertAt(std::vector<RowRange>& ranges, Index at, std::initializer_list<RowRange> pairs)
+void InsertAt(RangeList<RowRange>& ranges, Index at, std::initializer_list<RowRange> pairs)
 {
-    const auto where = at < 0 ? ranges.end() : ranges.begin() + std::min<Index>(at, static_cast<Index>(ranges.size()));
+    const auto where = at < 0 ? ranges.cend() : ranges.cbegin() + std::min<Index>(at, static_cast<Index>(ranges.size()));
     ranges.insert(where, pairs);
 }
 
-void ReplaceAt(std::vector<RowRange>& ranges, Index at, std::initializer_list<RowRange> pairs)
+// Moves the last row of the range at index by `by`.
+void MoveLast(RangeList<RowRange>& ranges, Index at, int32_t by)
 {
-    ranges.erase(ranges.begin() + at);
+    const std::size_t index = static_cast<std::size_t>(at);
+    ranges.SetLast(index, ranges.items()[index].last + by);
+}
+
+void ReplaceAt(RangeList<RowRange>& ranges, Index at, std::initializer_list<RowRange> pairs)
+{
+    ranges.EraseAt(static_cast<std::size_t>(at));
     InsertAt(ranges, at, pairs);
 }
 
@@ -42,8 +47,8 @@ void CLadderProgram::InsertCompileRange(const RowRange& range)
 
 void CLadderProgram::DropCompiledNetwork(int32_t index)
 {
-    const RowRange range = m_compiledNetworks[static_cast<std::size_t>(index)];
-    m_compiledNetworks.erase(m_compiledNetworks.begin() + index);
+    const RowRange range = m_compiledNetworks.items()[static_cast<std::size_t>(index)];
+    m_compiledNetworks.EraseAt(static_cast<std::size_t>(index));
     InsertCompileRange(range);
 }
 
@@ -51,7 +56,7 @@ void CLadderProgram::ExtendRangesAfterInsert(int32_t row, int32_t kind, int32_t 
 {
     const int32_t a = row;
     if (const Index xi = FindCompiledNetworkIndex(a); xi >= 0) {
-        const RowRange x = m_compiledNetworks[static_cast<std::size_t>(xi)];
+        const RowRange x = m_compiledNetworks.items()[static_cast<std::size_t>(xi)];
         if (kind == kRowCells && !(compiledFirst < a && a <= x.last)) {
             // A rung above the network's first cell rung: the network moves
             // down whole and the new rung waits for its own compile.
@@ -62,7 +67,7 @@ void CLadderProgram::ExtendRangesAfterInsert(int32_t row, int32_t kind, int32_t 
             return;
         }
         ShiftFrom(m_compiledNetworks, xi + 1, +1);
-        m_compiledNetworks.erase(m_compiledNetworks.begin() + xi);
+        m_compiledNetworks.EraseAt(static_cast<std::size_t>(xi));
         const Index slot = FindCompileRangeSlot(x.first, x.last);
         ShiftFrom(m_compileRanges, slot, +1);
         if (kind == kRowCells)
@@ -79,7 +84,7 @@ void CLadderProgram::ExtendRangesAfterInsert(int32_t row, int32_t kind, int32_t 
     const Index yi = FindCompileRangeIndex(a);
     if (yi < 0 || rangeFirst == -1)
         return;
-    const RowRange y = m_compileRanges[static_cast<std::size_t>(yi)];
+    const RowRange y = m_compileRanges.items()[static_cast<std::size_t>(yi)];
     ShiftFrom(m_compiledNetworks, FindCompiledNetworkSlot(y.first, y.last), +1);
     if (kind == kRowCells && (rangeFirst >= a || y.last < a)) {
         ShiftFrom(m_compileRanges, yi, +1);
@@ -89,7 +94,7 @@ void CLadderProgram::ExtendRangesAfterInsert(int32_t row, int32_t kind, int32_t 
         ReplaceAt(m_compileRanges, yi, {{y.first, a}, {a + 1, y.last + 1}});
     } else {
         ShiftFrom(m_compileRanges, yi + 1, +1);
-        ++m_compileRanges[static_cast<std::size_t>(yi)].last;
+        MoveLast(m_compileRanges, yi, +1);
     }
 }
 
@@ -102,12 +107,12 @@ void CLadderProgram::ExtendNetworksAfterInsert(int32_t row, int32_t kind, int32_
         // the comment's network.
         const Index above = a > 0 && RowIsComment(a - 1) ? FindNetworkIndex(a - 1) : -1;
         if (above >= 0)
-            ++m_networks[static_cast<std::size_t>(above)].last;
+            MoveLast(m_networks, above, +1);
         else
             m_networks.push_back({a, a});
         return;
     }
-    const RowRange q = m_networks[static_cast<std::size_t>(qi)];
+    const RowRange q = m_networks.items()[static_cast<std::size_t>(qi)];
     if (kind == kRowCells && netFirst >= a && a >= q.first) {
         ShiftFrom(m_networks, qi, +1);
         InsertAt(m_networks, qi, {{a, a}});
@@ -118,7 +123,7 @@ void CLadderProgram::ExtendNetworksAfterInsert(int32_t row, int32_t kind, int32_
         ReplaceAt(m_networks, qi, {{q.first, a}, {a + 1, q.last + 1}});
     } else {
         ShiftFrom(m_networks, qi + 1, +1);
-        ++m_networks[static_cast<std::size_t>(qi)].last;
+        MoveLast(m_networks, qi, +1);
     }
 }
 
@@ -126,9 +131,9 @@ void CLadderProgram::ShrinkRangesAfterDelete(int32_t row, int32_t kind)
 {
     const int32_t a = row;
     if (const Index xi = FindCompiledNetworkIndex(a); xi >= 0) {
-        const RowRange x = m_compiledNetworks[static_cast<std::size_t>(xi)];
-        ShiftFrom(m_compiledNetworks, xi + 1, -1);
-        m_compiledNetworks.erase(m_compiledNetworks.begin() + xi);
+        const RowRange x = m_compiledNetworks.items()[static_cast<std::size_t>(xi)];
+        m_compiledNetworks.EraseAt(static_cast<std::size_t>(xi));
+        ShiftFrom(m_compiledNetworks, xi, -1);
         const Index slot = FindCompileRangeSlot(x.first, x.last);
         ShiftFrom(m_compileRanges, slot, -1);
         if (x.first == a && x.last == a)
@@ -143,17 +148,14 @@ void CLadderProgram::ShrinkRangesAfterDelete(int32_t row, int32_t kind)
     if (yi < 0)
         return;
     ShiftFrom(m_compileRanges, yi + 1, -1);
-    const RowRange y = m_compileRanges[static_cast<std::size_t>(yi)];
+    const RowRange y = m_compileRanges.items()[static_cast<std::size_t>(yi)];
     if (y.first == a && y.last == a)
-        m_compileRanges.erase(m_compileRanges.begin() + yi);
+        m_compileRanges.EraseAt(static_cast<std::size_t>(yi));
     else if (a == y.first || a == y.last || kind != kRowCells)
-        --m_compileRanges[static_cast<std::size_t>(yi)].last;
+        MoveLast(m_compileRanges, yi, -1);
     else
         ReplaceAt(m_compileRanges, yi, {{y.first, a - 1}, {a, y.last - 1}});
-    for (CompiledNetwork& network : m_compiledNetworks) {
-        if (network.first > a)
-            network.Shift(-1);
-    }
+    m_compiledNetworks.ShiftAfter(a, -1);
 }
 
 void CLadderProgram::ShrinkNetworksAfterDelete(int32_t row, int32_t kind, int32_t netFirst)
@@ -163,17 +165,16 @@ void CLadderProgram::ShrinkNetworksAfterDelete(int32_t row, int32_t kind, int32_
     if (qi < 0)
         return;
     ShiftFrom(m_networks, qi + 1, -1);
-    RowRange& q = m_networks[static_cast<std::size_t>(qi)];
+    const RowRange q = m_networks.items()[static_cast<std::size_t>(qi)];
     if (kind == kRowCells && netFirst < a && a < q.last) {
-        const RowRange old = q;
-        ReplaceAt(m_networks, qi, {{old.first, a - 1}, {a, old.last - 1}});
+        ReplaceAt(m_networks, qi, {{q.first, a - 1}, {a, q.last - 1}});
         return;
     }
     // A network left without rows (its one rung, or a lone comment row) goes.
     if (q.first == a && q.last == a)
-        m_networks.erase(m_networks.begin() + qi);
+        m_networks.EraseAt(static_cast<std::size_t>(qi));
     else
-        --q.last;
+        MoveLast(m_networks, qi, -1);
 }
 
 int32_t CLadderProgram::UpdateRangesForRow(int32_t row, int32_t mode)
@@ -189,31 +190,31 @@ int32_t CLadderProgram::UpdateRangesForRow(int32_t row, int32_t mode)
     const bool linked = rung != nullptr && rung->HasLinkFlag();
 
     if (xi >= 0) {
-        const RowRange x = m_compiledNetworks[static_cast<std::size_t>(xi)];
+        const RowRange x = m_compiledNetworks.items()[static_cast<std::size_t>(xi)];
         if (m_bLinkAdded) {
             const bool lastCompiled = static_cast<std::size_t>(xi) + 1 == m_compiledNetworks.size();
-            m_compiledNetworks.erase(m_compiledNetworks.begin() + xi);
+            m_compiledNetworks.EraseAt(static_cast<std::size_t>(xi));
             if (a != x.last) {
                 InsertCompileRange(x);
             } else if (m_nRungCount == a + 3 && lastCompiled) {
                 // Linked down to the rung above the empty last row.
                 int32_t last = x.last;
                 if (!m_compileRanges.empty()) {
-                    last = m_compileRanges.back().last;
+                    last = m_compileRanges.items().back().last;
                     m_compileRanges.pop_back();
                 }
                 m_compileRanges.push_back({x.first, last});
             } else if (const Index zi = FindCompiledNetworkIndex(x.last + 1); zi >= 0) {
-                const int32_t last = m_compiledNetworks[static_cast<std::size_t>(zi)].last;
-                m_compiledNetworks.erase(m_compiledNetworks.begin() + zi);
+                const int32_t last = m_compiledNetworks.items()[static_cast<std::size_t>(zi)].last;
+                m_compiledNetworks.EraseAt(static_cast<std::size_t>(zi));
                 InsertCompileRange({x.first, last});
             } else if (const Index yi = FindCompileRangeIndex(x.last + 1); yi >= 0) {
-                m_compileRanges[static_cast<std::size_t>(yi)].first = x.first;
+                m_compileRanges.SetFirst(static_cast<std::size_t>(yi), x.first);
             } else {
                 InsertCompileRange(x);
             }
         } else if (m_bLinkRemoved && a != x.last) {
-            m_compiledNetworks.erase(m_compiledNetworks.begin() + xi);
+            m_compiledNetworks.EraseAt(static_cast<std::size_t>(xi));
             if (linked) {
                 InsertCompileRange(x);
             } else {
@@ -229,16 +230,16 @@ int32_t CLadderProgram::UpdateRangesForRow(int32_t row, int32_t mode)
     const Index yi = FindCompileRangeIndex(a);
     if (yi < 0)
         return 0;
-    const RowRange y = m_compileRanges[static_cast<std::size_t>(yi)];
+    const RowRange y = m_compileRanges.items()[static_cast<std::size_t>(yi)];
     if (m_bLinkAdded && a == y.last) {
         if (const Index zi = FindCompiledNetworkIndex(a + 1); zi >= 0) {
-            m_compileRanges[static_cast<std::size_t>(yi)].last = m_compiledNetworks[static_cast<std::size_t>(zi)].last;
-            m_compiledNetworks.erase(m_compiledNetworks.begin() + zi);
+            m_compileRanges.SetLast(static_cast<std::size_t>(yi), m_compiledNetworks.items()[static_cast<std::size_t>(zi)].last);
+            m_compiledNetworks.EraseAt(static_cast<std::size_t>(zi));
         } else if (const Index next = FindCompileRangeIndex(a + 1); next >= 0) {
-            const RowRange merged{y.first, m_compileRanges[static_cast<std::size_t>(next)].last};
-            m_compileRanges.erase(m_compileRanges.begin() + next);
+            const RowRange merged{y.first, m_compileRanges.items()[static_cast<std::size_t>(next)].last};
+            m_compileRanges.EraseAt(static_cast<std::size_t>(next));
             const Index at = FindCompileRangeIndex(a);
-            m_compileRanges[static_cast<std::size_t>(at)] = merged;
+            m_compileRanges.Set(static_cast<std::size_t>(at), merged);
         }
     } else if (m_bLinkRemoved && a != y.last && !linked) {
         ReplaceAt(m_compileRanges, yi, {{y.first, a}, {a + 1, y.last}});
@@ -252,14 +253,14 @@ void CLadderProgram::UpdateNetworkLinks(int32_t row)
     const Index qi = FindNetworkIndex(a);
     if (qi < 0)
         return;
-    const RowRange q = m_networks[static_cast<std::size_t>(qi)];
+    const RowRange q = m_networks.items()[static_cast<std::size_t>(qi)];
     if (m_bLinkAdded && a == q.last) {
         const Index next = FindNetworkIndex(q.last + 1);
         if (next < 0)
             return;
-        const RowRange merged{q.first, m_networks[static_cast<std::size_t>(next)].last};
-        m_networks.erase(m_networks.begin() + next);
-        m_networks[static_cast<std::size_t>(FindNetworkIndex(a))] = merged;
+        const RowRange merged{q.first, m_networks.items()[static_cast<std::size_t>(next)].last};
+        m_networks.EraseAt(static_cast<std::size_t>(next));
+        m_networks.Set(static_cast<std::size_t>(FindNetworkIndex(a)), merged);
         return;
     }
     const CLadderRung* rung = GetRung(a);
