@@ -252,12 +252,8 @@ void CLadderCompiler::BuildWorkRungs()
     if (width > 0)
         m_unit.m_nRungWidth = width;
     m_nWidth = width;
-    // Every work row is copied at most once, W cells wide: the pools never
-    // grow past this, so the rows' views of them stay valid.
-    m_workCells.clear();
-    m_workLinks.clear();
-    m_workCells.reserve(m_workRungs.size() * static_cast<size_t>(width));
-    m_workLinks.reserve(m_workRungs.size() * static_cast<size_t>(width));
+    m_workCells.Clear();
+    m_workLinks.Clear();
     // Cell rows above each unit row, for the networks' work rows.
     int32_t above = 0;
     for (size_t index = 0; index < m_workIndexOfRow.size(); ++index) {
@@ -271,8 +267,8 @@ void CLadderCompiler::BuildWorkRungs()
 void CLadderCompiler::FreeWorkRungs()
 {
     m_workRungs.clear();
-    m_workCells = {};
-    m_workLinks = {};
+    m_workCells.Clear();
+    m_workLinks.Clear();
 }
 
 WorkRung& CLadderCompiler::MutableWork(int32_t k)
@@ -302,22 +298,22 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
                 --at;
         }
     }
-    const size_t missing = width - count;
-    const size_t firstCell = m_workCells.size();
-    const size_t firstLink = m_workLinks.size();
-    const auto copy = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
+    const std::span<WorkCell> copy = m_workCells.Take(width);
+    const std::span<int32_t> links = m_workLinks.Take(width);  // zero: padding has no links
+    size_t out = 0;
+    const auto take = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i, ++out) {
             const CLadderCell& cell = *cells[i];
-            m_workCells.push_back(WorkCell{cell.m_nKind, cell.m_bEnd, &cell});
-            m_workLinks.push_back(i < rung.m_linkFlags.size() ? rung.m_linkFlags[i] : 0);
+            copy[out] = WorkCell{cell.m_nKind, cell.m_bEnd, &cell};
+            links[out] = i < rung.m_linkFlags.size() ? rung.m_linkFlags[i] : 0;
         }
     };
-    copy(0, at);
-    m_workCells.insert(m_workCells.end(), missing, filler);
-    m_workLinks.insert(m_workLinks.end(), missing, 0);
-    copy(at, count);
-    work.cells = std::span<const WorkCell>(m_workCells.data() + firstCell, width);
-    work.links = std::span<int32_t>(m_workLinks.data() + firstLink, width);
+    take(0, at);
+    for (size_t missing = width - count; missing > 0; --missing, ++out)
+        copy[out] = filler;
+    take(at, count);
+    work.cells = copy;
+    work.links = links;
 }
 
 int32_t CLadderCompiler::WorkIndexAtOrBelow(int32_t row) const

@@ -116,8 +116,8 @@ private:
     CLadderProgram& m_unit;
     int32_t m_nWidth = 0;
     mutable std::vector<WorkRung> m_workRungs;  // rows copied as first read
-    mutable std::vector<WorkCell> m_workCells;  // the pools the work rows view
-    mutable std::vector<int32_t> m_workLinks;
+    mutable StablePool<WorkCell> m_workCells;  // the pools the work rows view
+    mutable StablePool<int32_t> m_workLinks;
     std::vector<int32_t> m_workIndexOfRow;  // unit row -> work row, -1 for comment rows
     std::vector<NetworkEntry> m_networkEntries;
     std::vector<RowRange> m_madeNetworks;  // networks this compile made

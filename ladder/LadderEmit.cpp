@@ -509,21 +509,22 @@ int32_t CLadderCompiler::ConvertToPostfix()
     m_opStack.clear();
     const auto popWhile = [this](auto&& keep) {
         while (!m_opStack.empty() && keep(m_opStack.back())) {
-            m_postfix.push_back(m_opStack.back());
+            m_postfix.push_back(std::move(m_opStack.back()));
             m_opStack.pop_back();
         }
     };
-    for (const std::string& token : m_infix) {
+    // The infix list is done with: its tokens move on.
+    for (std::string& token : m_infix) {
         if (IsContactToken(token) || IsOutputToken(token)) {
-            m_postfix.push_back(token);
+            m_postfix.push_back(std::move(token));
         } else if (Is(token, kSeries)) {
             popWhile([](const std::string& top) { return Is(top, kSeries); });
-            m_opStack.push_back(token);
+            m_opStack.push_back(std::move(token));
         } else if (Is(token, kParallel)) {
             popWhile([](const std::string& top) { return Is(top, kSeries) || Is(top, kParallel); });
-            m_opStack.push_back(token);
+            m_opStack.push_back(std::move(token));
         } else if (Is(token, kOpenParen)) {
-            m_opStack.push_back(token);
+            m_opStack.push_back(std::move(token));
         } else if (Is(token, kCloseParen)) {
             popWhile([](const std::string& top) { return !Is(top, kOpenParen); });
             if (!m_opStack.empty())
@@ -531,12 +532,12 @@ int32_t CLadderCompiler::ConvertToPostfix()
         } else if (Is(token, kOutputMark)) {
             while (!m_opStack.empty()) {
                 if (!Is(m_opStack.back(), kOpenParen))
-                    m_postfix.push_back(m_opStack.back());
+                    m_postfix.push_back(std::move(m_opStack.back()));
                 m_opStack.pop_back();
             }
-            m_postfix.push_back(token);
+            m_postfix.push_back(std::move(token));
         } else if (Is(token, kPushMark) || Is(token, kReadMark) || Is(token, kPopMark)) {
-            m_postfix.push_back(token);
+            m_postfix.push_back(std::move(token));
         }
     }
     for (size_t i = m_postfix.size(); i-- > 1;) {

@@ -242,8 +242,10 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
 
 int32_t CLadderCompiler::SortLevel(SegmentLevel& level)
 {
-    std::stable_sort(level.segments.begin(), level.segments.end(),
-                     [](const auto& a, const auto& b) { return a->workRow < b->workRow; });
+    const auto byRow = [](const auto& a, const auto& b) { return a->workRow < b->workRow; };
+    // Levels are mostly cut in row order already; the sort would take a buffer.
+    if (!std::is_sorted(level.segments.begin(), level.segments.end(), byRow))
+        std::stable_sort(level.segments.begin(), level.segments.end(), byRow);
     for (size_t i = 1; i < level.segments.size(); ++i) {
         if (level.segments[i]->workRow == level.segments[i - 1]->workRow)
             return Fail(6, level.segments[i]->workRow, level.segments[i]->startColumn);

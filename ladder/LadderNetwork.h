@@ -3,6 +3,8 @@
 // rows, the networks of a compile range, and per network the segments and
 // levels cut out of the grid, with the element tokens they carry.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -29,12 +31,37 @@ private:
     }
 };
 
+// Storage that never moves what it holds: each piece taken lies in one
+// block, and a new block starts when the last one has no room for it.
+template <typename Item>
+class StablePool {
+public:
+    // `count` fresh items in one piece, valid until Clear.
+    std::span<Item> Take(size_t count)
+    {
+        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < count) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(std::max(count, kBlockItems));
+        }
+        std::vector<Item>& block = m_blocks.back();
+        const size_t first = block.size();
+        block.resize(first + count);
+        return std::span<Item>(block.data() + first, count);
+    }
+
+    void Clear() { m_blocks = {}; }
+
+private:
+    static constexpr size_t kBlockItems = 4096;
+    std::vector<std::vector<Item>> m_blocks;  // a block's items stay put when this list grows
+};
+
 // One cell row of the working copy: every row is W cells wide, cell 0 the
 // left rail, cell W-1 the output column. Link flag b joins this row to the
 // next at the left edge of cell b. The cells and links are copied from the
 // unit when the compile first looks at the row, so a compile of one network
 // copies that network's rows, not the unit's. They lie in the compiler's
-// pools, reserved for every row at the start, so they never move.
+// pools.
 struct WorkRung {
     int32_t row = 0;              // row number in the unit, comment rows counted
     std::string outputComment;    // "<" and the comment of the row above, if any
