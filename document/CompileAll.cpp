@@ -2,6 +2,7 @@
 // checking the instruction lists as one program.
 
 #include <array>
+#include <utility>
 
 #include "app/MainFrameState.h"
 #include "document/DocumentTexts.h"
@@ -35,17 +36,15 @@ int32_t FirstErrorLine(const CPlcProgram& unit)
     return -1;
 }
 
-// The checker's findings over these lines as one unit.
+// The checker's findings over these lines as one unit; the checker reads
+// only the lines, so they are not copied into a unit of their own.
 std::vector<IlError> CheckLines(const IlLines& lines)
 {
-    CBooleanProgram unit;
-    unit.m_lines = lines;
     CBooleanChecker checker;
-    checker.m_pUnit = &unit;
-    checker.m_pLines = &unit.m_lines;
+    checker.m_pLines = &lines;
     checker.m_errors.clear();
     checker.CheckAll();
-    return checker.m_errors;
+    return std::move(checker.m_errors);
 }
 
 // The frame's batch flag, set while a compile-all runs and cleared at
@@ -171,7 +170,12 @@ int32_t CQY700Doc::CompileCurrentProgram()
 
 int32_t CQY700Doc::CheckProgramList(const std::vector<ProgramEntry>& programs)
 {
+    std::size_t count = 0;
+    for (const ProgramEntry& entry : programs)
+        if (entry.pUnit)
+            count += entry.pUnit->m_lines.size();
     IlLines lines;
+    lines.reserve(count);
     for (const ProgramEntry& entry : programs)
         if (entry.pUnit)
             lines.insert(lines.end(), entry.pUnit->m_lines.begin(), entry.pUnit->m_lines.end());

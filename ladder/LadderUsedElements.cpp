@@ -41,10 +41,9 @@ BoxClass ClassOfBox(const std::string& mnemonic)
 constexpr int32_t kMaxBitGroupDigits = 8;
 
 // Adds the name when the operand check accepts it (X and Y get their three digits).
-void AddChecked(CSortedNames& list, std::string name)
+void AddChecked(CSortedNames& list, std::string_view name)
 {
-    if (CMainFrameState::ValidateElementOperand(name))
-        list.Add(std::move(name));
+    list.AddElement(name);
 }
 
 // The next `count` elements after the operand's element.
@@ -73,10 +72,8 @@ void AddBitGroup(const std::vector<std::string>& tokens, CSortedNames& named, CS
     const bool octal = letter == 'X' || letter == 'Y';
     // Past every element range; keeps the arithmetic below in bounds.
     const long start = std::clamp(std::strtol(tokens[1].c_str() + 1, nullptr, octal ? 8 : 10), 0L, 1000000L);
-    for (int32_t bit = 0; bit < 4 * digits; ++bit) {
-        const std::string number = platform::Format(octal ? "%.3lo" : "%ld", start + bit);
-        AddChecked(bit == 0 ? named : covered, std::string(1, letter) + number);
-    }
+    for (int32_t bit = 0; bit < 4 * digits; ++bit)
+        AddChecked(bit == 0 ? named : covered, FormatElementName(letter, static_cast<uint64_t>(start + bit)));
 }
 
 bool IsBitGroup(const std::string& text)
@@ -127,6 +124,7 @@ void CLadderProgram::GetUsedElements(NameList& namedList, NameList& coveredList)
     CSortedNames named(namedList);
     CSortedNames covered(coveredList);
     bool wide = false;  // the current box is a 32-bit instruction; kept across rungs
+    std::vector<std::string> tokens;  // of one cell, the list kept from cell to cell
     for (const auto& rung : m_rungs) {
         if (!rung->IsCellRung())
             continue;
@@ -141,7 +139,7 @@ void CLadderProgram::GetUsedElements(NameList& namedList, NameList& coveredList)
             if (box == BoxClass::Asc && (cell->m_nKind == kCellBoxOperand || text[0] == 'K'))
                 continue;
 
-            std::vector<std::string> tokens;
+            tokens.clear();
             CMainFrameState::TokenizeStatement(text, tokens);
             for (const std::string& token : tokens) {
                 AddChecked(named, token);

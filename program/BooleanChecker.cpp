@@ -65,6 +65,13 @@ void CBooleanChecker::CheckAll()
         }
     }
 
+    CutWords();
+    // The words point into the lines, which the caller may change after.
+    struct WordsScope {
+        std::vector<LineWords>& words;
+        ~WordsScope() { words.clear(); }
+    } scope{m_words};
+
     CollectCallTargets();
     CollectJumpTargets();
 
@@ -211,30 +218,46 @@ bool CBooleanChecker::IsOneOf(std::string_view word, std::initializer_list<std::
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-int32_t CBooleanChecker::LineCount() const
+void CBooleanChecker::CutWords()
 {
-    return m_pLines ? static_cast<int32_t>(m_pLines->size()) : 0;
+    m_words.clear();
+    m_words.resize(static_cast<size_t>(LineCount()));
+    for (int32_t line = 0; line < LineCount(); ++line) {
+        if (!IsInstructionLine(line))
+            continue;
+        const std::string_view text = (*m_pLines)[static_cast<size_t>(line)].text;
+        LineWords& words = m_words[static_cast<size_t>(line)];
+        words.mnemonic = FirstWord(text);
+        const size_t rest = static_cast<size_t>(words.mnemonic.data() + words.mnemonic.size() - text.data());
+        words.operand = FirstWord(text.substr(rest));
+        words.label = IsPointerLabel(words.mnemonic);
+    }
 }
 
-bool CBooleanChecker::IsInstructionLine(int32_t line) const
+bool CBooleanChecker::IsPointerLabel(std::string_view mnemonic)
 {
-    return line >= 0 && line < LineCount() && (*m_pLines)[line].IsInstruction();
+    return !mnemonic.empty() && CPlcProgram::IsPointerLabel(std::string(mnemonic)) != 0;
 }
 
 std::string_view CBooleanChecker::Mnemonic(int32_t line) const
 {
+    if (HoldsWords())
+        return line >= 0 && line < LineCount() ? m_words[static_cast<size_t>(line)].mnemonic : std::string_view();
     return IsInstructionLine(line) ? FirstWord((*m_pLines)[line].text) : std::string_view();
 }
 
 std::string_view CBooleanChecker::Operand(int32_t line) const
 {
+    if (HoldsWords())
+        return line >= 0 && line < LineCount() ? m_words[static_cast<size_t>(line)].operand : std::string_view();
     return IsInstructionLine(line) ? SecondWord((*m_pLines)[line].text) : std::string_view();
 }
 
 bool CBooleanChecker::IsLabelLine(int32_t line) const
 {
-    const std::string_view mnemonic = Mnemonic(line);
-    return !mnemonic.empty() && CPlcProgram::IsPointerLabel(std::string(mnemonic)) != 0;
+    if (HoldsWords())
+        return line >= 0 && line < LineCount() && m_words[static_cast<size_t>(line)].label;
+    return IsPointerLabel(Mnemonic(line));
 }
 
 bool CBooleanChecker::IsPLabelLine(int32_t line) const

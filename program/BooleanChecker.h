@@ -133,13 +133,18 @@ private:
     // text without digits 0).
     static int32_t NumberAfterLetter(std::string_view operand);
     static bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words);
+    static bool IsPointerLabel(std::string_view mnemonic);
 
-    int32_t LineCount() const;
-    bool IsInstructionLine(int32_t line) const;
+    int32_t LineCount() const { return m_pLines ? static_cast<int32_t>(m_pLines->size()) : 0; }
+    bool IsInstructionLine(int32_t line) const
+    {
+        return line >= 0 && line < LineCount() && (*m_pLines)[static_cast<size_t>(line)].IsInstruction();
+    }
     // The first word of an instruction line, empty for any other line.
     std::string_view Mnemonic(int32_t line) const;
     // The second word of an instruction line.
     std::string_view Operand(int32_t line) const;
+    // Whether the line's mnemonic is a pointer label (P0..P255, I0..I899).
     bool IsLabelLine(int32_t line) const;
     bool IsPLabelLine(int32_t line) const;
     bool IsInterruptLabel(int32_t line) const;
@@ -168,6 +173,18 @@ private:
     // The label forms that statements of either mnemonic name, in order of
     // first appearance.
     void CollectTargets(std::string_view mnemonic, std::string_view pulsed, std::vector<std::string>& targets) const;
+
+    // The words of every line, cut once while CheckAll runs, so that each
+    // rule reads them without cutting the line again; empty otherwise, and
+    // then a rule run alone cuts the lines it reads.
+    struct LineWords {
+        std::string_view mnemonic;  // empty for any line but an instruction
+        std::string_view operand;
+        bool label = false;         // the mnemonic is a pointer label
+    };
+    std::vector<LineWords> m_words;
+    bool HoldsWords() const { return !m_words.empty(); }
+    void CutWords();
 
     // The pairs of m_errors, so that a rule reporting many lines does not
     // search the list each time; rebuilt by CheckAll, and when the list's

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "app/MainFrameState.h"
@@ -36,8 +37,8 @@ public:
     ElementCollector(const ElementCollector&) = delete;
     ElementCollector& operator=(const ElementCollector&) = delete;
 
-    void Named(std::string name) { Insert(m_named, std::move(name)); }
-    void Covered(std::string name) { Insert(m_covered, std::move(name)); }
+    void Named(std::string_view name) { m_named.AddElement(name); }
+    void Covered(std::string_view name) { m_covered.AddElement(name); }
 
     // The `count` elements after `operand`, each the next of the one before.
     void CoverAfter(const std::string& operand, int32_t count)
@@ -49,23 +50,26 @@ public:
         }
     }
 
-private:
-    static void Insert(CSortedNames& list, std::string name)
+    // The statement's words and the tokens of one text, in lists kept from
+    // statement to statement.
+    const std::vector<std::string>& Words(const std::string& statement)
     {
-        if (CMainFrameState::ValidateElementOperand(name))
-            list.Add(std::move(name));
+        SplitAtBlanks(statement, m_words);
+        return m_words;
+    }
+    const std::vector<std::string>& Tokens(const std::string& text)
+    {
+        m_tokens.clear();
+        CMainFrameState::TokenizeStatement(text, m_tokens);
+        return m_tokens;
     }
 
+private:
     CSortedNames m_named;
     CSortedNames m_covered;
+    std::vector<std::string> m_words;
+    std::vector<std::string> m_tokens;
 };
-
-std::vector<std::string> Tokens(const std::string& text)
-{
-    std::vector<std::string> tokens;
-    CMainFrameState::TokenizeStatement(text, tokens);
-    return tokens;
-}
 
 bool IsOctalLetter(char letter)
 {
@@ -81,12 +85,12 @@ std::string Partner(const std::string& token)
 // K4X0 names X000 and covers the 15 bits after it.
 void CollectBitGroup(const std::string& token, ElementCollector& elements)
 {
-    const std::vector<std::string> parts = Tokens(token);
+    const std::vector<std::string>& parts = elements.Tokens(token);
     if (parts.size() < 2 || parts[0][0] != 'K' || parts[1].empty())
         return;
     const int64_t digits = platform::LeadingInt(std::string_view(parts[0]).substr(1));
     const char letter = parts[1][0];
-    const std::string number = parts[1].substr(1);
+    const std::string_view number = std::string_view(parts[1]).substr(1);
     const int64_t first = platform::ParseInteger(number, IsOctalLetter(letter) ? 8 : 10).value_or(-1);
     if (first < 0 || digits <= 0 || digits > 8)
         return;
@@ -129,7 +133,7 @@ void CoverWordPair(const std::string& operand, bool withV, ElementCollector& ele
     }
 }
 
-void CollectInstructionRules(const std::string& mnemonic, const std::vector<std::string>& operands,
+void CollectInstructionRules(const std::string& mnemonic, std::span<const std::string> operands,
                              ElementCollector& elements)
 {
     if (operands.empty())
@@ -156,8 +160,9 @@ void CollectInstructionRules(const std::string& mnemonic, const std::vector<std:
 void CollectStatement(const std::string& statement, ElementCollector& elements)
 {
     const std::string mnemonic = CBooleanProgram::GetMnemonic(statement);
-    const std::vector<std::string> words = SplitAtBlanks(statement);
-    const std::vector<std::string> operands(words.empty() ? words.end() : words.begin() + 1, words.end());
+    const std::vector<std::string>& words = elements.Words(statement);
+    const std::span<const std::string> operands = words.empty() ? std::span<const std::string>()
+                                                                 : std::span<const std::string>(words).subspan(1);
     const bool asc = mnemonic == "ASC";
     const bool mul = mnemonic == "MUL";
     const bool wide = CMainFrameState::IsDoubleWordInstruction(mnemonic) ||
@@ -171,19 +176,19 @@ void CollectStatement(const std::string& statement, ElementCollector& elements)
         if (IsBitGroup(word))
             CollectBitGroup(word, elements);
         if (n == 0 && mul) {
-            for (const std::string& token : Tokens(word)) {
+            for (const std::string& token : elements.Tokens(word)) {
                 if (token[0] == 'Z' || token[0] == 'V')
                     elements.Covered(Partner(token));
             }
         }
         if (n == 0 && asc) {
-            for (const std::string& token : Tokens(word))
+            for (const std::string& token : elements.Tokens(word))
                 elements.Named(token);
         }
     }
 
     if (!asc) {
-        for (const std::string& token : Tokens(statement)) {
+        for (const std::string& token : elements.Tokens(statement)) {
             elements.Named(token);
             if (wide && token[0] == 'Z')
                 elements.Covered(Partner(token));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "app/MainFrameState.h"
 #include "platform/Numbers.h"
@@ -27,19 +28,147 @@ void InsertSortedName(NameList& list, const std::string& name)
         list.insert(list.begin() + index, name);
 }
 
+namespace {
+
+constexpr std::size_t kPackedBytes = sizeof(uint64_t);
+
+// A name of 1 to 8 bytes without a NUL as a number whose order is the
+// names' byte order: the bytes from the top, the rest zero. 0 when the name
+// does not pack.
+uint64_t PackedName(std::string_view name)
+{
+    if (name.empty() || name.size() > kPackedBytes)
+        return 0;
+    uint64_t key = 0;
+    for (std::size_t i = 0; i < kPackedBytes; ++i) {
+        const unsigned char byte = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
+        if (i < name.size() && byte == 0)
+            return 0;
+        key = key << 8 | byte;
+    }
+    return key;
+}
+
+std::string UnpackedName(uint64_t key)
+{
+    char bytes[kPackedBytes];
+    std::size_t length = 0;
+    for (; length < kPackedBytes; ++length) {
+        bytes[length] = static_cast<char>(key >> (8 * (kPackedBytes - 1 - length)));
+        if (bytes[length] == 0)
+            break;
+    }
+    return std::string(bytes, length);
+}
+
+// The checked form of a name the element check refuses.
+constexpr uint64_t kRejected = ~uint64_t{0};
+
+}  // namespace
+
+std::size_t CSortedNames::PackedTable::SlotOf(uint64_t key) const
+{
+    const std::size_t mask = keys.size() - 1;
+    // Mixed, for a short name packs into the top bytes only.
+    uint64_t mixed = (key ^ (key >> 33)) * 0xFF51AFD7ED558CCDull;
+    mixed ^= mixed >> 33;
+    std::size_t slot = static_cast<std::size_t>(mixed) & mask;
+    while (keys[slot] != 0 && keys[slot] != key)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+bool CSortedNames::PackedTable::Insert(uint64_t key, uint64_t value)
+{
+    if (2 * (count + 1) > keys.size()) {
+        // Half full at most, so that a probe ends soon.
+        const std::size_t size = std::max<std::size_t>(1024, 2 * keys.size());
+        std::vector<uint64_t> previousKeys = std::exchange(keys, std::vector<uint64_t>(size, 0));
+        std::vector<uint64_t> previousValues = std::exchange(values, std::vector<uint64_t>(size, 0));
+        count = 0;
+        for (std::size_t i = 0; i < previousKeys.size(); ++i) {
+            if (previousKeys[i] != 0)
+                Insert(previousKeys[i], previousValues[i]);
+        }
+    }
+    const std::size_t slot = SlotOf(key);
+    if (keys[slot] == key)
+        return false;
+    keys[slot] = key;
+    values[slot] = value;
+    ++count;
+    return true;
+}
+
+void CSortedNames::PackedTable::Clear()
+{
+    keys.clear();
+    values.clear();
+    count = 0;
+}
+
+void CSortedNames::Add(std::string_view name)
+{
+    if (const uint64_t key = PackedName(name))
+        m_names.Insert(key);
+    else
+        m_others.emplace_back(name);
+}
+
+void CSortedNames::AddElement(std::string_view name)
+{
+    const uint64_t key = PackedName(name);
+    if (key != 0 && m_checked.count > 0) {
+        const std::size_t slot = m_checked.SlotOf(key);
+        if (m_checked.keys[slot] == key) {
+            if (m_checked.values[slot] != kRejected)
+                m_names.Insert(m_checked.values[slot]);
+            return;
+        }
+    }
+    std::string checked(name);
+    const bool accepted = CMainFrameState::ValidateElementOperand(checked);
+    const uint64_t checkedKey = accepted ? PackedName(checked) : kRejected;
+    // A checked form that does not pack is checked again each time.
+    if (key != 0 && checkedKey != 0)
+        m_checked.Insert(key, checkedKey);
+    if (accepted)
+        Add(checked);
+}
+
 void CSortedNames::Merge()
 {
-    if (m_added.empty())
+    if (m_names.count == 0 && m_others.empty())
         return;
-    std::sort(m_added.begin(), m_added.end());
-    m_added.erase(std::unique(m_added.begin(), m_added.end()), m_added.end());
-    NameList merged;
-    merged.reserve(m_list.size() + m_added.size());
-    std::set_union(std::make_move_iterator(m_list.begin()), std::make_move_iterator(m_list.end()),
-                   std::make_move_iterator(m_added.begin()), std::make_move_iterator(m_added.end()),
-                   std::back_inserter(merged));
-    m_list = std::move(merged);
-    m_added.clear();
+    std::vector<uint64_t> keys;
+    keys.reserve(m_names.count);
+    std::copy_if(m_names.keys.begin(), m_names.keys.end(), std::back_inserter(keys), [](uint64_t key) { return key != 0; });
+    std::sort(keys.begin(), keys.end());
+    std::sort(m_others.begin(), m_others.end());
+    m_others.erase(std::unique(m_others.begin(), m_others.end()), m_others.end());
+    // Packed names and the others never meet: one merge puts them in order.
+    NameList added;
+    added.reserve(keys.size() + m_others.size());
+    auto other = m_others.begin();
+    for (const uint64_t key : keys) {
+        std::string name = UnpackedName(key);
+        for (; other != m_others.end() && *other < name; ++other)
+            added.push_back(std::move(*other));
+        added.push_back(std::move(name));
+    }
+    std::move(other, m_others.end(), std::back_inserter(added));
+    if (m_list.empty()) {
+        m_list = std::move(added);
+    } else {
+        NameList merged;
+        merged.reserve(m_list.size() + added.size());
+        std::set_union(std::make_move_iterator(m_list.begin()), std::make_move_iterator(m_list.end()),
+                       std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+                       std::back_inserter(merged));
+        m_list = std::move(merged);
+    }
+    m_names.Clear();
+    m_others.clear();
 }
 
 std::string FormatElementName(char letter, uint64_t number)

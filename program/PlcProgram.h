@@ -3,8 +3,10 @@
 // instruction list, its password and lock state, and the small name helpers
 // the units and the PLC link use.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Kinds of an instruction-list line.
@@ -60,6 +62,9 @@ void InsertSortedName(NameList& list, const std::string& name);
 // Names for a sorted list without duplicates, gathered and merged into it
 // at once when the gatherer goes: one insert at a time moves the list's
 // tail every time. The list ends as InsertSortedName of each name leaves it.
+// Element names are short: each is kept once as a packed number in a hash
+// table, so a name added again costs no string and the sort sees each name
+// once.
 class CSortedNames {
 public:
     explicit CSortedNames(NameList& list) : m_list(list) {}
@@ -67,12 +72,31 @@ public:
     CSortedNames(const CSortedNames&) = delete;
     CSortedNames& operator=(const CSortedNames&) = delete;
 
-    void Add(std::string name) { m_added.push_back(std::move(name)); }
+    void Add(std::string_view name);
+    // Adds the name when the element operand check accepts it, in the form
+    // the check gives (X and Y with three digits); a name met again is
+    // answered from the first check.
+    void AddElement(std::string_view name);
     void Merge();
 
 private:
+    // Packed names in open addressing, each with a value; key 0 marks a
+    // free slot.
+    struct PackedTable {
+        std::vector<uint64_t> keys;
+        std::vector<uint64_t> values;
+        std::size_t count = 0;
+        // The slot that holds the key, or the free one it goes into.
+        std::size_t SlotOf(uint64_t key) const;
+        // Puts the key in with its value unless it is there; true when it was not.
+        bool Insert(uint64_t key, uint64_t value = 0);
+        void Clear();
+    };
+
     NameList& m_list;
-    NameList m_added;
+    PackedTable m_names;
+    PackedTable m_checked;  // a name as added: its checked form packed, or kRejected
+    NameList m_others;      // names that do not pack
 };
 
 // The name of element `number` of a letter: X and Y count in octal, written

@@ -46,13 +46,18 @@ std::string_view TrimBlanks(std::string_view text) { return TrimAny(text, " "); 
 
 std::vector<std::string> SplitAtBlanks(std::string_view text) {
     std::vector<std::string> words;
+    SplitAtBlanks(text, words);
+    return words;
+}
+
+void SplitAtBlanks(std::string_view text, std::vector<std::string>& words) {
+    words.clear();
     std::size_t pos = 0;
     while ((pos = text.find_first_not_of(' ', pos)) != std::string_view::npos) {
         const std::size_t end = std::min(text.find(' ', pos), text.size());
         words.emplace_back(text.substr(pos, end - pos));
         pos = end;
     }
-    return words;
 }
 
 std::string NormalizeStatement(std::string_view text) {

@@ -17,6 +17,8 @@ std::string_view TrimBlanks(std::string_view text);
 
 // The words of text between runs of blanks (a tab separates nothing).
 std::vector<std::string> SplitAtBlanks(std::string_view text);
+// The same into a list the caller keeps, emptied first.
+void SplitAtBlanks(std::string_view text, std::vector<std::string>& words);
 
 // The comma form that Korrib takes: trimmed, every run of blanks and tabs
 // one comma ("LD  X000" gives "LD,X000"). An ASC statement keeps its text

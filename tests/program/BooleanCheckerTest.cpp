@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace checker_test;
@@ -69,6 +72,74 @@ TEST(BooleanChecker, FaultsComeInRuleOrderAndOnce)
                                      {20, 8},
                                      {20, 9},
                                  }));
+}
+
+// Texts that outlive the views a Program holds.
+struct LargeProgram {
+    std::vector<std::string> texts;
+    Errors errors;  // what a check of it gives
+    Program View() const { return Program(texts.begin(), texts.end()); }
+};
+
+// 16000 steps of rungs that each drive an output of their own, but every
+// 97th rung drives the one of the rung before and every 401st rung ends in
+// an ORB that closes no block.
+LargeProgram OwnOutputProgram()
+{
+    LargeProgram program;
+    Errors doubles;
+    const auto line = [&program] { return static_cast<int32_t>(program.texts.size()); };
+    for (int32_t n = 0, steps = 0; steps < 16000; ++n, steps += 8) {
+        program.texts.push_back("LD X00" + std::to_string(n % 8));
+        program.texts.push_back("AND M" + std::to_string(n % 7000));
+        const bool twice = n % 97 == 96;
+        if (twice)
+            doubles.push_back({kIlDoubleOutput, line()});
+        program.texts.push_back("OUT M" + std::to_string(twice ? n - 1 : n));
+        program.texts.push_back("MOV K4X000 D" + std::to_string(n % 8000));
+        if (n % 401 == 400) {
+            program.errors.push_back({kIlContactStructure, line()});
+            program.texts.push_back("ORB");
+        }
+    }
+    program.texts.push_back("END");
+    program.errors.insert(program.errors.end(), doubles.begin(), doubles.end());
+    return program;
+}
+
+TEST(BooleanChecker, LargeOwnOutputProgramGivesItsKnownErrors)
+{
+    const LargeProgram program = OwnOutputProgram();
+    ASSERT_EQ(program.errors.size(), 4u + 20u);
+    EXPECT_EQ(CheckAll(program.View()), program.errors);
+}
+
+TEST(BooleanChecker, CheckAllFindsWhatEachRuleFindsAlone)
+{
+    // CheckAll cuts the words of every line once; a rule run alone cuts
+    // the lines it reads.
+    const std::initializer_list<Rule> rules = {
+        &CBooleanChecker::CheckInterruptEnds,    &CBooleanChecker::CheckSubroutineEnds,
+        &CBooleanChecker::CheckForNext,          &CBooleanChecker::CheckBranchStack,
+        &CBooleanChecker::CheckMasterControl,    &CBooleanChecker::CheckLabels,
+        &CBooleanChecker::CheckJumpSpans,        &CBooleanChecker::CheckStepLadder,
+        &CBooleanChecker::CheckSubroutineBodies, &CBooleanChecker::CheckInterruptBodies,
+        &CBooleanChecker::CheckFendPlacement,    &CBooleanChecker::CheckEndPlacement,
+        &CBooleanChecker::CheckContactStructure, &CBooleanChecker::CheckDoubleOutputs,
+        &CBooleanChecker::CheckHighSpeedResources, &CBooleanChecker::CheckUnallocatedIo};
+    const LargeProgram large = OwnOutputProgram();
+    const Program programs[] = {
+        large.View(),
+        {"LD X000", "OUT Y000", "STL S20", "OUT Y001", "FEND", "MPP", "RET", "P5", "P5", "FOR K2",
+         "CJ P9", "I100", "END"},
+        {"LD X000", "CJ P1", "MC N0 M0", "LD  X001", "OUT Y000", "; CJ P1", "P1", "MCR N0", "CALL P2",
+         "FEND", "P2", "MC N0 Y001", "SRET", "I001", "CJ P1", "IRET", "OUT C235", "OUT C241", "END"},
+    };
+    for (const Program& program : programs) {
+        const Errors all = CheckAll(program);
+        EXPECT_EQ(all, RunRules(rules, program));
+        EXPECT_FALSE(all.empty());
+    }
 }
 
 TEST(BooleanChecker, AddErrorKeepsFirstPlaceOfEachPair)

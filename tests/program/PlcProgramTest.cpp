@@ -1,5 +1,9 @@
 #include "program/PlcProgram.h"
 #include "program/MathExpansion.h"
+#include "app/MainFrameState.h"
+
+#include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,54 @@ TEST(InsertSortedName, KeepsListSortedWithoutDuplicates)
     for (const char* name : {"D2", "D10", "M0", "D2", "C5", "M0"})
         InsertSortedName(list, name);
     EXPECT_EQ(list, (NameList{"C5", "D10", "D2", "M0"}));
+}
+
+TEST(CSortedNames, EndsAsInsertSortedNameOfEachName)
+{
+    using namespace std::string_literals;
+    // Names that pack into a number and names that do not (empty, longer
+    // than 8 bytes, a NUL inside) meet in one list, some there before.
+    const NameList before{"D10", "M0", "X0000000001"};
+    const NameList names{"D2",  "D10",        "D1",   "",       "D100000000", "D1000000",  "D2",
+                         "\xb0\xa1", "Y\xd6\xd0", "A\0B"s, "A",      "A\0B"s,      "12345678",  "123456789",
+                         "X0000000001", "M0",  "Z",    "D100000000"};
+    NameList expected = before;
+    for (const std::string& name : names)
+        InsertSortedName(expected, name);
+
+    NameList gathered = before;
+    {
+        CSortedNames sorted(gathered);
+        for (const std::string& name : names)
+            sorted.Add(name);
+        sorted.Merge();
+        sorted.Add("D3");  // after a merge the gatherer goes on
+        expected.insert(std::lower_bound(expected.begin(), expected.end(), "D3"), "D3");
+    }
+    EXPECT_EQ(gathered, expected);
+}
+
+TEST(CSortedNames, ElementsInTheFormTheCheckGives)
+{
+    NameList gathered;
+    {
+        CSortedNames sorted(gathered);
+        // Refused names stay refused and accepted ones keep their checked
+        // form when they come again.
+        for (int pass = 0; pass < 2; ++pass)
+            for (const char* name : {"X7", "X8", "Y010", "D0", "D00", "M99999", "Q1", "", "D", "X0000007",
+                                     "S4095", "D000000001"})
+                sorted.AddElement(name);
+    }
+    NameList expected;
+    for (const char* name : {"X7", "X8", "Y010", "D0", "D00", "M99999", "Q1", "", "D", "X0000007", "S4095",
+                             "D000000001"}) {
+        std::string checked = name;
+        if (CMainFrameState::ValidateElementOperand(checked))
+            InsertSortedName(expected, checked);
+    }
+    EXPECT_EQ(gathered, expected);
+    EXPECT_EQ(std::count(gathered.begin(), gathered.end(), "X007"), 1);
 }
 
 TEST(NextElementName, CountsOctalForXAndY)
