@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <unordered_set>
 
 #include "app/MainFrameState.h"
 #include "platform/Numbers.h"
@@ -64,11 +65,14 @@ public:
         return m_tokens;
     }
 
+    bool FirstBitGroup(const std::string& token) { return m_bitGroups.insert(token).second; }
+
 private:
     CSortedNames m_named;
     CSortedNames m_covered;
     std::vector<std::string> m_words;
     std::vector<std::string> m_tokens;
+    std::unordered_set<std::string> m_bitGroups;
 };
 
 bool IsOctalLetter(char letter)
@@ -82,9 +86,12 @@ std::string Partner(const std::string& token)
     return std::string(1, token[0] == 'Z' ? 'V' : 'Z') + token.substr(1);
 }
 
-// K4X0 names X000 and covers the 15 bits after it.
+// K4X0 names X000 and covers the 15 bits after it; a group met before
+// adds nothing.
 void CollectBitGroup(const std::string& token, ElementCollector& elements)
 {
+    if (!elements.FirstBitGroup(token))
+        return;
     const std::vector<std::string>& parts = elements.Tokens(token);
     if (parts.size() < 2 || parts[0][0] != 'K' || parts[1].empty())
         return;
@@ -210,8 +217,12 @@ void CollectStatement(const std::string& statement, ElementCollector& elements)
 void CBooleanProgram::GetUsedElements(NameList& named, NameList& covered) const
 {
     ElementCollector elements(named, covered);
+    // What a statement names and covers follows from its text alone, and
+    // the lists hold each name once: a statement met again adds nothing.
+    std::unordered_set<std::string_view> collected;
+    collected.reserve(m_lines.size());
     for (const IlLine& line : m_lines) {
-        if (line.IsInstruction())
+        if (line.IsInstruction() && collected.insert(line.text).second)
             CollectStatement(line.text, elements);
     }
 }
