@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <unordered_set>
@@ -212,6 +214,32 @@ void CollectStatement(const std::string& statement, ElementCollector& elements)
     }
 }
 
+// Texts met so far, as views into texts that outlive the set, in open
+// addressing: no allocation per text. A free slot holds a view of no
+// characters at all, which no text's view is.
+class SeenTexts {
+public:
+    // For at most `most` texts.
+    explicit SeenTexts(std::size_t most) : m_slots(std::bit_ceil(2 * most + 2)) {}
+
+    // True the first time the text is met.
+    bool Insert(std::string_view text)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>()(text) & mask;; slot = (slot + 1) & mask) {
+            if (m_slots[slot].data() == nullptr) {
+                m_slots[slot] = text;
+                return true;
+            }
+            if (m_slots[slot] == text)
+                return false;
+        }
+    }
+
+private:
+    std::vector<std::string_view> m_slots;
+};
+
 }  // namespace
 
 void CBooleanProgram::GetUsedElements(NameList& named, NameList& covered) const
@@ -219,10 +247,9 @@ void CBooleanProgram::GetUsedElements(NameList& named, NameList& covered) const
     ElementCollector elements(named, covered);
     // What a statement names and covers follows from its text alone, and
     // the lists hold each name once: a statement met again adds nothing.
-    std::unordered_set<std::string_view> collected;
-    collected.reserve(m_lines.size());
+    SeenTexts collected(m_lines.size());
     for (const IlLine& line : m_lines) {
-        if (line.IsInstruction() && collected.insert(line.text).second)
+        if (line.IsInstruction() && collected.Insert(line.text))
             CollectStatement(line.text, elements);
     }
 }
