@@ -239,27 +239,6 @@ bool CBooleanChecker::IsPointerLabel(std::string_view mnemonic)
     return !mnemonic.empty() && CPlcProgram::IsPointerLabel(std::string(mnemonic)) != 0;
 }
 
-std::string_view CBooleanChecker::Mnemonic(int32_t line) const
-{
-    if (HoldsWords())
-        return line >= 0 && line < LineCount() ? m_words[static_cast<size_t>(line)].mnemonic : std::string_view();
-    return IsInstructionLine(line) ? FirstWord((*m_pLines)[line].text) : std::string_view();
-}
-
-std::string_view CBooleanChecker::Operand(int32_t line) const
-{
-    if (HoldsWords())
-        return line >= 0 && line < LineCount() ? m_words[static_cast<size_t>(line)].operand : std::string_view();
-    return IsInstructionLine(line) ? SecondWord((*m_pLines)[line].text) : std::string_view();
-}
-
-bool CBooleanChecker::IsLabelLine(int32_t line) const
-{
-    if (HoldsWords())
-        return line >= 0 && line < LineCount() && m_words[static_cast<size_t>(line)].label;
-    return IsPointerLabel(Mnemonic(line));
-}
-
 bool CBooleanChecker::IsPLabelLine(int32_t line) const
 {
     return Mnemonic(line).starts_with('P') && IsLabelLine(line);

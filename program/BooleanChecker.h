@@ -141,11 +141,26 @@ private:
         return line >= 0 && line < LineCount() && (*m_pLines)[static_cast<size_t>(line)].IsInstruction();
     }
     // The first word of an instruction line, empty for any other line.
-    std::string_view Mnemonic(int32_t line) const;
+    std::string_view Mnemonic(int32_t line) const
+    {
+        if (HoldsWords())
+            return line >= 0 && line < LineCount() ? m_words[static_cast<size_t>(line)].mnemonic : std::string_view();
+        return IsInstructionLine(line) ? FirstWord((*m_pLines)[static_cast<size_t>(line)].text) : std::string_view();
+    }
     // The second word of an instruction line.
-    std::string_view Operand(int32_t line) const;
+    std::string_view Operand(int32_t line) const
+    {
+        if (HoldsWords())
+            return line >= 0 && line < LineCount() ? m_words[static_cast<size_t>(line)].operand : std::string_view();
+        return IsInstructionLine(line) ? SecondWord((*m_pLines)[static_cast<size_t>(line)].text) : std::string_view();
+    }
     // Whether the line's mnemonic is a pointer label (P0..P255, I0..I899).
-    bool IsLabelLine(int32_t line) const;
+    bool IsLabelLine(int32_t line) const
+    {
+        if (HoldsWords())
+            return line >= 0 && line < LineCount() && m_words[static_cast<size_t>(line)].label;
+        return IsPointerLabel(Mnemonic(line));
+    }
     bool IsPLabelLine(int32_t line) const;
     bool IsInterruptLabel(int32_t line) const;
     bool IsSubroutineLabel(int32_t line) const;

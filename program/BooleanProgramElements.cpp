@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <functional>
 #include <span>
 #include <string_view>
+#include <unordered_set>
 
 #include "app/MainFrameState.h"
 #include "platform/Numbers.h"
@@ -64,11 +67,14 @@ public:
         return m_tokens;
     }
 
+    bool FirstBitGroup(const std::string& token) { return m_bitGroups.insert(token).second; }
+
 private:
     CSortedNames m_named;
     CSortedNames m_covered;
     std::vector<std::string> m_words;
     std::vector<std::string> m_tokens;
+    std::unordered_set<std::string> m_bitGroups;
 };
 
 bool IsOctalLetter(char letter)
@@ -82,9 +88,12 @@ std::string Partner(const std::string& token)
     return std::string(1, token[0] == 'Z' ? 'V' : 'Z') + token.substr(1);
 }
 
-// K4X0 names X000 and covers the 15 bits after it.
+// K4X0 names X000 and covers the 15 bits after it; a group met before
+// adds nothing.
 void CollectBitGroup(const std::string& token, ElementCollector& elements)
 {
+    if (!elements.FirstBitGroup(token))
+        return;
     const std::vector<std::string>& parts = elements.Tokens(token);
     if (parts.size() < 2 || parts[0][0] != 'K' || parts[1].empty())
         return;
@@ -205,13 +214,42 @@ void CollectStatement(const std::string& statement, ElementCollector& elements)
     }
 }
 
+// Texts met so far, as views into texts that outlive the set, in open
+// addressing: no allocation per text. A free slot holds a view of no
+// characters at all, which no text's view is.
+class SeenTexts {
+public:
+    // For at most `most` texts.
+    explicit SeenTexts(std::size_t most) : m_slots(std::bit_ceil(2 * most + 2)) {}
+
+    // True the first time the text is met.
+    bool Insert(std::string_view text)
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>()(text) & mask;; slot = (slot + 1) & mask) {
+            if (m_slots[slot].data() == nullptr) {
+                m_slots[slot] = text;
+                return true;
+            }
+            if (m_slots[slot] == text)
+                return false;
+        }
+    }
+
+private:
+    std::vector<std::string_view> m_slots;
+};
+
 }  // namespace
 
 void CBooleanProgram::GetUsedElements(NameList& named, NameList& covered) const
 {
     ElementCollector elements(named, covered);
+    // What a statement names and covers follows from its text alone, and
+    // the lists hold each name once: a statement met again adds nothing.
+    SeenTexts collected(m_lines.size());
     for (const IlLine& line : m_lines) {
-        if (line.IsInstruction())
+        if (line.IsInstruction() && collected.Insert(line.text))
             CollectStatement(line.text, elements);
     }
 }

@@ -97,6 +97,26 @@ TEST(GetUsedElements, UnitListsStaySortedWithoutDuplicates)
     EXPECT_EQ(covered, (NameList{"D21", "D3", "V0"}));
 }
 
+TEST(GetUsedElements, RepeatedStatementsAndGroupsAddWhatEachAddsAlone)
+{
+    // Statements and bit groups met again are not collected again; the
+    // lists hold what each statement gives on its own.
+    const char* const statements[] = {"MOV K4X000 D0", "LD X000",         "MOV K4X000 D1", "DMOV K8M0 D4",
+                                      "MOV K4X000 D0", "SEGL D0 Y000 K4", "CMP K10 D0 M0", "MOV K2X000 D2",
+                                      "DMOV K8M0 D4",  "LD X000",         "MUL D0 D1 Z2",  "SEGL D0 Y000 K4"};
+    std::vector<IlLine> lines;
+    Used each;
+    for (const char* statement : statements) {
+        lines.push_back(IlLine{1, kIlInstruction, statement, 0});
+        const Used alone = UsedBy(statement);
+        each.named = Merged(each.named, alone.named);
+        each.covered = Merged(each.covered, alone.covered);
+    }
+    const Used all = UsedBy(lines);
+    EXPECT_EQ(all.named, each.named);
+    EXPECT_EQ(all.covered, each.covered);
+}
+
 TEST(GetUsedElements, OversizedBitGroupsStayBounded)
 {
     const Used used = UsedBy("MOV K99999999X0 D0");
