@@ -53,6 +53,17 @@ bool NamesElement(const std::vector<std::string_view>& statement, const std::vec
     return false;
 }
 
+// Every cell of a unit lies apart on the heap, so the walk for element
+// comments waits on memory for each one: the cells of a row a few rows on
+// are asked for while this row's are read.
+constexpr int32_t kCommentLookAhead = 8;
+
+void PrefetchComments(const CLadderRung& rung)
+{
+    for (const auto& cell : rung.m_cells)
+        __builtin_prefetch(&cell->m_strComment);
+}
+
 bool SameRows(const RowRange& a, const RowRange& b)
 {
     return a.first == b.first && a.last == b.last;
@@ -619,6 +630,8 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
                 texts.end());
     const int32_t rowCount = static_cast<int32_t>(m_unit.m_rungs.size());
     for (int32_t row = std::max(firstRow, 0); row <= lastRow && row < rowCount; ++row) {
+        if (row + kCommentLookAhead < rowCount)
+            PrefetchComments(*m_unit.m_rungs[static_cast<size_t>(row + kCommentLookAhead)]);
         const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(row)];
         for (const auto& cell : rung.m_cells) {
             if (cell->m_strComment.empty())
