@@ -61,6 +61,30 @@ std::string UnpackedName(uint64_t key)
     return std::string(bytes, length);
 }
 
+// Packed names in ascending order. Many: a byte at a time from the lowest
+// (a stable pass per byte), leaving out the bytes every name shares, as the
+// zeros after a short name.
+void SortPacked(std::vector<uint64_t>& keys)
+{
+    if (keys.size() < 64) {
+        std::sort(keys.begin(), keys.end());
+        return;
+    }
+    std::vector<uint64_t> sorted(keys.size());
+    for (unsigned shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> starts{};
+        for (const uint64_t key : keys)
+            ++starts[((key >> shift) & 0xFF) + 1];
+        if (starts[((keys.front() >> shift) & 0xFF) + 1] == keys.size())
+            continue;  // one byte for all: the pass would keep the order
+        for (std::size_t byte = 0; byte < 256; ++byte)
+            starts[byte + 1] += starts[byte];
+        for (const uint64_t key : keys)
+            sorted[starts[(key >> shift) & 0xFF]++] = key;
+        keys.swap(sorted);
+    }
+}
+
 // The checked form of a name the element check refuses.
 constexpr uint64_t kRejected = ~uint64_t{0};
 
@@ -143,7 +167,7 @@ void CSortedNames::Merge()
     std::vector<uint64_t> keys;
     keys.reserve(m_names.count);
     std::copy_if(m_names.keys.begin(), m_names.keys.end(), std::back_inserter(keys), [](uint64_t key) { return key != 0; });
-    std::sort(keys.begin(), keys.end());
+    SortPacked(keys);
     std::sort(m_others.begin(), m_others.end());
     m_others.erase(std::unique(m_others.begin(), m_others.end()), m_others.end());
     // Packed names and the others never meet: one merge puts them in order.

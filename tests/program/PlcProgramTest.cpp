@@ -60,6 +60,30 @@ TEST(CSortedNames, EndsAsInsertSortedNameOfEachName)
     EXPECT_EQ(gathered, expected);
 }
 
+TEST(CSortedNames, ManyNamesEndInByteOrder)
+{
+    // Enough names that the gatherer sorts them a byte at a time: names of
+    // every length up to 8 bytes and past, in a scrambled order, twice.
+    NameList names;
+    for (uint32_t n = 0; n < 3000; ++n) {
+        const uint32_t scrambled = (n * 2654435761u) % 100003u;
+        names.push_back(std::string(1, "DMXYSTCZ"[scrambled % 8]) + std::to_string(scrambled));
+        if (n % 7 == 0)
+            names.push_back("K" + std::to_string(scrambled) + "\xb0" + std::to_string(n));
+    }
+    NameList expected;
+    NameList gathered;
+    {
+        CSortedNames sorted(gathered);
+        for (int pass = 0; pass < 2; ++pass)
+            for (const std::string& name : names)
+                sorted.Add(name);
+    }
+    for (const std::string& name : names)
+        InsertSortedName(expected, name);
+    EXPECT_EQ(gathered, expected);
+}
+
 TEST(CSortedNames, ElementsInTheFormTheCheckGives)
 {
     NameList gathered;
