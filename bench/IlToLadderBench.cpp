@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -72,6 +73,38 @@ void BM_ConvertToLadderFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConvertToLadderFloor)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
+
+// What the conversion cannot do without in this ladder model: the rows and
+// cells it ends with, made with their texts and links and freed again, as
+// the unit of each conversion is.
+void BM_ConvertToLadderCellsFloor(benchmark::State& state)
+{
+    const IlLines lines = LargeProgram(state.range(0));
+    CLadderProgram converted;
+    CIlToLadderConverter converter;
+    converter.m_pLines = &lines;
+    converter.m_pTarget = &converted;
+    if (!converter.Convert()) {
+        state.SkipWithError("the program does not convert");
+        return;
+    }
+    for (auto _ : state) {
+        CLadderProgram unit;
+        for (const auto& source : converted.m_rungs) {
+            auto rung = std::make_unique<CLadderRung>(&unit);
+            rung->m_nKind = source->m_nKind;
+            rung->m_nRow = source->m_nRow;
+            rung->m_strOutputComment = source->m_strOutputComment;
+            rung->m_strLineComment = source->m_strLineComment;
+            rung->m_linkFlags = source->m_linkFlags;
+            for (const auto& cell : source->m_cells)
+                rung->AppendCell(cell->m_nKind, cell->m_nColumn).m_strText = cell->m_strText;
+            unit.m_rungs.push_back(std::move(rung));
+        }
+        benchmark::DoNotOptimize(unit.m_rungs.data());
+    }
+}
+BENCHMARK(BM_ConvertToLadderCellsFloor)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertToLadder(benchmark::State& state)
 {

@@ -211,6 +211,26 @@ void BM_LadderCompileAllFloor(benchmark::State& state)
 }
 BENCHMARK(BM_LadderCompileAllFloor)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
+// The other floor of compile-all: one read of what it reads, every cell's
+// kind, text and element comment and every link flag, each cell its own
+// object in the ladder model.
+void BM_LadderCompileAllReadFloor(benchmark::State& state)
+{
+    const auto unit = LargeUnit(CyclesForProgram(state.range(0)));
+    for (auto _ : state) {
+        size_t sum = 0;
+        for (const auto& rung : unit->m_rungs) {
+            for (const auto& cell : rung->m_cells)
+                sum += static_cast<size_t>(cell->m_nKind) + cell->m_strText.size() + cell->m_strComment.size() +
+                       (cell->m_strText.empty() ? 0 : static_cast<unsigned char>(cell->m_strText[0]));
+            for (const int32_t flag : rung->m_linkFlags)
+                sum += static_cast<size_t>(flag);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_LadderCompileAllReadFloor)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
+
 void BM_LadderCompileAll(benchmark::State& state)
 {
     const auto unit = LargeUnit(CyclesForProgram(state.range(0)));
