@@ -98,7 +98,7 @@ void BM_ConvertToLadderCellsFloor(benchmark::State& state)
             rung->m_strLineComment = source->m_strLineComment;
             rung->m_linkFlags = source->m_linkFlags;
             for (const auto& cell : source->m_cells)
-                rung->AppendCell(cell->m_nKind, cell->m_nColumn).m_strText = cell->m_strText;
+                rung->AppendCell(cell.m_nKind, cell.m_nColumn).m_strText = cell.m_strText;
             unit.m_rungs.push_back(std::move(rung));
         }
         benchmark::DoNotOptimize(unit.m_rungs.data());

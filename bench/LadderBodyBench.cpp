@@ -65,8 +65,8 @@ void BM_LadderUsedElementsFloor(benchmark::State& state)
         std::vector<std::string> texts;
         for (const auto& rung : unit->m_rungs)
             for (const auto& cell : rung->m_cells)
-                if (cell->m_nKind != kCellEmpty && cell->m_nKind != kCellLine)
-                    texts.push_back(cell->m_strText);
+                if (cell.m_nKind != kCellEmpty && cell.m_nKind != kCellLine)
+                    texts.push_back(cell.m_strText);
         benchmark::DoNotOptimize(texts.data());
     }
 }

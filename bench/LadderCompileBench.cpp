@@ -221,8 +221,8 @@ void BM_LadderCompileAllReadFloor(benchmark::State& state)
         size_t sum = 0;
         for (const auto& rung : unit->m_rungs) {
             for (const auto& cell : rung->m_cells)
-                sum += static_cast<size_t>(cell->m_nKind) + cell->m_strText.size() + cell->m_strComment.size() +
-                       (cell->m_strText.empty() ? 0 : static_cast<unsigned char>(cell->m_strText[0]));
+                sum += static_cast<size_t>(cell.m_nKind) + cell.m_strText.size() + cell.m_strComment.size() +
+                       (cell.m_strText.empty() ? 0 : static_cast<unsigned char>(cell.m_strText[0]));
             for (const int32_t flag : rung->m_linkFlags)
                 sum += static_cast<size_t>(flag);
         }

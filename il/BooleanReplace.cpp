@@ -247,7 +247,7 @@ void CBooleanViewCore::ReplaceInLadderUnit(CLadderProgram& unit, const std::stri
             continue;
         for (const auto& element : rung->m_cells) {
             // An element's statement stands at its first cell.
-            const std::string statement = unit.GetCellStatement(*rung, *element);
+            const std::string statement = unit.GetCellStatement(*rung, element);
             if (statement.empty() || CLadderProgram::CellMatchesText(find, statement) == 0)
                 continue;
             if (!IsValid(CLadderProgram::ReplaceInText(statement, replace, find)))
@@ -257,8 +257,8 @@ void CBooleanViewCore::ReplaceInLadderUnit(CLadderProgram& unit, const std::stri
             m_frame.SetModified();
             // The element's cells: its first and the operand cells after it.
             for (size_t k = static_cast<size_t>(&element - rung->m_cells.data()); k < rung->m_cells.size(); ++k) {
-                CLadderCell& cell = *rung->m_cells[k];
-                if (&cell != element.get() && !IsInnerCell(cell.m_nKind))
+                CLadderCell& cell = rung->m_cells[k];
+                if (&cell != &element && !IsInnerCell(cell.m_nKind))
                     break;
                 if (CLadderProgram::CellMatchesText(find, cell.m_strText) == 0)
                     continue;

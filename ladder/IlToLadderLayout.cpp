@@ -45,11 +45,11 @@ CLadderCell* CellAt(const IlNetwork& network, int32_t row, int32_t column)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= network.rows.size())
         return nullptr;
-    const CLadderRung& rung = *network.rows[static_cast<std::size_t>(row)];
+    CLadderRung& rung = *network.rows[static_cast<std::size_t>(row)];
     const int32_t index = column + 1;
     if (index < 0 || index >= rung.CellCount())
         return nullptr;
-    return rung.m_cells[static_cast<std::size_t>(index)].get();
+    return &rung.m_cells[static_cast<std::size_t>(index)];
 }
 
 int32_t CellKindAt(const IlNetwork& network, int32_t row, int32_t column)
@@ -476,7 +476,7 @@ void CIlToLadderConverter::AddLabelAndCommentRows(IlNetwork& network)
     if (!network.label.empty()) {
         if (network.rows.empty())
             network.rows.insert(network.rows.begin(), NewCellRow(m_pTarget, kLabelRowWidth));
-        CLadderCell& rail = *network.rows.front()->m_cells.front();
+        CLadderCell& rail = network.rows.front()->m_cells.front();
         rail.Reset(kCellPointerLabel);
         rail.m_strText = network.label;
     }

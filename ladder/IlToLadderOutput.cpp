@@ -97,7 +97,7 @@ std::unique_ptr<CLadderRung> CIlToLadderConverter::AdoptRow(std::unique_ptr<CLad
         return row;
     }
     for (std::size_t i = 0; i < row->m_cells.size(); ++i) {
-        CLadderCell& cell = *row->m_cells[i];
+        CLadderCell& cell = row->m_cells[i];
         cell.m_pRung = row.get();
         cell.m_nColumn = static_cast<int32_t>(i) - 1;
         cell.m_bSelected = 0;

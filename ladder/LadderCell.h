@@ -71,10 +71,12 @@ struct LadderRect {
     bool operator==(const LadderRect&) const = default;
 };
 
+// Cells lie by value in their rung's row, so a unit's cells are a few
+// blocks rather than one heap object each; a pointer or reference to a cell
+// lasts until its row gains or loses a cell.
 class CLadderCell {
 public:
     explicit CLadderCell(CLadderRung* rung = nullptr) : m_pRung(rung) {}
-    virtual ~CLadderCell() = default;
 
     // A copy of the drawn content (column, kind, end flag, span, text),
     // belonging to another rung. Comments and selection stay behind.
@@ -98,13 +100,14 @@ public:
     // The cell is only changed on success.
     bool Load(CByteReader& in);
 
-    std::string m_strComment;        // element comment shown with the cell; not stored
-    std::string m_strText;
+    // What every walk over the cells reads comes first.
     int32_t m_nKind = kCellEmpty;
+    int32_t m_bEnd = 0;              // last cell of a comparison run or a box
     int32_t m_nColumn = 0;           // -1 is the left-rail cell
     int32_t m_nSpan = 1;             // cells the element covers
-    int32_t m_bEnd = 0;              // last cell of a comparison run or a box
+    std::string m_strText;
+    std::string m_strComment;        // element comment shown with the cell; not stored
     int32_t m_bSelected = 0;
-    std::string m_strRecordComment;  // a box operand's whole text, stored with the cell
     CLadderRung* m_pRung = nullptr;
+    std::string m_strRecordComment;  // a box operand's whole text, stored with the cell
 };

@@ -61,7 +61,7 @@ constexpr int32_t kCommentLookAhead = 8;
 void PrefetchComments(const CLadderRung& rung)
 {
     for (const auto& cell : rung.m_cells)
-        __builtin_prefetch(&cell->m_strComment);
+        __builtin_prefetch(&cell.m_strComment);
 }
 
 bool SameRows(const RowRange& a, const RowRange& b)
@@ -303,9 +303,9 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
     WorkCell filler;
     if (count > 0) {
         at = count - 1;
-        filler.kind = cells[at]->m_nKind == kCellEmpty ? kCellEmpty : kCellLine;
-        if (cells[at]->m_nKind == kCellBoxLast) {
-            while (at > 0 && cells[at]->m_nKind != kCellBoxHead)
+        filler.kind = cells[at].m_nKind == kCellEmpty ? kCellEmpty : kCellLine;
+        if (cells[at].m_nKind == kCellBoxLast) {
+            while (at > 0 && cells[at].m_nKind != kCellBoxHead)
                 --at;
         }
     }
@@ -314,7 +314,7 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
     size_t out = 0;
     const auto take = [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i, ++out) {
-            const CLadderCell& cell = *cells[i];
+            const CLadderCell& cell = cells[i];
             copy[out] = WorkCell{cell.m_nKind, cell.m_bEnd, &cell};
             links[out] = i < rung.m_linkFlags.size() ? rung.m_linkFlags[i] : 0;
         }
@@ -534,11 +534,11 @@ bool CLadderCompiler::IsStepLadder() const
 bool CLadderCompiler::EndsWithStlBox(const CLadderRung& rung)
 {
     const auto& cells = rung.m_cells;
-    if (cells.empty() || cells.back()->m_nKind != kCellBoxLast)
+    if (cells.empty() || cells.back().m_nKind != kCellBoxLast)
         return false;
     for (size_t at = cells.size(); at-- > 0;) {
-        if (cells[at]->m_nKind == kCellBoxHead) {
-            const std::string& head = cells[at]->m_strText;
+        if (cells[at].m_nKind == kCellBoxHead) {
+            const std::string& head = cells[at].m_strText;
             return head.size() > 2 && head.compare(0, 3, "STL") == 0;
         }
     }
@@ -634,11 +634,11 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
             PrefetchComments(*m_unit.m_rungs[static_cast<size_t>(row + kCommentLookAhead)]);
         const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(row)];
         for (const auto& cell : rung.m_cells) {
-            if (cell->m_strComment.empty())
+            if (cell.m_strComment.empty())
                 continue;
-            if (m_commentedElements.insert(cell->m_strText).second) {
-                m_commentPairs.push_back(ElementCommentPair{cell->m_strText, cell->m_strComment,
-                                                            SplitWords<std::string>(cell->m_strText)});
+            if (m_commentedElements.insert(cell.m_strText).second) {
+                m_commentPairs.push_back(ElementCommentPair{cell.m_strText, cell.m_strComment,
+                                                            SplitWords<std::string>(cell.m_strText)});
                 if (!m_commentPairs.back().words.empty())
                     m_pairsByWord[m_commentPairs.back().words.front()].push_back(m_commentPairs.size() - 1);
             }

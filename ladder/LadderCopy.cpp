@@ -119,7 +119,7 @@ bool CLadderViewCore::CheckSelectionBlock()
             return -1;
         }
         return static_cast<int32_t>(std::count_if(rung->m_cells.begin(), rung->m_cells.end(),
-                                                  [](const auto& c) { return c->m_bSelected != 0; }));
+                                                  [](const auto& c) { return c.m_bSelected != 0; }));
     };
     const int32_t firstCount = selectedCells(*firstCell);
     if (firstCount < 0 || firstCount != selectedCells(*lastCell)) {
@@ -529,7 +529,7 @@ void CLadderViewCore::PasteSelection()
         const int32_t rungKind = rung->m_nKind;
         if (first.nKind == kRowCells) {
             while (rung->CellCount() < cellsNeeded) {
-                rung->AppendCell(kCellEmpty, rung->m_cells.back()->m_nColumn + 1);
+                rung->AppendCell(kCellEmpty, rung->m_cells.back().m_nColumn + 1);
                 rung->m_linkFlags.push_back(0);
             }
             for (int32_t column = start; column < start + width && next < m_copyItems.size(); ++column) {

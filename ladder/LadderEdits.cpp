@@ -214,8 +214,8 @@ void CLadderProgram::InsertNetworkColumn(int32_t row, int32_t column)
         if (kind == kCellCompareFirst || kind == kCellCompareSecond) {
             // Behind the comparison's end cell.
             for (const auto& c : rung->m_cells) {
-                if (c->m_nColumn >= column && c->m_nKind == kCellCompareSecond && c->m_bEnd) {
-                    at = c->m_nColumn + 1;
+                if (c.m_nColumn >= column && c.m_nKind == kCellCompareSecond && c.m_bEnd) {
+                    at = c.m_nColumn + 1;
                     break;
                 }
             }
@@ -223,8 +223,8 @@ void CLadderProgram::InsertNetworkColumn(int32_t row, int32_t column)
         } else if (kind == kCellBoxOperand || kind == kCellBoxLast) {
             // At the box's head.
             for (const auto& c : rung->m_cells) {
-                if (c->m_nKind == kCellBoxHead)
-                    at = c->m_nColumn;
+                if (c.m_nKind == kCellBoxHead)
+                    at = c.m_nColumn;
             }
         }
         rung->InsertCellAt(at, flagBefore);
@@ -341,7 +341,7 @@ int32_t CLadderProgram::PadNarrowRungs()
         CLadderRung& rung = *m_rungs[static_cast<std::size_t>(index)];
         if (!rung.IsCellRung() || rung.m_cells.empty() || rung.CellCount() >= cells)
             continue;
-        rung.PadToWidth(cells, rung.m_cells.back()->m_nKind == kCellEmpty ? kCellEmpty : kCellLine);
+        rung.PadToWidth(cells, rung.m_cells.back().m_nKind == kCellEmpty ? kCellEmpty : kCellLine);
     }
     return 1;
 }

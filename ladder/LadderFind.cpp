@@ -16,7 +16,7 @@ namespace {
 std::size_t RunEnd(const CLadderRung& rung, std::size_t head, int32_t endKind)
 {
     for (std::size_t i = head + 1; i < rung.m_cells.size(); ++i) {
-        if (rung.m_cells[i]->m_nKind == endKind && rung.m_cells[i]->m_bEnd)
+        if (rung.m_cells[i].m_nKind == endKind && rung.m_cells[i].m_bEnd)
             return i;
     }
     return rung.m_cells.size() - 1;
@@ -81,7 +81,7 @@ const CLadderCell* Scan(const CLadderProgram& unit, bool forward, int32_t startR
         const bool first = row == startRow;
         const std::size_t count = rung.m_cells.size();
         for (std::size_t k = 0; k < count; ++k) {
-            const CLadderCell& cell = *rung.m_cells[forward ? k : count - 1 - k];
+            const CLadderCell& cell = rung.m_cells[forward ? k : count - 1 - k];
             if (first && (forward ? cell.m_nColumn < startColumn : cell.m_nColumn > startColumn))
                 continue;
             if (test(rung, cell))
@@ -185,13 +185,13 @@ std::string CLadderProgram::GetCellStatement(const CLadderRung& rung, const CLad
             // Always the LD form; the rung's shape decides LD, AND or OR.
             statement = !text.empty() && text[0] == 'D' ? "DLD" + text.substr(1) : "LD" + text;
             for (std::size_t i = head + 1; i <= end; ++i) {
-                const std::string_view operand = TrimWhiteSpace(rung.m_cells[i]->m_strText);
+                const std::string_view operand = TrimWhiteSpace(rung.m_cells[i].m_strText);
                 if (!operand.empty())
                     statement.append(" ").append(operand);
             }
         } else {
             for (std::size_t i = head; i <= end; ++i)
-                statement.append(TrimWhiteSpace(OperandText(*rung.m_cells[i]))).append(" ");
+                statement.append(TrimWhiteSpace(OperandText(rung.m_cells[i]))).append(" ");
         }
         return std::string(TrimWhiteSpace(statement));
     }
@@ -208,15 +208,15 @@ std::string CLadderProgram::GetCellText(int32_t row, int32_t column) const
     int32_t index = rung->FindCellIndex(column);
     if (index < 0)
         return {};
-    const int32_t kind = rung->m_cells[static_cast<std::size_t>(index)]->m_nKind;
+    const int32_t kind = rung->m_cells[static_cast<std::size_t>(index)].m_nKind;
     const bool inCompare = kind == kCellCompareFirst || kind == kCellCompareSecond;
     const bool inBox = kind == kCellBoxOperand || kind == kCellBoxLast;
     if (inCompare || inBox) {
         const int32_t headKind = inCompare ? kCellCompareHead : kCellBoxHead;
-        while (index > 0 && rung->m_cells[static_cast<std::size_t>(index)]->m_nKind != headKind)
+        while (index > 0 && rung->m_cells[static_cast<std::size_t>(index)].m_nKind != headKind)
             --index;
     }
-    return GetCellStatement(*rung, *rung->m_cells[static_cast<std::size_t>(index)]);
+    return GetCellStatement(*rung, rung->m_cells[static_cast<std::size_t>(index)]);
 }
 
 int32_t CLadderProgram::GetElementSpan(const CLadderRung& rung, const CLadderCell& cell) const
@@ -232,7 +232,7 @@ int32_t CLadderProgram::GetElementSpan(const CLadderRung& rung, const CLadderCel
     if (from < 0)
         return 1;
     for (std::size_t i = static_cast<std::size_t>(from); i < rung.m_cells.size(); ++i) {
-        if (rung.m_cells[i]->m_nKind == endKind && rung.m_cells[i]->m_bEnd)
+        if (rung.m_cells[i].m_nKind == endKind && rung.m_cells[i].m_bEnd)
             return static_cast<int32_t>(i) - from + 1;
     }
     return rung.CellCount() - from;
@@ -275,7 +275,7 @@ int32_t CLadderProgram::CellOperandsMatch(const CLadderRung& rung, const std::st
     if (startIndex < 0)
         return 0;
     const auto start = static_cast<std::size_t>(startIndex);
-    const int32_t kind = rung.m_cells[start]->m_nKind;
+    const int32_t kind = rung.m_cells[start].m_nKind;
     // The operands are those of this one element: a comparison or a box
     // ends at its end cell, any other element is its own cell.
     std::size_t first = start;
@@ -288,7 +288,7 @@ int32_t CLadderProgram::CellOperandsMatch(const CLadderRung& rung, const std::st
     }
     std::string rest = operands;
     for (std::size_t i = first; i <= last && i < rung.m_cells.size(); ++i) {
-        const CLadderCell& cell = *rung.m_cells[i];
+        const CLadderCell& cell = rung.m_cells[i];
         if (cell.m_strText.empty())
             continue;  // a further cell of a wide operand
         // The text operand of ASC may hold blanks: it ends at the last one.

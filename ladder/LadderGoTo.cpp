@@ -28,13 +28,13 @@ bool IsPointerLabel(const std::string& text)
 std::string BoxTextEndingAt(const CLadderRung& rung, int32_t column)
 {
     int32_t head = rung.FindCellIndex(column);
-    while (head > 0 && rung.m_cells[static_cast<std::size_t>(head)]->m_nKind != kCellBoxHead) {
+    while (head > 0 && rung.m_cells[static_cast<std::size_t>(head)].m_nKind != kCellBoxHead) {
         --head;
     }
     const int32_t last = rung.FindCellIndex(column);
     std::string text;
     for (int32_t i = std::max(head, 0); i <= last; ++i) {
-        const std::string_view part = TrimWhiteSpace(rung.m_cells[static_cast<std::size_t>(i)]->m_strText);
+        const std::string_view part = TrimWhiteSpace(rung.m_cells[static_cast<std::size_t>(i)].m_strText);
         if (!part.empty()) {
             text.append(text.empty() ? "" : " ").append(part);
         }
@@ -229,7 +229,7 @@ void CLadderViewCore::SelectLineByRebuild(int32_t line)
     const int32_t cells = unit->MeasureRungWidths() + 2;
     for (const auto& rung : scratch.m_rungs) {
         if (rung->IsCellRung() && !rung->m_cells.empty()) {
-            rung->PadToWidth(cells, rung->m_cells.back()->m_nKind == kCellEmpty ? kCellEmpty : kCellLine);
+            rung->PadToWidth(cells, rung->m_cells.back().m_nKind == kCellEmpty ? kCellEmpty : kCellLine);
         }
     }
     for (int32_t row = 0; row < unit->RungCount(); ++row) {
@@ -242,7 +242,7 @@ void CLadderViewCore::SelectLineByRebuild(int32_t line)
             return;
         }
         for (std::size_t k = 0; k < edited.m_cells.size(); ++k) {
-            if (edited.m_cells[k]->m_strText != rebuilt.m_cells[k]->m_strText) {
+            if (edited.m_cells[k].m_strText != rebuilt.m_cells[k].m_strText) {
                 ShowCursorAt(row, static_cast<int32_t>(k) - 1);
                 return;
             }

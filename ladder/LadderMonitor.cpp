@@ -92,8 +92,8 @@ void CLadderViewCore::CollectMonitorElements(std::vector<std::string>& elements,
             continue;
         }
         for (const auto& cell : rung.m_cells) {
-            if (!cell->m_strText.empty()) {
-                CollectCellElements(elements, statements, cell->m_strText, cell->m_nKind);
+            if (!cell.m_strText.empty()) {
+                CollectCellElements(elements, statements, cell.m_strText, cell.m_nKind);
             }
         }
     }

@@ -83,8 +83,8 @@ void CLadderViewCore::ClearSelection()
     if (CLadderProgram* unit = GetProgram()) {
         for (const auto& rung : unit->m_rungs) {
             rung->m_bSelected = 0;
-            for (const auto& cell : rung->m_cells) {
-                cell->m_bSelected = 0;
+            for (auto& cell : rung->m_cells) {
+                cell.m_bSelected = 0;
             }
         }
     }
@@ -112,15 +112,15 @@ void CLadderViewCore::BuildSelection()
             break;
         }
         if (rung->IsCellRung()) {
-            for (const auto& cell : rung->m_cells) {
-                if (!cell->m_bSelected) {
+            for (auto& cell : rung->m_cells) {
+                if (!cell.m_bSelected) {
                     continue;
                 }
-                m_selection.push_back({row, cell->m_nColumn, cell.get(), kRowCells, {}});
+                m_selection.push_back({row, cell.m_nColumn, &cell, kRowCells, {}});
                 CLadderRung* above = unit->GetRung(row - 1);
-                if (IsOutputKind(cell->m_nKind) && above != nullptr && above->m_nKind == kRowOutputComment) {
+                if (IsOutputKind(cell.m_nKind) && above != nullptr && above->m_nKind == kRowOutputComment) {
                     above->m_bSelected = 1;
-                    m_selection.push_back({row - 1, cell->m_nColumn, nullptr, kRowOutputComment,
+                    m_selection.push_back({row - 1, cell.m_nColumn, nullptr, kRowOutputComment,
                                            above->m_strOutputComment});
                 }
             }
@@ -149,11 +149,11 @@ void CLadderViewCore::OnSelectAll()
             return;
         }
         m_bHasSelection = true;
-        for (const auto& cell : rung.m_cells) {
-            cell->m_bSelected = 1;
+        for (auto& cell : rung.m_cells) {
+            cell.m_bSelected = 1;
         }
         m_nSelEndRow = row;
-        m_nSelEndColumn = rung.m_cells.back()->m_nColumn;
+        m_nSelEndColumn = rung.m_cells.back().m_nColumn;
     }
     if (unit->RungCount() > 1) {
         BuildSelection();
@@ -196,7 +196,7 @@ void CLadderViewCore::RemoveTrailingCommentRows()
             continue;
         }
         const bool empty = std::all_of(rung->m_cells.begin(), rung->m_cells.end(),
-                                       [](const auto& cell) { return cell->m_nKind == kCellEmpty; });
+                                       [](const auto& cell) { return cell.m_nKind == kCellEmpty; });
         if (!empty || rung->HasLinkFlag()) {
             break;
         }
@@ -485,13 +485,13 @@ void CLadderViewCore::OnMouseMove(int32_t x, int32_t y, bool leftButtonOnly)
         InvalidateAll();
     };
     auto markRow = [&](CLadderRung& rung) {
-        for (const auto& cell : rung.m_cells) {
-            cell->m_bSelected = 1;
+        for (auto& cell : rung.m_cells) {
+            cell.m_bSelected = 1;
         }
         if (!rung.m_cells.empty()) {
             m_bHasSelection = true;
             m_nSelEndRow = rung.m_nRow;
-            m_nSelEndColumn = rung.m_cells.back()->m_nColumn;
+            m_nSelEndColumn = rung.m_cells.back().m_nColumn;
         }
     };
     if (m_nSelStartColumn == -1 || m_nSelStartColumn == -2) {

@@ -324,10 +324,10 @@ void PlaceCoil(CLadderRung& receiver, const Tokens& tokens, int32_t kind, const 
     operands = first == std::string::npos ? std::string() : operands.substr(first, operands.find_last_not_of(' ') - first + 1);
     platform::MakeUpperAscii(operands);
     for (auto& cell : target->m_cells) {
-        if (cell->m_nColumn >= unit.m_nCursorColumn)
-            Write(*cell, kCellLine, " ");
+        if (cell.m_nColumn >= unit.m_nCursorColumn)
+            Write(cell, kCellLine, " ");
     }
-    Write(*target->m_cells.back(), kind, operands, ElementCommentOf(store, tokens.size() > 1 ? tokens[1] : std::string()));
+    Write(target->m_cells.back(), kind, operands, ElementCommentOf(store, tokens.size() > 1 ? tokens[1] : std::string()));
     const int32_t row = target->m_nRow;
     placement.Finish(row, CLadderProgram::kEditCellChanged);
     placement.CursorToNextRow(row);
@@ -395,11 +395,11 @@ void CLadderRung::AddVerticalLine(int32_t column)
             const CLadderRung* firstCells = unit.GetRung(unit.FirstCellRowOfNetwork(narrow));
             if (first != nullptr && first->IsCellRung() && firstCells != nullptr && !firstCells->m_cells.empty()) {
                 int32_t at = static_cast<int32_t>(firstCells->m_cells.size()) - 1;
-                while (at > 0 && IsInnerBoxCell(firstCells->m_cells[static_cast<size_t>(at)]->m_nKind))
+                while (at > 0 && IsInnerBoxCell(firstCells->m_cells[static_cast<size_t>(at)].m_nKind))
                     --at;
                 const int32_t cursorRow = unit.m_nCursorRow;
                 const int32_t cursorColumn = unit.m_nCursorColumn;
-                placement.Widen(network.first, firstCells->m_cells[static_cast<size_t>(at)]->m_nColumn);
+                placement.Widen(network.first, firstCells->m_cells[static_cast<size_t>(at)].m_nColumn);
                 unit.m_nCursorRow = cursorRow;
                 unit.m_nCursorColumn = cursorColumn;
             }
@@ -472,10 +472,10 @@ void CLadderRung::PlaceStandaloneInstruction(const std::string& text, int32_t /*
     if (target == nullptr || target->m_cells.empty())
         return;
     for (auto& cell : target->m_cells) {
-        if (cell->m_nColumn >= m_pProgram->m_nCursorColumn)
-            Write(*cell, kCellLine);
+        if (cell.m_nColumn >= m_pProgram->m_nCursorColumn)
+            Write(cell, kCellLine);
     }
-    Write(*target->m_cells.back(), kCellStandalone, text);
+    Write(target->m_cells.back(), kCellStandalone, text);
     const int32_t row = target->m_nRow;
     placement.Finish(row, CLadderProgram::kEditCellChanged);
     placement.CursorToNextRow(row);
@@ -696,10 +696,10 @@ void CLadderRung::PlaceInstructionBox(const Tokens& tokens, int32_t operandCount
     const int32_t width = target->CellCount();
     const int32_t headColumn = width - t - 2;
     for (auto& cell : target->m_cells) {
-        if (cell->m_nColumn >= headColumn)
-            Write(*cell, kCellEmpty);
-        else if (cell->m_nColumn >= unit.m_nCursorColumn)
-            Write(*cell, kCellLine);
+        if (cell.m_nColumn >= headColumn)
+            Write(cell, kCellEmpty);
+        else if (cell.m_nColumn >= unit.m_nCursorColumn)
+            Write(cell, kCellLine);
     }
     unit.m_nCursorColumn = headColumn;
     int32_t column = headColumn;

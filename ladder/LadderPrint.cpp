@@ -19,29 +19,29 @@ constexpr int32_t kMsgUncompiled = 61676;
 bool IsEmptyOrArrow(const CLadderRung& rung)
 {
     return std::all_of(rung.m_cells.begin(), rung.m_cells.end(), [](const auto& cell) {
-        return cell->m_nKind == kCellEmpty || cell->m_nKind == kCellContinuation;
+        return cell.m_nKind == kCellEmpty || cell.m_nKind == kCellContinuation;
     });
 }
 
 void NumberColumns(CLadderRung& rung)
 {
     for (std::size_t i = 0; i < rung.m_cells.size(); ++i) {
-        rung.m_cells[i]->m_nColumn = static_cast<int32_t>(i) - 1;
-        rung.m_cells[i]->m_pRung = &rung;
+        rung.m_cells[i].m_nColumn = static_cast<int32_t>(i) - 1;
+        rung.m_cells[i].m_pRung = &rung;
     }
 }
 
-std::unique_ptr<CLadderCell> MakeCell(CLadderRung& rung, int32_t kind, const std::string& text = {})
+CLadderCell MakeCell(CLadderRung& rung, int32_t kind, const std::string& text = {})
 {
-    auto cell = std::make_unique<CLadderCell>(&rung);
-    cell->m_nKind = kind;
-    cell->m_strText = text;
+    CLadderCell cell(&rung);
+    cell.m_nKind = kind;
+    cell.m_strText = text;
     return cell;
 }
 
 // Inserts cells at a cell index, and beside them zero link flags, so that
 // every link keeps the cells it joins (flag index = column + 2).
-void InsertCells(CLadderRung& rung, std::size_t at, std::vector<std::unique_ptr<CLadderCell>> cells)
+void InsertCells(CLadderRung& rung, std::size_t at, std::vector<CLadderCell> cells)
 {
     const std::size_t count = cells.size();
     rung.m_linkFlags.resize(std::max(rung.m_linkFlags.size(), rung.m_cells.size() + 1), 0);
@@ -146,7 +146,7 @@ void CLadderPrintRows::SplitWideRungs()
             continue;
         }
         if (rung.CellCount() < kPrintedRungCells) {
-            rung.PadToWidth(kPrintedRungCells, rung.m_cells.back()->m_nKind == kCellEmpty ? kCellEmpty : kCellLine);
+            rung.PadToWidth(kPrintedRungCells, rung.m_cells.back().m_nKind == kCellEmpty ? kCellEmpty : kCellLine);
         } else if (rung.CellCount() > kPrintedRungCells) {
             index = CutRung(index);
         }
@@ -188,23 +188,23 @@ int32_t CLadderPrintRows::CutRung(int32_t index)
     std::snprintf(label, sizeof(label), "%.2d", ++m_nLabel);
     constexpr std::size_t kCut = kPrintedRungCells - 1;  // the 11th cell, column 9
     // An element straddling the cut moves on whole.
-    const int32_t straddling = rung.m_cells[kCut]->m_nKind;
+    const int32_t straddling = rung.m_cells[kCut].m_nKind;
     if (straddling == kCellCompareFirst || straddling == kCellCompareSecond || straddling == kCellBoxOperand ||
         straddling == kCellBoxLast) {
         const int32_t headKind = straddling <= kCellCompareSecond ? kCellCompareHead : kCellBoxHead;
         std::size_t head = kCut;
-        while (head > 0 && rung.m_cells[head]->m_nKind != headKind) {
+        while (head > 0 && rung.m_cells[head].m_nKind != headKind) {
             --head;
         }
-        std::vector<std::unique_ptr<CLadderCell>> lines;
+        std::vector<CLadderCell> lines;
         for (std::size_t k = head; k < kCut; ++k) {
             lines.push_back(MakeCell(rung, kCellLine));
         }
         InsertCells(rung, head, std::move(lines));
     }
-    const int32_t at = rung.m_cells[kCut]->m_nKind;
+    const int32_t at = rung.m_cells[kCut].m_nKind;
     if (at != kCellPointerLabel && at != kCellEnd && at != kCellContinuation) {
-        std::vector<std::unique_ptr<CLadderCell>> arrows;
+        std::vector<CLadderCell> arrows;
         arrows.push_back(MakeCell(rung, kCellContinuation, label));
         arrows.push_back(MakeCell(rung, kCellContinuation, label));
         InsertCells(rung, kCut, std::move(arrows));
@@ -226,12 +226,12 @@ int32_t CLadderPrintRows::CutRung(int32_t index)
         // Lines before the output when the cell before it holds something;
         // for the arrow there, when the cut rung's tenth cell does.
         std::size_t output = piece->m_cells.size() - 1;
-        if (piece->m_cells[output]->m_nKind == kCellBoxLast) {
-            while (output > 1 && piece->m_cells[output]->m_nKind != kCellBoxHead) {
+        if (piece->m_cells[output].m_nKind == kCellBoxLast) {
+            while (output > 1 && piece->m_cells[output].m_nKind != kCellBoxHead) {
                 --output;
             }
         }
-        const CLadderCell& before = output <= 2 ? *rung.m_cells[kCut - 1] : *piece->m_cells[output - 1];
+        const CLadderCell& before = output <= 2 ? rung.m_cells[kCut - 1] : piece->m_cells[output - 1];
         piece->PadToWidth(kPrintedRungCells, before.m_nKind != kCellEmpty ? kCellLine : kCellEmpty);
     }
     CLadderRung* cutRung = &rung;
@@ -255,13 +255,13 @@ int32_t CLadderPrintRows::CutRung(int32_t index)
                 mark.first = pieceRung;
             }
         }
-        pieceRung->m_cells[1]->Reset(kCellEmpty);
+        pieceRung->m_cells[1].Reset(kCellEmpty);
         RemoveRow(index);
         --m_nLabel;
         return index - 1;
     }
     if (IsEmptyOrArrow(*pieceRung)) {
-        cutRung->m_cells[kCut]->Reset(kCellEmpty);
+        cutRung->m_cells[kCut].Reset(kCellEmpty);
         RemoveRow(place);
         --m_nLabel;
     }

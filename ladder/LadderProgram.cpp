@@ -94,7 +94,7 @@ void CLadderProgram::CloneRungs(const std::vector<const CLadderRung*>& source, R
             copy->m_strLineComment = from->m_strLineComment;
         } else {
             for (const auto& cell : from->m_cells)
-                copy->AppendCell(kCellEmpty, 0).CopyContentFrom(*cell);
+                copy->AppendCell(kCellEmpty, 0).CopyContentFrom(cell);
             copy->m_linkFlags = from->m_linkFlags;
         }
         destination.push_back(std::move(copy));

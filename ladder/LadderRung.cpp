@@ -38,16 +38,22 @@ bool CLadderRung::HasLinkFlag() const
 int32_t CLadderRung::FindCellIndex(int32_t column) const
 {
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
-        if (m_cells[i]->m_nColumn == column)
+        if (m_cells[i].m_nColumn == column)
             return static_cast<int32_t>(i);
     }
     return -1;
 }
 
-CLadderCell* CLadderRung::GetCell(int32_t column) const
+CLadderCell* CLadderRung::GetCell(int32_t column)
 {
     const int32_t index = FindCellIndex(column);
-    return index < 0 ? nullptr : m_cells[static_cast<std::size_t>(index)].get();
+    return index < 0 ? nullptr : &m_cells[static_cast<std::size_t>(index)];
+}
+
+const CLadderCell* CLadderRung::GetCell(int32_t column) const
+{
+    const int32_t index = FindCellIndex(column);
+    return index < 0 ? nullptr : &m_cells[static_cast<std::size_t>(index)];
 }
 
 void CLadderRung::CellCountChanged()
@@ -58,12 +64,11 @@ void CLadderRung::CellCountChanged()
 
 CLadderCell& CLadderRung::AppendCell(int32_t kind, int32_t column)
 {
-    auto cell = std::make_unique<CLadderCell>(this);
-    cell->m_nKind = kind;
-    cell->m_nColumn = column;
-    m_cells.push_back(std::move(cell));
+    CLadderCell& cell = m_cells.emplace_back(this);
+    cell.m_nKind = kind;
+    cell.m_nColumn = column;
     CellCountChanged();
-    return *m_cells.back();
+    return cell;
 }
 
 std::string CLadderRung::GetStatementElement(const std::string& text)
@@ -83,11 +88,11 @@ int32_t CLadderRung::InsertCellAt(int32_t column, int32_t flagBefore)
     if (index < 0)
         return 0;
     const auto at = m_cells.begin() + index;
-    auto cell = std::make_unique<CLadderCell>(this);
-    cell->m_nKind = (*at)->m_nKind != kCellEmpty ? kCellLine : kCellEmpty;
-    cell->m_nColumn = column;
+    CLadderCell cell(this);
+    cell.m_nKind = at->m_nKind != kCellEmpty ? kCellLine : kCellEmpty;
+    cell.m_nColumn = column;
     for (auto it = at; it != m_cells.end(); ++it)
-        ++(*it)->m_nColumn;
+        ++it->m_nColumn;
     m_cells.insert(at, std::move(cell));
     const std::size_t flagAt = std::min(FlagIndexOf(column) - (flagBefore ? 1 : 0), m_linkFlags.size());
     m_linkFlags.insert(m_linkFlags.begin() + static_cast<std::ptrdiff_t>(flagAt), 0);
@@ -104,7 +109,7 @@ int32_t CLadderRung::RemoveCellAt(int32_t column)
     const int32_t index = FindCellIndex(column);
     const auto at = m_cells.erase(m_cells.begin() + index);
     for (auto it = at; it != m_cells.end(); ++it)
-        --(*it)->m_nColumn;
+        --it->m_nColumn;
     CellCountChanged();
     if (!m_linkFlags.empty()) {
         const std::size_t flagAt = std::min(FlagIndexOf(column), m_linkFlags.size() - 1);
@@ -130,7 +135,7 @@ void CLadderRung::DeleteElement(int32_t column)
     if (index < 0 || m_pProgram == nullptr)
         return;
     CLadderProgram& program = *m_pProgram;
-    if (IsOutputElement(m_cells[static_cast<std::size_t>(index)]->m_nKind) && m_nRow > 0) {
+    if (IsOutputElement(m_cells[static_cast<std::size_t>(index)].m_nKind) && m_nRow > 0) {
         const CLadderRung* above = program.GetRung(m_nRow - 1);
         if (above != nullptr && above->m_nKind == kRowOutputComment) {
             program.RemoveRungAt(m_nRow - 1);
@@ -138,10 +143,10 @@ void CLadderRung::DeleteElement(int32_t column)
             --program.m_nCursorRow;
         }
     }
-    const int32_t span = std::max(1, m_cells[static_cast<std::size_t>(index)]->m_nSpan);
+    const int32_t span = std::max(1, m_cells[static_cast<std::size_t>(index)].m_nSpan);
     const auto last = std::min(m_cells.size(), static_cast<std::size_t>(index) + static_cast<std::size_t>(span));
     for (std::size_t i = static_cast<std::size_t>(index); i < last; ++i)
-        m_cells[i]->Reset(kCellEmpty);
+        m_cells[i].Reset(kCellEmpty);
     program.SetEditKind(CLadderProgram::kEditCellChanged);
     program.UpdateRangesForRow(m_nRow, 0);
 }
@@ -160,10 +165,10 @@ void CLadderRung::PlaceEndInstruction(const std::string& text)
     if (target == nullptr || !target->IsCellRung() || target->m_cells.empty())
         return;
     for (auto& cell : target->m_cells) {
-        if (cell->m_nColumn >= program.m_nCursorColumn)
-            cell->Reset(kCellLine);
+        if (cell.m_nColumn >= program.m_nCursorColumn)
+            cell.Reset(kCellLine);
     }
-    CLadderCell& output = *target->m_cells.back();  // the output column
+    CLadderCell& output = target->m_cells.back();  // the output column
     output.Reset(kCellEnd);
     output.m_strText = text;
     const int32_t row = target->m_nRow;
@@ -186,7 +191,7 @@ void CLadderRung::Save(CByteWriter& out) const
         return;
     }
     for (const auto& cell : m_cells)
-        cell->Save(out);
+        cell.Save(out);
     if (m_linkFlags.size() != m_cells.size())
         ShowLadderNotice("ERROR2");
     for (std::size_t i = 0; i < m_cells.size(); ++i)
@@ -212,13 +217,10 @@ bool CLadderRung::Load(CByteReader& in)
     // body cannot hold is damage, not a reason to allocate.
     if (!in.Fits(count, CellRecordSize(g_nProjectFileVersion) + 4))
         return false;
-    std::vector<std::unique_ptr<CLadderCell>> cells;
-    cells.reserve(static_cast<std::size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        auto cell = std::make_unique<CLadderCell>(this);
-        if (!cell->Load(in))
+    std::vector<CLadderCell> cells(static_cast<std::size_t>(count), CLadderCell(this));
+    for (CLadderCell& cell : cells) {
+        if (!cell.Load(in))
             return false;
-        cells.push_back(std::move(cell));
     }
     std::vector<int32_t> flags(static_cast<std::size_t>(count), 0);
     for (int32_t& flag : flags)
@@ -239,24 +241,21 @@ void CLadderRung::PadToWidth(int32_t cells, int32_t fill)
     // Before the output element (before a box's head), so it stays in the
     // output column.
     std::size_t at = m_cells.size() - 1;
-    if (m_cells.back()->m_nKind == kCellBoxLast) {
+    if (m_cells.back().m_nKind == kCellBoxLast) {
         for (std::size_t i = 0; i < m_cells.size(); ++i) {
-            if (m_cells[i]->m_nKind == kCellBoxHead)
+            if (m_cells[i].m_nKind == kCellBoxHead)
                 at = i;
         }
     }
-    const int32_t firstColumn = m_cells[at]->m_nColumn;
+    const int32_t firstColumn = m_cells[at].m_nColumn;
     for (std::size_t i = at; i < m_cells.size(); ++i)
-        m_cells[i]->m_nColumn += missing;
-    std::vector<std::unique_ptr<CLadderCell>> added;
-    for (int32_t k = 0; k < missing; ++k) {
-        auto cell = std::make_unique<CLadderCell>(this);
-        cell->m_nKind = fill;
-        cell->m_nColumn = firstColumn + k;
-        added.push_back(std::move(cell));
-    }
-    m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(added.begin()),
-                   std::make_move_iterator(added.end()));
+        m_cells[i].m_nColumn += missing;
+    CLadderCell added(this);
+    added.m_nKind = fill;
+    const auto first = m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at),
+                                      static_cast<std::size_t>(missing), added);
+    for (int32_t k = 0; k < missing; ++k)
+        first[k].m_nColumn = firstColumn + k;
     m_linkFlags.insert(m_linkFlags.end(), static_cast<std::size_t>(missing), 0);
     CellCountChanged();
 }

@@ -42,7 +42,8 @@ public:
     bool HasLinkFlag() const;
 
     // The cell whose column is given; null when there is none.
-    CLadderCell* GetCell(int32_t column) const;
+    CLadderCell* GetCell(int32_t column);
+    const CLadderCell* GetCell(int32_t column) const;
     // Index of that cell in m_cells, -1 when there is none.
     int32_t FindCellIndex(int32_t column) const;
     // A fresh cell of this rung at the end of the row.
@@ -123,7 +124,7 @@ public:
     std::string m_strErrorText;
     CLadderProgram* m_pProgram = nullptr;
     std::vector<int32_t> m_linkFlags;  // one per cell; flag j: a link at the right edge of column j-2
-    std::vector<std::unique_ptr<CLadderCell>> m_cells;  // in column order, columns -1 to W-2
+    std::vector<CLadderCell> m_cells;  // in column order, columns -1 to W-2; each names this rung
 };
 
 using RungList = std::vector<std::unique_ptr<CLadderRung>>;

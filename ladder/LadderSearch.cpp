@@ -96,7 +96,7 @@ int32_t CLadderViewCore::GetElementSpan(const CLadderRung& rung, const CLadderCe
         return 1;
     }
     for (std::size_t i = static_cast<std::size_t>(from); i < rung.m_cells.size(); ++i) {
-        if (rung.m_cells[i]->m_nKind == endKind && rung.m_cells[i]->m_bEnd) {
+        if (rung.m_cells[i].m_nKind == endKind && rung.m_cells[i].m_bEnd) {
             return static_cast<int32_t>(i) - from + 1;
         }
     }
@@ -163,7 +163,7 @@ bool CLadderViewCore::ScanUnitFromCursor(bool forward, bool statementSearch,
         }
         const std::size_t count = rung.m_cells.size();
         for (std::size_t k = 0; k < count; ++k) {
-            const CLadderCell& cell = *rung.m_cells[forward ? k : count - 1 - k];
+            const CLadderCell& cell = rung.m_cells[forward ? k : count - 1 - k];
             if (cell.m_nColumn < firstColumn) {
                 continue;
             }
@@ -371,7 +371,7 @@ int32_t CLadderViewCore::ReplaceInLadder(CLadderProgram& unit, const std::string
             continue;
         }
         for (std::size_t k = 0; k < rung->m_cells.size(); ++k) {
-            const CLadderCell& start = *rung->m_cells[k];
+            const CLadderCell& start = rung->m_cells[k];
             const std::string statement = unit.GetCellStatement(*rung, start);
             if (!StatementHasOperand(find, statement) ||
                 !IsValidStatement(ReplaceOperandText(statement, replacement, find))) {

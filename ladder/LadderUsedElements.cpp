@@ -132,11 +132,11 @@ void CLadderProgram::GetUsedElements(NameList& namedList, NameList& coveredList)
         int32_t operandIndex = 0;
         std::string remembered;
         for (const auto& cell : rung->m_cells) {
-            const std::string text(TrimWhiteSpace(cell->m_strText));
+            const std::string text(TrimWhiteSpace(cell.m_strText));
             if (text.empty())
                 continue;
             // ASC operands are characters, not elements.
-            if (box == BoxClass::Asc && (cell->m_nKind == kCellBoxOperand || text[0] == 'K'))
+            if (box == BoxClass::Asc && (cell.m_nKind == kCellBoxOperand || text[0] == 'K'))
                 continue;
 
             tokens.clear();
@@ -149,7 +149,7 @@ void CLadderProgram::GetUsedElements(NameList& namedList, NameList& coveredList)
             if (IsBitGroup(text))
                 AddBitGroup(tokens, named, covered);
 
-            switch (cell->m_nKind) {
+            switch (cell.m_nKind) {
             case kCellBoxHead:
                 box = ClassOfBox(text);
                 wide = CMainFrameState::IsDoubleWordInstruction(text) || CMainFrameState::IsFloatInstruction(text);

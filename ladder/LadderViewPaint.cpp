@@ -170,7 +170,7 @@ void CLadderViewCore::DrawCellRow(CDrawContext& dc, const CLadderRung& rung)
                  kFlaggedNetworkColor);
     }
     for (const auto& cell : rung.m_cells) {
-        cell->Draw(dc, m_painter, rung, m_pComments);
+        cell.Draw(dc, m_painter, rung, m_pComments);
     }
 }
 
@@ -307,7 +307,7 @@ void CLadderViewCore::DrawCursor(CDrawContext& dc, int32_t rowKind, int32_t row,
             int32_t k = 0;
             for (int32_t i = n - 1; i >= 0; --i) {
                 ++k;
-                if (rung->m_cells[static_cast<std::size_t>(i)]->m_nKind == kCellBoxHead) {
+                if (rung->m_cells[static_cast<std::size_t>(i)].m_nKind == kCellBoxHead) {
                     break;
                 }
             }

@@ -89,8 +89,8 @@ TEST_F(IlReplaceTest, ReplaceInTheProjectLeavesInvalidHitsAndSfc)
     std::vector<std::string> cells;
     for (const auto& rung : ladder->m_rungs)
         for (const auto& cell : rung->m_cells)
-            if (!cell->m_strText.empty())
-                cells.push_back(cell->m_strText);
+            if (!cell.m_strText.empty())
+                cells.push_back(cell.m_strText);
     EXPECT_NE(std::find(cells.begin(), cells.end(), "D200"), cells.end());
     EXPECT_NE(std::find(cells.begin(), cells.end(), "M6"), cells.end());
     EXPECT_TRUE(prompts.messages.empty());

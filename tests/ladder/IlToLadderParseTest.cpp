@@ -157,9 +157,9 @@ TEST_F(IlToLadderParse, MppWithoutMpsFails)
     EXPECT_EQ(Parse({"LD X000", "OUT Y000", "LD X001", "MPP", "OUT Y001"}), 0);
     const IlLines lines = Lines({"LD X000", "MPP", "OUT Y000"});
     CLadderProgram unit;
-    unit.m_rungs.front()->m_cells.front()->m_strText = "kept";
+    unit.m_rungs.front()->m_cells.front().m_strText = "kept";
     EXPECT_EQ(Convert(lines, unit), 0);
-    EXPECT_EQ(unit.m_rungs.front()->m_cells.front()->m_strText, "kept");
+    EXPECT_EQ(unit.m_rungs.front()->m_cells.front().m_strText, "kept");
 }
 
 TEST_F(IlToLadderParse, AnMpsLeftOpenSpoilsOnlyItsOwnNetwork)

@@ -37,7 +37,7 @@ inline std::string Describe(const CLadderRung& rung)
         return "<:" + rung.m_strOutputComment;
     std::string text;
     for (std::size_t i = 0; i < rung.m_cells.size(); ++i) {
-        const CLadderCell& cell = *rung.m_cells[i];
+        const CLadderCell& cell = rung.m_cells[i];
         if (i > 0)
             text += ' ';
         text += std::to_string(cell.m_nKind);

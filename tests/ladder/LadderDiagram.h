@@ -166,9 +166,9 @@ inline void PutDiagram(CLadderProgram& unit, const std::vector<std::string>& row
         copy->m_strOutputComment = rung->m_strOutputComment;
         copy->m_strLineComment = rung->m_strLineComment;
         for (const auto& cell : rung->m_cells) {
-            CLadderCell& made = copy->AppendCell(cell->m_nKind, cell->m_nColumn);
-            made.CopyContentFrom(*cell);
-            made.m_strRecordComment = cell->m_strRecordComment;
+            CLadderCell& made = copy->AppendCell(cell.m_nKind, cell.m_nColumn);
+            made.CopyContentFrom(cell);
+            made.m_strRecordComment = cell.m_strRecordComment;
         }
         copy->m_linkFlags = rung->m_linkFlags;
         unit.m_rungs.push_back(std::move(copy));

@@ -258,8 +258,8 @@ TEST_F(LadderEditingTest, ADoubleClickWhileMonitoringOpensElementSetting)
     const CLadderRung& box = *unit->GetRung(1);
     int32_t head = 0;
     for (const auto& cell : box.m_cells)
-        if (cell->m_nKind == kCellBoxHead)
-            head = cell->m_nColumn;
+        if (cell.m_nKind == kCellBoxHead)
+            head = cell.m_nColumn;
     Click(1, head + 2);
     view->OnLButtonDblClk();
     frame.m_bMonitoring = 0;
@@ -283,7 +283,7 @@ TEST_F(LadderEditingTest, DragsFromTheRailMarkWholeRows)
     std::size_t marked = 0;
     for (int32_t row = 0; row <= 2; ++row) {
         for (const auto& cell : unit->GetRung(row)->m_cells) {
-            marked += cell->m_bSelected ? 1 : 0;
+            marked += cell.m_bSelected ? 1 : 0;
         }
     }
     EXPECT_EQ(marked, 3u * static_cast<std::size_t>(unit->GetRung(0)->CellCount()));
@@ -311,8 +311,8 @@ TEST_F(LadderEditingTest, DeletingALinkRemovesTrailingCommentRows)
     Load({"LD X000", "OUT Y000", "*tail note", "END"});
     // The comment row and END stand below; clear the END rung so it is empty.
     const int32_t end = unit->RungCount() - 2;
-    for (const auto& cell : unit->GetRung(end)->m_cells)
-        cell->Reset(kCellEmpty);
+    for (auto& cell : unit->GetRung(end)->m_cells)
+        cell.Reset(kCellEmpty);
     const int32_t rows = unit->RungCount();
     view->OnToolCommand(14);
     Click(0, 1);
@@ -604,8 +604,8 @@ TEST_F(LadderEditingTest, ElementCommentsOfABoxOpenOnePerElementOperand)
     const int32_t row = unit->GetFirstCellRow() + 1;
     int32_t head = -1;
     for (const auto& cell : unit->GetRung(row)->m_cells)
-        if (cell->m_nKind == kCellBoxHead)
-            head = cell->m_nColumn;
+        if (cell.m_nKind == kCellBoxHead)
+            head = cell.m_nColumn;
     ASSERT_GE(head, 0);
     view->OnCommentTool(kToolElementComment);
     EXPECT_EQ(unit->m_bShowElementComments, 1);
@@ -620,8 +620,8 @@ TEST_F(LadderEditingTest, ElementCommentsOfABoxOpenOnePerElementOperand)
     // K10 opens nothing.
     const int32_t first = unit->GetFirstCellRow();
     for (const auto& cell : unit->GetRung(first)->m_cells)
-        if (cell->m_nKind == kCellBoxHead)
-            head = cell->m_nColumn;
+        if (cell.m_nKind == kCellBoxHead)
+            head = cell.m_nColumn;
     Click(first, head);
     view->OnLButtonDblClk();
     EXPECT_EQ(view->commentDialogs.size(), 3u);

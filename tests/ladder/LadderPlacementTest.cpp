@@ -30,7 +30,7 @@ bool LastRowEmpty(const CLadderProgram& unit)
 {
     const CLadderRung& last = *unit.m_rungs.back();
     return last.IsCellRung() && !last.HasLinkFlag() &&
-           std::all_of(last.m_cells.begin(), last.m_cells.end(), [](const auto& cell) { return cell->m_nKind == 0; });
+           std::all_of(last.m_cells.begin(), last.m_cells.end(), [](const auto& cell) { return cell.m_nKind == 0; });
 }
 
 TEST(LadderPlacementTest, DrawnRungsCompileToTheirStatements)

@@ -44,7 +44,7 @@ std::vector<std::string> Shape(const CLadderPrintRows& rows)
         const CLadderRung& rung = *rows.Unit().GetRung(row);
         std::string shape;
         for (const auto& cell : rung.m_cells) {
-            switch (cell->m_nKind) {
+            switch (cell.m_nKind) {
             case kCellEmpty: shape += '.'; break;
             case kCellLine: shape += '-'; break;
             case kCellOpenContact: shape += 'x'; break;
@@ -52,7 +52,7 @@ std::vector<std::string> Shape(const CLadderPrintRows& rows)
             case kCellBoxHead: shape += '['; break;
             case kCellBoxOperand: shape += '='; break;
             case kCellBoxLast: shape += ']'; break;
-            case kCellContinuation: shape += ">" + cell->m_strText; break;
+            case kCellContinuation: shape += ">" + cell.m_strText; break;
             default: shape += '?'; break;
             }
         }
@@ -70,7 +70,7 @@ std::vector<std::string> Cut(const CLadderProgram& unit)
         const CLadderRung& rung = *rows.Unit().GetRung(row);
         EXPECT_EQ(rung.CellCount(), kPrintedRungCells) << row;
         for (std::size_t k = 0; k < rung.m_cells.size(); ++k)
-            EXPECT_EQ(rung.m_cells[k]->m_nColumn, static_cast<int32_t>(k) - 1);
+            EXPECT_EQ(rung.m_cells[k].m_nColumn, static_cast<int32_t>(k) - 1);
     }
     return Shape(rows);
 }

@@ -89,7 +89,7 @@ inline std::vector<int32_t> Kinds(const CLadderRung& rung)
 {
     std::vector<int32_t> kinds;
     for (const auto& cell : rung.m_cells)
-        kinds.push_back(cell->m_nKind);
+        kinds.push_back(cell.m_nKind);
     return kinds;
 }
 
@@ -97,7 +97,7 @@ inline std::vector<int32_t> Columns(const CLadderRung& rung)
 {
     std::vector<int32_t> columns;
     for (const auto& cell : rung.m_cells)
-        columns.push_back(cell->m_nColumn);
+        columns.push_back(cell.m_nColumn);
     return columns;
 }
 

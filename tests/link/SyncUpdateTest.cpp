@@ -348,9 +348,9 @@ TEST_F(SyncUpdateTest, CompilingAnEditedLadderNetworkWritesItIntoThePlc) {
         CLadderCell* edited = nullptr;
         int32_t row = -1;
         for (const std::unique_ptr<CLadderRung>& rung : unit->m_rungs) {
-            for (const std::unique_ptr<CLadderCell>& cell : rung->m_cells) {
-                if (edited == nullptr && cell->m_strText == c.from) {
-                    edited = cell.get();
+            for (CLadderCell& cell : rung->m_cells) {
+                if (edited == nullptr && cell.m_strText == c.from) {
+                    edited = &cell;
                     row = rung->m_nRow;
                 }
             }
