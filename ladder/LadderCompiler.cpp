@@ -53,15 +53,18 @@ bool NamesElement(const std::vector<std::string_view>& statement, const std::vec
     return false;
 }
 
-// Every cell of a unit lies apart on the heap, so the walk for element
-// comments waits on memory for each one: the cells of a row a few rows on
-// are asked for while this row's are read.
+// Each row's cells lie in a block of their own, which the walks over the
+// rows would wait for one by one: the blocks of rows a few rows on are
+// asked for while this row's are read.
 constexpr int32_t kCommentLookAhead = 8;
+constexpr size_t kCopyLookAhead = 4;
 
-void PrefetchComments(const CLadderRung& rung)
+void PrefetchCells(const CLadderRung& rung)
 {
-    for (const auto& cell : rung.m_cells)
-        __builtin_prefetch(&cell.m_strComment);
+    const char* first = reinterpret_cast<const char*>(rung.m_cells.data());
+    const size_t bytes = rung.m_cells.size() * sizeof(CLadderCell);
+    for (size_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(first + at);
 }
 
 bool SameRows(const RowRange& a, const RowRange& b)
@@ -189,9 +192,7 @@ int32_t CLadderCompiler::GenerateInstructionList()
         // its ranges and the networks compiled before.
         FreeLevels();
         m_networkEntries.clear();
-        m_commentPairs.clear();
-        m_commentedElements.clear();
-        m_pairsByWord.clear();
+        ForgetCommentPairs();
         FreeWorkRungs();
         m_unit.SetErrorPosition(m_unit.m_nFaultRow, m_unit.m_nFaultColumn);
         auto& records = m_unit.m_compiledNetworks;
@@ -204,9 +205,7 @@ int32_t CLadderCompiler::GenerateInstructionList()
         return 0;
     }
     AssembleLines();
-    m_commentPairs.clear();
-    m_commentedElements.clear();
-    m_pairsByWord.clear();
+    ForgetCommentPairs();
     FreeWorkRungs();
     m_unit.m_compileRanges.clear();
     return 1;
@@ -238,9 +237,8 @@ void CLadderCompiler::BuildWorkRungs()
     m_workRungs.clear();
     m_workRungs.reserve(m_unit.m_rungs.size());
     m_workIndexOfRow.assign(m_unit.m_rungs.size() + 1, -1);
-    // Whether some row at or above each work row ends with an STL box.
-    m_stlBefore.clear();
-    m_stlBefore.reserve(m_unit.m_rungs.size());
+    m_nStlRowsSeen = 0;
+    m_nFirstStlRow = -1;
     int32_t width = 0;
     std::string pendingOutputComment;
     for (size_t index = 0; index < m_unit.m_rungs.size(); ++index) {
@@ -256,7 +254,6 @@ void CLadderCompiler::BuildWorkRungs()
         work.outputComment = std::move(pendingOutputComment);
         pendingOutputComment.clear();
         width = std::max(width, static_cast<int32_t>(rung.m_cells.size()));
-        m_stlBefore.push_back((!m_stlBefore.empty() && m_stlBefore.back()) || EndsWithStlBox(rung) ? 1 : 0);
         m_workIndexOfRow[index] = static_cast<int32_t>(m_workRungs.size());
         m_workRungs.push_back(std::move(work));
     }
@@ -292,6 +289,12 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
 {
     const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(work.row)];
     work.copied = true;
+    // Rows are mostly copied in order, and each row's cells lie in a block
+    // of their own: the cells of a row a little further on are asked for
+    // while this one is copied.
+    const size_t ahead = static_cast<size_t>(&work - m_workRungs.data()) + kCopyLookAhead;
+    if (ahead < m_workRungs.size())
+        PrefetchCells(*m_unit.m_rungs[static_cast<size_t>(m_workRungs[ahead].row)]);
     const size_t width = static_cast<size_t>(std::max(m_nWidth, 0));
     const auto& cells = rung.m_cells;
     const size_t count = std::min(cells.size(), width);
@@ -550,8 +553,17 @@ bool CLadderCompiler::EndsWithStlBox(const CLadderRung& rung)
 bool CLadderCompiler::IsAfterStlBox(int32_t fromWorkRow, bool stopAtEmptyOutput) const
 {
     if (!stopAtEmptyOutput) {
-        return fromWorkRow > 0 && fromWorkRow <= static_cast<int32_t>(m_stlBefore.size()) &&
-               m_stlBefore[static_cast<size_t>(fromWorkRow - 1)];
+        // Rows are looked at once each, and only as far down as asked: a
+        // compile of one network reads no row below it for this.
+        const int32_t rows = static_cast<int32_t>(m_workRungs.size());
+        if (fromWorkRow <= 0 || fromWorkRow > rows)
+            return false;
+        for (; m_nFirstStlRow < 0 && m_nStlRowsSeen < fromWorkRow; ++m_nStlRowsSeen) {
+            const int32_t row = m_workRungs[static_cast<size_t>(m_nStlRowsSeen)].row;
+            if (EndsWithStlBox(*m_unit.m_rungs[static_cast<size_t>(row)]))
+                m_nFirstStlRow = m_nStlRowsSeen;
+        }
+        return m_nFirstStlRow >= 0 && m_nFirstStlRow < fromWorkRow;
     }
     for (int32_t k = fromWorkRow - 1; k >= 0; --k) {
         const WorkRung& work = Work(k);
@@ -631,26 +643,21 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
     const int32_t rowCount = static_cast<int32_t>(m_unit.m_rungs.size());
     for (int32_t row = std::max(firstRow, 0); row <= lastRow && row < rowCount; ++row) {
         if (row + kCommentLookAhead < rowCount)
-            PrefetchComments(*m_unit.m_rungs[static_cast<size_t>(row + kCommentLookAhead)]);
+            PrefetchCells(*m_unit.m_rungs[static_cast<size_t>(row + kCommentLookAhead)]);
         const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(row)];
         for (const auto& cell : rung.m_cells) {
-            if (cell.m_strComment.empty())
-                continue;
-            if (m_commentedElements.insert(cell.m_strText).second) {
-                m_commentPairs.push_back(ElementCommentPair{cell.m_strText, cell.m_strComment,
-                                                            SplitWords<std::string>(cell.m_strText)});
-                if (!m_commentPairs.back().words.empty())
-                    m_pairsByWord[m_commentPairs.back().words.front()].push_back(m_commentPairs.size() - 1);
-            }
+            if (!cell.m_strComment.empty())
+                AddCommentPair(cell);
         }
     }
     if (m_commentPairs.empty())
         return;
     // Comment lines by the statement they follow, in the order the pairs
     // were met.
-    std::vector<std::pair<size_t, std::string>> lines;
+    std::vector<std::pair<size_t, std::string>>& lines = m_commentLines;
     std::vector<size_t>& candidates = m_candidates;
     std::vector<std::string_view>& words = m_words;
+    lines.clear();
     for (size_t t = 0; t < texts.size(); ++t) {
         const std::string& text = texts[t];
         if (CLadderProgram::GetLineKind(text) != kIlInstruction)
@@ -658,6 +665,8 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
         SplitWords(text, words);
         candidates.clear();
         for (const std::string_view word : words) {
+            if (!m_pairWords.MayHold(word))
+                continue;
             const auto found = m_pairsByWord.find(word);
             if (found != m_pairsByWord.end())
                 candidates.insert(candidates.end(), found->second.begin(), found->second.end());
@@ -683,6 +692,29 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
             merged.push_back(std::move(lines[next].second));
     }
     texts = std::move(merged);
+}
+
+// The first commented cell of each element text gives the comment lines
+// of every statement naming that element, in this network and the later
+// ones.
+void CLadderCompiler::AddCommentPair(const CLadderCell& cell)
+{
+    if (!m_commentedElements.insert(cell.m_strText).second)
+        return;
+    m_commentPairs.push_back(ElementCommentPair{cell.m_strText, cell.m_strComment, SplitWords<std::string>(cell.m_strText)});
+    const std::vector<std::string>& words = m_commentPairs.back().words;
+    if (words.empty())
+        return;
+    m_pairsByWord[words.front()].push_back(m_commentPairs.size() - 1);
+    m_pairWords.Add(words.front());
+}
+
+void CLadderCompiler::ForgetCommentPairs()
+{
+    m_commentPairs.clear();
+    m_commentedElements.clear();
+    m_pairsByWord.clear();
+    m_pairWords.Clear();
 }
 
 // --- failures and grid access ---------------------------------------------------

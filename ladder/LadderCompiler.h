@@ -51,6 +51,8 @@ private:
     int32_t CompileNetwork(const NetworkEntry& entry, CompiledNetwork& record);
     void InsertCompiledNetwork(CompiledNetwork record);
     void InsertElementComments(CompiledNetwork& record, int32_t firstRow, int32_t lastRow);
+    void AddCommentPair(const CLadderCell& cell);
+    void ForgetCommentPairs();
     void AssembleLines();
     bool IsEmptyWorkRow(int32_t k) const;
     bool HasNoElements(int32_t k) const;
@@ -122,7 +124,8 @@ private:
     std::vector<NetworkEntry> m_networkEntries;
     std::vector<RowRange> m_madeNetworks;  // networks this compile made
     std::optional<int32_t> m_recordsLastFirst;  // the latest first row of a record, once known
-    std::vector<char> m_stlBefore;          // a row above the work row ends with an STL box
+    mutable int32_t m_nStlRowsSeen = 0;     // work rows looked at for an STL box, from the top
+    mutable int32_t m_nFirstStlRow = -1;    // the first of them that ends with one
     std::vector<std::unique_ptr<SegmentLevel>> m_levels;
     std::vector<std::unique_ptr<SegmentLevel>> m_spareLevels;
     std::vector<std::unique_ptr<RungSegment>> m_spareSegments;
@@ -135,7 +138,9 @@ private:
         size_t operator()(std::string_view word) const { return std::hash<std::string_view>{}(word); }
     };
     std::unordered_map<std::string, std::vector<size_t>, WordHash, std::equal_to<>> m_pairsByWord;
+    WordBits m_pairWords;                   // the keys of m_pairsByWord
     std::vector<std::string_view> m_words;  // scratch of InsertElementComments
+    std::vector<std::pair<size_t, std::string>> m_commentLines;
     std::vector<size_t> m_candidates;
     std::unordered_set<std::string> m_commentedElements;  // the elements of m_commentPairs
     int32_t m_bDeferredError = 0;

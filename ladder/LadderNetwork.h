@@ -4,11 +4,13 @@
 // levels cut out of the grid, with the element tokens they carry.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ladder/LadderCell.h"
@@ -84,6 +86,31 @@ struct ElementCommentPair {
     std::string element;
     std::string comment;
     std::vector<std::string> words;  // the element text split at blanks
+};
+
+// A set of words that may answer "maybe" for a word it does not hold, and
+// answers "no" at the cost of a multiply: most words of a statement name
+// no commented element, and a hash table look-up each costs more.
+class WordBits {
+public:
+    void Add(std::string_view word) { m_bits[Bit(word) / 64] |= uint64_t{1} << (Bit(word) % 64); }
+    bool MayHold(std::string_view word) const { return (m_bits[Bit(word) / 64] >> (Bit(word) % 64)) & 1; }
+    void Clear() { m_bits.fill(0); }
+
+private:
+    static constexpr int kBitsLog = 12;
+
+    // The word's length and first eight bytes, mixed.
+    static size_t Bit(std::string_view word)
+    {
+        uint64_t packed = word.size();
+        const size_t head = std::min<size_t>(word.size(), 8);
+        for (size_t i = 0; i < head; ++i)
+            packed = (packed << 8) | static_cast<unsigned char>(word[i]);
+        return static_cast<size_t>((packed * 0x9E3779B97F4A7C15ull) >> (64 - kBitsLog));
+    }
+
+    std::array<uint64_t, (size_t{1} << kBitsLog) / 64> m_bits{};
 };
 
 // A run of cells on one work row between two level boundaries.

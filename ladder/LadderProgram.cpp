@@ -2,22 +2,6 @@
 
 #include <algorithm>
 
-int32_t GetLadderLineKind(const std::string& text)
-{
-    if (text.empty())
-        return 0;
-    switch (text[0]) {
-    case ';':
-        return kIlElementComment;
-    case '<':
-        return kIlOutputComment;
-    case '*':
-        return kIlLineComment;
-    default:
-        return kIlInstruction;
-    }
-}
-
 CLadderProgram::CLadderProgram(int32_t sfcLadder) : m_bSfcLadder(sfcLadder ? 1 : 0)
 {
     InsertFirstRung();

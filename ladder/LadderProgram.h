@@ -59,7 +59,21 @@ inline constexpr std::size_t kLadderBodyHeaderSize = 28;
 
 // Instruction-list line kind of a compiled text: 0 empty, 2 ";", 3 "<",
 // 4 "*", else 1.
-int32_t GetLadderLineKind(const std::string& text);
+inline int32_t GetLadderLineKind(const std::string& text)
+{
+    if (text.empty())
+        return 0;
+    switch (text[0]) {
+    case ';':
+        return kIlElementComment;
+    case '<':
+        return kIlOutputComment;
+    case '*':
+        return kIlLineComment;
+    default:
+        return kIlInstruction;
+    }
+}
 
 // 1 when the text is an element name as typed in a search (D100, X17),
 // 0 for constants, X and Y numbers with 8 or 9, and one-character texts.
