@@ -498,8 +498,10 @@ int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
     const int32_t last = entry.lastWorkRow;
     if (last <= first)
         return 1;  // one cell row, or comment rows and a label only
-    std::vector<char> reached(static_cast<size_t>(last - first + 1), 0);
-    std::vector<int32_t> pending = {first};
+    std::vector<char>& reached = m_reachedRows;
+    std::vector<int32_t>& pending = m_pendingRows;
+    reached.assign(static_cast<size_t>(last - first + 1), 0);
+    pending.assign(1, first);
     reached[0] = 1;
     const auto reach = [&](int32_t k) {
         if (k >= first && k <= last && !reached[static_cast<size_t>(k - first)]) {

@@ -112,6 +112,10 @@ private:
     bool LinkFromAbove(int32_t workRow, int32_t boundary) const;
     int32_t RightEnd() const { return static_cast<int32_t>(m_levels.size()) - 1; }
     RungSegment& Segment(int32_t level, int32_t position) const;
+    char& Feeds(int32_t from, int32_t to)
+    {
+        return m_levelMatrix[static_cast<size_t>(from) * static_cast<size_t>(m_nLevelCount) + static_cast<size_t>(to)];
+    }
 
     CLadderProgram& m_unit;
     int32_t m_nWidth = 0;
@@ -126,8 +130,13 @@ private:
     std::vector<std::unique_ptr<SegmentLevel>> m_levels;
     std::vector<std::unique_ptr<SegmentLevel>> m_spareLevels;
     std::vector<std::unique_ptr<RungSegment>> m_spareSegments;
-    std::vector<std::vector<int32_t>> m_levelMatrix;
+    std::vector<char> m_levelMatrix;  // level a feeds level b at a * m_nLevelCount + b
     int32_t m_nLevelCount = 0;
+    // Scratch of the walks over rows and levels, kept between networks.
+    std::vector<char> m_reachedRows;
+    std::vector<int32_t> m_pendingRows;
+    std::vector<char> m_seenLevels;
+    std::vector<int32_t> m_pendingLevels;
     std::vector<ElementCommentPair> m_commentPairs;
     // Pairs by their element's first word, found by the words of a statement.
     struct WordHash {

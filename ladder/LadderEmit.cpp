@@ -80,8 +80,8 @@ int32_t CLadderCompiler::PropagateOutputs()
     if (m_levels.empty())
         return 0;
     const SegmentLevel& rightEnd = *m_levels.back();
-    std::vector<char> visited;
-    std::vector<int32_t> pending;
+    std::vector<char>& visited = m_seenLevels;
+    std::vector<int32_t>& pending = m_pendingLevels;
     for (const auto& output : rightEnd.segments) {
         if (output->predecessor == nullptr)
             continue;

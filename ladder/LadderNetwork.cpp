@@ -539,11 +539,11 @@ int32_t CLadderCompiler::CheckBranchNesting()
         return FailAtRow(m_nDeferredCode, m_nDeferredRow, m_nDeferredColumn);
     }
     m_nLevelCount = static_cast<int32_t>(m_levels.size());
-    m_levelMatrix.assign(static_cast<size_t>(m_nLevelCount), std::vector<int32_t>(static_cast<size_t>(m_nLevelCount), 0));
+    m_levelMatrix.assign(static_cast<size_t>(m_nLevelCount) * static_cast<size_t>(m_nLevelCount), 0);
     for (const auto& level : m_levels) {
         for (const auto& segment : level->segments) {
             if (segment->successor != nullptr)
-                m_levelMatrix[static_cast<size_t>(segment->level)][static_cast<size_t>(segment->successor->level)] = 1;
+                Feeds(segment->level, segment->successor->level) = 1;
         }
     }
     if (!BuildLevelMatrix())
@@ -551,7 +551,7 @@ int32_t CLadderCompiler::CheckBranchNesting()
     for (int32_t x = 0; x < m_nLevelCount; ++x) {
         int32_t feeders = 0;
         for (int32_t f = 0; f < m_nLevelCount; ++f) {
-            if (f == x || !m_levelMatrix[static_cast<size_t>(f)][static_cast<size_t>(x)] || ++feeders != 2)
+            if (f == x || !Feeds(f, x) || ++feeders != 2)
                 continue;
             if (!IsNestedLevel(x)) {
                 const RungSegment& first = Segment(x, 0);
@@ -568,7 +568,7 @@ int32_t CLadderCompiler::BuildLevelMatrix()
     for (int32_t a = 0; a < m_nLevelCount; ++a) {
         const SegmentLevel& level = *m_levels[static_cast<size_t>(a)];
         for (int32_t b = 0; b < m_nLevelCount; ++b) {
-            if (!m_levelMatrix[static_cast<size_t>(a)][static_cast<size_t>(b)])
+            if (!Feeds(a, b))
                 continue;
             if (level.Size() >= 2 && level[0].tokens.empty() && level[0].successor != nullptr &&
                 level[1].successor != nullptr &&
@@ -606,7 +606,7 @@ int32_t CLadderCompiler::IsBranchOf(int32_t level, int32_t position, int32_t tar
 int32_t CLadderCompiler::IsNestedLevel(int32_t level)
 {
     for (int32_t i = 0; i < m_nLevelCount; ++i) {
-        if (i == level || !m_levelMatrix[static_cast<size_t>(i)][static_cast<size_t>(level)])
+        if (i == level || !Feeds(i, level))
             continue;
         if (HasOtherPath(i, level) && HasOtherPath(level, i))
             return 0;
@@ -618,35 +618,34 @@ int32_t CLadderCompiler::HasOtherPath(int32_t a, int32_t b)
 {
     if (a == 0 || b == RightEnd())
         return 1;
-    auto& matrix = m_levelMatrix;
-    const size_t ua = static_cast<size_t>(a);
-    const size_t ub = static_cast<size_t>(b);
-    const int32_t keptAB = matrix[ua][ub];
-    const int32_t keptBA = matrix[ub][ua];
-    matrix[ua][ub] = 1;
-    matrix[ub][ua] = 0;
+    const char keptAB = Feeds(a, b);
+    const char keptBA = Feeds(b, a);
+    Feeds(a, b) = 1;
+    Feeds(b, a) = 0;
     bool fed = false;
     bool feeds = false;
-    for (size_t l = 0; l < matrix.size(); ++l) {
-        fed = fed || matrix[l][ua];
-        feeds = feeds || matrix[ub][l];
+    for (int32_t l = 0; l < m_nLevelCount; ++l) {
+        fed = fed || Feeds(l, a);
+        feeds = feeds || Feeds(b, l);
     }
     bool cycle = false;
     if (fed && feeds) {
-        std::vector<char> seen(matrix.size(), 0);
-        std::vector<size_t> pending = {ua};
+        std::vector<char>& seen = m_seenLevels;
+        std::vector<int32_t>& pending = m_pendingLevels;
+        seen.assign(static_cast<size_t>(m_nLevelCount), 0);
+        pending.assign(1, a);
         while (!pending.empty() && !cycle) {
-            const size_t from = pending.back();
+            const int32_t from = pending.back();
             pending.pop_back();
-            for (size_t to = 0; to < matrix.size(); ++to) {
-                if (!matrix[from][to])
+            for (int32_t to = 0; to < m_nLevelCount; ++to) {
+                if (!Feeds(from, to))
                     continue;
-                if (to == ua) {
+                if (to == a) {
                     cycle = true;
                     break;
                 }
-                if (!seen[to]) {
-                    seen[to] = 1;
+                if (!seen[static_cast<size_t>(to)]) {
+                    seen[static_cast<size_t>(to)] = 1;
                     pending.push_back(to);
                 }
             }
@@ -654,8 +653,8 @@ int32_t CLadderCompiler::HasOtherPath(int32_t a, int32_t b)
     }
     if (fed && feeds && !cycle)
         return 1;
-    matrix[ua][ub] = keptAB;
-    matrix[ub][ua] = keptBA;
+    Feeds(a, b) = keptAB;
+    Feeds(b, a) = keptBA;
     return 0;
 }
 
