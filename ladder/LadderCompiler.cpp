@@ -588,7 +588,8 @@ int32_t CLadderCompiler::CompileNetwork(const NetworkEntry& entry, CompiledNetwo
             return 0;
     }
     for (size_t i = 0; i + 1 < m_infix.size(); ++i) {
-        if (m_infix[i] == kParallel && (m_infix[i + 1] == kPopMark || m_infix[i + 1] == kReadMark))
+        if (m_infix[i].Is(TokenKind::kParallel) &&
+            (m_infix[i + 1].Is(TokenKind::kPopMark) || m_infix[i + 1].Is(TokenKind::kReadMark)))
             return FailAtRow(24, entry.firstRow, 0);
     }
     RewriteStackMarkers();

@@ -68,6 +68,12 @@ private:
     int32_t SortLevel(SegmentLevel& level);
     int32_t BuildSegmentTokens();
     int32_t BuildTokensOf(RungSegment& segment, bool firstOfLevel);
+    void AppendJoinedTexts(int32_t workRow, int32_t from, int32_t to, bool recordComments);
+    void AddElementToken(RungSegment& segment, TokenKind kind, size_t textAt);
+    std::string_view TextOf(const Token& element) const
+    {
+        return std::string_view(m_tokenText).substr(element.textAt, element.textSize);
+    }
     int32_t CheckLevelLinks();
     int32_t MergePassLevels();
     int32_t MergeLevelInto(int32_t moved, int32_t target);
@@ -92,8 +98,9 @@ private:
     int32_t ConvertToPostfix();
     int32_t EmitInstructionList(CompiledNetwork& record);
     int32_t EmitContact(size_t& i, CompiledNetwork& record);
-    void EmitOutput(const std::string& token, CompiledNetwork& record);
-    void Write(const std::string& token);
+    void EmitOutput(const Token& output, CompiledNetwork& record);
+    void Write(TokenKind mark);
+    void Write(const Token& element);
     void CloseDownTo(int32_t count);
     void CloseDownBeforeLastToken(int32_t count);
     int32_t ParenMarkOf(int32_t level) const;
@@ -154,9 +161,10 @@ private:
     int32_t m_bNetworkAfterStl = 0;
 
     std::vector<std::vector<BranchGroup>> m_branchTables;
-    std::vector<std::string> m_infix;
-    std::vector<std::string> m_postfix;
-    std::vector<std::string> m_opStack;
+    std::string m_tokenText;  // the texts of the network's contacts and outputs
+    std::vector<Token> m_infix;
+    std::vector<Token> m_postfix;
+    std::vector<TokenKind> m_opStack;
     int32_t m_nOpenParens = 0;
     std::vector<ParenMark> m_parenMarks;
     std::vector<PendingJoin> m_pendingJoins;

@@ -57,18 +57,28 @@ std::string ContactStatement(std::string_view contact, const ContactForms& forms
     return statement;
 }
 
-// Row and column carried in an INV token ("~INVRow3Col1").
-void InvertPosition(const std::string& contact, int32_t& row, int32_t& column)
+// Row and column carried in an INV contact ("~INVRow3Col1").
+void InvertPosition(std::string_view contact, int32_t& row, int32_t& column)
 {
-    const size_t rowAt = contact.find("Row");
-    const size_t columnAt = contact.find("Col");
-    row = rowAt == std::string::npos ? 0 : std::atoi(contact.c_str() + rowAt + 3);
-    column = columnAt == std::string::npos ? 0 : std::atoi(contact.c_str() + columnAt + 3);
+    const std::string text(contact);  // the numbers end where the text does
+    const size_t rowAt = text.find("Row");
+    const size_t columnAt = text.find("Col");
+    row = rowAt == std::string::npos ? 0 : std::atoi(text.c_str() + rowAt + 3);
+    column = columnAt == std::string::npos ? 0 : std::atoi(text.c_str() + columnAt + 3);
 }
 
-bool Is(const std::string& token, const char* mark)
+// The output statement, prefix and body, with the output comment that
+// begins at the body's first '<' from `from` on as a line of its own.
+void WriteOutputStatement(std::string_view prefix, std::string_view body, size_t from, CompiledNetwork& record)
 {
-    return token == mark;
+    const size_t comment = body.find('<', std::min(from, body.size()));
+    const std::string_view statement = body.substr(0, comment);
+    std::string& text = record.texts.emplace_back();
+    text.reserve(prefix.size() + statement.size());
+    text += prefix;
+    text += statement;
+    if (comment != std::string_view::npos)
+        record.texts.emplace_back(body.substr(comment));
 }
 
 }  // namespace
@@ -199,19 +209,24 @@ bool CLadderCompiler::GroupReachesRow(int32_t level, int32_t group, int32_t row)
 
 // --- the infix expression ----------------------------------------------------------
 
-void CLadderCompiler::Write(const std::string& token)
+void CLadderCompiler::Write(TokenKind mark)
 {
-    if (token == kOpenParen)
+    if (mark == TokenKind::kOpenParen)
         ++m_nOpenParens;
-    else if (token == kCloseParen)
+    else if (mark == TokenKind::kCloseParen)
         --m_nOpenParens;
-    m_infix.push_back(token);
+    m_infix.push_back(Token{mark});
+}
+
+void CLadderCompiler::Write(const Token& element)
+{
+    m_infix.push_back(element);
 }
 
 void CLadderCompiler::CloseDownTo(int32_t count)
 {
     while (m_nOpenParens > count)
-        Write(kCloseParen);
+        Write(TokenKind::kCloseParen);
 }
 
 void CLadderCompiler::CloseDownBeforeLastToken(int32_t count)
@@ -220,10 +235,10 @@ void CLadderCompiler::CloseDownBeforeLastToken(int32_t count)
         CloseDownTo(count);
         return;
     }
-    std::string last = std::move(m_infix.back());
+    const Token last = m_infix.back();
     m_infix.pop_back();
     CloseDownTo(count);
-    m_infix.push_back(std::move(last));
+    m_infix.push_back(last);
 }
 
 int32_t CLadderCompiler::ParenMarkOf(int32_t level) const
@@ -254,32 +269,32 @@ int32_t CLadderCompiler::BuildInfix(int32_t l, int32_t s)
     const size_t after = static_cast<size_t>(g) + 1;
     if (q == 0 && after < table.size() && table[after].FirstOutputRow() == group.FirstOutputRow()) {
         if (s == 0) {
-            if (!m_infix.empty() && Is(m_infix.back(), kSeries) && table[after].joinRow != group.joinRow)
-                Write(kOpenParen);
+            if (!m_infix.empty() && m_infix.back().Is(TokenKind::kSeries) && table[after].joinRow != group.joinRow)
+                Write(TokenKind::kOpenParen);
             for (size_t h = after; h < table.size() && table[h].joinRow != group.joinRow; ++h) {
                 if (GroupReachesRow(l, static_cast<int32_t>(h), group.joinRow))
-                    Write(kOpenParen);
+                    Write(TokenKind::kOpenParen);
             }
         } else {
             for (size_t h = after; h < table.size() && table[h].joinRow > group.joinRow; ++h) {
                 if (GroupReachesRow(l, static_cast<int32_t>(h), group.joinRow))
-                    Write(kOpenParen);
+                    Write(TokenKind::kOpenParen);
             }
         }
     }
     if (s == group.positions.front() && next != rightEnd && group.positions.size() > 1) {
         for (size_t n = 1; n < group.positions.size(); ++n)
-            Write(kOpenParen);
+            Write(TokenKind::kOpenParen);
     }
     for (size_t t = 0; t < segment.tokens.size(); ++t) {
-        const std::string& token = segment.tokens[t];
-        if (IsOutputToken(token)) {
-            Write(kOutputMark);
+        const Token& token = segment.tokens[t];
+        if (token.Is(TokenKind::kOutput)) {
+            Write(TokenKind::kOutputMark);
             Write(token);
             break;
         }
         if (t > 0 || (next == rightEnd && l != 0))
-            Write(kSeries);
+            Write(TokenKind::kSeries);
         Write(token);
     }
 
@@ -294,12 +309,12 @@ int32_t CLadderCompiler::BuildInfix(int32_t l, int32_t s)
         int32_t depth = 0;
         bool found = false;
         for (size_t i = m_infix.size(); i-- > 0;) {
-            if (Is(m_infix[i], kCloseParen)) {
+            if (m_infix[i].Is(TokenKind::kCloseParen)) {
                 ++depth;
-            } else if (Is(m_infix[i], kOpenParen)) {
+            } else if (m_infix[i].Is(TokenKind::kOpenParen)) {
                 if (--depth < 0)
                     break;
-            } else if (Is(m_infix[i], kParallel) && depth == 0) {
+            } else if (m_infix[i].Is(TokenKind::kParallel) && depth == 0) {
                 found = true;
                 break;
             }
@@ -312,11 +327,11 @@ int32_t CLadderCompiler::BuildInfix(int32_t l, int32_t s)
                 if (pending == m_pendingJoins.end())
                     return FailWithoutCode(0, 0);
                 for (int32_t n = 0; n < pending->count; ++n)
-                    Write(kCloseParen);
+                    Write(TokenKind::kCloseParen);
                 m_pendingJoins.erase(pending);
                 pending = m_pendingJoins.end();
             }
-            Write(kCloseParen);
+            Write(TokenKind::kCloseParen);
         }
     }
 
@@ -335,7 +350,7 @@ int32_t CLadderCompiler::BuildInfix(int32_t l, int32_t s)
         return 1;
     if (lastOfLevel)
         CloseDownTo(ParenMarkOf(l));
-    Write(kParallel);
+    Write(TokenKind::kParallel);
     if (pending == m_pendingJoins.end())
         m_pendingJoins.push_back(PendingJoin{next, 0});
     return 1;
@@ -363,7 +378,7 @@ int32_t CLadderCompiler::ContinueIntoLevel(const RungSegment& segment, int32_t n
         if (first.successor != nullptr && first.successor->level != rightEnd) {
             const auto& onward = m_branchTables[static_cast<size_t>(first.successor->level)];
             if (onward.size() == 1 && onward.front().positions.size() > 1)
-                Write(kSeries);
+                Write(TokenKind::kSeries);
         }
         const int32_t kept = m_nOpenParens;
         if (!BuildInfix(next, 0))
@@ -372,13 +387,13 @@ int32_t CLadderCompiler::ContinueIntoLevel(const RungSegment& segment, int32_t n
         return 2;
     }
     if (!segment.tokens.empty())
-        Write(kSeries);
+        Write(TokenKind::kSeries);
     int32_t kept = m_nOpenParens;
     const SegmentLevel& level = *m_levels[static_cast<size_t>(next)];
     for (int32_t k = 0; k < level.Size(); ++k) {
         if (WriteStackMarker(next, k))
-            Write(kSeries);
-        if (!m_unit.m_bSfcLadder && !m_infix.empty() && Is(m_infix.front(), kPushMark))
+            Write(TokenKind::kSeries);
+        if (!m_unit.m_bSfcLadder && !m_infix.empty() && m_infix.front().Is(TokenKind::kPushMark))
             return Fail(2, segment.workRow, Segment(from, 0).startColumn);
         if (k == 0)
             kept = m_nOpenParens;
@@ -409,10 +424,10 @@ int32_t CLadderCompiler::WriteStackMarker(int32_t level, int32_t k)
             break;
         }
         if (laterAgree) {
-            Write(kPopMark);
+            Write(TokenKind::kPopMark);
             m_mpsLevels.pop_back();
         } else {
-            Write(kReadMark);
+            Write(TokenKind::kReadMark);
         }
         return 1;
     }
@@ -420,7 +435,7 @@ int32_t CLadderCompiler::WriteStackMarker(int32_t level, int32_t k)
     const bool bareOutput =
         segment.successor != nullptr && segment.successor->level == RightEnd() && segment.tokens.size() == 1;
     if (!bareOutput && !laterAgree) {
-        Write(kPushMark);
+        Write(TokenKind::kPushMark);
         m_mpsLevels.push_back(level);
     }
     return 0;
@@ -431,71 +446,71 @@ int32_t CLadderCompiler::WriteStackMarker(int32_t level, int32_t k)
 int32_t CLadderCompiler::RewriteStackMarkers()
 {
     auto& infix = m_infix;
-    const auto at = [&infix](size_t i, const char* mark) { return i < infix.size() && infix[i] == mark; };
+    const auto at = [&infix](size_t i, TokenKind kind) { return i < infix.size() && infix[i].Is(kind); };
     const auto erase = [&infix](size_t i) { infix.erase(infix.begin() + static_cast<std::ptrdiff_t>(i)); };
-    const auto insert = [&infix](size_t i, const char* token) {
-        infix.insert(infix.begin() + static_cast<std::ptrdiff_t>(i), token);
+    const auto insert = [&infix](size_t i, TokenKind mark) {
+        infix.insert(infix.begin() + static_cast<std::ptrdiff_t>(i), Token{mark});
     };
     for (size_t i = infix.size(); i-- > 0;) {
-        if (at(i, kOutputMark) && i > 0 && at(i - 1, kSeries)) {
+        if (at(i, TokenKind::kOutputMark) && i > 0 && at(i - 1, TokenKind::kSeries)) {
             erase(i - 1);
             --i;
         }
     }
     for (size_t i = infix.size(); i-- > 0;) {
-        if (!at(i, kPushMark))
+        if (!at(i, TokenKind::kPushMark))
             continue;
         size_t push = i;
-        if (at(i + 1, kOutputMark) && i + 2 < infix.size() && IsOutputToken(infix[i + 2])) {
+        if (at(i + 1, TokenKind::kOutputMark) && at(i + 2, TokenKind::kOutput)) {
             std::rotate(infix.begin() + static_cast<std::ptrdiff_t>(i), infix.begin() + static_cast<std::ptrdiff_t>(i + 1),
                         infix.begin() + static_cast<std::ptrdiff_t>(i + 3));
             push = i + 2;
         }
-        if (at(push + 1, kPopMark)) {
+        if (at(push + 1, TokenKind::kPopMark)) {
             erase(push + 1);
             erase(push);
-        } else if (at(push + 1, kReadMark)) {
+        } else if (at(push + 1, TokenKind::kReadMark)) {
             erase(push + 1);
         }
     }
     int32_t pushes = 0;
     for (size_t i = infix.size(); i-- > 0;) {
-        if (IsOutputToken(infix[i]) && i + 1 < infix.size() && (at(i + 1, kOpenParen) || IsContactToken(infix[i + 1]))) {
-            insert(i + 1, kSeries);
+        if (at(i, TokenKind::kOutput) && (at(i + 1, TokenKind::kOpenParen) || at(i + 1, TokenKind::kContact))) {
+            insert(i + 1, TokenKind::kSeries);
             continue;
         }
-        if (!at(i, kPushMark))
+        if (!at(i, TokenKind::kPushMark))
             continue;
-        while (i > 0 && at(i - 1, kPushMark)) {
+        while (i > 0 && at(i - 1, TokenKind::kPushMark)) {
             erase(i - 1);
             --i;
             ++pushes;
         }
-        if (i + 1 < infix.size() && (at(i + 1, kOpenParen) || IsContactToken(infix[i + 1])))
-            insert(i + 1, kSeries);
+        if (at(i + 1, TokenKind::kOpenParen) || at(i + 1, TokenKind::kContact))
+            insert(i + 1, TokenKind::kSeries);
         for (size_t j = i + 1; j < infix.size() && pushes > 0; ++j) {
-            if (at(j, kPopMark)) {
-                infix[j] = kReadMark;
+            if (at(j, TokenKind::kPopMark)) {
+                infix[j] = Token{TokenKind::kReadMark};
                 --pushes;
             }
         }
     }
     for (size_t i = infix.size(); i-- > 0;) {
-        if (!at(i, kOutputMark))
+        if (!at(i, TokenKind::kOutputMark))
             continue;
-        while (i > 0 && at(i - 1, kOpenParen)) {
+        while (i > 0 && at(i - 1, TokenKind::kOpenParen)) {
             erase(i - 1);
             --i;
-            if (i > 0 && at(i - 1, kSeries)) {
+            if (i > 0 && at(i - 1, TokenKind::kSeries)) {
                 erase(i - 1);
                 --i;
             }
         }
     }
     for (size_t i = infix.size(); i-- > 0;) {
-        if (!at(i, kCloseParen))
+        if (!at(i, TokenKind::kCloseParen))
             continue;
-        while (i > 0 && at(i - 1, kSeries)) {
+        while (i > 0 && at(i - 1, TokenKind::kSeries)) {
             erase(i - 1);
             --i;
         }
@@ -509,40 +524,48 @@ int32_t CLadderCompiler::ConvertToPostfix()
     m_opStack.clear();
     const auto popWhile = [this](auto&& keep) {
         while (!m_opStack.empty() && keep(m_opStack.back())) {
-            m_postfix.push_back(std::move(m_opStack.back()));
+            m_postfix.push_back(Token{m_opStack.back()});
             m_opStack.pop_back();
         }
     };
-    // The infix list is done with: its tokens move on.
-    for (std::string& token : m_infix) {
-        if (IsContactToken(token) || IsOutputToken(token)) {
-            m_postfix.push_back(std::move(token));
-        } else if (Is(token, kSeries)) {
-            popWhile([](const std::string& top) { return Is(top, kSeries); });
-            m_opStack.push_back(std::move(token));
-        } else if (Is(token, kParallel)) {
-            popWhile([](const std::string& top) { return Is(top, kSeries) || Is(top, kParallel); });
-            m_opStack.push_back(std::move(token));
-        } else if (Is(token, kOpenParen)) {
-            m_opStack.push_back(std::move(token));
-        } else if (Is(token, kCloseParen)) {
-            popWhile([](const std::string& top) { return !Is(top, kOpenParen); });
+    for (const Token& token : m_infix) {
+        switch (token.kind) {
+        case TokenKind::kContact:
+        case TokenKind::kOutput:
+        case TokenKind::kPushMark:
+        case TokenKind::kReadMark:
+        case TokenKind::kPopMark:
+            m_postfix.push_back(token);
+            break;
+        case TokenKind::kSeries:
+            popWhile([](TokenKind top) { return top == TokenKind::kSeries; });
+            m_opStack.push_back(token.kind);
+            break;
+        case TokenKind::kParallel:
+            popWhile([](TokenKind top) { return top == TokenKind::kSeries || top == TokenKind::kParallel; });
+            m_opStack.push_back(token.kind);
+            break;
+        case TokenKind::kOpenParen:
+            m_opStack.push_back(token.kind);
+            break;
+        case TokenKind::kCloseParen:
+            popWhile([](TokenKind top) { return top != TokenKind::kOpenParen; });
             if (!m_opStack.empty())
                 m_opStack.pop_back();
-        } else if (Is(token, kOutputMark)) {
+            break;
+        case TokenKind::kOutputMark:
             while (!m_opStack.empty()) {
-                if (!Is(m_opStack.back(), kOpenParen))
-                    m_postfix.push_back(std::move(m_opStack.back()));
+                if (m_opStack.back() != TokenKind::kOpenParen)
+                    m_postfix.push_back(Token{m_opStack.back()});
                 m_opStack.pop_back();
             }
-            m_postfix.push_back(std::move(token));
-        } else if (Is(token, kPushMark) || Is(token, kReadMark) || Is(token, kPopMark)) {
-            m_postfix.push_back(std::move(token));
+            m_postfix.push_back(token);
+            break;
         }
     }
     for (size_t i = m_postfix.size(); i-- > 1;) {
-        if (Is(m_postfix[i - 1], kPopMark) && Is(m_postfix[i], kPushMark)) {
-            m_postfix[i - 1] = kReadMark;
+        if (m_postfix[i - 1].Is(TokenKind::kPopMark) && m_postfix[i].Is(TokenKind::kPushMark)) {
+            m_postfix[i - 1] = Token{TokenKind::kReadMark};
             m_postfix.erase(m_postfix.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -551,69 +574,53 @@ int32_t CLadderCompiler::ConvertToPostfix()
 
 // --- statements ------------------------------------------------------------------------
 
-void CLadderCompiler::EmitOutput(const std::string& token, CompiledNetwork& record)
+void CLadderCompiler::EmitOutput(const Token& token, CompiledNetwork& record)
 {
-    const auto split = [&record](std::string statement, size_t from) {
-        const size_t comment = statement.find('<', std::min(from, statement.size()));
-        if (comment == std::string::npos) {
-            record.texts.push_back(std::move(statement));
-            return;
-        }
-        std::string outputComment = statement.substr(comment);
-        statement.resize(comment);
-        record.texts.push_back(std::move(statement));
-        record.texts.push_back(std::move(outputComment));
-    };
-    if (token.compare(0, 3, "?@I") == 0) {
-        split("OUTI " + token.substr(3), 5);
-    } else if (token.compare(0, 2, "?@") == 0) {
-        split("OUT " + token.substr(2), 4);
-    } else {
-        std::string statement = token.substr(1);
-        if (statement == "TRAN")
-            return;
-        const size_t from = statement.compare(0, 4, "ASC ") == 0 ? 13 : 0;
-        split(std::move(statement), from);
+    const std::string_view output = TextOf(token);
+    if (output.starts_with("@I")) {
+        WriteOutputStatement("OUTI ", output.substr(2), 0, record);
+    } else if (output.starts_with("@")) {
+        WriteOutputStatement("OUT ", output.substr(1), 0, record);
+    } else if (output != "TRAN") {
+        WriteOutputStatement({}, output, output.starts_with("ASC ") ? 13 : 0, record);
     }
 }
 
 int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
 {
-    const std::string& token = m_postfix[i];
-    const std::string_view contact = std::string_view(token).substr(1);
+    const std::string_view contact = TextOf(m_postfix[i]);
     const ContactForms forms = FormsOf(contact);
-    const bool hasNext = i + 1 < m_postfix.size();
-    const std::string* next = hasNext ? &m_postfix[i + 1] : nullptr;
+    const Token* next = i + 1 < m_postfix.size() ? &m_postfix[i + 1] : nullptr;
     ContactForm form = kLoadForm;
     const char* stack = nullptr;
     size_t consumed = 1;
     if (next == nullptr) {
         if (m_postfix.size() != 1)
             return FailWithoutCode(0, 0);
-    } else if (Is(*next, kPushMark) || Is(*next, kPopMark) || Is(*next, kReadMark)) {
-        stack = Is(*next, kPushMark) ? "MPS" : Is(*next, kPopMark) ? "MPP" : "MRD";
+    } else if (next->IsStackMark()) {
+        stack = next->Is(TokenKind::kPushMark) ? "MPS" : next->Is(TokenKind::kPopMark) ? "MPP" : "MRD";
         consumed = 2;
-    } else if (IsContactToken(*next)) {
-    } else if (Is(*next, kParallel)) {
+    } else if (next->Is(TokenKind::kContact)) {
+    } else if (next->Is(TokenKind::kParallel)) {
         form = kParallelForm;
         consumed = 2;
-    } else if (Is(*next, kSeries)) {
+    } else if (next->Is(TokenKind::kSeries)) {
         form = kSeriesForm;
         consumed = 2;
-    } else if (Is(*next, kOutputMark)) {
-        form = i > 0 && IsOutputToken(m_postfix[i - 1]) ? kSeriesForm : kLoadForm;
+    } else if (next->Is(TokenKind::kOutputMark)) {
+        form = i > 0 && m_postfix[i - 1].Is(TokenKind::kOutput) ? kSeriesForm : kLoadForm;
     } else {
         return FailWithoutCode(0, 0);
     }
     if (forms.invert && form != kSeriesForm) {
         int32_t row = 0;
         int32_t column = 0;
-        InvertPosition(token, row, column);
+        InvertPosition(contact, row, column);
         return FailAtRow(13, row, column);
     }
     record.texts.push_back(ContactStatement(contact, forms, form));
     if (stack != nullptr)
-        record.texts.push_back(stack);
+        record.texts.emplace_back(stack);
     i += consumed;
     return 1;
 }
@@ -626,33 +633,44 @@ int32_t CLadderCompiler::EmitInstructionList(CompiledNetwork& record)
     record.texts.reserve(record.texts.size() + postfix.size());
     size_t i = 0;
     while (i < postfix.size()) {
-        const std::string& token = postfix[i];
-        if (IsContactToken(token)) {
+        const Token& token = postfix[i];
+        if (token.Is(TokenKind::kContact)) {
             if (!EmitContact(i, record))
                 return 0;
             continue;
         }
-        const std::string* previous = i > 0 ? &postfix[i - 1] : nullptr;
-        const bool afterOperator = previous != nullptr && (Is(*previous, kParallel) || Is(*previous, kSeries));
-        if (Is(token, kParallel)) {
-            if (i > 1 && IsContactToken(*previous))
+        const Token* previous = i > 0 ? &postfix[i - 1] : nullptr;
+        const bool afterOperator =
+            previous != nullptr && (previous->Is(TokenKind::kParallel) || previous->Is(TokenKind::kSeries));
+        switch (token.kind) {
+        case TokenKind::kParallel:
+            if (i > 1 && previous->Is(TokenKind::kContact))
                 return FailWithoutCode(0, 0);
             if (i > 1 && afterOperator)
-                record.texts.push_back("ORB");
-        } else if (Is(token, kSeries)) {
+                record.texts.emplace_back("ORB");
+            break;
+        case TokenKind::kSeries:
             if (i > 1 && afterOperator)
-                record.texts.push_back("ANB");
-        } else if (Is(token, kPushMark)) {
-            record.texts.push_back("MPS");
-        } else if (Is(token, kReadMark)) {
-            record.texts.push_back("MRD");
-        } else if (Is(token, kPopMark)) {
-            record.texts.push_back("MPP");
-        } else if (Is(token, kOutputMark)) {
-            if (i + 1 < postfix.size() && IsOutputToken(postfix[i + 1]))
+                record.texts.emplace_back("ANB");
+            break;
+        case TokenKind::kPushMark:
+            record.texts.emplace_back("MPS");
+            break;
+        case TokenKind::kReadMark:
+            record.texts.emplace_back("MRD");
+            break;
+        case TokenKind::kPopMark:
+            record.texts.emplace_back("MPP");
+            break;
+        case TokenKind::kOutputMark:
+            if (i + 1 < postfix.size() && postfix[i + 1].Is(TokenKind::kOutput))
                 EmitOutput(postfix[++i], record);
-        } else if (IsOutputToken(token)) {
+            break;
+        case TokenKind::kOutput:
             EmitOutput(token, record);
+            break;
+        default:
+            break;
         }
         ++i;
     }

@@ -36,14 +36,6 @@ bool IsMathMnemonic(const std::string& mnemonic)
            mnemonic == "DEMATH" || mnemonic == "DEMATHP";
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // Segments and levels of one network are kept for the next one, with the
 // room their lists took.
 template <typename Part>
@@ -307,6 +299,39 @@ int32_t CLadderCompiler::BuildSegmentTokens()
     return 1;
 }
 
+// The texts of the cells from..to that are not empty, joined by one blank
+// and trimmed, onto the end of the token text.
+void CLadderCompiler::AppendJoinedTexts(int32_t k, int32_t from, int32_t to, bool recordComments)
+{
+    std::string& text = m_tokenText;
+    const size_t start = text.size();
+    for (int32_t p = from; p <= to; ++p) {
+        const WorkCell& cell = CellAt(k, p);
+        // Boxes laid out from an instruction list keep the operand in the
+        // text alone.
+        const std::string& part =
+            p > from && recordComments && !cell.RecordComment().empty() ? cell.RecordComment() : cell.Text();
+        if (part.empty())
+            continue;
+        if (text.size() > start)
+            text += ' ';
+        text += part;
+    }
+    const size_t first = text.find_first_not_of(' ', start);
+    if (first == std::string::npos) {
+        text.resize(start);
+        return;
+    }
+    text.resize(text.find_last_not_of(' ') + 1);
+    text.erase(start, first - start);
+}
+
+void CLadderCompiler::AddElementToken(RungSegment& segment, TokenKind kind, size_t textAt)
+{
+    segment.tokens.push_back(
+        Token{kind, static_cast<uint32_t>(textAt), static_cast<uint32_t>(m_tokenText.size() - textAt)});
+}
+
 int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
 {
     const int32_t k = segment.workRow;
@@ -315,41 +340,30 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
     if (position > last || IsEmptyCell(k, position))
         return 1;
     const std::string& outputComment = m_workRungs[static_cast<size_t>(k)].outputComment;
-    // Texts of the cells from..to that are not empty, joined by one blank.
-    const auto joined = [&](int32_t from, int32_t to, bool recordComments) {
-        std::string text;
-        for (int32_t p = from; p <= to; ++p) {
-            const WorkCell& cell = CellAt(k, p);
-            // Boxes laid out from an instruction list keep the operand in the
-            // text alone.
-            const std::string& part =
-                p > from && recordComments && !cell.RecordComment().empty() ? cell.RecordComment() : cell.Text();
-            if (part.empty())
-                continue;
-            if (!text.empty())
-                text += ' ';
-            text += part;
-        }
-        return Trimmed(text);
-    };
+    std::string& text = m_tokenText;
     int32_t reached = last;
     while (position <= last) {
         const WorkCell& cell = CellAt(k, position);
         if (cell.kind == kCellEmpty)
             return Fail(7, k, position - 1);
         int32_t end = position;
+        const size_t textAt = text.size();
         if (cell.kind == kCellCoil || cell.kind == kCellClosedCoil) {
-            segment.tokens.push_back((cell.kind == kCellCoil ? "?@" : "?@I") + cell.Text() + outputComment);
+            text += cell.kind == kCellCoil ? "@" : "@I";
+            text += cell.Text();
+            text += outputComment;
+            AddElementToken(segment, TokenKind::kOutput, textAt);
         } else if (cell.kind == kCellStandalone || cell.kind == kCellEnd) {
-            segment.tokens.push_back("?" + cell.Text() + outputComment);
+            text += cell.Text();
+            text += outputComment;
+            AddElementToken(segment, TokenKind::kOutput, textAt);
         } else if (IsBoxKind(cell.kind)) {
             while (end < last && !(CellAt(k, end).kind == kCellBoxLast && CellAt(k, end).end) &&
                    (CellAt(k, end + 1).kind == kCellBoxOperand || CellAt(k, end + 1).kind == kCellBoxLast))
                 ++end;
-            std::string token(1, '?');
-            token += joined(position, end, IsMathMnemonic(cell.Text()));
-            token += outputComment;
-            segment.tokens.push_back(std::move(token));
+            AppendJoinedTexts(k, position, end, IsMathMnemonic(cell.Text()));
+            text += outputComment;
+            AddElementToken(segment, TokenKind::kOutput, textAt);
         }
         if (IsOutputKind(cell.kind) || IsBoxKind(cell.kind) || cell.kind == kCellEnd) {
             segment.outputRows.push_back(k);
@@ -360,14 +374,19 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             while (end < last && !(CellAt(k, end).kind == kCellCompareSecond && CellAt(k, end).end) &&
                    (CellAt(k, end + 1).kind == kCellCompareFirst || CellAt(k, end + 1).kind == kCellCompareSecond))
                 ++end;
-            segment.tokens.push_back(std::string(1, kContactMark) + "-" + joined(position, end, false));
+            text += '-';
+            AppendJoinedTexts(k, position, end, false);
+            AddElementToken(segment, TokenKind::kContact, textAt);
         } else if (cell.kind == kCellInvert) {
             char mark[48];
             std::snprintf(mark, sizeof mark, "~INVRow%dCol%d", static_cast<int>(RowOf(k)), static_cast<int>(position - 1));
-            segment.tokens.push_back(std::string(1, kContactMark) + mark);
+            text += mark;
+            AddElementToken(segment, TokenKind::kContact, textAt);
         } else if (IsContactKind(cell.kind)) {
-            static constexpr const char* kPrefixes[] = {"", "I", "P", "F"};
-            segment.tokens.push_back(std::string(1, kContactMark) + kPrefixes[cell.kind - kCellOpenContact] + cell.Text());
+            static constexpr const char* kFormLetters[] = {"", "I", "P", "F"};
+            text += kFormLetters[cell.kind - kCellOpenContact];
+            text += cell.Text();
+            AddElementToken(segment, TokenKind::kContact, textAt);
         }
         const int32_t edge = end + 1;
         const bool fromAbove = LinkFromAbove(k, edge);
@@ -502,7 +521,7 @@ int32_t CLadderCompiler::MergeLevelInto(int32_t moved, int32_t target)
         RungSegment& right = goneIsLeft ? kept : gone;
         RungSegment* predecessor = left.predecessor != nullptr ? left.predecessor : right.predecessor;
         RungSegment* successor = right.successor != nullptr ? right.successor : left.successor;
-        std::vector<std::string> tokens = left.tokens;
+        std::vector<Token> tokens = left.tokens;
         tokens.insert(tokens.end(), right.tokens.begin(), right.tokens.end());
         std::vector<int32_t> outputs = left.outputRows;
         outputs.insert(outputs.end(), right.outputRows.begin(), right.outputRows.end());
@@ -672,6 +691,7 @@ void CLadderCompiler::FreeLevels()
     m_levelMatrix.clear();
     m_nLevelCount = 0;
     m_branchTables.clear();
+    m_tokenText.clear();
     m_infix.clear();
     m_postfix.clear();
     m_opStack.clear();

@@ -86,6 +86,33 @@ struct ElementCommentPair {
     std::vector<std::string> words;  // the element text split at blanks
 };
 
+// What a token of a network's expression is. Operators and marks are no
+// more than their kind; a contact or an output carries its text, written
+// once into the network's token text: a contact's after its form letter
+// ("IX000", "->= D0 K10"), an output's as its statement is cut from it
+// ("@Y000", "MOV K1 D0<note").
+enum class TokenKind : uint8_t {
+    kSeries,
+    kParallel,
+    kOpenParen,
+    kCloseParen,
+    kOutputMark,  // an output follows
+    kPushMark,    // the stack marks: MPS, MRD, MPP
+    kReadMark,
+    kPopMark,
+    kContact,
+    kOutput,
+};
+
+struct Token {
+    TokenKind kind = TokenKind::kSeries;
+    uint32_t textAt = 0;  // where a contact's or an output's text lies in the token text
+    uint32_t textSize = 0;
+
+    bool Is(TokenKind wanted) const { return kind == wanted; }
+    bool IsStackMark() const { return kind == TokenKind::kPushMark || kind == TokenKind::kReadMark || kind == TokenKind::kPopMark; }
+};
+
 // A run of cells on one work row between two level boundaries.
 struct RungSegment {
     int32_t startColumn = 0;  // 0 at the rail, b-1 at boundary b, W-1 at the right end
@@ -96,7 +123,7 @@ struct RungSegment {
     RungSegment* successor = nullptr;    // the segment continuing this one on its row
     int32_t level = -1;                  // where the segment stands now
     int32_t position = -1;
-    std::vector<std::string> tokens;
+    std::vector<Token> tokens;
     std::vector<int32_t> outputRows;     // work rows of the outputs this segment feeds
 
     // A fresh segment that keeps its lists' room.
@@ -146,17 +173,3 @@ struct ParenMark {
     int32_t level = 0;
     int32_t count = 0;
 };
-
-// The token language of the expression.
-inline constexpr char kContactMark = '`';
-inline constexpr const char* kSeries = "&";
-inline constexpr const char* kParallel = "|";
-inline constexpr const char* kOpenParen = "(";
-inline constexpr const char* kCloseParen = ")";
-inline constexpr const char* kOutputMark = "%";
-inline constexpr const char* kPushMark = "$";
-inline constexpr const char* kReadMark = "#";
-inline constexpr const char* kPopMark = "^";
-
-inline bool IsContactToken(const std::string& token) { return !token.empty() && token[0] == kContactMark; }
-inline bool IsOutputToken(const std::string& token) { return !token.empty() && token[0] == '?'; }
