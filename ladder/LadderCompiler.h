@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -119,6 +120,15 @@ private:
     bool LinkFromAbove(int32_t workRow, int32_t boundary) const;
     int32_t RightEnd() const { return static_cast<int32_t>(m_levels.size()) - 1; }
     RungSegment& Segment(int32_t level, int32_t position) const;
+    std::span<const Token> TokensOf(const RungSegment& segment) const
+    {
+        return std::span<const Token>(m_tokens).subspan(segment.firstToken, segment.tokenCount);
+    }
+    std::span<const BranchGroup> BranchTable(int32_t level) const
+    {
+        const SegmentLevel& each = *m_levels[static_cast<size_t>(level)];
+        return std::span<const BranchGroup>(m_branchGroups).subspan(each.firstGroup, each.groupCount);
+    }
     char& Feeds(int32_t from, int32_t to)
     {
         return m_levelMatrix[static_cast<size_t>(from) * static_cast<size_t>(m_nLevelCount) + static_cast<size_t>(to)];
@@ -136,7 +146,10 @@ private:
     std::vector<char> m_stlBefore;          // a row above the work row ends with an STL box
     std::vector<std::unique_ptr<SegmentLevel>> m_levels;
     std::vector<std::unique_ptr<SegmentLevel>> m_spareLevels;
-    std::vector<std::unique_ptr<RungSegment>> m_spareSegments;
+    // Every segment of the network, in room taken before the first is cut,
+    // so the levels' and the segments' pointers stay valid.
+    std::vector<RungSegment> m_segments;
+    std::vector<Token> m_tokens;  // the segments' tokens, each segment's in one run
     std::vector<char> m_levelMatrix;  // level a feeds level b at a * m_nLevelCount + b
     int32_t m_nLevelCount = 0;
     // Scratch of the walks over rows and levels, kept between networks.
@@ -160,7 +173,7 @@ private:
     int32_t m_nDeferredColumn = 0;
     int32_t m_bNetworkAfterStl = 0;
 
-    std::vector<std::vector<BranchGroup>> m_branchTables;
+    std::vector<BranchGroup> m_branchGroups;  // the levels' tables, each level's in one run
     std::string m_tokenText;  // the texts of the network's contacts and outputs
     std::vector<Token> m_infix;
     std::vector<Token> m_postfix;

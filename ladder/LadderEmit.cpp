@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 #include "ladder/LadderCompiler.h"
@@ -95,7 +96,7 @@ int32_t CLadderCompiler::PropagateOutputs()
     for (const auto& output : rightEnd.segments) {
         if (output->predecessor == nullptr)
             continue;
-        const int32_t row = output->outputRows.empty() ? output->workRow : output->outputRows.front();
+        const int32_t row = output->outputRow < 0 ? output->workRow : output->outputRow;
         visited.assign(m_levels.size(), 0);
         pending.assign(1, output->predecessor->level);
         while (!pending.empty()) {
@@ -105,8 +106,8 @@ int32_t CLadderCompiler::PropagateOutputs()
                 continue;
             visited[static_cast<size_t>(l)] = 1;
             const SegmentLevel& level = *m_levels[static_cast<size_t>(l)];
-            for (const auto& segment : level.segments)
-                segment->outputRows.push_back(row);
+            for (RungSegment* segment : level.segments)
+                segment->FeedOutput(row);
             if (l == 0)
                 continue;
             for (const auto& segment : level.segments) {
@@ -120,40 +121,45 @@ int32_t CLadderCompiler::PropagateOutputs()
 
 int32_t CLadderCompiler::BuildBranchTables()
 {
-    m_branchTables.clear();
+    m_branchGroups.clear();
     const int32_t rightEnd = RightEnd();
     for (int32_t l = 0; l < rightEnd; ++l) {
-        std::vector<BranchGroup> table;
+        SegmentLevel& level = *m_levels[static_cast<size_t>(l)];
+        level.firstGroup = static_cast<uint32_t>(m_branchGroups.size());
+        const auto table = [&]() { return std::span(m_branchGroups).subspan(level.firstGroup); };
         size_t current = 0;
-        const SegmentLevel& level = *m_levels[static_cast<size_t>(l)];
         for (int32_t j = 0; j < level.Size(); ++j) {
-            const RungSegment& segment = level[j];
+            RungSegment& segment = level[j];
             if (segment.successor == nullptr)
                 continue;
             const int32_t s = segment.successor->level;
             const int32_t p = segment.successor->position;
             const SegmentLevel& next = *m_levels[static_cast<size_t>(s)];
-            const auto open = [&](int32_t joinRow, std::vector<int32_t> outputs) {
-                table.push_back(BranchGroup{{j}, joinRow, std::move(outputs)});
-                current = table.size() - 1;
+            const auto join = [&](size_t group) {
+                segment.group = static_cast<int32_t>(group);
+                segment.place = table()[group].count++;
+                current = group;
             };
-            if (table.empty()) {
+            const auto open = [&](int32_t joinRow, int32_t firstOutputRow) {
+                m_branchGroups.push_back(BranchGroup{j, 0, joinRow, firstOutputRow});
+                join(table().size() - 1);
+            };
+            if (table().empty()) {
                 if (s == rightEnd)
-                    open(next[0].workRow, {next[p].outputRows.empty() ? next[p].workRow : next[p].outputRows.front()});
+                    open(next[0].workRow, next[p].outputRow < 0 ? next[p].workRow : next[p].outputRow);
                 else
-                    open(next[0].workRow, next[0].outputRows);
+                    open(next[0].workRow, next[0].outputRow);
                 continue;
             }
             if (s != rightEnd) {
-                const auto joins = std::find_if(table.begin(), table.end(), [&](const BranchGroup& group) {
+                const auto groups = table();
+                const auto joins = std::find_if(groups.begin(), groups.end(), [&](const BranchGroup& group) {
                     return group.joinRow == next[0].workRow;
                 });
-                if (joins == table.end()) {
-                    open(next[0].workRow, next[0].outputRows);
-                } else {
-                    joins->positions.push_back(j);
-                    current = static_cast<size_t>(joins - table.begin());
-                }
+                if (joins == groups.end())
+                    open(next[0].workRow, next[0].outputRow);
+                else
+                    join(static_cast<size_t>(joins - groups.begin()));
                 continue;
             }
             // Outputs below each other: a branch that holds nothing but its
@@ -161,42 +167,38 @@ int32_t CLadderCompiler::BuildBranchTables()
             int32_t k = p - 1;
             while (k >= 0) {
                 const RungSegment* feeder = next[k].predecessor;
-                if (feeder == nullptr || feeder->level != l || feeder->tokens.size() > 1)
+                if (feeder == nullptr || feeder->level != l || feeder->tokenCount > 1)
                     break;
                 --k;
             }
-            if (k == p - 1 || (k == -1 && segment.tokens.size() > 1)) {
-                open(next[p].workRow, {next[p].workRow});
+            if (k == p - 1 || (k == -1 && segment.tokenCount > 1)) {
+                open(next[p].workRow, next[p].workRow);
             } else {
-                table[current].outputRows.push_back(next[p].workRow);
-                table[current].positions.push_back(j);
+                BranchGroup& group = table()[current];
+                if (group.firstOutputRow < 0)
+                    group.firstOutputRow = next[p].workRow;
+                join(current);
             }
         }
-        m_branchTables.push_back(std::move(table));
+        level.groupCount = static_cast<uint32_t>(table().size());
     }
     return 1;
 }
 
 int32_t CLadderCompiler::FindBranchGroup(int32_t level, int32_t position, int32_t& place) const
 {
-    if (level < 0 || level >= static_cast<int32_t>(m_branchTables.size()))
+    if (level < 0 || level >= RightEnd())
         return -1;
-    const auto& table = m_branchTables[static_cast<size_t>(level)];
-    for (size_t g = 0; g < table.size(); ++g) {
-        const auto& positions = table[g].positions;
-        const auto found = std::find(positions.begin(), positions.end(), position);
-        if (found != positions.end()) {
-            place = static_cast<int32_t>(found - positions.begin());
-            return static_cast<int32_t>(g);
-        }
-    }
-    return -1;
+    const RungSegment& segment = Segment(level, position);
+    if (segment.group >= 0)
+        place = segment.place;
+    return segment.group;
 }
 
 bool CLadderCompiler::GroupReachesRow(int32_t level, int32_t group, int32_t row) const
 {
-    const BranchGroup& branch = m_branchTables[static_cast<size_t>(level)][static_cast<size_t>(group)];
-    const RungSegment* e = Segment(level, branch.positions.front()).successor;
+    const BranchGroup& branch = BranchTable(level)[static_cast<size_t>(group)];
+    const RungSegment* e = Segment(level, branch.firstPosition).successor;
     if (e == nullptr)
         return false;
     const RungSegment* d = &Segment(e->level, 0);
@@ -260,14 +262,14 @@ int32_t CLadderCompiler::BuildInfix(int32_t l, int32_t s)
     const int32_t g = FindBranchGroup(l, s, q);
     if (g < 0)
         return FailWithoutCode(0, 0);
-    const auto& table = m_branchTables[static_cast<size_t>(l)];
+    const auto table = BranchTable(l);
     const BranchGroup& group = table[static_cast<size_t>(g)];
     if (s == 0)
         m_parenMarks.push_back(ParenMark{l, m_nOpenParens});
 
     // Later groups of this level that join inside this one open here.
     const size_t after = static_cast<size_t>(g) + 1;
-    if (q == 0 && after < table.size() && table[after].FirstOutputRow() == group.FirstOutputRow()) {
+    if (q == 0 && after < table.size() && table[after].firstOutputRow == group.firstOutputRow) {
         if (s == 0) {
             if (!m_infix.empty() && m_infix.back().Is(TokenKind::kSeries) && table[after].joinRow != group.joinRow)
                 Write(TokenKind::kOpenParen);
@@ -282,12 +284,13 @@ int32_t CLadderCompiler::BuildInfix(int32_t l, int32_t s)
             }
         }
     }
-    if (s == group.positions.front() && next != rightEnd && group.positions.size() > 1) {
-        for (size_t n = 1; n < group.positions.size(); ++n)
+    if (s == group.firstPosition && next != rightEnd && group.count > 1) {
+        for (int32_t n = 1; n < group.count; ++n)
             Write(TokenKind::kOpenParen);
     }
-    for (size_t t = 0; t < segment.tokens.size(); ++t) {
-        const Token& token = segment.tokens[t];
+    const auto tokens = TokensOf(segment);
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        const Token& token = tokens[t];
         if (token.Is(TokenKind::kOutput)) {
             Write(TokenKind::kOutputMark);
             Write(token);
@@ -362,22 +365,23 @@ int32_t CLadderCompiler::BuildInfix(int32_t l, int32_t s)
 // caller closes its own level.
 int32_t CLadderCompiler::ContinueIntoLevel(const RungSegment& segment, int32_t next, int32_t from)
 {
-    const auto& table = m_branchTables[static_cast<size_t>(next)];
-    const RungSegment& first = Segment(next, 0);
+    const auto table = BranchTable(next);
+    const SegmentLevel& level = *m_levels[static_cast<size_t>(next)];
+    const RungSegment& first = level[0];
     const int32_t rightEnd = RightEnd();
     if (table.size() == 1 && first.successor != nullptr && first.successor->level == rightEnd) {
         const int32_t kept = m_nOpenParens;
-        for (const int32_t position : table.front().positions) {
-            if (!BuildInfix(next, position))
+        for (int32_t position = 0; position < level.Size(); ++position) {
+            if (level[position].group == 0 && !BuildInfix(next, position))
                 return 0;
         }
         CloseDownTo(kept);
         return 2;
     }
-    if (table.size() == 1 && table.front().positions.size() == 1 && first.tokens.empty()) {
+    if (table.size() == 1 && table.front().count == 1 && first.tokenCount == 0) {
         if (first.successor != nullptr && first.successor->level != rightEnd) {
-            const auto& onward = m_branchTables[static_cast<size_t>(first.successor->level)];
-            if (onward.size() == 1 && onward.front().positions.size() > 1)
+            const auto onward = BranchTable(first.successor->level);
+            if (onward.size() == 1 && onward.front().count > 1)
                 Write(TokenKind::kSeries);
         }
         const int32_t kept = m_nOpenParens;
@@ -386,10 +390,9 @@ int32_t CLadderCompiler::ContinueIntoLevel(const RungSegment& segment, int32_t n
         CloseDownTo(kept);
         return 2;
     }
-    if (!segment.tokens.empty())
+    if (segment.tokenCount > 0)
         Write(TokenKind::kSeries);
     int32_t kept = m_nOpenParens;
-    const SegmentLevel& level = *m_levels[static_cast<size_t>(next)];
     for (int32_t k = 0; k < level.Size(); ++k) {
         if (WriteStackMarker(next, k))
             Write(TokenKind::kSeries);
@@ -410,16 +413,16 @@ int32_t CLadderCompiler::WriteStackMarker(int32_t level, int32_t k)
     const int32_t e = FindBranchGroup(level, k, place);
     if (e < 0)
         return 0;
-    const auto& table = m_branchTables[static_cast<size_t>(level)];
-    const int32_t row = table[static_cast<size_t>(e)].FirstOutputRow();
+    const auto table = BranchTable(level);
+    const int32_t row = table[static_cast<size_t>(e)].firstOutputRow;
     const bool laterAgree = std::all_of(table.begin() + e + 1, table.end(),
-                                        [row](const BranchGroup& group) { return group.FirstOutputRow() == row; });
+                                        [row](const BranchGroup& group) { return group.firstOutputRow == row; });
     if (!m_mpsLevels.empty() && m_mpsLevels.back() == level) {
         for (int32_t before = k - 1; before >= 0; --before) {
             if (Segment(level, before).successor == nullptr)
                 continue;
             const int32_t other = FindBranchGroup(level, before, place);
-            if (other >= 0 && table[static_cast<size_t>(other)].FirstOutputRow() == row)
+            if (other >= 0 && table[static_cast<size_t>(other)].firstOutputRow == row)
                 return 0;
             break;
         }
@@ -433,7 +436,7 @@ int32_t CLadderCompiler::WriteStackMarker(int32_t level, int32_t k)
     }
     const RungSegment& segment = Segment(level, k);
     const bool bareOutput =
-        segment.successor != nullptr && segment.successor->level == RightEnd() && segment.tokens.size() == 1;
+        segment.successor != nullptr && segment.successor->level == RightEnd() && segment.tokenCount == 1;
     if (!bareOutput && !laterAgree) {
         Write(TokenKind::kPushMark);
         m_mpsLevels.push_back(level);

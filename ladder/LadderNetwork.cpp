@@ -3,6 +3,7 @@
 // tokens and the checks of the segment graph.
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 
 #include "ladder/LadderCompiler.h"
@@ -36,16 +37,15 @@ bool IsMathMnemonic(const std::string& mnemonic)
            mnemonic == "DEMATH" || mnemonic == "DEMATHP";
 }
 
-// Segments and levels of one network are kept for the next one, with the
-// room their lists took.
-template <typename Part>
-std::unique_ptr<Part> TakeSpare(std::vector<std::unique_ptr<Part>>& spares)
+// Levels of one network are kept for the next one, with the room their
+// lists took.
+std::unique_ptr<SegmentLevel> TakeSpare(std::vector<std::unique_ptr<SegmentLevel>>& spares)
 {
     if (spares.empty())
-        return std::make_unique<Part>();
-    auto part = std::move(spares.back());
+        return std::make_unique<SegmentLevel>();
+    auto level = std::move(spares.back());
     spares.pop_back();
-    return part;
+    return level;
 }
 
 }  // namespace
@@ -166,13 +166,17 @@ int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inSte
 int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
 {
     FreeLevels();
+    // A boundary holds at most one segment a row, of the network's rows and
+    // the one below them; the rail and the right end one a row of the network.
+    m_segments.reserve(static_cast<size_t>(lastWorkRow - firstWorkRow + 2) * static_cast<size_t>(std::max(m_nWidth, 1)));
     const auto addSegment = [this](SegmentLevel& level, int32_t start, int32_t row, int32_t entry) -> RungSegment& {
-        auto segment = TakeSpare(m_spareSegments);
-        segment->startColumn = start;
-        segment->workRow = row;
-        segment->entry = entry;
-        level.segments.push_back(std::move(segment));
-        return *level.segments.back();
+        assert(m_segments.size() < m_segments.capacity());
+        RungSegment& segment = m_segments.emplace_back();
+        segment.startColumn = start;
+        segment.workRow = row;
+        segment.entry = entry;
+        level.segments.push_back(&segment);
+        return segment;
     };
     auto rail = TakeSpare(m_spareLevels);
     for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
@@ -272,15 +276,15 @@ RungSegment& CLadderCompiler::Segment(int32_t level, int32_t position) const
     return (*m_levels[static_cast<size_t>(level)])[position];
 }
 
+// Until levels are merged every segment cut stands in a level, and no two
+// start at one place.
 int32_t CLadderCompiler::FindSegment(int32_t column, int32_t workRow, int32_t& level, int32_t& position) const
 {
-    for (const auto& each : m_levels) {
-        for (const auto& segment : each->segments) {
-            if (segment->startColumn == column && segment->workRow == workRow) {
-                level = segment->level;
-                position = segment->position;
-                return 1;
-            }
+    for (const RungSegment& segment : m_segments) {
+        if (segment.startColumn == column && segment.workRow == workRow) {
+            level = segment.level;
+            position = segment.position;
+            return 1;
         }
     }
     return 0;
@@ -328,8 +332,8 @@ void CLadderCompiler::AppendJoinedTexts(int32_t k, int32_t from, int32_t to, boo
 
 void CLadderCompiler::AddElementToken(RungSegment& segment, TokenKind kind, size_t textAt)
 {
-    segment.tokens.push_back(
-        Token{kind, static_cast<uint32_t>(textAt), static_cast<uint32_t>(m_tokenText.size() - textAt)});
+    m_tokens.push_back(Token{kind, static_cast<uint32_t>(textAt), static_cast<uint32_t>(m_tokenText.size() - textAt)});
+    ++segment.tokenCount;
 }
 
 int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
@@ -337,6 +341,7 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
     const int32_t k = segment.workRow;
     const int32_t last = m_nWidth - 1;
     int32_t position = segment.startColumn + 1;
+    segment.firstToken = static_cast<uint32_t>(m_tokens.size());
     if (position > last || IsEmptyCell(k, position))
         return 1;
     const std::string& outputComment = m_workRungs[static_cast<size_t>(k)].outputComment;
@@ -366,7 +371,7 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             AddElementToken(segment, TokenKind::kOutput, textAt);
         }
         if (IsOutputKind(cell.kind) || IsBoxKind(cell.kind) || cell.kind == kCellEnd) {
-            segment.outputRows.push_back(k);
+            segment.FeedOutput(k);
             reached = end;
             break;
         }
@@ -391,7 +396,7 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
         const int32_t edge = end + 1;
         const bool fromAbove = LinkFromAbove(k, edge);
         if (Link(k, edge) || fromAbove) {
-            if (cell.kind == kCellLine && fromAbove && segment.tokens.empty() && !firstOfLevel)
+            if (cell.kind == kCellLine && fromAbove && segment.tokenCount == 0 && !firstOfLevel)
                 return Fail(18, k, end - 1);
             reached = end;
             break;
@@ -404,9 +409,9 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
         RungSegment& next = Segment(level, at);
         segment.successor = &next;
         next.predecessor = &segment;
-        if (reached == last && !segment.outputRows.empty()) {
-            next.outputRows.push_back(segment.outputRows.front());
-            segment.outputRows.erase(segment.outputRows.begin());
+        if (reached == last && segment.outputRow >= 0) {
+            next.FeedOutput(segment.outputRow);
+            segment.outputRow = -1;
         }
     }
     return 1;
@@ -464,7 +469,7 @@ int32_t CLadderCompiler::MergePassLevels()
         const SegmentLevel& level = *m_levels[static_cast<size_t>(i)];
         const RungSegment* u = level.Size() > 0 ? &level[0] : nullptr;
         const RungSegment* d = u != nullptr ? u->successor : nullptr;
-        if (d != nullptr && d->predecessor == u && u->tokens.empty() && feedsOnly(i, d->level)) {
+        if (d != nullptr && d->predecessor == u && u->tokenCount == 0 && feedsOnly(i, d->level)) {
             const int32_t w = d->level;
             const SegmentLevel& target = *m_levels[static_cast<size_t>(w)];
             if (inside(i, w) || (level.FirstRow() == target.LastRow() && level.LastRow() > target.LastRow())) {
@@ -479,7 +484,7 @@ int32_t CLadderCompiler::MergePassLevels()
         const SegmentLevel& level = *m_levels[static_cast<size_t>(j)];
         const RungSegment* v = level.Size() > 0 ? &level[0] : nullptr;
         const RungSegment* e = v != nullptr ? v->predecessor : nullptr;
-        if (e != nullptr && e->successor == v && e->tokens.empty() && feedsOnly(e->level, j) && inside(j, e->level)) {
+        if (e != nullptr && e->successor == v && e->tokenCount == 0 && feedsOnly(e->level, j) && inside(j, e->level)) {
             if (!MergeLevelInto(j, e->level))
                 return 0;
             continue;
@@ -492,24 +497,34 @@ int32_t CLadderCompiler::MergePassLevels()
 int32_t CLadderCompiler::MergeLevelInto(int32_t moved, int32_t target)
 {
     SegmentLevel& into = *m_levels[static_cast<size_t>(target)];
+    SegmentLevel& from = *m_levels[static_cast<size_t>(moved)];
     const int32_t targetStart = into.Size() > 0 ? into[0].startColumn : 0;
-    auto segments = std::move(m_levels[static_cast<size_t>(moved)]->segments);
-    const auto redirect = [this](const RungSegment* from, RungSegment* to) {
+    // The moved level's segments are taken one by one: those not yet taken
+    // keep their links as they are.
+    const auto redirect = [this, &from](const RungSegment* gone, RungSegment* to) {
         for (const auto& level : m_levels) {
-            for (const auto& each : level->segments) {
-                if (each->predecessor == from)
+            if (level.get() == &from)
+                continue;
+            for (RungSegment* each : level->segments) {
+                if (each->predecessor == gone)
                     each->predecessor = to;
-                if (each->successor == from)
+                if (each->successor == gone)
                     each->successor = to;
             }
         }
     };
-    for (auto& segment : segments) {
+    const auto appendTokens = [this](const RungSegment& segment) {
+        for (uint32_t t = 0; t < segment.tokenCount; ++t) {
+            const Token token = m_tokens[segment.firstToken + t];
+            m_tokens.push_back(token);
+        }
+    };
+    for (RungSegment* segment : from.segments) {
         auto same = std::find_if(into.segments.begin(), into.segments.end(),
-                                 [&](const auto& each) { return each->workRow == segment->workRow; });
+                                 [&](const RungSegment* each) { return each->workRow == segment->workRow; });
         if (same == into.segments.end()) {
             segment->startColumn = targetStart;
-            into.segments.push_back(std::move(segment));
+            into.segments.push_back(segment);
             continue;
         }
         // Two pieces of one row at one point become one segment, read from
@@ -521,29 +536,31 @@ int32_t CLadderCompiler::MergeLevelInto(int32_t moved, int32_t target)
         RungSegment& right = goneIsLeft ? kept : gone;
         RungSegment* predecessor = left.predecessor != nullptr ? left.predecessor : right.predecessor;
         RungSegment* successor = right.successor != nullptr ? right.successor : left.successor;
-        std::vector<Token> tokens = left.tokens;
-        tokens.insert(tokens.end(), right.tokens.begin(), right.tokens.end());
-        std::vector<int32_t> outputs = left.outputRows;
-        outputs.insert(outputs.end(), right.outputRows.begin(), right.outputRows.end());
+        const uint32_t firstToken = static_cast<uint32_t>(m_tokens.size());
+        appendTokens(left);
+        appendTokens(right);
         kept.entry = kept.entry | gone.entry;
         kept.done = gone.done;
-        kept.tokens = std::move(tokens);
-        kept.outputRows = std::move(outputs);
+        kept.firstToken = firstToken;
+        kept.tokenCount = static_cast<uint32_t>(m_tokens.size()) - firstToken;
+        kept.outputRow = left.outputRow >= 0 ? left.outputRow : right.outputRow;
         kept.predecessor = predecessor == &left || predecessor == &right ? nullptr : predecessor;
         kept.successor = successor == &left || successor == &right ? nullptr : successor;
         redirect(&gone, &kept);
     }
+    from.Clear();
+    m_spareLevels.push_back(std::move(m_levels[static_cast<size_t>(moved)]));
     m_levels.erase(m_levels.begin() + moved);
     RenumberSegments();
     if (!SortLevel(*m_levels[static_cast<size_t>(target > moved ? target - 1 : target)]))
         return 0;
     RenumberSegments();
     const SegmentLevel& merged = *m_levels[static_cast<size_t>(target > moved ? target - 1 : target)];
-    for (const auto& segment : merged.segments) {
+    for (RungSegment* segment : merged.segments) {
         if (segment->successor != nullptr)
-            segment->successor->predecessor = segment.get();
+            segment->successor->predecessor = segment;
         if (segment->predecessor != nullptr)
-            segment->predecessor->successor = segment.get();
+            segment->predecessor->successor = segment;
     }
     return 1;
 }
@@ -551,7 +568,7 @@ int32_t CLadderCompiler::MergeLevelInto(int32_t moved, int32_t target)
 int32_t CLadderCompiler::CheckBranchNesting()
 {
     const SegmentLevel& rail = *m_levels.front();
-    if (rail.Size() == 1 && rail[0].tokens.empty() && !m_bNetworkAfterStl)
+    if (rail.Size() == 1 && rail[0].tokenCount == 0 && !m_bNetworkAfterStl)
         return Fail(17, rail[0].workRow, 0);
     if (m_bDeferredError) {
         m_bDeferredError = 0;
@@ -589,7 +606,7 @@ int32_t CLadderCompiler::BuildLevelMatrix()
         for (int32_t b = 0; b < m_nLevelCount; ++b) {
             if (!Feeds(a, b))
                 continue;
-            if (level.Size() >= 2 && level[0].tokens.empty() && level[0].successor != nullptr &&
+            if (level.Size() >= 2 && level[0].tokenCount == 0 && level[0].successor != nullptr &&
                 level[1].successor != nullptr &&
                 IsBranchOf(level[1].successor->level, level[1].successor->position, level[0].successor->level))
                 return Fail(18, level[0].workRow, level[0].startColumn);
@@ -599,8 +616,8 @@ int32_t CLadderCompiler::BuildLevelMatrix()
                 if (segment->successor == nullptr || segment->successor->level != b)
                     continue;
                 ++into;
-                if (bare == nullptr && segment->tokens.empty())
-                    bare = segment.get();
+                if (bare == nullptr && segment->tokenCount == 0)
+                    bare = segment;
             }
             if (into >= 2 && bare != nullptr)
                 return Fail(18, bare->workRow, bare->startColumn);
@@ -680,18 +697,16 @@ int32_t CLadderCompiler::HasOtherPath(int32_t a, int32_t b)
 void CLadderCompiler::FreeLevels()
 {
     for (auto& level : m_levels) {
-        for (auto& segment : level->segments) {
-            segment->Clear();
-            m_spareSegments.push_back(std::move(segment));
-        }
-        level->segments.clear();
+        level->Clear();
         m_spareLevels.push_back(std::move(level));
     }
     m_levels.clear();
+    m_segments.clear();
+    m_tokens.clear();
+    m_tokenText.clear();
     m_levelMatrix.clear();
     m_nLevelCount = 0;
-    m_branchTables.clear();
-    m_tokenText.clear();
+    m_branchGroups.clear();
     m_infix.clear();
     m_postfix.clear();
     m_opStack.clear();

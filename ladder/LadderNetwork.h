@@ -113,7 +113,8 @@ struct Token {
     bool IsStackMark() const { return kind == TokenKind::kPushMark || kind == TokenKind::kReadMark || kind == TokenKind::kPopMark; }
 };
 
-// A run of cells on one work row between two level boundaries.
+// A run of cells on one work row between two level boundaries. The
+// segments of a network lie in one list, the levels point into it.
 struct RungSegment {
     int32_t startColumn = 0;  // 0 at the rail, b-1 at boundary b, W-1 at the right end
     int32_t workRow = 0;
@@ -123,43 +124,49 @@ struct RungSegment {
     RungSegment* successor = nullptr;    // the segment continuing this one on its row
     int32_t level = -1;                  // where the segment stands now
     int32_t position = -1;
-    std::vector<Token> tokens;
-    std::vector<int32_t> outputRows;     // work rows of the outputs this segment feeds
+    uint32_t firstToken = 0;             // its tokens in the network's token list
+    uint32_t tokenCount = 0;
+    // The work row of the first output this segment feeds, -1 while none
+    // is known: no pass asks for a later one.
+    int32_t outputRow = -1;
+    int32_t group = -1;                  // its branch group in its level's table, -1 in none
+    int32_t place = 0;                   // its place in that group
 
-    // A fresh segment that keeps its lists' room.
-    void Clear()
+    void FeedOutput(int32_t row)
     {
-        startColumn = 0;
-        workRow = 0;
-        entry = 0;
-        done = 0;
-        predecessor = nullptr;
-        successor = nullptr;
-        level = -1;
-        position = -1;
-        tokens.clear();
-        outputRows.clear();
+        if (outputRow < 0)
+            outputRow = row;
     }
 };
 
 // The segments that start at one boundary, in row order. Level 0 is the
 // left rail, the last level the right end.
 struct SegmentLevel {
-    std::vector<std::unique_ptr<RungSegment>> segments;
+    std::vector<RungSegment*> segments;
+    uint32_t firstGroup = 0;  // its branch groups in the network's table
+    uint32_t groupCount = 0;
 
     int32_t Size() const { return static_cast<int32_t>(segments.size()); }
     RungSegment& operator[](int32_t position) const { return *segments[static_cast<size_t>(position)]; }
     int32_t FirstRow() const { return segments.empty() ? -1 : segments.front()->workRow; }
     int32_t LastRow() const { return segments.empty() ? -1 : segments.back()->workRow; }
+
+    // An empty level that keeps its list's room.
+    void Clear()
+    {
+        segments.clear();
+        firstGroup = 0;
+        groupCount = 0;
+    }
 };
 
-// Segments of a level that continue at one further point.
+// Segments of a level that continue at one further point: `count` of them,
+// the first at `firstPosition`. Each segment knows its group and place.
 struct BranchGroup {
-    std::vector<int32_t> positions;
+    int32_t firstPosition = 0;
+    int32_t count = 0;
     int32_t joinRow = 0;
-    std::vector<int32_t> outputRows;
-
-    int32_t FirstOutputRow() const { return outputRows.empty() ? -1 : outputRows.front(); }
+    int32_t firstOutputRow = -1;  // the first output row the group leads to, -1 for none
 };
 
 // A middle level entered by a branch while others are still to come, with
