@@ -171,7 +171,7 @@ int32_t CLadderProgram::FindRungOnlyInstruction(const std::string& mnemonic)
 
 CLadderCompiler::CLadderCompiler(CLadderProgram& unit) : m_unit(unit) {}
 
-int32_t CLadderCompiler::FindRungOnlyInstruction(const std::string& mnemonic)
+int32_t CLadderCompiler::FindRungOnlyInstruction(std::string_view mnemonic)
 {
     const auto found = std::find(kRungOnlyInstructions.begin(), kRungOnlyInstructions.end(), mnemonic);
     return found == kRungOnlyInstructions.end() ? -1 : static_cast<int32_t>(found - kRungOnlyInstructions.begin());
@@ -415,6 +415,7 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
         }
         const int32_t k = WorkIndexAtOrBelow(row);
         const WorkRung& work = Work(k);
+        const WorkRowView cells(work);
         if (!work.cells.empty() && work.cells[0].kind == kCellPointerLabel) {
             if (commentMode || headedByOutputComment) {
                 m_networkEntries.back().label = work.cells[0].Text();
@@ -429,7 +430,7 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
         }
         bool joined = false;
         for (int32_t position = 1; position < m_nWidth; ++position) {
-            if (!joined && HasElement(k, position)) {
+            if (!joined && cells.HasElement(position)) {
                 joined = true;
                 if (!lastEndsOn(row)) {
                     if (commentMode || labelMode)
@@ -440,7 +441,7 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
                 commentMode = false;
                 labelMode = false;
             }
-            if (Link(k, position)) {
+            if (cells.Link(position)) {
                 if (m_networkEntries.empty())
                     open(row, row);
                 m_networkEntries.back().lastRow = row + 1;
@@ -472,8 +473,9 @@ int32_t CLadderCompiler::CheckDuplicateLabels()
 
 bool CLadderCompiler::HasNoElements(int32_t k) const
 {
+    const WorkRowView row = Row(k);
     for (int32_t position = 1; position < m_nWidth; ++position) {
-        if (HasElement(k, position))
+        if (row.HasElement(position))
             return false;
     }
     return true;
@@ -483,11 +485,10 @@ bool CLadderCompiler::IsEmptyWorkRow(int32_t k) const
 {
     if (k >= static_cast<int32_t>(m_workRungs.size()) - 1 || !HasNoElements(k))
         return false;
-    if (k > 0) {
-        for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
-            if (Link(k - 1, boundary))
-                return false;
-        }
+    const WorkRowView above = Row(k - 1);
+    for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
+        if (above.Link(boundary))
+            return false;
     }
     return true;
 }
@@ -512,10 +513,12 @@ int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
     while (!pending.empty()) {
         const int32_t k = pending.back();
         pending.pop_back();
+        const WorkRowView row = Row(k);
+        const WorkRowView above = Row(k - 1);
         for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
-            if (Link(k, boundary))
+            if (row.Link(boundary))
                 reach(k + 1);
-            if (k > first && Link(k - 1, boundary))
+            if (k > first && above.Link(boundary))
                 reach(k - 1);
         }
     }

@@ -35,7 +35,7 @@ public:
     int32_t GenerateInstructionList();
 
     // Position 0 to 12 of a rung-only instruction, -1 for any other text.
-    static int32_t FindRungOnlyInstruction(const std::string& mnemonic);
+    static int32_t FindRungOnlyInstruction(std::string_view mnemonic);
 
 private:
     // --- driver ---------------------------------------------------------
@@ -69,7 +69,7 @@ private:
     int32_t SortLevel(SegmentLevel& level);
     int32_t BuildSegmentTokens();
     int32_t BuildTokensOf(RungSegment& segment, bool firstOfLevel);
-    void AppendJoinedTexts(int32_t workRow, int32_t from, int32_t to, bool recordComments);
+    void AppendJoinedTexts(const WorkRowView& row, int32_t from, int32_t to, bool recordComments);
     void AddElementToken(RungSegment& segment, TokenKind kind, size_t textAt);
     std::string_view TextOf(const Token& element) const
     {
@@ -113,6 +113,8 @@ private:
     int32_t Defer(int32_t code, int32_t workRow, int32_t column);
 
     int32_t RowOf(int32_t workRow) const;
+    // The work row, copied when first read; an empty row outside the grid.
+    WorkRowView Row(int32_t workRow) const;
     const WorkCell& CellAt(int32_t workRow, int32_t position) const;
     bool HasElement(int32_t workRow, int32_t position) const;
     bool IsEmptyCell(int32_t workRow, int32_t position) const;
@@ -152,6 +154,7 @@ private:
     std::vector<Token> m_tokens;  // the segments' tokens, each segment's in one run
     std::vector<char> m_levelMatrix;  // level a feeds level b at a * m_nLevelCount + b
     int32_t m_nLevelCount = 0;
+    std::vector<WorkRowView> m_rowViews;  // the rows BuildLevels cuts
     // Scratch of the walks over rows and levels, kept between networks.
     std::vector<char> m_reachedRows;
     std::vector<int32_t> m_pendingRows;
@@ -194,35 +197,31 @@ inline const WorkRung& CLadderCompiler::Work(int32_t k) const
     return work;
 }
 
+inline WorkRowView CLadderCompiler::Row(int32_t workRow) const
+{
+    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
+        return {};
+    return WorkRowView(Work(workRow));
+}
+
 inline const WorkCell& CLadderCompiler::CellAt(int32_t workRow, int32_t position) const
 {
-    static const WorkCell kNoCell;
-    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
-        return kNoCell;
-    const auto& cells = Work(workRow).cells;
-    if (position < 0 || position >= static_cast<int32_t>(cells.size()))
-        return kNoCell;
-    return cells[static_cast<size_t>(position)];
+    return Row(workRow).Cell(position);
 }
 
 inline bool CLadderCompiler::HasElement(int32_t workRow, int32_t position) const
 {
-    return CellAt(workRow, position).kind != kCellEmpty;
+    return Row(workRow).HasElement(position);
 }
 
 inline bool CLadderCompiler::IsEmptyCell(int32_t workRow, int32_t position) const
 {
-    return CellAt(workRow, position).kind == kCellEmpty;
+    return Row(workRow).IsEmpty(position);
 }
 
 inline int32_t CLadderCompiler::Link(int32_t workRow, int32_t boundary) const
 {
-    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
-        return 0;
-    const auto& links = Work(workRow).links;
-    if (boundary < 0 || boundary >= static_cast<int32_t>(links.size()))
-        return 0;
-    return links[static_cast<size_t>(boundary)] != 0 ? 1 : 0;
+    return Row(workRow).Link(boundary) ? 1 : 0;
 }
 
 inline bool CLadderCompiler::LinkFromAbove(int32_t workRow, int32_t boundary) const

@@ -98,32 +98,34 @@ int32_t CLadderCompiler::CheckRange(int32_t firstRow, int32_t lastRow)
 int32_t CLadderCompiler::CheckRangeRow(int32_t k, bool stepFirstNetwork)
 {
     const int32_t last = m_nWidth - 1;
+    const WorkRowView above = Row(k - 1);
+    const WorkRowView row = Row(k);
+    const WorkRowView below = Row(k + 1);
     for (int32_t m = 1; m <= last; ++m) {
-        if (m >= 2 && Link(k, m) && IsEmptyCell(k, m - 1) && IsEmptyCell(k, m) && IsEmptyCell(k + 1, m - 1) &&
-            IsEmptyCell(k + 1, m) && !Link(k + 1, m))
+        if (m >= 2 && row.Link(m) && row.IsEmpty(m - 1) && row.IsEmpty(m) && below.IsEmpty(m - 1) &&
+            below.IsEmpty(m) && !below.Link(m))
             return Fail(0, k, m - 1);
-        if (!HasElement(k, m))
+        if (!row.HasElement(m))
             continue;
         const int32_t start = m;
-        if (CellAt(k, m).kind == kCellCompareHead) {
-            while (m < last && !(CellAt(k, m).kind == kCellCompareSecond && CellAt(k, m).end) &&
-                   IsCompareKind(CellAt(k, m + 1).kind) && CellAt(k, m + 1).kind != kCellCompareHead)
+        if (row.Kind(m) == kCellCompareHead) {
+            while (m < last && !(row.Kind(m) == kCellCompareSecond && row.Cell(m).end) &&
+                   IsCompareKind(row.Kind(m + 1)) && row.Kind(m + 1) != kCellCompareHead)
                 ++m;
         }
         if (m == last) {
             int32_t head = m;
-            if (CellAt(k, m).kind == kCellBoxLast) {
-                while (head > 1 && CellAt(k, head).kind != kCellBoxHead)
+            if (row.Kind(m) == kCellBoxLast) {
+                while (head > 1 && row.Kind(head) != kCellBoxHead)
                     --head;
             }
             const int32_t result = CheckOutputElement(k, head, stepFirstNetwork);
             if (result != 1)
                 return result;
         } else if (start == 1) {
-            if (IsEmptyCell(k, m + 1) && !LinkFromAbove(k, m + 1))
+            if (row.IsEmpty(m + 1) && !above.Link(m + 1))
                 return Fail(0, k, m);
-        } else if (IsEmptyCell(k, start - 1) && IsEmptyCell(k, m + 1) && !LinkFromAbove(k, start) &&
-                   !LinkFromAbove(k, m + 1)) {
+        } else if (row.IsEmpty(start - 1) && row.IsEmpty(m + 1) && !above.Link(start) && !above.Link(m + 1)) {
             return Fail(0, k, start - 1);
         }
     }
@@ -132,11 +134,13 @@ int32_t CLadderCompiler::CheckRangeRow(int32_t k, bool stepFirstNetwork)
 
 int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inStepFirstNetwork)
 {
-    const std::string& text = CellAt(k, start).Text();
-    const int32_t rungOnly = FindRungOnlyInstruction(text.substr(0, text.find(' ')));
+    const WorkRowView above = Row(k - 1);
+    const WorkRowView row = Row(k);
+    const std::string& text = row.Cell(start).Text();
+    const int32_t rungOnly = FindRungOnlyInstruction(std::string_view(text).substr(0, text.find(' ')));
     bool tied = true;
     for (int32_t p = 1; p < start && tied; ++p)
-        tied = CellAt(k, p).kind == kCellLine && !Link(k, p);
+        tied = row.Kind(p) == kCellLine && !row.Link(p);
     if (!tied) {
         if (!inStepFirstNetwork)
             m_unit.m_bStlContext = 0;
@@ -150,11 +154,11 @@ int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inSte
             return Defer(21, k, start - 1) + 1;
     }
     // The rail itself is no gap: an element may start right at it.
-    if (start > 1 && IsEmptyCell(k, start - 1) && !LinkFromAbove(k, start))
+    if (start > 1 && row.IsEmpty(start - 1) && !above.Link(start))
         return Fail(0, k, start - 2);
     if (rungOnly >= 0) {
         for (int32_t boundary = 2; boundary <= start; ++boundary) {
-            if (LinkFromAbove(k, boundary))
+            if (above.Link(boundary))
                 return Defer(22, k, start - 1) + 1;
         }
     }
@@ -178,9 +182,16 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
         level.segments.push_back(&segment);
         return segment;
     };
+    // The network's rows and the one below them, where a link may end.
+    m_rowViews.clear();
+    for (int32_t k = firstWorkRow; k <= lastWorkRow + 1; ++k)
+        m_rowViews.push_back(Row(k));
+    const auto row = [this, firstWorkRow](int32_t k) -> const WorkRowView& {
+        return m_rowViews[static_cast<size_t>(k - firstWorkRow)];
+    };
     auto rail = TakeSpare(m_spareLevels);
     for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
-        if (HasElement(k, 1))
+        if (row(k).HasElement(1))
             addSegment(*rail, 0, k, 1).done = 1;
     }
     if (rail->segments.empty()) {
@@ -194,20 +205,20 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
     for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
         int32_t k = firstWorkRow;
         while (k <= lastWorkRow) {
-            if (!Link(k, boundary)) {
+            if (!row(k).Link(boundary)) {
                 ++k;
                 continue;
             }
             const int32_t top = k;
-            while (k <= lastWorkRow && Link(k, boundary))
+            while (k <= lastWorkRow && row(k).Link(boundary))
                 ++k;
             const int32_t bottom = k;
             if (bottom >= unitLastRow)
                 return FailWithoutCode(RowOf(top), boundary - 1);
             auto level = TakeSpare(m_spareLevels);
             for (int32_t r = top; r <= bottom; ++r) {
-                const bool left = HasElement(r, boundary - 1);
-                const bool right = HasElement(r, boundary);
+                const bool left = row(r).HasElement(boundary - 1);
+                const bool right = row(r).HasElement(boundary);
                 if (left || right)
                     addSegment(*level, boundary - 1, r, left ? 1 : 0);
                 else if (r == bottom)
@@ -219,9 +230,9 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
     }
     auto rightEnd = TakeSpare(m_spareLevels);
     for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
-        if (!HasElement(k, m_nWidth - 1))
+        if (!row(k).HasElement(m_nWidth - 1))
             continue;
-        if (!IsOutputKind(CellAt(k, m_nWidth - 1).kind))
+        if (!IsOutputKind(row(k).Kind(m_nWidth - 1)))
             return Fail(4, k, m_nWidth - 2);
         addSegment(*rightEnd, m_nWidth - 1, k, 1);
     }
@@ -305,12 +316,12 @@ int32_t CLadderCompiler::BuildSegmentTokens()
 
 // The texts of the cells from..to that are not empty, joined by one blank
 // and trimmed, onto the end of the token text.
-void CLadderCompiler::AppendJoinedTexts(int32_t k, int32_t from, int32_t to, bool recordComments)
+void CLadderCompiler::AppendJoinedTexts(const WorkRowView& row, int32_t from, int32_t to, bool recordComments)
 {
     std::string& text = m_tokenText;
     const size_t start = text.size();
     for (int32_t p = from; p <= to; ++p) {
-        const WorkCell& cell = CellAt(k, p);
+        const WorkCell& cell = row.Cell(p);
         // Boxes laid out from an instruction list keep the operand in the
         // text alone.
         const std::string& part =
@@ -340,15 +351,17 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
 {
     const int32_t k = segment.workRow;
     const int32_t last = m_nWidth - 1;
+    const WorkRowView above = Row(k - 1);
+    const WorkRowView row = Row(k);
     int32_t position = segment.startColumn + 1;
     segment.firstToken = static_cast<uint32_t>(m_tokens.size());
-    if (position > last || IsEmptyCell(k, position))
+    if (position > last || row.IsEmpty(position))
         return 1;
     const std::string& outputComment = m_workRungs[static_cast<size_t>(k)].outputComment;
     std::string& text = m_tokenText;
     int32_t reached = last;
     while (position <= last) {
-        const WorkCell& cell = CellAt(k, position);
+        const WorkCell& cell = row.Cell(position);
         if (cell.kind == kCellEmpty)
             return Fail(7, k, position - 1);
         int32_t end = position;
@@ -363,10 +376,10 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             text += outputComment;
             AddElementToken(segment, TokenKind::kOutput, textAt);
         } else if (IsBoxKind(cell.kind)) {
-            while (end < last && !(CellAt(k, end).kind == kCellBoxLast && CellAt(k, end).end) &&
-                   (CellAt(k, end + 1).kind == kCellBoxOperand || CellAt(k, end + 1).kind == kCellBoxLast))
+            while (end < last && !(row.Kind(end) == kCellBoxLast && row.Cell(end).end) &&
+                   (row.Kind(end + 1) == kCellBoxOperand || row.Kind(end + 1) == kCellBoxLast))
                 ++end;
-            AppendJoinedTexts(k, position, end, IsMathMnemonic(cell.Text()));
+            AppendJoinedTexts(row, position, end, IsMathMnemonic(cell.Text()));
             text += outputComment;
             AddElementToken(segment, TokenKind::kOutput, textAt);
         }
@@ -376,11 +389,11 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             break;
         }
         if (IsCompareKind(cell.kind)) {
-            while (end < last && !(CellAt(k, end).kind == kCellCompareSecond && CellAt(k, end).end) &&
-                   (CellAt(k, end + 1).kind == kCellCompareFirst || CellAt(k, end + 1).kind == kCellCompareSecond))
+            while (end < last && !(row.Kind(end) == kCellCompareSecond && row.Cell(end).end) &&
+                   (row.Kind(end + 1) == kCellCompareFirst || row.Kind(end + 1) == kCellCompareSecond))
                 ++end;
             text += '-';
-            AppendJoinedTexts(k, position, end, false);
+            AppendJoinedTexts(row, position, end, false);
             AddElementToken(segment, TokenKind::kContact, textAt);
         } else if (cell.kind == kCellInvert) {
             char mark[48];
@@ -394,8 +407,8 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             AddElementToken(segment, TokenKind::kContact, textAt);
         }
         const int32_t edge = end + 1;
-        const bool fromAbove = LinkFromAbove(k, edge);
-        if (Link(k, edge) || fromAbove) {
+        const bool fromAbove = above.Link(edge);
+        if (row.Link(edge) || fromAbove) {
             if (cell.kind == kCellLine && fromAbove && segment.tokenCount == 0 && !firstOfLevel)
                 return Fail(18, k, end - 1);
             reached = end;

@@ -70,6 +70,31 @@ struct WorkRung {
     std::span<int32_t> links;
 };
 
+// A work row as the analysis reads it; outside the row, as outside the
+// grid, lie empty cells without links.
+class WorkRowView {
+public:
+    WorkRowView() = default;
+    explicit WorkRowView(const WorkRung& work) : m_cells(work.cells), m_links(work.links) {}
+
+    const WorkCell& Cell(int32_t position) const
+    {
+        static constexpr WorkCell kNoCell{};
+        return static_cast<size_t>(position) < m_cells.size() ? m_cells[static_cast<size_t>(position)] : kNoCell;
+    }
+    int32_t Kind(int32_t position) const { return Cell(position).kind; }
+    bool HasElement(int32_t position) const { return Kind(position) != kCellEmpty; }
+    bool IsEmpty(int32_t position) const { return Kind(position) == kCellEmpty; }
+    bool Link(int32_t boundary) const
+    {
+        return static_cast<size_t>(boundary) < m_links.size() && m_links[static_cast<size_t>(boundary)] != 0;
+    }
+
+private:
+    std::span<const WorkCell> m_cells;
+    std::span<const int32_t> m_links;
+};
+
 // One network of a compile range.
 struct NetworkEntry {
     int32_t firstWorkRow = 0;
