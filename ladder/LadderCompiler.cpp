@@ -350,13 +350,14 @@ int32_t CLadderCompiler::CompileRange(int32_t firstRow, int32_t lastRow)
         InsertCompiledNetwork(std::move(record));
         return 1;
     }
-    for (const NetworkEntry& entry : m_networkEntries) {
+    // An entry's texts go into its record: nothing reads them after.
+    for (NetworkEntry& entry : m_networkEntries) {
         CompiledNetwork record;
         record.first = entry.firstRow;
         record.last = entry.lastRow;
-        record.texts = entry.texts;
+        record.texts = std::move(entry.texts);
         if (!entry.label.empty())
-            record.texts.push_back(entry.label);
+            record.texts.push_back(std::move(entry.label));
         const int32_t compiled = CompileNetwork(entry, record);
         FreeLevels();
         if (!compiled)

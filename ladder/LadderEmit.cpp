@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "ladder/LadderCompiler.h"
@@ -45,17 +46,21 @@ ContactForms FormsOf(std::string_view contact)
     }
 }
 
+// One line of the network's list, written from its pieces at once.
+void WriteLine(CompiledNetwork& record, std::string_view a, std::string_view b = {}, std::string_view c = {})
+{
+    std::string& line = record.texts.emplace_back(a.size() + b.size() + c.size(), '\0');
+    char* at = std::copy(a.begin(), a.end(), line.data());
+    at = std::copy(b.begin(), b.end(), at);
+    std::copy(c.begin(), c.end(), at);
+}
+
 // The statement of a contact in one of its forms.
-std::string ContactStatement(std::string_view contact, const ContactForms& forms, ContactForm form)
+void WriteContactStatement(std::string_view contact, const ContactForms& forms, ContactForm form,
+                           CompiledNetwork& record)
 {
     const std::string_view mnemonic = forms.mnemonics[static_cast<size_t>(form)];
-    const std::string_view operand = contact.substr(std::min(forms.operandAt, contact.size()));
-    std::string statement;
-    statement.reserve(mnemonic.size() + forms.blank.size() + operand.size());
-    statement += mnemonic;
-    statement += forms.blank;
-    statement += operand;
-    return statement;
+    WriteLine(record, mnemonic, forms.blank, contact.substr(std::min(forms.operandAt, contact.size())));
 }
 
 // Row and column carried in an INV contact ("~INVRow3Col1").
@@ -73,13 +78,9 @@ void InvertPosition(std::string_view contact, int32_t& row, int32_t& column)
 void WriteOutputStatement(std::string_view prefix, std::string_view body, size_t from, CompiledNetwork& record)
 {
     const size_t comment = body.find('<', std::min(from, body.size()));
-    const std::string_view statement = body.substr(0, comment);
-    std::string& text = record.texts.emplace_back();
-    text.reserve(prefix.size() + statement.size());
-    text += prefix;
-    text += statement;
+    WriteLine(record, prefix, body.substr(0, comment));
     if (comment != std::string_view::npos)
-        record.texts.emplace_back(body.substr(comment));
+        WriteLine(record, body.substr(comment));
 }
 
 }  // namespace
@@ -621,7 +622,7 @@ int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
         InvertPosition(contact, row, column);
         return FailAtRow(13, row, column);
     }
-    record.texts.push_back(ContactStatement(contact, forms, form));
+    WriteContactStatement(contact, forms, form, record);
     if (stack != nullptr)
         record.texts.emplace_back(stack);
     i += consumed;
