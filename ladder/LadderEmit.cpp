@@ -14,35 +14,41 @@
 namespace {
 
 // The three mnemonics of a contact (load, series, parallel) and where its
-// operand begins in the token without its leading mark.
+// operand begins in its text; an INV contact has none.
 struct ContactForms {
-    std::array<const char*, 3> mnemonics{"LD", "AND", "OR"};
-    std::string_view blank = " ";
+    std::array<std::string_view, 3> mnemonics;
+    std::string_view blank;
     size_t operandAt = 0;
     bool invert = false;
 };
 
+constexpr ContactForms kOpenForms{{"LD", "AND", "OR"}, " ", 0};
+constexpr ContactForms kClosedForms{{"LDI", "ANI", "ORI"}, " ", 1};
+constexpr ContactForms kRisingForms{{"LDP", "ANDP", "ORP"}, " ", 1};
+constexpr ContactForms kFallingForms{{"LDF", "ANDF", "ORF"}, " ", 1};
+constexpr ContactForms kCompareForms{{"LD", "AND", "OR"}, "", 1};
+constexpr ContactForms kDoubleCompareForms{{"DLD", "DAND", "DOR"}, "", 2};
+constexpr ContactForms kInvertForms{{"", "INV", ""}, "", std::string_view::npos, true};
+
 enum ContactForm { kLoadForm = 0, kSeriesForm = 1, kParallelForm = 2 };
 
-ContactForms FormsOf(std::string_view contact)
+const ContactForms& FormsOf(std::string_view contact)
 {
     if (contact.empty())
-        return {};
+        return kOpenForms;
     switch (contact[0]) {
     case 'I':
-        return ContactForms{{"LDI", "ANI", "ORI"}, " ", 1};
+        return kClosedForms;
     case 'P':
-        return ContactForms{{"LDP", "ANDP", "ORP"}, " ", 1};
+        return kRisingForms;
     case 'F':
-        return ContactForms{{"LDF", "ANDF", "ORF"}, " ", 1};
+        return kFallingForms;
     case '-':
-        if (contact.size() > 1 && contact[1] == 'D')
-            return ContactForms{{"DLD", "DAND", "DOR"}, "", 2};
-        return ContactForms{{"LD", "AND", "OR"}, "", 1};
+        return contact.size() > 1 && contact[1] == 'D' ? kDoubleCompareForms : kCompareForms;
     case '~':
-        return ContactForms{{"", "INV", ""}, "", contact.size(), true};
+        return kInvertForms;
     default:
-        return {};
+        return kOpenForms;
     }
 }
 
@@ -593,7 +599,7 @@ void CLadderCompiler::EmitOutput(const Token& token, CompiledNetwork& record)
 int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
 {
     const std::string_view contact = TextOf(m_postfix[i]);
-    const ContactForms forms = FormsOf(contact);
+    const ContactForms& forms = FormsOf(contact);
     const Token* next = i + 1 < m_postfix.size() ? &m_postfix[i + 1] : nullptr;
     ContactForm form = kLoadForm;
     const char* stack = nullptr;
