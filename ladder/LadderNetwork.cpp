@@ -201,8 +201,19 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
         }
     }
     m_levels.push_back(std::move(rail));
+    // Only boundaries that some row links at cut a level.
+    int32_t firstLinked = m_nWidth;
+    int32_t lastLinked = 1;
+    for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
+        for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
+            if (row(k).Link(boundary)) {
+                firstLinked = std::min(firstLinked, boundary);
+                lastLinked = std::max(lastLinked, boundary);
+            }
+        }
+    }
     const int32_t unitLastRow = static_cast<int32_t>(m_workRungs.size()) - 1;
-    for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
+    for (int32_t boundary = firstLinked; boundary <= lastLinked; ++boundary) {
         int32_t k = firstWorkRow;
         while (k <= lastWorkRow) {
             if (!row(k).Link(boundary)) {
