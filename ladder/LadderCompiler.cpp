@@ -389,21 +389,25 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
     };
     const int32_t rowCount = static_cast<int32_t>(m_unit.m_rungs.size());
     for (int32_t row = std::max(firstRow, 0); row <= lastRow && row < rowCount; ++row) {
-        const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(row)];
         const bool headedByOutputComment = std::exchange(outputCommentHead, false);
-        if (rung.m_nKind == kRowLineComment) {
+        const int32_t k = WorkIndexAtOrBelow(row);
+        // Every row but a comment row has its work row: only a comment row is
+        // read in the unit.
+        const bool cellRow = k < static_cast<int32_t>(m_workRungs.size()) && RowOf(k) == row;
+        const int32_t kind = cellRow ? kRowCells : m_unit.m_rungs[static_cast<size_t>(row)]->m_nKind;
+        if (kind == kRowLineComment) {
             if (!commentMode) {
                 if (lastEndsOn(row))
                     return FailAtRow(23, RowOf(WorkIndexAtOrBelow(row)), -1);
                 open(row, row);
             }
             m_networkEntries.back().lastRow = row;
-            m_networkEntries.back().texts.push_back(rung.m_strLineComment);
+            m_networkEntries.back().texts.push_back(m_unit.m_rungs[static_cast<size_t>(row)]->m_strLineComment);
             commentMode = true;
             labelMode = false;
             continue;
         }
-        if (rung.m_nKind == kRowOutputComment) {
+        if (kind == kRowOutputComment) {
             if (commentMode || labelMode)
                 continue;
             if (lastEndsOn(row)) {
@@ -414,7 +418,6 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
             }
             continue;
         }
-        const int32_t k = WorkIndexAtOrBelow(row);
         const WorkRung& work = Work(k);
         const WorkRowView cells(work);
         if (!work.cells.empty() && work.cells[0].kind == kCellPointerLabel) {
@@ -555,10 +558,11 @@ bool CLadderCompiler::EndsWithStlBox(const CLadderRung& rung)
 // stopAtEmptyOutput the search ends at a row whose output column is empty.
 bool CLadderCompiler::IsAfterStlBox(int32_t fromWorkRow, bool stopAtEmptyOutput) const
 {
-    if (!stopAtEmptyOutput) {
-        return fromWorkRow > 0 && fromWorkRow <= static_cast<int32_t>(m_stlBefore.size()) &&
-               m_stlBefore[static_cast<size_t>(fromWorkRow - 1)];
-    }
+    const bool anyAbove = fromWorkRow > 0 && fromWorkRow <= static_cast<int32_t>(m_stlBefore.size()) &&
+                          m_stlBefore[static_cast<size_t>(fromWorkRow - 1)];
+    // Without an STL box above there is no row to look at.
+    if (!stopAtEmptyOutput || !anyAbove)
+        return anyAbove;
     for (int32_t k = fromWorkRow - 1; k >= 0; --k) {
         const WorkRung& work = Work(k);
         if (work.cells.empty() || work.cells.back().kind == kCellEmpty)
