@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <string_view>
 
 #include "ladder/LadderCompiler.h"
 
@@ -378,7 +379,7 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
         int32_t end = position;
         const size_t textAt = text.size();
         if (cell.kind == kCellCoil || cell.kind == kCellClosedCoil) {
-            text += cell.kind == kCellCoil ? "@" : "@I";
+            text += cell.kind == kCellCoil ? std::string_view("@") : std::string_view("@I");
             text += cell.Text();
             text += outputComment;
             AddElementToken(segment, TokenKind::kOutput, textAt);
@@ -412,7 +413,7 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             text += mark;
             AddElementToken(segment, TokenKind::kContact, textAt);
         } else if (IsContactKind(cell.kind)) {
-            static constexpr const char* kFormLetters[] = {"", "I", "P", "F"};
+            static constexpr std::string_view kFormLetters[] = {"", "I", "P", "F"};
             text += kFormLetters[cell.kind - kCellOpenContact];
             text += cell.Text();
             AddElementToken(segment, TokenKind::kContact, textAt);

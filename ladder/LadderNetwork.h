@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -135,7 +134,10 @@ struct Token {
     uint32_t textSize = 0;
 
     bool Is(TokenKind wanted) const { return kind == wanted; }
-    bool IsStackMark() const { return kind == TokenKind::kPushMark || kind == TokenKind::kReadMark || kind == TokenKind::kPopMark; }
+    bool IsStackMark() const
+    {
+        return kind == TokenKind::kPushMark || kind == TokenKind::kReadMark || kind == TokenKind::kPopMark;
+    }
 };
 
 // A run of cells on one work row between two level boundaries. The
