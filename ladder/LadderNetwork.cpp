@@ -521,6 +521,7 @@ int32_t CLadderCompiler::MergePassLevels()
 
 int32_t CLadderCompiler::MergeLevelInto(int32_t moved, int32_t target)
 {
+    assert(moved != target);  // a level never lies within itself
     SegmentLevel& into = *m_levels[static_cast<size_t>(target)];
     SegmentLevel& from = *m_levels[static_cast<size_t>(moved)];
     const int32_t targetStart = into.Size() > 0 ? into[0].startColumn : 0;
