@@ -228,3 +228,30 @@ inline bool CLadderCompiler::LinkFromAbove(int32_t workRow, int32_t boundary) co
 {
     return workRow > 0 && Link(workRow - 1, boundary);
 }
+
+// --- segments and tokens, on every step of the passes ---------------------------
+
+inline RungSegment& CLadderCompiler::Segment(int32_t level, int32_t position) const
+{
+    return (*m_levels[static_cast<size_t>(level)])[position];
+}
+
+inline void CLadderCompiler::AddElementToken(RungSegment& segment, TokenKind kind, size_t textAt)
+{
+    m_tokens.push_back(Token{kind, static_cast<uint32_t>(textAt), static_cast<uint32_t>(m_tokenText.size() - textAt)});
+    ++segment.tokenCount;
+}
+
+inline void CLadderCompiler::Write(TokenKind mark)
+{
+    if (mark == TokenKind::kOpenParen)
+        ++m_nOpenParens;
+    else if (mark == TokenKind::kCloseParen)
+        --m_nOpenParens;
+    m_infix.push_back(Token{mark});
+}
+
+inline void CLadderCompiler::Write(const Token& element)
+{
+    m_infix.push_back(element);
+}

@@ -218,20 +218,6 @@ bool CLadderCompiler::GroupReachesRow(int32_t level, int32_t group, int32_t row)
 
 // --- the infix expression ----------------------------------------------------------
 
-void CLadderCompiler::Write(TokenKind mark)
-{
-    if (mark == TokenKind::kOpenParen)
-        ++m_nOpenParens;
-    else if (mark == TokenKind::kCloseParen)
-        --m_nOpenParens;
-    m_infix.push_back(Token{mark});
-}
-
-void CLadderCompiler::Write(const Token& element)
-{
-    m_infix.push_back(element);
-}
-
 void CLadderCompiler::CloseDownTo(int32_t count)
 {
     while (m_nOpenParens > count)

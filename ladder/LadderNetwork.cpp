@@ -294,11 +294,6 @@ void CLadderCompiler::RenumberSegments()
     m_nLevelCount = static_cast<int32_t>(m_levels.size());
 }
 
-RungSegment& CLadderCompiler::Segment(int32_t level, int32_t position) const
-{
-    return (*m_levels[static_cast<size_t>(level)])[position];
-}
-
 // Until levels are merged every segment cut stands in a level, and no two
 // start at one place.
 int32_t CLadderCompiler::FindSegment(int32_t column, int32_t workRow, int32_t& level, int32_t& position) const
@@ -351,12 +346,6 @@ void CLadderCompiler::AppendJoinedTexts(const WorkRowView& row, int32_t from, in
     }
     text.resize(text.find_last_not_of(' ') + 1);
     text.erase(start, first - start);
-}
-
-void CLadderCompiler::AddElementToken(RungSegment& segment, TokenKind kind, size_t textAt)
-{
-    m_tokens.push_back(Token{kind, static_cast<uint32_t>(textAt), static_cast<uint32_t>(m_tokenText.size() - textAt)});
-    ++segment.tokenCount;
 }
 
 int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
