@@ -73,7 +73,9 @@ bool SameRows(const RowRange& a, const RowRange& b)
 // compile counted where the same statement stands at the same place (or,
 // at the start of a network, a little further on: a network before it was
 // compiled again), else from the parser. A count taken this way is the
-// parser's answer for that text under the same setting.
+// parser's answer for that text under the same setting. While the
+// statements counted are the kept ones from the first on, with their
+// counts, they are not copied: a unit compiled unchanged keeps its list.
 class StepCounter {
 public:
     StepCounter(const CBooleanParser* parser, CountedStatements& kept)
@@ -84,50 +86,80 @@ public:
             m_kept.steps.clear();
         }
         m_counted.setting = m_setting;
-        m_counted.texts.reserve(m_kept.texts.size());
-        m_counted.steps.reserve(m_kept.steps.size());
     }
 
     void StartNetwork() { m_bNetworkStart = true; }
 
     int32_t Steps(const std::string& text)
     {
-        int32_t steps = 0;
+        const size_t found = FindKept(text);
         // MATH statements count by the project's model too: always asked.
-        if (!FindKept(text, steps) || IsMathStatement(text))
-            steps = m_parser->GetStepCount(text);
+        const int32_t steps =
+            found == kNotKept || IsMathStatement(text) ? m_parser->GetStepCount(text) : m_kept.steps[found];
         m_bNetworkStart = false;
-        if (m_setting != 0) {
-            m_counted.texts.push_back(text);
-            m_counted.steps.push_back(steps);
-        }
+        if (m_setting != 0)
+            Count(text, found, steps);
         return steps;
     }
 
-    void Keep() { m_kept = std::move(m_counted); }
+    void Keep()
+    {
+        if (m_bSharing && m_nShared == m_kept.texts.size()) {
+            m_kept.setting = m_setting;
+            return;
+        }
+        StopSharing();
+        m_kept = std::move(m_counted);
+    }
 
 private:
+    static constexpr size_t kNotKept = static_cast<size_t>(-1);
     // How far ahead a network's first statement is looked for.
     static constexpr size_t kReach = 64;
 
-    bool FindKept(const std::string& text, int32_t& steps)
+    // The index of the kept statement the text is, kNotKept for none.
+    size_t FindKept(const std::string& text)
     {
         const std::vector<std::string>& texts = m_kept.texts;
         if (m_setting == 0)
-            return false;
+            return kNotKept;
         size_t found = m_next;
         if (found >= texts.size() || texts[found] != text) {
             if (!m_bNetworkStart)
-                return false;
+                return kNotKept;
             const size_t end = std::min(texts.size(), m_next + kReach);
             for (found = m_next + 1; found < end && texts[found] != text; ++found) {
             }
             if (found >= end)
-                return false;
+                return kNotKept;
         }
-        steps = m_kept.steps[found];
         m_next = found + 1;
-        return true;
+        return found;
+    }
+
+    void Count(const std::string& text, size_t found, int32_t steps)
+    {
+        if (m_bSharing && found == m_nShared && m_kept.steps[found] == steps) {
+            ++m_nShared;
+            return;
+        }
+        StopSharing();
+        m_counted.texts.push_back(text);
+        m_counted.steps.push_back(steps);
+    }
+
+    // The counted list becomes its own, beginning with the kept statements
+    // it shared.
+    void StopSharing()
+    {
+        if (!m_bSharing)
+            return;
+        m_bSharing = false;
+        m_counted.texts.reserve(m_kept.texts.size());
+        m_counted.steps.reserve(m_kept.steps.size());
+        const auto shared = static_cast<std::ptrdiff_t>(m_nShared);
+        m_counted.texts.assign(m_kept.texts.begin(), m_kept.texts.begin() + shared);
+        m_counted.steps.assign(m_kept.steps.begin(), m_kept.steps.begin() + shared);
     }
 
     const CBooleanParser* m_parser;
@@ -136,6 +168,8 @@ private:
     const int32_t m_setting;
     size_t m_next = 0;
     bool m_bNetworkStart = false;
+    bool m_bSharing = true;  // the statements counted are the first m_nShared kept ones
+    size_t m_nShared = 0;
 };
 
 }  // namespace
