@@ -101,10 +101,10 @@ int32_t CLadderCompiler::CheckRangeRow(int32_t k, bool stepFirstNetwork)
     const int32_t last = m_nWidth - 1;
     const WorkRowView above = Row(k - 1);
     const WorkRowView row = Row(k);
-    const WorkRowView below = Row(k + 1);
     for (int32_t m = 1; m <= last; ++m) {
-        if (m >= 2 && row.Link(m) && row.IsEmpty(m - 1) && row.IsEmpty(m) && below.IsEmpty(m - 1) &&
-            below.IsEmpty(m) && !below.Link(m))
+        // The row below is read only where a link leads down into nothing.
+        if (m >= 2 && row.Link(m) && row.IsEmpty(m - 1) && row.IsEmpty(m) && IsEmptyCell(k + 1, m - 1) &&
+            IsEmptyCell(k + 1, m) && !Link(k + 1, m))
             return Fail(0, k, m - 1);
         if (!row.HasElement(m))
             continue;
@@ -183,12 +183,12 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
         level.segments.push_back(&segment);
         return segment;
     };
-    // The network's rows and the one below them, where a link may end.
+    // The network's rows; the one below them is read where a link ends there.
     m_rowViews.clear();
-    for (int32_t k = firstWorkRow; k <= lastWorkRow + 1; ++k)
+    for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k)
         m_rowViews.push_back(Row(k));
-    const auto row = [this, firstWorkRow](int32_t k) -> const WorkRowView& {
-        return m_rowViews[static_cast<size_t>(k - firstWorkRow)];
+    const auto row = [this, firstWorkRow, lastWorkRow](int32_t k) {
+        return k <= lastWorkRow ? m_rowViews[static_cast<size_t>(k - firstWorkRow)] : Row(k);
     };
     auto rail = TakeSpare(m_spareLevels);
     for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
