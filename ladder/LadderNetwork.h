@@ -78,7 +78,7 @@ public:
 
     const WorkCell& Cell(int32_t position) const
     {
-        static constexpr WorkCell kNoCell{};
+        static const WorkCell kNoCell;
         return static_cast<size_t>(position) < m_cells.size() ? m_cells[static_cast<size_t>(position)] : kNoCell;
     }
     int32_t Kind(int32_t position) const { return Cell(position).kind; }
