@@ -447,13 +447,23 @@ int32_t CLadderCompiler::RewriteStackMarkers()
     const auto insert = [&infix](size_t i, TokenKind mark) {
         infix.insert(infix.begin() + static_cast<std::ptrdiff_t>(i), Token{mark});
     };
+    // A pass that acts at a mark the expression does not hold is left out;
+    // no pass makes a push mark or a parenthesis.
+    bool holdsPush = false;
+    bool holdsOpen = false;
+    bool holdsClose = false;
+    for (const Token& token : infix) {
+        holdsPush = holdsPush || token.Is(TokenKind::kPushMark);
+        holdsOpen = holdsOpen || token.Is(TokenKind::kOpenParen);
+        holdsClose = holdsClose || token.Is(TokenKind::kCloseParen);
+    }
     for (size_t i = infix.size(); i-- > 0;) {
         if (at(i, TokenKind::kOutputMark) && i > 0 && at(i - 1, TokenKind::kSeries)) {
             erase(i - 1);
             --i;
         }
     }
-    for (size_t i = infix.size(); i-- > 0;) {
+    for (size_t i = holdsPush ? infix.size() : 0; i-- > 0;) {
         if (!at(i, TokenKind::kPushMark))
             continue;
         size_t push = i;
@@ -491,7 +501,7 @@ int32_t CLadderCompiler::RewriteStackMarkers()
             }
         }
     }
-    for (size_t i = infix.size(); i-- > 0;) {
+    for (size_t i = holdsOpen ? infix.size() : 0; i-- > 0;) {
         if (!at(i, TokenKind::kOutputMark))
             continue;
         while (i > 0 && at(i - 1, TokenKind::kOpenParen)) {
@@ -503,7 +513,7 @@ int32_t CLadderCompiler::RewriteStackMarkers()
             }
         }
     }
-    for (size_t i = infix.size(); i-- > 0;) {
+    for (size_t i = holdsClose ? infix.size() : 0; i-- > 0;) {
         if (!at(i, TokenKind::kCloseParen))
             continue;
         while (i > 0 && at(i - 1, TokenKind::kSeries)) {
