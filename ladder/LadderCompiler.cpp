@@ -76,7 +76,9 @@ bool SameRows(const RowRange& a, const RowRange& b)
 // compile counted where the same statement stands at the same place (or,
 // at the start of a network, a little further on: a network before it was
 // compiled again), else from the parser. A count taken this way is the
-// parser's answer for that text under the same setting.
+// parser's answer for that text under the same setting. While the
+// statements counted are the kept ones from the first on, with their
+// counts, they are not copied: a unit compiled unchanged keeps its list.
 class StepCounter {
 public:
     StepCounter(const CBooleanParser* parser, CountedStatements& kept)
@@ -87,50 +89,80 @@ public:
             m_kept.steps.clear();
         }
         m_counted.setting = m_setting;
-        m_counted.texts.reserve(m_kept.texts.size());
-        m_counted.steps.reserve(m_kept.steps.size());
     }
 
     void StartNetwork() { m_bNetworkStart = true; }
 
     int32_t Steps(const std::string& text)
     {
-        int32_t steps = 0;
+        const size_t found = FindKept(text);
         // MATH statements count by the project's model too: always asked.
-        if (!FindKept(text, steps) || IsMathStatement(text))
-            steps = m_parser->GetStepCount(text);
+        const int32_t steps =
+            found == kNotKept || IsMathStatement(text) ? m_parser->GetStepCount(text) : m_kept.steps[found];
         m_bNetworkStart = false;
-        if (m_setting != 0) {
-            m_counted.texts.push_back(text);
-            m_counted.steps.push_back(steps);
-        }
+        if (m_setting != 0)
+            Count(text, found, steps);
         return steps;
     }
 
-    void Keep() { m_kept = std::move(m_counted); }
+    void Keep()
+    {
+        if (m_bSharing && m_nShared == m_kept.texts.size()) {
+            m_kept.setting = m_setting;
+            return;
+        }
+        StopSharing();
+        m_kept = std::move(m_counted);
+    }
 
 private:
+    static constexpr size_t kNotKept = static_cast<size_t>(-1);
     // How far ahead a network's first statement is looked for.
     static constexpr size_t kReach = 64;
 
-    bool FindKept(const std::string& text, int32_t& steps)
+    // The index of the kept statement the text is, kNotKept for none.
+    size_t FindKept(const std::string& text)
     {
         const std::vector<std::string>& texts = m_kept.texts;
         if (m_setting == 0)
-            return false;
+            return kNotKept;
         size_t found = m_next;
         if (found >= texts.size() || texts[found] != text) {
             if (!m_bNetworkStart)
-                return false;
+                return kNotKept;
             const size_t end = std::min(texts.size(), m_next + kReach);
             for (found = m_next + 1; found < end && texts[found] != text; ++found) {
             }
             if (found >= end)
-                return false;
+                return kNotKept;
         }
-        steps = m_kept.steps[found];
         m_next = found + 1;
-        return true;
+        return found;
+    }
+
+    void Count(const std::string& text, size_t found, int32_t steps)
+    {
+        if (m_bSharing && found == m_nShared && m_kept.steps[found] == steps) {
+            ++m_nShared;
+            return;
+        }
+        StopSharing();
+        m_counted.texts.push_back(text);
+        m_counted.steps.push_back(steps);
+    }
+
+    // The counted list becomes its own, beginning with the kept statements
+    // it shared.
+    void StopSharing()
+    {
+        if (!m_bSharing)
+            return;
+        m_bSharing = false;
+        m_counted.texts.reserve(m_kept.texts.size());
+        m_counted.steps.reserve(m_kept.steps.size());
+        const auto shared = static_cast<std::ptrdiff_t>(m_nShared);
+        m_counted.texts.assign(m_kept.texts.begin(), m_kept.texts.begin() + shared);
+        m_counted.steps.assign(m_kept.steps.begin(), m_kept.steps.begin() + shared);
     }
 
     const CBooleanParser* m_parser;
@@ -139,6 +171,8 @@ private:
     const int32_t m_setting;
     size_t m_next = 0;
     bool m_bNetworkStart = false;
+    bool m_bSharing = true;  // the statements counted are the first m_nShared kept ones
+    size_t m_nShared = 0;
 };
 
 }  // namespace
@@ -174,7 +208,7 @@ int32_t CLadderProgram::FindRungOnlyInstruction(const std::string& mnemonic)
 
 CLadderCompiler::CLadderCompiler(CLadderProgram& unit) : m_unit(unit) {}
 
-int32_t CLadderCompiler::FindRungOnlyInstruction(const std::string& mnemonic)
+int32_t CLadderCompiler::FindRungOnlyInstruction(std::string_view mnemonic)
 {
     const auto found = std::find(kRungOnlyInstructions.begin(), kRungOnlyInstructions.end(), mnemonic);
     return found == kRungOnlyInstructions.end() ? -1 : static_cast<int32_t>(found - kRungOnlyInstructions.begin());
@@ -353,13 +387,14 @@ int32_t CLadderCompiler::CompileRange(int32_t firstRow, int32_t lastRow)
         InsertCompiledNetwork(std::move(record));
         return 1;
     }
-    for (const NetworkEntry& entry : m_networkEntries) {
+    // An entry's texts go into its record: nothing reads them after.
+    for (NetworkEntry& entry : m_networkEntries) {
         CompiledNetwork record;
         record.first = entry.firstRow;
         record.last = entry.lastRow;
-        record.texts = entry.texts;
+        record.texts = std::move(entry.texts);
         if (!entry.label.empty())
-            record.texts.push_back(entry.label);
+            record.texts.push_back(std::move(entry.label));
         const int32_t compiled = CompileNetwork(entry, record);
         FreeLevels();
         if (!compiled)
@@ -391,21 +426,25 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
     };
     const int32_t rowCount = static_cast<int32_t>(m_unit.m_rungs.size());
     for (int32_t row = std::max(firstRow, 0); row <= lastRow && row < rowCount; ++row) {
-        const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(row)];
         const bool headedByOutputComment = std::exchange(outputCommentHead, false);
-        if (rung.m_nKind == kRowLineComment) {
+        const int32_t k = WorkIndexAtOrBelow(row);
+        // Every row but a comment row has its work row: only a comment row is
+        // read in the unit.
+        const bool cellRow = k < static_cast<int32_t>(m_workRungs.size()) && RowOf(k) == row;
+        const int32_t kind = cellRow ? kRowCells : m_unit.m_rungs[static_cast<size_t>(row)]->m_nKind;
+        if (kind == kRowLineComment) {
             if (!commentMode) {
                 if (lastEndsOn(row))
                     return FailAtRow(23, RowOf(WorkIndexAtOrBelow(row)), -1);
                 open(row, row);
             }
             m_networkEntries.back().lastRow = row;
-            m_networkEntries.back().texts.push_back(rung.m_strLineComment);
+            m_networkEntries.back().texts.push_back(m_unit.m_rungs[static_cast<size_t>(row)]->m_strLineComment);
             commentMode = true;
             labelMode = false;
             continue;
         }
-        if (rung.m_nKind == kRowOutputComment) {
+        if (kind == kRowOutputComment) {
             if (commentMode || labelMode)
                 continue;
             if (lastEndsOn(row)) {
@@ -416,8 +455,8 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
             }
             continue;
         }
-        const int32_t k = WorkIndexAtOrBelow(row);
         const WorkRung& work = Work(k);
+        const WorkRowView cells(work);
         if (!work.cells.empty() && work.cells[0].kind == kCellPointerLabel) {
             if (commentMode || headedByOutputComment) {
                 m_networkEntries.back().label = work.cells[0].Text();
@@ -432,7 +471,7 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
         }
         bool joined = false;
         for (int32_t position = 1; position < m_nWidth; ++position) {
-            if (!joined && HasElement(k, position)) {
+            if (!joined && cells.HasElement(position)) {
                 joined = true;
                 if (!lastEndsOn(row)) {
                     if (commentMode || labelMode)
@@ -443,7 +482,7 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
                 commentMode = false;
                 labelMode = false;
             }
-            if (Link(k, position)) {
+            if (cells.Link(position)) {
                 if (m_networkEntries.empty())
                     open(row, row);
                 m_networkEntries.back().lastRow = row + 1;
@@ -475,8 +514,9 @@ int32_t CLadderCompiler::CheckDuplicateLabels()
 
 bool CLadderCompiler::HasNoElements(int32_t k) const
 {
+    const WorkRowView row = Row(k);
     for (int32_t position = 1; position < m_nWidth; ++position) {
-        if (HasElement(k, position))
+        if (row.HasElement(position))
             return false;
     }
     return true;
@@ -486,11 +526,10 @@ bool CLadderCompiler::IsEmptyWorkRow(int32_t k) const
 {
     if (k >= static_cast<int32_t>(m_workRungs.size()) - 1 || !HasNoElements(k))
         return false;
-    if (k > 0) {
-        for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
-            if (Link(k - 1, boundary))
-                return false;
-        }
+    const WorkRowView above = Row(k - 1);
+    for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
+        if (above.Link(boundary))
+            return false;
     }
     return true;
 }
@@ -501,8 +540,10 @@ int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
     const int32_t last = entry.lastWorkRow;
     if (last <= first)
         return 1;  // one cell row, or comment rows and a label only
-    std::vector<char> reached(static_cast<size_t>(last - first + 1), 0);
-    std::vector<int32_t> pending = {first};
+    std::vector<char>& reached = m_reachedRows;
+    std::vector<int32_t>& pending = m_pendingRows;
+    reached.assign(static_cast<size_t>(last - first + 1), 0);
+    pending.assign(1, first);
     reached[0] = 1;
     const auto reach = [&](int32_t k) {
         if (k >= first && k <= last && !reached[static_cast<size_t>(k - first)]) {
@@ -513,10 +554,12 @@ int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
     while (!pending.empty()) {
         const int32_t k = pending.back();
         pending.pop_back();
+        const WorkRowView row = Row(k);
+        const WorkRowView above = Row(k - 1);
         for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
-            if (Link(k, boundary))
+            if (row.Link(boundary))
                 reach(k + 1);
-            if (k > first && Link(k - 1, boundary))
+            if (k > first && above.Link(boundary))
                 reach(k - 1);
         }
     }
@@ -552,12 +595,12 @@ bool CLadderCompiler::EndsWithStlBox(const CLadderRung& rung)
 // stopAtEmptyOutput the search ends at a row whose output column is empty.
 bool CLadderCompiler::IsAfterStlBox(int32_t fromWorkRow, bool stopAtEmptyOutput) const
 {
+    const int32_t rows = static_cast<int32_t>(m_workRungs.size());
+    if (fromWorkRow <= 0 || fromWorkRow > rows)
+        return false;
     if (!stopAtEmptyOutput) {
         // Rows are looked at once each, and only as far down as asked: a
         // compile of one network reads no row below it for this.
-        const int32_t rows = static_cast<int32_t>(m_workRungs.size());
-        if (fromWorkRow <= 0 || fromWorkRow > rows)
-            return false;
         for (; m_nFirstStlRow < 0 && m_nStlRowsSeen < fromWorkRow; ++m_nStlRowsSeen) {
             const int32_t row = m_workRungs[static_cast<size_t>(m_nStlRowsSeen)].row;
             if (EndsWithStlBox(*m_unit.m_rungs[static_cast<size_t>(row)]))
@@ -565,6 +608,10 @@ bool CLadderCompiler::IsAfterStlBox(int32_t fromWorkRow, bool stopAtEmptyOutput)
         }
         return m_nFirstStlRow >= 0 && m_nFirstStlRow < fromWorkRow;
     }
+    // Where no row above is known to end with an STL box, there is nothing
+    // to walk up to.
+    if (m_nFirstStlRow < 0 && m_nStlRowsSeen >= fromWorkRow)
+        return false;
     for (int32_t k = fromWorkRow - 1; k >= 0; --k) {
         const WorkRung& work = Work(k);
         if (work.cells.empty() || work.cells.back().kind == kCellEmpty)
@@ -598,7 +645,8 @@ int32_t CLadderCompiler::CompileNetwork(const NetworkEntry& entry, CompiledNetwo
             return 0;
     }
     for (size_t i = 0; i + 1 < m_infix.size(); ++i) {
-        if (m_infix[i] == kParallel && (m_infix[i + 1] == kPopMark || m_infix[i + 1] == kReadMark))
+        if (m_infix[i].Is(TokenKind::kParallel) &&
+            (m_infix[i + 1].Is(TokenKind::kPopMark) || m_infix[i + 1].Is(TokenKind::kReadMark)))
             return FailAtRow(24, entry.firstRow, 0);
     }
     RewriteStackMarkers();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,7 +35,7 @@ public:
     int32_t GenerateInstructionList();
 
     // Position 0 to 12 of a rung-only instruction, -1 for any other text.
-    static int32_t FindRungOnlyInstruction(const std::string& mnemonic);
+    static int32_t FindRungOnlyInstruction(std::string_view mnemonic);
 
 private:
     // --- driver ---------------------------------------------------------
@@ -70,6 +71,12 @@ private:
     int32_t SortLevel(SegmentLevel& level);
     int32_t BuildSegmentTokens();
     int32_t BuildTokensOf(RungSegment& segment, bool firstOfLevel);
+    void AppendJoinedTexts(const WorkRowView& row, int32_t from, int32_t to, bool recordComments);
+    void AddElementToken(RungSegment& segment, TokenKind kind, size_t textAt);
+    std::string_view TextOf(const Token& element) const
+    {
+        return std::string_view(m_tokenText).substr(element.textAt, element.textSize);
+    }
     int32_t CheckLevelLinks();
     int32_t MergePassLevels();
     int32_t MergeLevelInto(int32_t moved, int32_t target);
@@ -94,8 +101,9 @@ private:
     int32_t ConvertToPostfix();
     int32_t EmitInstructionList(CompiledNetwork& record);
     int32_t EmitContact(size_t& i, CompiledNetwork& record);
-    void EmitOutput(const std::string& token, CompiledNetwork& record);
-    void Write(const std::string& token);
+    void EmitOutput(const Token& output, CompiledNetwork& record);
+    void Write(TokenKind mark);
+    void Write(const Token& element);
     void CloseDownTo(int32_t count);
     void CloseDownBeforeLastToken(int32_t count);
     int32_t ParenMarkOf(int32_t level) const;
@@ -107,6 +115,8 @@ private:
     int32_t Defer(int32_t code, int32_t workRow, int32_t column);
 
     int32_t RowOf(int32_t workRow) const;
+    // The work row, copied when first read; an empty row outside the grid.
+    WorkRowView Row(int32_t workRow) const;
     const WorkCell& CellAt(int32_t workRow, int32_t position) const;
     bool HasElement(int32_t workRow, int32_t position) const;
     bool IsEmptyCell(int32_t workRow, int32_t position) const;
@@ -114,6 +124,19 @@ private:
     bool LinkFromAbove(int32_t workRow, int32_t boundary) const;
     int32_t RightEnd() const { return static_cast<int32_t>(m_levels.size()) - 1; }
     RungSegment& Segment(int32_t level, int32_t position) const;
+    std::span<const Token> TokensOf(const RungSegment& segment) const
+    {
+        return std::span<const Token>(m_tokens).subspan(segment.firstToken, segment.tokenCount);
+    }
+    std::span<const BranchGroup> BranchTable(int32_t level) const
+    {
+        const SegmentLevel& each = *m_levels[static_cast<size_t>(level)];
+        return std::span<const BranchGroup>(m_branchGroups).subspan(each.firstGroup, each.groupCount);
+    }
+    char& Feeds(int32_t from, int32_t to)
+    {
+        return m_levelMatrix[static_cast<size_t>(from) * static_cast<size_t>(m_nLevelCount) + static_cast<size_t>(to)];
+    }
 
     CLadderProgram& m_unit;
     int32_t m_nWidth = 0;
@@ -128,9 +151,18 @@ private:
     mutable int32_t m_nFirstStlRow = -1;    // the first of them that ends with one
     std::vector<std::unique_ptr<SegmentLevel>> m_levels;
     std::vector<std::unique_ptr<SegmentLevel>> m_spareLevels;
-    std::vector<std::unique_ptr<RungSegment>> m_spareSegments;
-    std::vector<std::vector<int32_t>> m_levelMatrix;
+    // Every segment of the network, in room taken before the first is cut,
+    // so the levels' and the segments' pointers stay valid.
+    std::vector<RungSegment> m_segments;
+    std::vector<Token> m_tokens;  // the segments' tokens, each segment's in one run
+    std::vector<char> m_levelMatrix;  // level a feeds level b at a * m_nLevelCount + b
     int32_t m_nLevelCount = 0;
+    std::vector<WorkRowView> m_rowViews;  // the rows BuildLevels cuts
+    // Scratch of the walks over rows and levels, kept between networks.
+    std::vector<char> m_reachedRows;
+    std::vector<int32_t> m_pendingRows;
+    std::vector<char> m_seenLevels;
+    std::vector<int32_t> m_pendingLevels;
     std::vector<ElementCommentPair> m_commentPairs;
     // Pairs by their element's first word, found by the words of a statement.
     struct WordHash {
@@ -149,10 +181,11 @@ private:
     int32_t m_nDeferredColumn = 0;
     int32_t m_bNetworkAfterStl = 0;
 
-    std::vector<std::vector<BranchGroup>> m_branchTables;
-    std::vector<std::string> m_infix;
-    std::vector<std::string> m_postfix;
-    std::vector<std::string> m_opStack;
+    std::vector<BranchGroup> m_branchGroups;  // the levels' tables, each level's in one run
+    std::string m_tokenText;  // the texts of the network's contacts and outputs
+    std::vector<Token> m_infix;
+    std::vector<Token> m_postfix;
+    std::vector<TokenKind> m_opStack;
     int32_t m_nOpenParens = 0;
     std::vector<ParenMark> m_parenMarks;
     std::vector<PendingJoin> m_pendingJoins;
@@ -169,38 +202,61 @@ inline const WorkRung& CLadderCompiler::Work(int32_t k) const
     return work;
 }
 
+inline WorkRowView CLadderCompiler::Row(int32_t workRow) const
+{
+    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
+        return {};
+    return WorkRowView(Work(workRow));
+}
+
 inline const WorkCell& CLadderCompiler::CellAt(int32_t workRow, int32_t position) const
 {
-    static const WorkCell kNoCell;
-    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
-        return kNoCell;
-    const auto& cells = Work(workRow).cells;
-    if (position < 0 || position >= static_cast<int32_t>(cells.size()))
-        return kNoCell;
-    return cells[static_cast<size_t>(position)];
+    return Row(workRow).Cell(position);
 }
 
 inline bool CLadderCompiler::HasElement(int32_t workRow, int32_t position) const
 {
-    return CellAt(workRow, position).kind != kCellEmpty;
+    return Row(workRow).HasElement(position);
 }
 
 inline bool CLadderCompiler::IsEmptyCell(int32_t workRow, int32_t position) const
 {
-    return CellAt(workRow, position).kind == kCellEmpty;
+    return Row(workRow).IsEmpty(position);
 }
 
 inline int32_t CLadderCompiler::Link(int32_t workRow, int32_t boundary) const
 {
-    if (workRow < 0 || workRow >= static_cast<int32_t>(m_workRungs.size()))
-        return 0;
-    const auto& links = Work(workRow).links;
-    if (boundary < 0 || boundary >= static_cast<int32_t>(links.size()))
-        return 0;
-    return links[static_cast<size_t>(boundary)] != 0 ? 1 : 0;
+    return Row(workRow).Link(boundary) ? 1 : 0;
 }
 
 inline bool CLadderCompiler::LinkFromAbove(int32_t workRow, int32_t boundary) const
 {
     return workRow > 0 && Link(workRow - 1, boundary);
+}
+
+// --- segments and tokens, on every step of the passes ---------------------------
+
+inline RungSegment& CLadderCompiler::Segment(int32_t level, int32_t position) const
+{
+    return (*m_levels[static_cast<size_t>(level)])[position];
+}
+
+inline void CLadderCompiler::AddElementToken(RungSegment& segment, TokenKind kind, size_t textAt)
+{
+    m_tokens.push_back(Token{kind, static_cast<uint32_t>(textAt), static_cast<uint32_t>(m_tokenText.size() - textAt)});
+    ++segment.tokenCount;
+}
+
+inline void CLadderCompiler::Write(TokenKind mark)
+{
+    if (mark == TokenKind::kOpenParen)
+        ++m_nOpenParens;
+    else if (mark == TokenKind::kCloseParen)
+        --m_nOpenParens;
+    m_infix.push_back(Token{mark});
+}
+
+inline void CLadderCompiler::Write(const Token& element)
+{
+    m_infix.push_back(element);
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "ladder/LadderCompiler.h"
@@ -12,63 +14,79 @@
 namespace {
 
 // The three mnemonics of a contact (load, series, parallel) and where its
-// operand begins in the token without its leading mark.
+// operand begins in its text; an INV contact has none.
 struct ContactForms {
-    std::array<const char*, 3> mnemonics{"LD", "AND", "OR"};
-    std::string_view blank = " ";
+    std::array<std::string_view, 3> mnemonics;
+    std::string_view blank;
     size_t operandAt = 0;
     bool invert = false;
 };
 
+constexpr ContactForms kOpenForms{{"LD", "AND", "OR"}, " ", 0};
+constexpr ContactForms kClosedForms{{"LDI", "ANI", "ORI"}, " ", 1};
+constexpr ContactForms kRisingForms{{"LDP", "ANDP", "ORP"}, " ", 1};
+constexpr ContactForms kFallingForms{{"LDF", "ANDF", "ORF"}, " ", 1};
+constexpr ContactForms kCompareForms{{"LD", "AND", "OR"}, "", 1};
+constexpr ContactForms kDoubleCompareForms{{"DLD", "DAND", "DOR"}, "", 2};
+constexpr ContactForms kInvertForms{{"", "INV", ""}, "", std::string_view::npos, true};
+
 enum ContactForm { kLoadForm = 0, kSeriesForm = 1, kParallelForm = 2 };
 
-ContactForms FormsOf(std::string_view contact)
+const ContactForms& FormsOf(std::string_view contact)
 {
     if (contact.empty())
-        return {};
+        return kOpenForms;
     switch (contact[0]) {
     case 'I':
-        return ContactForms{{"LDI", "ANI", "ORI"}, " ", 1};
+        return kClosedForms;
     case 'P':
-        return ContactForms{{"LDP", "ANDP", "ORP"}, " ", 1};
+        return kRisingForms;
     case 'F':
-        return ContactForms{{"LDF", "ANDF", "ORF"}, " ", 1};
+        return kFallingForms;
     case '-':
-        if (contact.size() > 1 && contact[1] == 'D')
-            return ContactForms{{"DLD", "DAND", "DOR"}, "", 2};
-        return ContactForms{{"LD", "AND", "OR"}, "", 1};
+        return contact.size() > 1 && contact[1] == 'D' ? kDoubleCompareForms : kCompareForms;
     case '~':
-        return ContactForms{{"", "INV", ""}, "", contact.size(), true};
+        return kInvertForms;
     default:
-        return {};
+        return kOpenForms;
     }
 }
 
+// One line of the network's list, written from its pieces at once.
+void WriteLine(CompiledNetwork& record, std::string_view a, std::string_view b = {}, std::string_view c = {})
+{
+    std::string& line = record.texts.emplace_back(a.size() + b.size() + c.size(), '\0');
+    char* at = std::copy(a.begin(), a.end(), line.data());
+    at = std::copy(b.begin(), b.end(), at);
+    std::copy(c.begin(), c.end(), at);
+}
+
 // The statement of a contact in one of its forms.
-std::string ContactStatement(std::string_view contact, const ContactForms& forms, ContactForm form)
+void WriteContactStatement(std::string_view contact, const ContactForms& forms, ContactForm form,
+                           CompiledNetwork& record)
 {
     const std::string_view mnemonic = forms.mnemonics[static_cast<size_t>(form)];
-    const std::string_view operand = contact.substr(std::min(forms.operandAt, contact.size()));
-    std::string statement;
-    statement.reserve(mnemonic.size() + forms.blank.size() + operand.size());
-    statement += mnemonic;
-    statement += forms.blank;
-    statement += operand;
-    return statement;
+    WriteLine(record, mnemonic, forms.blank, contact.substr(std::min(forms.operandAt, contact.size())));
 }
 
-// Row and column carried in an INV token ("~INVRow3Col1").
-void InvertPosition(const std::string& contact, int32_t& row, int32_t& column)
+// Row and column carried in an INV contact ("~INVRow3Col1").
+void InvertPosition(std::string_view contact, int32_t& row, int32_t& column)
 {
-    const size_t rowAt = contact.find("Row");
-    const size_t columnAt = contact.find("Col");
-    row = rowAt == std::string::npos ? 0 : std::atoi(contact.c_str() + rowAt + 3);
-    column = columnAt == std::string::npos ? 0 : std::atoi(contact.c_str() + columnAt + 3);
+    const std::string text(contact);  // the numbers end where the text does
+    const size_t rowAt = text.find("Row");
+    const size_t columnAt = text.find("Col");
+    row = rowAt == std::string::npos ? 0 : std::atoi(text.c_str() + rowAt + 3);
+    column = columnAt == std::string::npos ? 0 : std::atoi(text.c_str() + columnAt + 3);
 }
 
-bool Is(const std::string& token, const char* mark)
+// The output statement, prefix and body, with the output comment that
+// begins at the body's first '<' from `from` on as a line of its own.
+void WriteOutputStatement(std::string_view prefix, std::string_view body, size_t from, CompiledNetwork& record)
 {
-    return token == mark;
+    const size_t comment = body.find('<', std::min(from, body.size()));
+    WriteLine(record, prefix, body.substr(0, comment));
+    if (comment != std::string_view::npos)
+        WriteLine(record, body.substr(comment));
 }
 
 }  // namespace
@@ -80,12 +98,12 @@ int32_t CLadderCompiler::PropagateOutputs()
     if (m_levels.empty())
         return 0;
     const SegmentLevel& rightEnd = *m_levels.back();
-    std::vector<char> visited;
-    std::vector<int32_t> pending;
+    std::vector<char>& visited = m_seenLevels;
+    std::vector<int32_t>& pending = m_pendingLevels;
     for (const auto& output : rightEnd.segments) {
         if (output->predecessor == nullptr)
             continue;
-        const int32_t row = output->outputRows.empty() ? output->workRow : output->outputRows.front();
+        const int32_t row = output->outputRow < 0 ? output->workRow : output->outputRow;
         visited.assign(m_levels.size(), 0);
         pending.assign(1, output->predecessor->level);
         while (!pending.empty()) {
@@ -95,8 +113,8 @@ int32_t CLadderCompiler::PropagateOutputs()
                 continue;
             visited[static_cast<size_t>(l)] = 1;
             const SegmentLevel& level = *m_levels[static_cast<size_t>(l)];
-            for (const auto& segment : level.segments)
-                segment->outputRows.push_back(row);
+            for (RungSegment* segment : level.segments)
+                segment->FeedOutput(row);
             if (l == 0)
                 continue;
             for (const auto& segment : level.segments) {
@@ -110,40 +128,45 @@ int32_t CLadderCompiler::PropagateOutputs()
 
 int32_t CLadderCompiler::BuildBranchTables()
 {
-    m_branchTables.clear();
+    m_branchGroups.clear();
     const int32_t rightEnd = RightEnd();
     for (int32_t l = 0; l < rightEnd; ++l) {
-        std::vector<BranchGroup> table;
+        SegmentLevel& level = *m_levels[static_cast<size_t>(l)];
+        level.firstGroup = static_cast<uint32_t>(m_branchGroups.size());
+        const auto table = [&]() { return std::span(m_branchGroups).subspan(level.firstGroup); };
         size_t current = 0;
-        const SegmentLevel& level = *m_levels[static_cast<size_t>(l)];
         for (int32_t j = 0; j < level.Size(); ++j) {
-            const RungSegment& segment = level[j];
+            RungSegment& segment = level[j];
             if (segment.successor == nullptr)
                 continue;
             const int32_t s = segment.successor->level;
             const int32_t p = segment.successor->position;
             const SegmentLevel& next = *m_levels[static_cast<size_t>(s)];
-            const auto open = [&](int32_t joinRow, std::vector<int32_t> outputs) {
-                table.push_back(BranchGroup{{j}, joinRow, std::move(outputs)});
-                current = table.size() - 1;
+            const auto join = [&](size_t group) {
+                segment.group = static_cast<int32_t>(group);
+                segment.place = table()[group].count++;
+                current = group;
             };
-            if (table.empty()) {
+            const auto open = [&](int32_t joinRow, int32_t firstOutputRow) {
+                m_branchGroups.push_back(BranchGroup{j, 0, joinRow, firstOutputRow});
+                join(table().size() - 1);
+            };
+            if (table().empty()) {
                 if (s == rightEnd)
-                    open(next[0].workRow, {next[p].outputRows.empty() ? next[p].workRow : next[p].outputRows.front()});
+                    open(next[0].workRow, next[p].outputRow < 0 ? next[p].workRow : next[p].outputRow);
                 else
-                    open(next[0].workRow, next[0].outputRows);
+                    open(next[0].workRow, next[0].outputRow);
                 continue;
             }
             if (s != rightEnd) {
-                const auto joins = std::find_if(table.begin(), table.end(), [&](const BranchGroup& group) {
+                const auto groups = table();
+                const auto joins = std::find_if(groups.begin(), groups.end(), [&](const BranchGroup& group) {
                     return group.joinRow == next[0].workRow;
                 });
-                if (joins == table.end()) {
-                    open(next[0].workRow, next[0].outputRows);
-                } else {
-                    joins->positions.push_back(j);
-                    current = static_cast<size_t>(joins - table.begin());
-                }
+                if (joins == groups.end())
+                    open(next[0].workRow, next[0].outputRow);
+                else
+                    join(static_cast<size_t>(joins - groups.begin()));
                 continue;
             }
             // Outputs below each other: a branch that holds nothing but its
@@ -151,42 +174,38 @@ int32_t CLadderCompiler::BuildBranchTables()
             int32_t k = p - 1;
             while (k >= 0) {
                 const RungSegment* feeder = next[k].predecessor;
-                if (feeder == nullptr || feeder->level != l || feeder->tokens.size() > 1)
+                if (feeder == nullptr || feeder->level != l || feeder->tokenCount > 1)
                     break;
                 --k;
             }
-            if (k == p - 1 || (k == -1 && segment.tokens.size() > 1)) {
-                open(next[p].workRow, {next[p].workRow});
+            if (k == p - 1 || (k == -1 && segment.tokenCount > 1)) {
+                open(next[p].workRow, next[p].workRow);
             } else {
-                table[current].outputRows.push_back(next[p].workRow);
-                table[current].positions.push_back(j);
+                BranchGroup& group = table()[current];
+                if (group.firstOutputRow < 0)
+                    group.firstOutputRow = next[p].workRow;
+                join(current);
             }
         }
-        m_branchTables.push_back(std::move(table));
+        level.groupCount = static_cast<uint32_t>(table().size());
     }
     return 1;
 }
 
 int32_t CLadderCompiler::FindBranchGroup(int32_t level, int32_t position, int32_t& place) const
 {
-    if (level < 0 || level >= static_cast<int32_t>(m_branchTables.size()))
+    if (level < 0 || level >= RightEnd())
         return -1;
-    const auto& table = m_branchTables[static_cast<size_t>(level)];
-    for (size_t g = 0; g < table.size(); ++g) {
-        const auto& positions = table[g].positions;
-        const auto found = std::find(positions.begin(), positions.end(), position);
-        if (found != positions.end()) {
-            place = static_cast<int32_t>(found - positions.begin());
-            return static_cast<int32_t>(g);
-        }
-    }
-    return -1;
+    const RungSegment& segment = Segment(level, position);
+    if (segment.group >= 0)
+        place = segment.place;
+    return segment.group;
 }
 
 bool CLadderCompiler::GroupReachesRow(int32_t level, int32_t group, int32_t row) const
 {
-    const BranchGroup& branch = m_branchTables[static_cast<size_t>(level)][static_cast<size_t>(group)];
-    const RungSegment* e = Segment(level, branch.positions.front()).successor;
+    const BranchGroup& branch = BranchTable(level)[static_cast<size_t>(group)];
+    const RungSegment* e = Segment(level, branch.firstPosition).successor;
     if (e == nullptr)
         return false;
     const RungSegment* d = &Segment(e->level, 0);
@@ -199,19 +218,10 @@ bool CLadderCompiler::GroupReachesRow(int32_t level, int32_t group, int32_t row)
 
 // --- the infix expression ----------------------------------------------------------
 
-void CLadderCompiler::Write(const std::string& token)
-{
-    if (token == kOpenParen)
-        ++m_nOpenParens;
-    else if (token == kCloseParen)
-        --m_nOpenParens;
-    m_infix.push_back(token);
-}
-
 void CLadderCompiler::CloseDownTo(int32_t count)
 {
     while (m_nOpenParens > count)
-        Write(kCloseParen);
+        Write(TokenKind::kCloseParen);
 }
 
 void CLadderCompiler::CloseDownBeforeLastToken(int32_t count)
@@ -220,10 +230,10 @@ void CLadderCompiler::CloseDownBeforeLastToken(int32_t count)
         CloseDownTo(count);
         return;
     }
-    std::string last = std::move(m_infix.back());
+    const Token last = m_infix.back();
     m_infix.pop_back();
     CloseDownTo(count);
-    m_infix.push_back(std::move(last));
+    m_infix.push_back(last);
 }
 
 int32_t CLadderCompiler::ParenMarkOf(int32_t level) const
@@ -245,41 +255,42 @@ int32_t CLadderCompiler::BuildInfix(int32_t l, int32_t s)
     const int32_t g = FindBranchGroup(l, s, q);
     if (g < 0)
         return FailWithoutCode(0, 0);
-    const auto& table = m_branchTables[static_cast<size_t>(l)];
+    const auto table = BranchTable(l);
     const BranchGroup& group = table[static_cast<size_t>(g)];
     if (s == 0)
         m_parenMarks.push_back(ParenMark{l, m_nOpenParens});
 
     // Later groups of this level that join inside this one open here.
     const size_t after = static_cast<size_t>(g) + 1;
-    if (q == 0 && after < table.size() && table[after].FirstOutputRow() == group.FirstOutputRow()) {
+    if (q == 0 && after < table.size() && table[after].firstOutputRow == group.firstOutputRow) {
         if (s == 0) {
-            if (!m_infix.empty() && Is(m_infix.back(), kSeries) && table[after].joinRow != group.joinRow)
-                Write(kOpenParen);
+            if (!m_infix.empty() && m_infix.back().Is(TokenKind::kSeries) && table[after].joinRow != group.joinRow)
+                Write(TokenKind::kOpenParen);
             for (size_t h = after; h < table.size() && table[h].joinRow != group.joinRow; ++h) {
                 if (GroupReachesRow(l, static_cast<int32_t>(h), group.joinRow))
-                    Write(kOpenParen);
+                    Write(TokenKind::kOpenParen);
             }
         } else {
             for (size_t h = after; h < table.size() && table[h].joinRow > group.joinRow; ++h) {
                 if (GroupReachesRow(l, static_cast<int32_t>(h), group.joinRow))
-                    Write(kOpenParen);
+                    Write(TokenKind::kOpenParen);
             }
         }
     }
-    if (s == group.positions.front() && next != rightEnd && group.positions.size() > 1) {
-        for (size_t n = 1; n < group.positions.size(); ++n)
-            Write(kOpenParen);
+    if (s == group.firstPosition && next != rightEnd && group.count > 1) {
+        for (int32_t n = 1; n < group.count; ++n)
+            Write(TokenKind::kOpenParen);
     }
-    for (size_t t = 0; t < segment.tokens.size(); ++t) {
-        const std::string& token = segment.tokens[t];
-        if (IsOutputToken(token)) {
-            Write(kOutputMark);
+    const auto tokens = TokensOf(segment);
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        const Token& token = tokens[t];
+        if (token.Is(TokenKind::kOutput)) {
+            Write(TokenKind::kOutputMark);
             Write(token);
             break;
         }
         if (t > 0 || (next == rightEnd && l != 0))
-            Write(kSeries);
+            Write(TokenKind::kSeries);
         Write(token);
     }
 
@@ -294,12 +305,12 @@ int32_t CLadderCompiler::BuildInfix(int32_t l, int32_t s)
         int32_t depth = 0;
         bool found = false;
         for (size_t i = m_infix.size(); i-- > 0;) {
-            if (Is(m_infix[i], kCloseParen)) {
+            if (m_infix[i].Is(TokenKind::kCloseParen)) {
                 ++depth;
-            } else if (Is(m_infix[i], kOpenParen)) {
+            } else if (m_infix[i].Is(TokenKind::kOpenParen)) {
                 if (--depth < 0)
                     break;
-            } else if (Is(m_infix[i], kParallel) && depth == 0) {
+            } else if (m_infix[i].Is(TokenKind::kParallel) && depth == 0) {
                 found = true;
                 break;
             }
@@ -312,11 +323,11 @@ int32_t CLadderCompiler::BuildInfix(int32_t l, int32_t s)
                 if (pending == m_pendingJoins.end())
                     return FailWithoutCode(0, 0);
                 for (int32_t n = 0; n < pending->count; ++n)
-                    Write(kCloseParen);
+                    Write(TokenKind::kCloseParen);
                 m_pendingJoins.erase(pending);
                 pending = m_pendingJoins.end();
             }
-            Write(kCloseParen);
+            Write(TokenKind::kCloseParen);
         }
     }
 
@@ -335,7 +346,7 @@ int32_t CLadderCompiler::BuildInfix(int32_t l, int32_t s)
         return 1;
     if (lastOfLevel)
         CloseDownTo(ParenMarkOf(l));
-    Write(kParallel);
+    Write(TokenKind::kParallel);
     if (pending == m_pendingJoins.end())
         m_pendingJoins.push_back(PendingJoin{next, 0});
     return 1;
@@ -347,23 +358,24 @@ int32_t CLadderCompiler::BuildInfix(int32_t l, int32_t s)
 // caller closes its own level.
 int32_t CLadderCompiler::ContinueIntoLevel(const RungSegment& segment, int32_t next, int32_t from)
 {
-    const auto& table = m_branchTables[static_cast<size_t>(next)];
-    const RungSegment& first = Segment(next, 0);
+    const auto table = BranchTable(next);
+    const SegmentLevel& level = *m_levels[static_cast<size_t>(next)];
+    const RungSegment& first = level[0];
     const int32_t rightEnd = RightEnd();
     if (table.size() == 1 && first.successor != nullptr && first.successor->level == rightEnd) {
         const int32_t kept = m_nOpenParens;
-        for (const int32_t position : table.front().positions) {
-            if (!BuildInfix(next, position))
+        for (int32_t position = 0; position < level.Size(); ++position) {
+            if (level[position].group == 0 && !BuildInfix(next, position))
                 return 0;
         }
         CloseDownTo(kept);
         return 2;
     }
-    if (table.size() == 1 && table.front().positions.size() == 1 && first.tokens.empty()) {
+    if (table.size() == 1 && table.front().count == 1 && first.tokenCount == 0) {
         if (first.successor != nullptr && first.successor->level != rightEnd) {
-            const auto& onward = m_branchTables[static_cast<size_t>(first.successor->level)];
-            if (onward.size() == 1 && onward.front().positions.size() > 1)
-                Write(kSeries);
+            const auto onward = BranchTable(first.successor->level);
+            if (onward.size() == 1 && onward.front().count > 1)
+                Write(TokenKind::kSeries);
         }
         const int32_t kept = m_nOpenParens;
         if (!BuildInfix(next, 0))
@@ -371,14 +383,13 @@ int32_t CLadderCompiler::ContinueIntoLevel(const RungSegment& segment, int32_t n
         CloseDownTo(kept);
         return 2;
     }
-    if (!segment.tokens.empty())
-        Write(kSeries);
+    if (segment.tokenCount > 0)
+        Write(TokenKind::kSeries);
     int32_t kept = m_nOpenParens;
-    const SegmentLevel& level = *m_levels[static_cast<size_t>(next)];
     for (int32_t k = 0; k < level.Size(); ++k) {
         if (WriteStackMarker(next, k))
-            Write(kSeries);
-        if (!m_unit.m_bSfcLadder && !m_infix.empty() && Is(m_infix.front(), kPushMark))
+            Write(TokenKind::kSeries);
+        if (!m_unit.m_bSfcLadder && !m_infix.empty() && m_infix.front().Is(TokenKind::kPushMark))
             return Fail(2, segment.workRow, Segment(from, 0).startColumn);
         if (k == 0)
             kept = m_nOpenParens;
@@ -395,32 +406,32 @@ int32_t CLadderCompiler::WriteStackMarker(int32_t level, int32_t k)
     const int32_t e = FindBranchGroup(level, k, place);
     if (e < 0)
         return 0;
-    const auto& table = m_branchTables[static_cast<size_t>(level)];
-    const int32_t row = table[static_cast<size_t>(e)].FirstOutputRow();
+    const auto table = BranchTable(level);
+    const int32_t row = table[static_cast<size_t>(e)].firstOutputRow;
     const bool laterAgree = std::all_of(table.begin() + e + 1, table.end(),
-                                        [row](const BranchGroup& group) { return group.FirstOutputRow() == row; });
+                                        [row](const BranchGroup& group) { return group.firstOutputRow == row; });
     if (!m_mpsLevels.empty() && m_mpsLevels.back() == level) {
         for (int32_t before = k - 1; before >= 0; --before) {
             if (Segment(level, before).successor == nullptr)
                 continue;
             const int32_t other = FindBranchGroup(level, before, place);
-            if (other >= 0 && table[static_cast<size_t>(other)].FirstOutputRow() == row)
+            if (other >= 0 && table[static_cast<size_t>(other)].firstOutputRow == row)
                 return 0;
             break;
         }
         if (laterAgree) {
-            Write(kPopMark);
+            Write(TokenKind::kPopMark);
             m_mpsLevels.pop_back();
         } else {
-            Write(kReadMark);
+            Write(TokenKind::kReadMark);
         }
         return 1;
     }
     const RungSegment& segment = Segment(level, k);
     const bool bareOutput =
-        segment.successor != nullptr && segment.successor->level == RightEnd() && segment.tokens.size() == 1;
+        segment.successor != nullptr && segment.successor->level == RightEnd() && segment.tokenCount == 1;
     if (!bareOutput && !laterAgree) {
-        Write(kPushMark);
+        Write(TokenKind::kPushMark);
         m_mpsLevels.push_back(level);
     }
     return 0;
@@ -431,71 +442,81 @@ int32_t CLadderCompiler::WriteStackMarker(int32_t level, int32_t k)
 int32_t CLadderCompiler::RewriteStackMarkers()
 {
     auto& infix = m_infix;
-    const auto at = [&infix](size_t i, const char* mark) { return i < infix.size() && infix[i] == mark; };
+    const auto at = [&infix](size_t i, TokenKind kind) { return i < infix.size() && infix[i].Is(kind); };
     const auto erase = [&infix](size_t i) { infix.erase(infix.begin() + static_cast<std::ptrdiff_t>(i)); };
-    const auto insert = [&infix](size_t i, const char* token) {
-        infix.insert(infix.begin() + static_cast<std::ptrdiff_t>(i), token);
+    const auto insert = [&infix](size_t i, TokenKind mark) {
+        infix.insert(infix.begin() + static_cast<std::ptrdiff_t>(i), Token{mark});
     };
+    // A pass that acts at a mark the expression does not hold is left out;
+    // no pass makes a push mark or a parenthesis.
+    bool holdsPush = false;
+    bool holdsOpen = false;
+    bool holdsClose = false;
+    for (const Token& token : infix) {
+        holdsPush = holdsPush || token.Is(TokenKind::kPushMark);
+        holdsOpen = holdsOpen || token.Is(TokenKind::kOpenParen);
+        holdsClose = holdsClose || token.Is(TokenKind::kCloseParen);
+    }
     for (size_t i = infix.size(); i-- > 0;) {
-        if (at(i, kOutputMark) && i > 0 && at(i - 1, kSeries)) {
+        if (at(i, TokenKind::kOutputMark) && i > 0 && at(i - 1, TokenKind::kSeries)) {
             erase(i - 1);
             --i;
         }
     }
-    for (size_t i = infix.size(); i-- > 0;) {
-        if (!at(i, kPushMark))
+    for (size_t i = holdsPush ? infix.size() : 0; i-- > 0;) {
+        if (!at(i, TokenKind::kPushMark))
             continue;
         size_t push = i;
-        if (at(i + 1, kOutputMark) && i + 2 < infix.size() && IsOutputToken(infix[i + 2])) {
+        if (at(i + 1, TokenKind::kOutputMark) && at(i + 2, TokenKind::kOutput)) {
             std::rotate(infix.begin() + static_cast<std::ptrdiff_t>(i), infix.begin() + static_cast<std::ptrdiff_t>(i + 1),
                         infix.begin() + static_cast<std::ptrdiff_t>(i + 3));
             push = i + 2;
         }
-        if (at(push + 1, kPopMark)) {
+        if (at(push + 1, TokenKind::kPopMark)) {
             erase(push + 1);
             erase(push);
-        } else if (at(push + 1, kReadMark)) {
+        } else if (at(push + 1, TokenKind::kReadMark)) {
             erase(push + 1);
         }
     }
     int32_t pushes = 0;
     for (size_t i = infix.size(); i-- > 0;) {
-        if (IsOutputToken(infix[i]) && i + 1 < infix.size() && (at(i + 1, kOpenParen) || IsContactToken(infix[i + 1]))) {
-            insert(i + 1, kSeries);
+        if (at(i, TokenKind::kOutput) && (at(i + 1, TokenKind::kOpenParen) || at(i + 1, TokenKind::kContact))) {
+            insert(i + 1, TokenKind::kSeries);
             continue;
         }
-        if (!at(i, kPushMark))
+        if (!at(i, TokenKind::kPushMark))
             continue;
-        while (i > 0 && at(i - 1, kPushMark)) {
+        while (i > 0 && at(i - 1, TokenKind::kPushMark)) {
             erase(i - 1);
             --i;
             ++pushes;
         }
-        if (i + 1 < infix.size() && (at(i + 1, kOpenParen) || IsContactToken(infix[i + 1])))
-            insert(i + 1, kSeries);
+        if (at(i + 1, TokenKind::kOpenParen) || at(i + 1, TokenKind::kContact))
+            insert(i + 1, TokenKind::kSeries);
         for (size_t j = i + 1; j < infix.size() && pushes > 0; ++j) {
-            if (at(j, kPopMark)) {
-                infix[j] = kReadMark;
+            if (at(j, TokenKind::kPopMark)) {
+                infix[j] = Token{TokenKind::kReadMark};
                 --pushes;
             }
         }
     }
-    for (size_t i = infix.size(); i-- > 0;) {
-        if (!at(i, kOutputMark))
+    for (size_t i = holdsOpen ? infix.size() : 0; i-- > 0;) {
+        if (!at(i, TokenKind::kOutputMark))
             continue;
-        while (i > 0 && at(i - 1, kOpenParen)) {
+        while (i > 0 && at(i - 1, TokenKind::kOpenParen)) {
             erase(i - 1);
             --i;
-            if (i > 0 && at(i - 1, kSeries)) {
+            if (i > 0 && at(i - 1, TokenKind::kSeries)) {
                 erase(i - 1);
                 --i;
             }
         }
     }
-    for (size_t i = infix.size(); i-- > 0;) {
-        if (!at(i, kCloseParen))
+    for (size_t i = holdsClose ? infix.size() : 0; i-- > 0;) {
+        if (!at(i, TokenKind::kCloseParen))
             continue;
-        while (i > 0 && at(i - 1, kSeries)) {
+        while (i > 0 && at(i - 1, TokenKind::kSeries)) {
             erase(i - 1);
             --i;
         }
@@ -509,40 +530,48 @@ int32_t CLadderCompiler::ConvertToPostfix()
     m_opStack.clear();
     const auto popWhile = [this](auto&& keep) {
         while (!m_opStack.empty() && keep(m_opStack.back())) {
-            m_postfix.push_back(std::move(m_opStack.back()));
+            m_postfix.push_back(Token{m_opStack.back()});
             m_opStack.pop_back();
         }
     };
-    // The infix list is done with: its tokens move on.
-    for (std::string& token : m_infix) {
-        if (IsContactToken(token) || IsOutputToken(token)) {
-            m_postfix.push_back(std::move(token));
-        } else if (Is(token, kSeries)) {
-            popWhile([](const std::string& top) { return Is(top, kSeries); });
-            m_opStack.push_back(std::move(token));
-        } else if (Is(token, kParallel)) {
-            popWhile([](const std::string& top) { return Is(top, kSeries) || Is(top, kParallel); });
-            m_opStack.push_back(std::move(token));
-        } else if (Is(token, kOpenParen)) {
-            m_opStack.push_back(std::move(token));
-        } else if (Is(token, kCloseParen)) {
-            popWhile([](const std::string& top) { return !Is(top, kOpenParen); });
+    for (const Token& token : m_infix) {
+        switch (token.kind) {
+        case TokenKind::kContact:
+        case TokenKind::kOutput:
+        case TokenKind::kPushMark:
+        case TokenKind::kReadMark:
+        case TokenKind::kPopMark:
+            m_postfix.push_back(token);
+            break;
+        case TokenKind::kSeries:
+            popWhile([](TokenKind top) { return top == TokenKind::kSeries; });
+            m_opStack.push_back(token.kind);
+            break;
+        case TokenKind::kParallel:
+            popWhile([](TokenKind top) { return top == TokenKind::kSeries || top == TokenKind::kParallel; });
+            m_opStack.push_back(token.kind);
+            break;
+        case TokenKind::kOpenParen:
+            m_opStack.push_back(token.kind);
+            break;
+        case TokenKind::kCloseParen:
+            popWhile([](TokenKind top) { return top != TokenKind::kOpenParen; });
             if (!m_opStack.empty())
                 m_opStack.pop_back();
-        } else if (Is(token, kOutputMark)) {
+            break;
+        case TokenKind::kOutputMark:
             while (!m_opStack.empty()) {
-                if (!Is(m_opStack.back(), kOpenParen))
-                    m_postfix.push_back(std::move(m_opStack.back()));
+                if (m_opStack.back() != TokenKind::kOpenParen)
+                    m_postfix.push_back(Token{m_opStack.back()});
                 m_opStack.pop_back();
             }
-            m_postfix.push_back(std::move(token));
-        } else if (Is(token, kPushMark) || Is(token, kReadMark) || Is(token, kPopMark)) {
-            m_postfix.push_back(std::move(token));
+            m_postfix.push_back(token);
+            break;
         }
     }
     for (size_t i = m_postfix.size(); i-- > 1;) {
-        if (Is(m_postfix[i - 1], kPopMark) && Is(m_postfix[i], kPushMark)) {
-            m_postfix[i - 1] = kReadMark;
+        if (m_postfix[i - 1].Is(TokenKind::kPopMark) && m_postfix[i].Is(TokenKind::kPushMark)) {
+            m_postfix[i - 1] = Token{TokenKind::kReadMark};
             m_postfix.erase(m_postfix.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
@@ -551,69 +580,53 @@ int32_t CLadderCompiler::ConvertToPostfix()
 
 // --- statements ------------------------------------------------------------------------
 
-void CLadderCompiler::EmitOutput(const std::string& token, CompiledNetwork& record)
+void CLadderCompiler::EmitOutput(const Token& token, CompiledNetwork& record)
 {
-    const auto split = [&record](std::string statement, size_t from) {
-        const size_t comment = statement.find('<', std::min(from, statement.size()));
-        if (comment == std::string::npos) {
-            record.texts.push_back(std::move(statement));
-            return;
-        }
-        std::string outputComment = statement.substr(comment);
-        statement.resize(comment);
-        record.texts.push_back(std::move(statement));
-        record.texts.push_back(std::move(outputComment));
-    };
-    if (token.compare(0, 3, "?@I") == 0) {
-        split("OUTI " + token.substr(3), 5);
-    } else if (token.compare(0, 2, "?@") == 0) {
-        split("OUT " + token.substr(2), 4);
-    } else {
-        std::string statement = token.substr(1);
-        if (statement == "TRAN")
-            return;
-        const size_t from = statement.compare(0, 4, "ASC ") == 0 ? 13 : 0;
-        split(std::move(statement), from);
+    const std::string_view output = TextOf(token);
+    if (output.starts_with("@I")) {
+        WriteOutputStatement("OUTI ", output.substr(2), 0, record);
+    } else if (output.starts_with("@")) {
+        WriteOutputStatement("OUT ", output.substr(1), 0, record);
+    } else if (output != "TRAN") {
+        WriteOutputStatement({}, output, output.starts_with("ASC ") ? 13 : 0, record);
     }
 }
 
 int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
 {
-    const std::string& token = m_postfix[i];
-    const std::string_view contact = std::string_view(token).substr(1);
-    const ContactForms forms = FormsOf(contact);
-    const bool hasNext = i + 1 < m_postfix.size();
-    const std::string* next = hasNext ? &m_postfix[i + 1] : nullptr;
+    const std::string_view contact = TextOf(m_postfix[i]);
+    const ContactForms& forms = FormsOf(contact);
+    const Token* next = i + 1 < m_postfix.size() ? &m_postfix[i + 1] : nullptr;
     ContactForm form = kLoadForm;
     const char* stack = nullptr;
     size_t consumed = 1;
     if (next == nullptr) {
         if (m_postfix.size() != 1)
             return FailWithoutCode(0, 0);
-    } else if (Is(*next, kPushMark) || Is(*next, kPopMark) || Is(*next, kReadMark)) {
-        stack = Is(*next, kPushMark) ? "MPS" : Is(*next, kPopMark) ? "MPP" : "MRD";
+    } else if (next->IsStackMark()) {
+        stack = next->Is(TokenKind::kPushMark) ? "MPS" : next->Is(TokenKind::kPopMark) ? "MPP" : "MRD";
         consumed = 2;
-    } else if (IsContactToken(*next)) {
-    } else if (Is(*next, kParallel)) {
+    } else if (next->Is(TokenKind::kContact)) {
+    } else if (next->Is(TokenKind::kParallel)) {
         form = kParallelForm;
         consumed = 2;
-    } else if (Is(*next, kSeries)) {
+    } else if (next->Is(TokenKind::kSeries)) {
         form = kSeriesForm;
         consumed = 2;
-    } else if (Is(*next, kOutputMark)) {
-        form = i > 0 && IsOutputToken(m_postfix[i - 1]) ? kSeriesForm : kLoadForm;
+    } else if (next->Is(TokenKind::kOutputMark)) {
+        form = i > 0 && m_postfix[i - 1].Is(TokenKind::kOutput) ? kSeriesForm : kLoadForm;
     } else {
         return FailWithoutCode(0, 0);
     }
     if (forms.invert && form != kSeriesForm) {
         int32_t row = 0;
         int32_t column = 0;
-        InvertPosition(token, row, column);
+        InvertPosition(contact, row, column);
         return FailAtRow(13, row, column);
     }
-    record.texts.push_back(ContactStatement(contact, forms, form));
+    WriteContactStatement(contact, forms, form, record);
     if (stack != nullptr)
-        record.texts.push_back(stack);
+        record.texts.emplace_back(stack);
     i += consumed;
     return 1;
 }
@@ -626,33 +639,44 @@ int32_t CLadderCompiler::EmitInstructionList(CompiledNetwork& record)
     record.texts.reserve(record.texts.size() + postfix.size());
     size_t i = 0;
     while (i < postfix.size()) {
-        const std::string& token = postfix[i];
-        if (IsContactToken(token)) {
+        const Token& token = postfix[i];
+        if (token.Is(TokenKind::kContact)) {
             if (!EmitContact(i, record))
                 return 0;
             continue;
         }
-        const std::string* previous = i > 0 ? &postfix[i - 1] : nullptr;
-        const bool afterOperator = previous != nullptr && (Is(*previous, kParallel) || Is(*previous, kSeries));
-        if (Is(token, kParallel)) {
-            if (i > 1 && IsContactToken(*previous))
+        const Token* previous = i > 0 ? &postfix[i - 1] : nullptr;
+        const bool afterOperator =
+            previous != nullptr && (previous->Is(TokenKind::kParallel) || previous->Is(TokenKind::kSeries));
+        switch (token.kind) {
+        case TokenKind::kParallel:
+            if (i > 1 && previous->Is(TokenKind::kContact))
                 return FailWithoutCode(0, 0);
             if (i > 1 && afterOperator)
-                record.texts.push_back("ORB");
-        } else if (Is(token, kSeries)) {
+                record.texts.emplace_back("ORB");
+            break;
+        case TokenKind::kSeries:
             if (i > 1 && afterOperator)
-                record.texts.push_back("ANB");
-        } else if (Is(token, kPushMark)) {
-            record.texts.push_back("MPS");
-        } else if (Is(token, kReadMark)) {
-            record.texts.push_back("MRD");
-        } else if (Is(token, kPopMark)) {
-            record.texts.push_back("MPP");
-        } else if (Is(token, kOutputMark)) {
-            if (i + 1 < postfix.size() && IsOutputToken(postfix[i + 1]))
+                record.texts.emplace_back("ANB");
+            break;
+        case TokenKind::kPushMark:
+            record.texts.emplace_back("MPS");
+            break;
+        case TokenKind::kReadMark:
+            record.texts.emplace_back("MRD");
+            break;
+        case TokenKind::kPopMark:
+            record.texts.emplace_back("MPP");
+            break;
+        case TokenKind::kOutputMark:
+            if (i + 1 < postfix.size() && postfix[i + 1].Is(TokenKind::kOutput))
                 EmitOutput(postfix[++i], record);
-        } else if (IsOutputToken(token)) {
+            break;
+        case TokenKind::kOutput:
             EmitOutput(token, record);
+            break;
+        default:
+            break;
         }
         ++i;
     }

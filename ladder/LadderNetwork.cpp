@@ -3,7 +3,9 @@
 // tokens and the checks of the segment graph.
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
+#include <string_view>
 
 #include "ladder/LadderCompiler.h"
 
@@ -36,24 +38,15 @@ bool IsMathMnemonic(const std::string& mnemonic)
            mnemonic == "DEMATH" || mnemonic == "DEMATHP";
 }
 
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Segments and levels of one network are kept for the next one, with the
-// room their lists took.
-template <typename Part>
-std::unique_ptr<Part> TakeSpare(std::vector<std::unique_ptr<Part>>& spares)
+// Levels of one network are kept for the next one, with the room their
+// lists took.
+std::unique_ptr<SegmentLevel> TakeSpare(std::vector<std::unique_ptr<SegmentLevel>>& spares)
 {
     if (spares.empty())
-        return std::make_unique<Part>();
-    auto part = std::move(spares.back());
+        return std::make_unique<SegmentLevel>();
+    auto level = std::move(spares.back());
     spares.pop_back();
-    return part;
+    return level;
 }
 
 }  // namespace
@@ -106,32 +99,34 @@ int32_t CLadderCompiler::CheckRange(int32_t firstRow, int32_t lastRow)
 int32_t CLadderCompiler::CheckRangeRow(int32_t k, bool stepFirstNetwork)
 {
     const int32_t last = m_nWidth - 1;
+    const WorkRowView above = Row(k - 1);
+    const WorkRowView row = Row(k);
     for (int32_t m = 1; m <= last; ++m) {
-        if (m >= 2 && Link(k, m) && IsEmptyCell(k, m - 1) && IsEmptyCell(k, m) && IsEmptyCell(k + 1, m - 1) &&
+        // The row below is read only where a link leads down into nothing.
+        if (m >= 2 && row.Link(m) && row.IsEmpty(m - 1) && row.IsEmpty(m) && IsEmptyCell(k + 1, m - 1) &&
             IsEmptyCell(k + 1, m) && !Link(k + 1, m))
             return Fail(0, k, m - 1);
-        if (!HasElement(k, m))
+        if (!row.HasElement(m))
             continue;
         const int32_t start = m;
-        if (CellAt(k, m).kind == kCellCompareHead) {
-            while (m < last && !(CellAt(k, m).kind == kCellCompareSecond && CellAt(k, m).end) &&
-                   IsCompareKind(CellAt(k, m + 1).kind) && CellAt(k, m + 1).kind != kCellCompareHead)
+        if (row.Kind(m) == kCellCompareHead) {
+            while (m < last && !(row.Kind(m) == kCellCompareSecond && row.Cell(m).end) &&
+                   IsCompareKind(row.Kind(m + 1)) && row.Kind(m + 1) != kCellCompareHead)
                 ++m;
         }
         if (m == last) {
             int32_t head = m;
-            if (CellAt(k, m).kind == kCellBoxLast) {
-                while (head > 1 && CellAt(k, head).kind != kCellBoxHead)
+            if (row.Kind(m) == kCellBoxLast) {
+                while (head > 1 && row.Kind(head) != kCellBoxHead)
                     --head;
             }
             const int32_t result = CheckOutputElement(k, head, stepFirstNetwork);
             if (result != 1)
                 return result;
         } else if (start == 1) {
-            if (IsEmptyCell(k, m + 1) && !LinkFromAbove(k, m + 1))
+            if (row.IsEmpty(m + 1) && !above.Link(m + 1))
                 return Fail(0, k, m);
-        } else if (IsEmptyCell(k, start - 1) && IsEmptyCell(k, m + 1) && !LinkFromAbove(k, start) &&
-                   !LinkFromAbove(k, m + 1)) {
+        } else if (row.IsEmpty(start - 1) && row.IsEmpty(m + 1) && !above.Link(start) && !above.Link(m + 1)) {
             return Fail(0, k, start - 1);
         }
     }
@@ -140,11 +135,13 @@ int32_t CLadderCompiler::CheckRangeRow(int32_t k, bool stepFirstNetwork)
 
 int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inStepFirstNetwork)
 {
-    const std::string& text = CellAt(k, start).Text();
-    const int32_t rungOnly = FindRungOnlyInstruction(text.substr(0, text.find(' ')));
+    const WorkRowView above = Row(k - 1);
+    const WorkRowView row = Row(k);
+    const std::string& text = row.Cell(start).Text();
+    const int32_t rungOnly = FindRungOnlyInstruction(std::string_view(text).substr(0, text.find(' ')));
     bool tied = true;
     for (int32_t p = 1; p < start && tied; ++p)
-        tied = CellAt(k, p).kind == kCellLine && !Link(k, p);
+        tied = row.Kind(p) == kCellLine && !row.Link(p);
     if (!tied) {
         if (!inStepFirstNetwork)
             m_unit.m_bStlContext = 0;
@@ -158,11 +155,11 @@ int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inSte
             return Defer(21, k, start - 1) + 1;
     }
     // The rail itself is no gap: an element may start right at it.
-    if (start > 1 && IsEmptyCell(k, start - 1) && !LinkFromAbove(k, start))
+    if (start > 1 && row.IsEmpty(start - 1) && !above.Link(start))
         return Fail(0, k, start - 2);
     if (rungOnly >= 0) {
         for (int32_t boundary = 2; boundary <= start; ++boundary) {
-            if (LinkFromAbove(k, boundary))
+            if (above.Link(boundary))
                 return Defer(22, k, start - 1) + 1;
         }
     }
@@ -174,17 +171,28 @@ int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inSte
 int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
 {
     FreeLevels();
+    // A boundary holds at most one segment a row, of the network's rows and
+    // the one below them; the rail and the right end one a row of the network.
+    m_segments.reserve(static_cast<size_t>(lastWorkRow - firstWorkRow + 2) * static_cast<size_t>(std::max(m_nWidth, 1)));
     const auto addSegment = [this](SegmentLevel& level, int32_t start, int32_t row, int32_t entry) -> RungSegment& {
-        auto segment = TakeSpare(m_spareSegments);
-        segment->startColumn = start;
-        segment->workRow = row;
-        segment->entry = entry;
-        level.segments.push_back(std::move(segment));
-        return *level.segments.back();
+        assert(m_segments.size() < m_segments.capacity());
+        RungSegment& segment = m_segments.emplace_back();
+        segment.startColumn = start;
+        segment.workRow = row;
+        segment.entry = entry;
+        level.segments.push_back(&segment);
+        return segment;
+    };
+    // The network's rows; the one below them is read where a link ends there.
+    m_rowViews.clear();
+    for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k)
+        m_rowViews.push_back(Row(k));
+    const auto row = [this, firstWorkRow, lastWorkRow](int32_t k) {
+        return k <= lastWorkRow ? m_rowViews[static_cast<size_t>(k - firstWorkRow)] : Row(k);
     };
     auto rail = TakeSpare(m_spareLevels);
     for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
-        if (HasElement(k, 1))
+        if (row(k).HasElement(1))
             addSegment(*rail, 0, k, 1).done = 1;
     }
     if (rail->segments.empty()) {
@@ -194,24 +202,35 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
         }
     }
     m_levels.push_back(std::move(rail));
+    // Only boundaries that some row links at cut a level.
+    int32_t firstLinked = m_nWidth;
+    int32_t lastLinked = 1;
+    for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
+        for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
+            if (row(k).Link(boundary)) {
+                firstLinked = std::min(firstLinked, boundary);
+                lastLinked = std::max(lastLinked, boundary);
+            }
+        }
+    }
     const int32_t unitLastRow = static_cast<int32_t>(m_workRungs.size()) - 1;
-    for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
+    for (int32_t boundary = firstLinked; boundary <= lastLinked; ++boundary) {
         int32_t k = firstWorkRow;
         while (k <= lastWorkRow) {
-            if (!Link(k, boundary)) {
+            if (!row(k).Link(boundary)) {
                 ++k;
                 continue;
             }
             const int32_t top = k;
-            while (k <= lastWorkRow && Link(k, boundary))
+            while (k <= lastWorkRow && row(k).Link(boundary))
                 ++k;
             const int32_t bottom = k;
             if (bottom >= unitLastRow)
                 return FailWithoutCode(RowOf(top), boundary - 1);
             auto level = TakeSpare(m_spareLevels);
             for (int32_t r = top; r <= bottom; ++r) {
-                const bool left = HasElement(r, boundary - 1);
-                const bool right = HasElement(r, boundary);
+                const bool left = row(r).HasElement(boundary - 1);
+                const bool right = row(r).HasElement(boundary);
                 if (left || right)
                     addSegment(*level, boundary - 1, r, left ? 1 : 0);
                 else if (r == bottom)
@@ -223,9 +242,9 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
     }
     auto rightEnd = TakeSpare(m_spareLevels);
     for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
-        if (!HasElement(k, m_nWidth - 1))
+        if (!row(k).HasElement(m_nWidth - 1))
             continue;
-        if (!IsOutputKind(CellAt(k, m_nWidth - 1).kind))
+        if (!IsOutputKind(row(k).Kind(m_nWidth - 1)))
             return Fail(4, k, m_nWidth - 2);
         addSegment(*rightEnd, m_nWidth - 1, k, 1);
     }
@@ -275,20 +294,15 @@ void CLadderCompiler::RenumberSegments()
     m_nLevelCount = static_cast<int32_t>(m_levels.size());
 }
 
-RungSegment& CLadderCompiler::Segment(int32_t level, int32_t position) const
-{
-    return (*m_levels[static_cast<size_t>(level)])[position];
-}
-
+// Until levels are merged every segment cut stands in a level, and no two
+// start at one place.
 int32_t CLadderCompiler::FindSegment(int32_t column, int32_t workRow, int32_t& level, int32_t& position) const
 {
-    for (const auto& each : m_levels) {
-        for (const auto& segment : each->segments) {
-            if (segment->startColumn == column && segment->workRow == workRow) {
-                level = segment->level;
-                position = segment->position;
-                return 1;
-            }
+    for (const RungSegment& segment : m_segments) {
+        if (segment.startColumn == column && segment.workRow == workRow) {
+            level = segment.level;
+            position = segment.position;
+            return 1;
         }
     }
     return 0;
@@ -307,72 +321,96 @@ int32_t CLadderCompiler::BuildSegmentTokens()
     return 1;
 }
 
+// The texts of the cells from..to that are not empty, joined by one blank
+// and trimmed, onto the end of the token text.
+void CLadderCompiler::AppendJoinedTexts(const WorkRowView& row, int32_t from, int32_t to, bool recordComments)
+{
+    std::string& text = m_tokenText;
+    const size_t start = text.size();
+    for (int32_t p = from; p <= to; ++p) {
+        const WorkCell& cell = row.Cell(p);
+        // Boxes laid out from an instruction list keep the operand in the
+        // text alone.
+        const std::string& part =
+            p > from && recordComments && !cell.RecordComment().empty() ? cell.RecordComment() : cell.Text();
+        if (part.empty())
+            continue;
+        if (text.size() > start)
+            text += ' ';
+        text += part;
+    }
+    const size_t first = text.find_first_not_of(' ', start);
+    if (first == std::string::npos) {
+        text.resize(start);
+        return;
+    }
+    text.resize(text.find_last_not_of(' ') + 1);
+    text.erase(start, first - start);
+}
+
 int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
 {
     const int32_t k = segment.workRow;
     const int32_t last = m_nWidth - 1;
+    const WorkRowView above = Row(k - 1);
+    const WorkRowView row = Row(k);
     int32_t position = segment.startColumn + 1;
-    if (position > last || IsEmptyCell(k, position))
+    segment.firstToken = static_cast<uint32_t>(m_tokens.size());
+    if (position > last || row.IsEmpty(position))
         return 1;
     const std::string& outputComment = m_workRungs[static_cast<size_t>(k)].outputComment;
-    // Texts of the cells from..to that are not empty, joined by one blank.
-    const auto joined = [&](int32_t from, int32_t to, bool recordComments) {
-        std::string text;
-        for (int32_t p = from; p <= to; ++p) {
-            const WorkCell& cell = CellAt(k, p);
-            // Boxes laid out from an instruction list keep the operand in the
-            // text alone.
-            const std::string& part =
-                p > from && recordComments && !cell.RecordComment().empty() ? cell.RecordComment() : cell.Text();
-            if (part.empty())
-                continue;
-            if (!text.empty())
-                text += ' ';
-            text += part;
-        }
-        return Trimmed(text);
-    };
+    std::string& text = m_tokenText;
     int32_t reached = last;
     while (position <= last) {
-        const WorkCell& cell = CellAt(k, position);
+        const WorkCell& cell = row.Cell(position);
         if (cell.kind == kCellEmpty)
             return Fail(7, k, position - 1);
         int32_t end = position;
+        const size_t textAt = text.size();
         if (cell.kind == kCellCoil || cell.kind == kCellClosedCoil) {
-            segment.tokens.push_back((cell.kind == kCellCoil ? "?@" : "?@I") + cell.Text() + outputComment);
+            text += cell.kind == kCellCoil ? std::string_view("@") : std::string_view("@I");
+            text += cell.Text();
+            text += outputComment;
+            AddElementToken(segment, TokenKind::kOutput, textAt);
         } else if (cell.kind == kCellStandalone || cell.kind == kCellEnd) {
-            segment.tokens.push_back("?" + cell.Text() + outputComment);
+            text += cell.Text();
+            text += outputComment;
+            AddElementToken(segment, TokenKind::kOutput, textAt);
         } else if (IsBoxKind(cell.kind)) {
-            while (end < last && !(CellAt(k, end).kind == kCellBoxLast && CellAt(k, end).end) &&
-                   (CellAt(k, end + 1).kind == kCellBoxOperand || CellAt(k, end + 1).kind == kCellBoxLast))
+            while (end < last && !(row.Kind(end) == kCellBoxLast && row.Cell(end).end) &&
+                   (row.Kind(end + 1) == kCellBoxOperand || row.Kind(end + 1) == kCellBoxLast))
                 ++end;
-            std::string token(1, '?');
-            token += joined(position, end, IsMathMnemonic(cell.Text()));
-            token += outputComment;
-            segment.tokens.push_back(std::move(token));
+            AppendJoinedTexts(row, position, end, IsMathMnemonic(cell.Text()));
+            text += outputComment;
+            AddElementToken(segment, TokenKind::kOutput, textAt);
         }
         if (IsOutputKind(cell.kind) || IsBoxKind(cell.kind) || cell.kind == kCellEnd) {
-            segment.outputRows.push_back(k);
+            segment.FeedOutput(k);
             reached = end;
             break;
         }
         if (IsCompareKind(cell.kind)) {
-            while (end < last && !(CellAt(k, end).kind == kCellCompareSecond && CellAt(k, end).end) &&
-                   (CellAt(k, end + 1).kind == kCellCompareFirst || CellAt(k, end + 1).kind == kCellCompareSecond))
+            while (end < last && !(row.Kind(end) == kCellCompareSecond && row.Cell(end).end) &&
+                   (row.Kind(end + 1) == kCellCompareFirst || row.Kind(end + 1) == kCellCompareSecond))
                 ++end;
-            segment.tokens.push_back(std::string(1, kContactMark) + "-" + joined(position, end, false));
+            text += '-';
+            AppendJoinedTexts(row, position, end, false);
+            AddElementToken(segment, TokenKind::kContact, textAt);
         } else if (cell.kind == kCellInvert) {
             char mark[48];
             std::snprintf(mark, sizeof mark, "~INVRow%dCol%d", static_cast<int>(RowOf(k)), static_cast<int>(position - 1));
-            segment.tokens.push_back(std::string(1, kContactMark) + mark);
+            text += mark;
+            AddElementToken(segment, TokenKind::kContact, textAt);
         } else if (IsContactKind(cell.kind)) {
-            static constexpr const char* kPrefixes[] = {"", "I", "P", "F"};
-            segment.tokens.push_back(std::string(1, kContactMark) + kPrefixes[cell.kind - kCellOpenContact] + cell.Text());
+            static constexpr std::string_view kFormLetters[] = {"", "I", "P", "F"};
+            text += kFormLetters[cell.kind - kCellOpenContact];
+            text += cell.Text();
+            AddElementToken(segment, TokenKind::kContact, textAt);
         }
         const int32_t edge = end + 1;
-        const bool fromAbove = LinkFromAbove(k, edge);
-        if (Link(k, edge) || fromAbove) {
-            if (cell.kind == kCellLine && fromAbove && segment.tokens.empty() && !firstOfLevel)
+        const bool fromAbove = above.Link(edge);
+        if (row.Link(edge) || fromAbove) {
+            if (cell.kind == kCellLine && fromAbove && segment.tokenCount == 0 && !firstOfLevel)
                 return Fail(18, k, end - 1);
             reached = end;
             break;
@@ -385,9 +423,9 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
         RungSegment& next = Segment(level, at);
         segment.successor = &next;
         next.predecessor = &segment;
-        if (reached == last && !segment.outputRows.empty()) {
-            next.outputRows.push_back(segment.outputRows.front());
-            segment.outputRows.erase(segment.outputRows.begin());
+        if (reached == last && segment.outputRow >= 0) {
+            next.FeedOutput(segment.outputRow);
+            segment.outputRow = -1;
         }
     }
     return 1;
@@ -445,7 +483,7 @@ int32_t CLadderCompiler::MergePassLevels()
         const SegmentLevel& level = *m_levels[static_cast<size_t>(i)];
         const RungSegment* u = level.Size() > 0 ? &level[0] : nullptr;
         const RungSegment* d = u != nullptr ? u->successor : nullptr;
-        if (d != nullptr && d->predecessor == u && u->tokens.empty() && feedsOnly(i, d->level)) {
+        if (d != nullptr && d->predecessor == u && u->tokenCount == 0 && feedsOnly(i, d->level)) {
             const int32_t w = d->level;
             const SegmentLevel& target = *m_levels[static_cast<size_t>(w)];
             if (inside(i, w) || (level.FirstRow() == target.LastRow() && level.LastRow() > target.LastRow())) {
@@ -460,7 +498,7 @@ int32_t CLadderCompiler::MergePassLevels()
         const SegmentLevel& level = *m_levels[static_cast<size_t>(j)];
         const RungSegment* v = level.Size() > 0 ? &level[0] : nullptr;
         const RungSegment* e = v != nullptr ? v->predecessor : nullptr;
-        if (e != nullptr && e->successor == v && e->tokens.empty() && feedsOnly(e->level, j) && inside(j, e->level)) {
+        if (e != nullptr && e->successor == v && e->tokenCount == 0 && feedsOnly(e->level, j) && inside(j, e->level)) {
             if (!MergeLevelInto(j, e->level))
                 return 0;
             continue;
@@ -472,25 +510,36 @@ int32_t CLadderCompiler::MergePassLevels()
 
 int32_t CLadderCompiler::MergeLevelInto(int32_t moved, int32_t target)
 {
+    assert(moved != target);  // a level never lies within itself
     SegmentLevel& into = *m_levels[static_cast<size_t>(target)];
+    SegmentLevel& from = *m_levels[static_cast<size_t>(moved)];
     const int32_t targetStart = into.Size() > 0 ? into[0].startColumn : 0;
-    auto segments = std::move(m_levels[static_cast<size_t>(moved)]->segments);
-    const auto redirect = [this](const RungSegment* from, RungSegment* to) {
+    // The moved level's segments are taken one by one: those not yet taken
+    // keep their links as they are.
+    const auto redirect = [this, &from](const RungSegment* gone, RungSegment* to) {
         for (const auto& level : m_levels) {
-            for (const auto& each : level->segments) {
-                if (each->predecessor == from)
+            if (level.get() == &from)
+                continue;
+            for (RungSegment* each : level->segments) {
+                if (each->predecessor == gone)
                     each->predecessor = to;
-                if (each->successor == from)
+                if (each->successor == gone)
                     each->successor = to;
             }
         }
     };
-    for (auto& segment : segments) {
+    const auto appendTokens = [this](const RungSegment& segment) {
+        for (uint32_t t = 0; t < segment.tokenCount; ++t) {
+            const Token token = m_tokens[segment.firstToken + t];
+            m_tokens.push_back(token);
+        }
+    };
+    for (RungSegment* segment : from.segments) {
         auto same = std::find_if(into.segments.begin(), into.segments.end(),
-                                 [&](const auto& each) { return each->workRow == segment->workRow; });
+                                 [&](const RungSegment* each) { return each->workRow == segment->workRow; });
         if (same == into.segments.end()) {
             segment->startColumn = targetStart;
-            into.segments.push_back(std::move(segment));
+            into.segments.push_back(segment);
             continue;
         }
         // Two pieces of one row at one point become one segment, read from
@@ -502,29 +551,31 @@ int32_t CLadderCompiler::MergeLevelInto(int32_t moved, int32_t target)
         RungSegment& right = goneIsLeft ? kept : gone;
         RungSegment* predecessor = left.predecessor != nullptr ? left.predecessor : right.predecessor;
         RungSegment* successor = right.successor != nullptr ? right.successor : left.successor;
-        std::vector<std::string> tokens = left.tokens;
-        tokens.insert(tokens.end(), right.tokens.begin(), right.tokens.end());
-        std::vector<int32_t> outputs = left.outputRows;
-        outputs.insert(outputs.end(), right.outputRows.begin(), right.outputRows.end());
+        const uint32_t firstToken = static_cast<uint32_t>(m_tokens.size());
+        appendTokens(left);
+        appendTokens(right);
         kept.entry = kept.entry | gone.entry;
         kept.done = gone.done;
-        kept.tokens = std::move(tokens);
-        kept.outputRows = std::move(outputs);
+        kept.firstToken = firstToken;
+        kept.tokenCount = static_cast<uint32_t>(m_tokens.size()) - firstToken;
+        kept.outputRow = left.outputRow >= 0 ? left.outputRow : right.outputRow;
         kept.predecessor = predecessor == &left || predecessor == &right ? nullptr : predecessor;
         kept.successor = successor == &left || successor == &right ? nullptr : successor;
         redirect(&gone, &kept);
     }
+    from.Clear();
+    m_spareLevels.push_back(std::move(m_levels[static_cast<size_t>(moved)]));
     m_levels.erase(m_levels.begin() + moved);
     RenumberSegments();
     if (!SortLevel(*m_levels[static_cast<size_t>(target > moved ? target - 1 : target)]))
         return 0;
     RenumberSegments();
     const SegmentLevel& merged = *m_levels[static_cast<size_t>(target > moved ? target - 1 : target)];
-    for (const auto& segment : merged.segments) {
+    for (RungSegment* segment : merged.segments) {
         if (segment->successor != nullptr)
-            segment->successor->predecessor = segment.get();
+            segment->successor->predecessor = segment;
         if (segment->predecessor != nullptr)
-            segment->predecessor->successor = segment.get();
+            segment->predecessor->successor = segment;
     }
     return 1;
 }
@@ -532,18 +583,18 @@ int32_t CLadderCompiler::MergeLevelInto(int32_t moved, int32_t target)
 int32_t CLadderCompiler::CheckBranchNesting()
 {
     const SegmentLevel& rail = *m_levels.front();
-    if (rail.Size() == 1 && rail[0].tokens.empty() && !m_bNetworkAfterStl)
+    if (rail.Size() == 1 && rail[0].tokenCount == 0 && !m_bNetworkAfterStl)
         return Fail(17, rail[0].workRow, 0);
     if (m_bDeferredError) {
         m_bDeferredError = 0;
         return FailAtRow(m_nDeferredCode, m_nDeferredRow, m_nDeferredColumn);
     }
     m_nLevelCount = static_cast<int32_t>(m_levels.size());
-    m_levelMatrix.assign(static_cast<size_t>(m_nLevelCount), std::vector<int32_t>(static_cast<size_t>(m_nLevelCount), 0));
+    m_levelMatrix.assign(static_cast<size_t>(m_nLevelCount) * static_cast<size_t>(m_nLevelCount), 0);
     for (const auto& level : m_levels) {
         for (const auto& segment : level->segments) {
             if (segment->successor != nullptr)
-                m_levelMatrix[static_cast<size_t>(segment->level)][static_cast<size_t>(segment->successor->level)] = 1;
+                Feeds(segment->level, segment->successor->level) = 1;
         }
     }
     if (!BuildLevelMatrix())
@@ -551,7 +602,7 @@ int32_t CLadderCompiler::CheckBranchNesting()
     for (int32_t x = 0; x < m_nLevelCount; ++x) {
         int32_t feeders = 0;
         for (int32_t f = 0; f < m_nLevelCount; ++f) {
-            if (f == x || !m_levelMatrix[static_cast<size_t>(f)][static_cast<size_t>(x)] || ++feeders != 2)
+            if (f == x || !Feeds(f, x) || ++feeders != 2)
                 continue;
             if (!IsNestedLevel(x)) {
                 const RungSegment& first = Segment(x, 0);
@@ -568,9 +619,9 @@ int32_t CLadderCompiler::BuildLevelMatrix()
     for (int32_t a = 0; a < m_nLevelCount; ++a) {
         const SegmentLevel& level = *m_levels[static_cast<size_t>(a)];
         for (int32_t b = 0; b < m_nLevelCount; ++b) {
-            if (!m_levelMatrix[static_cast<size_t>(a)][static_cast<size_t>(b)])
+            if (!Feeds(a, b))
                 continue;
-            if (level.Size() >= 2 && level[0].tokens.empty() && level[0].successor != nullptr &&
+            if (level.Size() >= 2 && level[0].tokenCount == 0 && level[0].successor != nullptr &&
                 level[1].successor != nullptr &&
                 IsBranchOf(level[1].successor->level, level[1].successor->position, level[0].successor->level))
                 return Fail(18, level[0].workRow, level[0].startColumn);
@@ -580,8 +631,8 @@ int32_t CLadderCompiler::BuildLevelMatrix()
                 if (segment->successor == nullptr || segment->successor->level != b)
                     continue;
                 ++into;
-                if (bare == nullptr && segment->tokens.empty())
-                    bare = segment.get();
+                if (bare == nullptr && segment->tokenCount == 0)
+                    bare = segment;
             }
             if (into >= 2 && bare != nullptr)
                 return Fail(18, bare->workRow, bare->startColumn);
@@ -606,7 +657,7 @@ int32_t CLadderCompiler::IsBranchOf(int32_t level, int32_t position, int32_t tar
 int32_t CLadderCompiler::IsNestedLevel(int32_t level)
 {
     for (int32_t i = 0; i < m_nLevelCount; ++i) {
-        if (i == level || !m_levelMatrix[static_cast<size_t>(i)][static_cast<size_t>(level)])
+        if (i == level || !Feeds(i, level))
             continue;
         if (HasOtherPath(i, level) && HasOtherPath(level, i))
             return 0;
@@ -618,35 +669,34 @@ int32_t CLadderCompiler::HasOtherPath(int32_t a, int32_t b)
 {
     if (a == 0 || b == RightEnd())
         return 1;
-    auto& matrix = m_levelMatrix;
-    const size_t ua = static_cast<size_t>(a);
-    const size_t ub = static_cast<size_t>(b);
-    const int32_t keptAB = matrix[ua][ub];
-    const int32_t keptBA = matrix[ub][ua];
-    matrix[ua][ub] = 1;
-    matrix[ub][ua] = 0;
+    const char keptAB = Feeds(a, b);
+    const char keptBA = Feeds(b, a);
+    Feeds(a, b) = 1;
+    Feeds(b, a) = 0;
     bool fed = false;
     bool feeds = false;
-    for (size_t l = 0; l < matrix.size(); ++l) {
-        fed = fed || matrix[l][ua];
-        feeds = feeds || matrix[ub][l];
+    for (int32_t l = 0; l < m_nLevelCount; ++l) {
+        fed = fed || Feeds(l, a);
+        feeds = feeds || Feeds(b, l);
     }
     bool cycle = false;
     if (fed && feeds) {
-        std::vector<char> seen(matrix.size(), 0);
-        std::vector<size_t> pending = {ua};
+        std::vector<char>& seen = m_seenLevels;
+        std::vector<int32_t>& pending = m_pendingLevels;
+        seen.assign(static_cast<size_t>(m_nLevelCount), 0);
+        pending.assign(1, a);
         while (!pending.empty() && !cycle) {
-            const size_t from = pending.back();
+            const int32_t from = pending.back();
             pending.pop_back();
-            for (size_t to = 0; to < matrix.size(); ++to) {
-                if (!matrix[from][to])
+            for (int32_t to = 0; to < m_nLevelCount; ++to) {
+                if (!Feeds(from, to))
                     continue;
-                if (to == ua) {
+                if (to == a) {
                     cycle = true;
                     break;
                 }
-                if (!seen[to]) {
-                    seen[to] = 1;
+                if (!seen[static_cast<size_t>(to)]) {
+                    seen[static_cast<size_t>(to)] = 1;
                     pending.push_back(to);
                 }
             }
@@ -654,25 +704,24 @@ int32_t CLadderCompiler::HasOtherPath(int32_t a, int32_t b)
     }
     if (fed && feeds && !cycle)
         return 1;
-    matrix[ua][ub] = keptAB;
-    matrix[ub][ua] = keptBA;
+    Feeds(a, b) = keptAB;
+    Feeds(b, a) = keptBA;
     return 0;
 }
 
 void CLadderCompiler::FreeLevels()
 {
     for (auto& level : m_levels) {
-        for (auto& segment : level->segments) {
-            segment->Clear();
-            m_spareSegments.push_back(std::move(segment));
-        }
-        level->segments.clear();
+        level->Clear();
         m_spareLevels.push_back(std::move(level));
     }
     m_levels.clear();
+    m_segments.clear();
+    m_tokens.clear();
+    m_tokenText.clear();
     m_levelMatrix.clear();
     m_nLevelCount = 0;
-    m_branchTables.clear();
+    m_branchGroups.clear();
     m_infix.clear();
     m_postfix.clear();
     m_opStack.clear();

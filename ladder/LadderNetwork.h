@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,6 +71,31 @@ struct WorkRung {
     std::span<int32_t> links;
 };
 
+// A work row as the analysis reads it; outside the row, as outside the
+// grid, lie empty cells without links.
+class WorkRowView {
+public:
+    WorkRowView() = default;
+    explicit WorkRowView(const WorkRung& work) : m_cells(work.cells), m_links(work.links) {}
+
+    const WorkCell& Cell(int32_t position) const
+    {
+        static const WorkCell kNoCell;
+        return static_cast<size_t>(position) < m_cells.size() ? m_cells[static_cast<size_t>(position)] : kNoCell;
+    }
+    int32_t Kind(int32_t position) const { return Cell(position).kind; }
+    bool HasElement(int32_t position) const { return Kind(position) != kCellEmpty; }
+    bool IsEmpty(int32_t position) const { return Kind(position) == kCellEmpty; }
+    bool Link(int32_t boundary) const
+    {
+        return static_cast<size_t>(boundary) < m_links.size() && m_links[static_cast<size_t>(boundary)] != 0;
+    }
+
+private:
+    std::span<const WorkCell> m_cells;
+    std::span<const int32_t> m_links;
+};
+
 // One network of a compile range.
 struct NetworkEntry {
     int32_t firstWorkRow = 0;
@@ -113,7 +137,38 @@ private:
     std::array<uint64_t, (size_t{1} << kBitsLog) / 64> m_bits{};
 };
 
-// A run of cells on one work row between two level boundaries.
+// What a token of a network's expression is. Operators and marks are no
+// more than their kind; a contact or an output carries its text, written
+// once into the network's token text: a contact's after its form letter
+// ("IX000", "->= D0 K10"), an output's as its statement is cut from it
+// ("@Y000", "MOV K1 D0<note").
+enum class TokenKind : uint8_t {
+    kSeries,
+    kParallel,
+    kOpenParen,
+    kCloseParen,
+    kOutputMark,  // an output follows
+    kPushMark,    // the stack marks: MPS, MRD, MPP
+    kReadMark,
+    kPopMark,
+    kContact,
+    kOutput,
+};
+
+struct Token {
+    TokenKind kind = TokenKind::kSeries;
+    uint32_t textAt = 0;  // where a contact's or an output's text lies in the token text
+    uint32_t textSize = 0;
+
+    bool Is(TokenKind wanted) const { return kind == wanted; }
+    bool IsStackMark() const
+    {
+        return kind == TokenKind::kPushMark || kind == TokenKind::kReadMark || kind == TokenKind::kPopMark;
+    }
+};
+
+// A run of cells on one work row between two level boundaries. The
+// segments of a network lie in one list, the levels point into it.
 struct RungSegment {
     int32_t startColumn = 0;  // 0 at the rail, b-1 at boundary b, W-1 at the right end
     int32_t workRow = 0;
@@ -123,43 +178,49 @@ struct RungSegment {
     RungSegment* successor = nullptr;    // the segment continuing this one on its row
     int32_t level = -1;                  // where the segment stands now
     int32_t position = -1;
-    std::vector<std::string> tokens;
-    std::vector<int32_t> outputRows;     // work rows of the outputs this segment feeds
+    uint32_t firstToken = 0;             // its tokens in the network's token list
+    uint32_t tokenCount = 0;
+    // The work row of the first output this segment feeds, -1 while none
+    // is known: no pass asks for a later one.
+    int32_t outputRow = -1;
+    int32_t group = -1;                  // its branch group in its level's table, -1 in none
+    int32_t place = 0;                   // its place in that group
 
-    // A fresh segment that keeps its lists' room.
-    void Clear()
+    void FeedOutput(int32_t row)
     {
-        startColumn = 0;
-        workRow = 0;
-        entry = 0;
-        done = 0;
-        predecessor = nullptr;
-        successor = nullptr;
-        level = -1;
-        position = -1;
-        tokens.clear();
-        outputRows.clear();
+        if (outputRow < 0)
+            outputRow = row;
     }
 };
 
 // The segments that start at one boundary, in row order. Level 0 is the
 // left rail, the last level the right end.
 struct SegmentLevel {
-    std::vector<std::unique_ptr<RungSegment>> segments;
+    std::vector<RungSegment*> segments;
+    uint32_t firstGroup = 0;  // its branch groups in the network's table
+    uint32_t groupCount = 0;
 
     int32_t Size() const { return static_cast<int32_t>(segments.size()); }
     RungSegment& operator[](int32_t position) const { return *segments[static_cast<size_t>(position)]; }
     int32_t FirstRow() const { return segments.empty() ? -1 : segments.front()->workRow; }
     int32_t LastRow() const { return segments.empty() ? -1 : segments.back()->workRow; }
+
+    // An empty level that keeps its list's room.
+    void Clear()
+    {
+        segments.clear();
+        firstGroup = 0;
+        groupCount = 0;
+    }
 };
 
-// Segments of a level that continue at one further point.
+// Segments of a level that continue at one further point: `count` of them,
+// the first at `firstPosition`. Each segment knows its group and place.
 struct BranchGroup {
-    std::vector<int32_t> positions;
+    int32_t firstPosition = 0;
+    int32_t count = 0;
     int32_t joinRow = 0;
-    std::vector<int32_t> outputRows;
-
-    int32_t FirstOutputRow() const { return outputRows.empty() ? -1 : outputRows.front(); }
+    int32_t firstOutputRow = -1;  // the first output row the group leads to, -1 for none
 };
 
 // A middle level entered by a branch while others are still to come, with
@@ -173,17 +234,3 @@ struct ParenMark {
     int32_t level = 0;
     int32_t count = 0;
 };
-
-// The token language of the expression.
-inline constexpr char kContactMark = '`';
-inline constexpr const char* kSeries = "&";
-inline constexpr const char* kParallel = "|";
-inline constexpr const char* kOpenParen = "(";
-inline constexpr const char* kCloseParen = ")";
-inline constexpr const char* kOutputMark = "%";
-inline constexpr const char* kPushMark = "$";
-inline constexpr const char* kReadMark = "#";
-inline constexpr const char* kPopMark = "^";
-
-inline bool IsContactToken(const std::string& token) { return !token.empty() && token[0] == kContactMark; }
-inline bool IsOutputToken(const std::string& token) { return !token.empty() && token[0] == '?'; }

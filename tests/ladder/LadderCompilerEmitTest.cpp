@@ -109,6 +109,15 @@ const EmitCase kEmitCases[] = {
      {"X000 (Y000)", "<lamp", "P0: X001 (Y001)"},
      {"LD X000", "OUT Y000", "P0", "LD X001", "OUT Y001", "<lamp"}},
     {"TwoNetworks", {"X000 (Y000)", "X001 (Y001)"}, {"LD X000", "OUT Y000", "LD X001", "OUT Y001"}},
+    // A level that only passes the path on joins the level it lies within,
+    // and the two pieces of one row there become one again.
+    {"BranchLeavingAParallelPair",
+     {"X000 - - | - (Y000)", "X001 | - - - (Y001)", ". - X002 - (Y002)"},
+     {"LD X000", "OR X001", "OUT Y000", "OUT Y001", "AND X002", "OUT Y002"}},
+    {"BranchesBehindTwoSeriesPairs",
+     {"X000 - | - | X003 (Y000)", "X001 X002 | . X004 (Y001)", ". . X005 - (Y002)"},
+     {"LD X000", "LD X001", "AND X002", "ORB", "MPS", "AND X003", "OUT Y000", "MRD", "AND X004", "OUT Y001", "MPP",
+      "AND X005", "OUT Y002"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Diagrams, LadderEmitTest, ::testing::ValuesIn(kEmitCases),
