@@ -99,7 +99,7 @@ void WriteCycle(UnitWriter& writer, int n)
         Put(top, 2, kCellOpenContact, Name("M", n, 7000));
         Lines(top, 3, kOutput - 1);
         Put(top, kOutput, kCellCoil, Name("M", n + 1, 7000));
-        top.GetCell(0)->m_strComment = "start";
+        top.GetCell(0)->SetComment("start");
         CLadderRung& hold = writer.Row();
         Put(hold, 0, kCellOpenContact, Name("M", n + 1, 7000));
         writer.EndNetwork();
@@ -221,7 +221,7 @@ void BM_LadderCompileAllReadFloor(benchmark::State& state)
         size_t sum = 0;
         for (const auto& rung : unit->m_rungs) {
             for (const auto& cell : rung->m_cells)
-                sum += static_cast<size_t>(cell.m_nKind) + cell.m_strText.size() + cell.m_strComment.size() +
+                sum += static_cast<size_t>(cell.m_nKind) + cell.m_strText.size() + cell.Comment().size() +
                        (cell.m_strText.empty() ? 0 : static_cast<unsigned char>(cell.m_strText[0]));
             for (const int32_t flag : rung->m_linkFlags)
                 sum += static_cast<size_t>(flag);

@@ -40,6 +40,13 @@ void CLadderCell::CopyContentFrom(const CLadderCell& other)
     m_strText = other.m_strText;
 }
 
+void CLadderCell::SetComment(std::string comment)
+{
+    m_strComment = std::move(comment);
+    if (!m_strComment.empty() && m_pRung != nullptr)
+        m_pRung->NoteCellComment();
+}
+
 void CLadderCell::Reset(int32_t kind)
 {
     m_nKind = kind;

@@ -100,14 +100,21 @@ public:
     // The cell is only changed on success.
     bool Load(CByteReader& in);
 
+    // The element comment shown with the cell; not stored. Given through
+    // SetComment, so that the rung knows it holds one.
+    const std::string& Comment() const { return m_strComment; }
+    void SetComment(std::string comment);
+
     // What every walk over the cells reads comes first.
     int32_t m_nKind = kCellEmpty;
     int32_t m_bEnd = 0;              // last cell of a comparison run or a box
     int32_t m_nColumn = 0;           // -1 is the left-rail cell
     int32_t m_nSpan = 1;             // cells the element covers
     std::string m_strText;
-    std::string m_strComment;        // element comment shown with the cell; not stored
     int32_t m_bSelected = 0;
     CLadderRung* m_pRung = nullptr;
     std::string m_strRecordComment;  // a box operand's whole text, stored with the cell
+
+private:
+    std::string m_strComment;
 };

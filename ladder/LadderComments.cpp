@@ -119,7 +119,7 @@ void CLadderViewCore::EditElementComment(CLadderRung&, CLadderCell& cell)
     }
     const std::string text = Trimmed(comment.text);
     if (store->GetComment(name) != text && store->SetComment(name, text)) {
-        cell.m_strComment = text;
+        cell.SetComment(text);
         MarkModified();
     }
     InvalidateAll();

@@ -53,9 +53,9 @@ bool NamesElement(const std::vector<std::string_view>& statement, const std::vec
     return false;
 }
 
-// Each row's cells lie in a block of their own, which the walks over the
-// rows would wait for one by one: the blocks of rows a few rows on are
-// asked for while this row's are read.
+// Each row and each row's cells lie in a block of their own, which the
+// walks over the rows would wait for one by one: the blocks of rows a few
+// rows on are asked for while this row is read.
 constexpr int32_t kCommentLookAhead = 8;
 constexpr size_t kCopyLookAhead = 4;
 
@@ -691,10 +691,12 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
     const int32_t rowCount = static_cast<int32_t>(m_unit.m_rungs.size());
     for (int32_t row = std::max(firstRow, 0); row <= lastRow && row < rowCount; ++row) {
         if (row + kCommentLookAhead < rowCount)
-            PrefetchCells(*m_unit.m_rungs[static_cast<size_t>(row + kCommentLookAhead)]);
+            __builtin_prefetch(m_unit.m_rungs[static_cast<size_t>(row + kCommentLookAhead)].get());
         const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(row)];
+        if (!rung.MayHoldCellComments())
+            continue;
         for (const auto& cell : rung.m_cells) {
-            if (!cell.m_strComment.empty())
+            if (!cell.Comment().empty())
                 AddCommentPair(cell);
         }
     }
@@ -749,7 +751,7 @@ void CLadderCompiler::AddCommentPair(const CLadderCell& cell)
 {
     if (!m_commentedElements.insert(cell.m_strText).second)
         return;
-    m_commentPairs.push_back(ElementCommentPair{cell.m_strText, cell.m_strComment, SplitWords<std::string>(cell.m_strText)});
+    m_commentPairs.push_back(ElementCommentPair{cell.m_strText, cell.Comment(), SplitWords<std::string>(cell.m_strText)});
     const std::vector<std::string>& words = m_commentPairs.back().words;
     if (words.empty())
         return;

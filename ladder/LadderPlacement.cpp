@@ -51,7 +51,7 @@ void Write(CLadderCell& cell, int32_t kind, const std::string& text = {}, const 
 {
     cell.Reset(kind);
     cell.m_strText = text;
-    cell.m_strComment = comment;
+    cell.SetComment(comment);
 }
 
 // Column of the head of the element a cell belongs to: inner box cells lead

@@ -28,6 +28,8 @@ void NumberColumns(CLadderRung& rung)
     for (std::size_t i = 0; i < rung.m_cells.size(); ++i) {
         rung.m_cells[i].m_nColumn = static_cast<int32_t>(i) - 1;
         rung.m_cells[i].m_pRung = &rung;
+        if (!rung.m_cells[i].Comment().empty())
+            rung.NoteCellComment();
     }
 }
 

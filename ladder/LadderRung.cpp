@@ -228,6 +228,7 @@ bool CLadderRung::Load(CByteReader& in)
     m_nRow = row;
     m_nKind = kRowCells;
     m_cells = std::move(cells);
+    m_bCellComments = false;  // comments are not stored
     m_linkFlags = std::move(flags);
     CellCountChanged();
     return true;

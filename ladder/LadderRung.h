@@ -100,12 +100,19 @@ public:
     void DeleteCells()
     {
         m_cells.clear();
+        m_bCellComments = false;
         CellCountChanged();
     }
     // Tells the unit that cells were added or removed by hand, or the kind
     // changed: its kept widest width is measured again.
     void CellCountChanged();
     void ClearLinkFlags() { m_linkFlags.clear(); }
+
+    // Whether a cell of the rung may hold an element comment: once one was
+    // given, until the cells are made again. Walks for comments pass over
+    // the other rows without reading their cells.
+    bool MayHoldCellComments() const { return m_bCellComments; }
+    void NoteCellComment() { m_bCellComments = true; }
 
     // One row record. Load reads in the layout of g_nProjectFileVersion and
     // changes the rung only when the whole record arrives and every cell
@@ -125,6 +132,9 @@ public:
     CLadderProgram* m_pProgram = nullptr;
     std::vector<int32_t> m_linkFlags;  // one per cell; flag j: a link at the right edge of column j-2
     std::vector<CLadderCell> m_cells;  // in column order, columns -1 to W-2; each names this rung
+
+private:
+    bool m_bCellComments = false;
 };
 
 using RungList = std::vector<std::unique_ptr<CLadderRung>>;

@@ -330,7 +330,7 @@ bool CLadderViewCore::ReplaceInCell(CLadderProgram& unit, CLadderRung& rung, CLa
         cell.m_strRecordComment = operands(cell.m_strRecordComment);
     }
     const CCommentStore* store = GetCommentStore();
-    cell.m_strComment = store != nullptr ? store->GetComment(CLadderRung::GetStatementElement(cell.m_strText)) : std::string();
+    cell.SetComment(store != nullptr ? store->GetComment(CLadderRung::GetStatementElement(cell.m_strText)) : std::string());
     unit.FinishRowEdit(rung.m_nRow, CLadderProgram::kEditCellChanged);
     return true;
 }

@@ -33,7 +33,7 @@ std::unique_ptr<CLadderProgram> RichUnit()
     Link(*unit, 1, 0);
     Put(*unit, 3, 0, kCellOpenContact, "X001");
     CLadderCell& box = Put(*unit, 3, 7, kCellBoxHead, "MATH", 3);
-    box.m_strComment = "not stored";
+    box.SetComment("not stored");
     Put(*unit, 3, 8, kCellBoxOperand, "D0");
     Put(*unit, 3, 9, kCellBoxLast, "D1+D...", 1, 1).m_strRecordComment = "D1+D2*3";
     CompiledNetwork network = Net(0, 3, 0, 3);
@@ -153,7 +153,7 @@ TEST(LadderBody, EverythingStoredComesBack)
     EXPECT_EQ(last.m_bEnd, 1);
     EXPECT_EQ(last.m_pRung, loaded.GetRung(3));
     EXPECT_EQ(loaded.GetRung(3)->m_pProgram, &loaded);
-    EXPECT_TRUE(loaded.GetRung(3)->GetCell(7)->m_strComment.empty());
+    EXPECT_TRUE(loaded.GetRung(3)->GetCell(7)->Comment().empty());
     EXPECT_EQ(loaded.GetRung(3)->GetCell(7)->m_nSpan, 3);
     EXPECT_EQ(loaded.m_compiledNetworks, unit->m_compiledNetworks);
     EXPECT_EQ(loaded.m_compileRanges, unit->m_compileRanges);
@@ -316,7 +316,7 @@ TEST(LadderBody, CellRecordServesTheCopyBuffer)
     cell.m_strRecordComment = "K10";
     cell.m_nSpan = 2;
     cell.m_bEnd = 1;
-    cell.m_strComment = "shown only";
+    cell.SetComment("shown only");
     CByteWriter out;
     cell.Save(out);
     ASSERT_EQ(out.Bytes().size(), 2016u);
@@ -330,5 +330,5 @@ TEST(LadderBody, CellRecordServesTheCopyBuffer)
     EXPECT_EQ(copy.m_strRecordComment, "K10");
     EXPECT_EQ(copy.m_nSpan, 2);
     EXPECT_EQ(copy.m_bEnd, 1);
-    EXPECT_TRUE(copy.m_strComment.empty());
+    EXPECT_TRUE(copy.Comment().empty());
 }

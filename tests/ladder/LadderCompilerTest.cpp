@@ -105,9 +105,9 @@ TEST(LadderCompilerTest, NarrowRowsTakeTheWidestWidthBeforeTheirOutput)
 TEST(LadderCompilerTest, ElementCommentsFollowEveryStatementNamingTheElement)
 {
     auto unit = MakeDiagram({"X000 [MOV,D1,D2]", "X001 [MOV,D100,D2]", "X000 (Y000)"});
-    unit->GetRung(0)->GetCell(0)->m_strComment = "start";
-    unit->GetRung(0)->GetCell(8)->m_strComment = "speed";
-    unit->GetRung(0)->GetCell(9)->m_strComment = "target";
+    unit->GetRung(0)->GetCell(0)->SetComment("start");
+    unit->GetRung(0)->GetCell(8)->SetComment("speed");
+    unit->GetRung(0)->GetCell(9)->SetComment("target");
     ASSERT_EQ(unit->GenerateInstructionList(), 1);
     EXPECT_EQ(LineTexts(*unit), (Lines{"LD X000", ";X000=start", "MOV D1 D2", ";D1=speed", ";D2=target", "LD X001",
                                        "MOV D100 D2", ";D2=target", "LD X000", ";X000=start", "OUT Y000"}));
@@ -117,6 +117,14 @@ TEST(LadderCompilerTest, ElementCommentsFollowEveryStatementNamingTheElement)
     unit->m_compileRanges.clear();
     ASSERT_EQ(unit->GenerateInstructionList(), 1);
     EXPECT_EQ(unit->m_lines.size(), 11u);
+
+    // A comment given later to a row that held none shows at the next
+    // compile, though nothing is compiled again.
+    unit->GetRung(1)->GetCell(0)->SetComment("reset");
+    ASSERT_EQ(unit->GenerateInstructionList(), 1);
+    EXPECT_EQ(LineTexts(*unit), (Lines{"LD X000", ";X000=start", "MOV D1 D2", ";D1=speed", ";D2=target", "LD X001",
+                                       ";X001=reset", "MOV D100 D2", ";D2=target", "LD X000", ";X000=start",
+                                       "OUT Y000"}));
 }
 
 // Every statement line carries the parser's step count of its text under

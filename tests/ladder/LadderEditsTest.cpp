@@ -99,7 +99,7 @@ TEST(LadderEdits, StepsOfADamagedFileStayInRangeWhenANetworkGoes)
 TEST(LadderEdits, RemovingAnOutputElementTakesItsOutputComment)
 {
     auto unit = MakeUnit({Cells(), OutputComment(), Cells(), Cells()});
-    Put(*unit, 2, 9, kCellCoil, "Y000").m_strComment = "lamp";
+    Put(*unit, 2, 9, kCellCoil, "Y000").SetComment("lamp");
     unit->m_nCursorRow = 2;
     unit->GetRung(2)->DeleteElement(9);
     EXPECT_EQ(RowKinds(*unit), (std::vector<int32_t>{kRowCells, kRowCells, kRowCells}));
@@ -107,7 +107,7 @@ TEST(LadderEdits, RemovingAnOutputElementTakesItsOutputComment)
     const CLadderCell& cell = *unit->GetRung(1)->GetCell(9);
     EXPECT_EQ(cell.m_nKind, kCellEmpty);
     EXPECT_TRUE(cell.m_strText.empty());
-    EXPECT_TRUE(cell.m_strComment.empty());
+    EXPECT_TRUE(cell.Comment().empty());
     EXPECT_TRUE(unit->m_bCellChanged);
 }
 

@@ -196,7 +196,7 @@ TEST(LadderFind, CommentTextsToBig5)
 {
     const std::string simplified = "\xBF\xAA\xB9\xD8";  // "开关" in GB2312
     auto unit = MakeUnit({LineComment("* " + simplified), OutputComment("<" + simplified), Cells(), Cells()});
-    Put(*unit, 2, 0, kCellOpenContact, "X000").m_strComment = simplified;
+    Put(*unit, 2, 0, kCellOpenContact, "X000").SetComment(simplified);
     CompiledNetwork network = Net(0, 2);
     network.texts = {"* " + simplified, "LD X000", ";X000=" + simplified};
     unit->m_compiledNetworks = {network};
@@ -204,7 +204,7 @@ TEST(LadderFind, CommentTextsToBig5)
     EXPECT_EQ(unit->GetRung(0)->m_strLineComment, ConvertToBig5("* " + simplified));
     EXPECT_NE(unit->GetRung(0)->m_strLineComment, "* " + simplified);
     EXPECT_EQ(unit->GetRung(1)->m_strOutputComment, ConvertToBig5("<" + simplified));
-    EXPECT_EQ(unit->GetRung(2)->GetCell(0)->m_strComment, simplified);
+    EXPECT_EQ(unit->GetRung(2)->GetCell(0)->Comment(), simplified);
     EXPECT_EQ(unit->m_compiledNetworks[0].texts[1], "LD X000");
     EXPECT_EQ(unit->m_compiledNetworks[0].texts[2], ConvertToBig5(";X000=" + simplified));
 

@@ -206,7 +206,7 @@ TEST(LadderPlacementTest, CoilsAndInstructionsOverwriteTheRestOfTheRow)
     EXPECT_EQ(Kinds(rung), (KindList{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 11}));
     EXPECT_EQ(rung.GetCell(1)->m_strText, " ");
     EXPECT_EQ(rung.GetCell(9)->m_strText, "T0 K10");
-    EXPECT_EQ(rung.GetCell(9)->m_strComment, "delay");
+    EXPECT_EQ(rung.GetCell(9)->Comment(), "delay");
     EXPECT_EQ(unit->m_nCursorRow, 1);
 
     At(*unit, 0, 1).PlaceStandaloneInstruction("FEND", 1);
@@ -247,7 +247,7 @@ TEST(LadderPlacementTest, LabelsTakeTheRailCellAndTheirComment)
     const CLadderCell& rail = *unit.GetRung(0)->GetCell(-1);
     EXPECT_EQ(rail.m_nKind, kCellPointerLabel);
     EXPECT_EQ(rail.m_strText, "P3");
-    EXPECT_EQ(rail.m_strComment, "loop");
+    EXPECT_EQ(rail.Comment(), "loop");
     EXPECT_EQ(unit.m_nCursorColumn, 0);
     EXPECT_TRUE(LastRowEmpty(unit));
 }

@@ -106,7 +106,7 @@ TEST(LadderProgram, CloneCopiesRowsWithoutCellComments)
 {
     auto unit = MakeUnit({LineComment("* line"), OutputComment("<out"), Cells()});
     CLadderCell& contact = Put(*unit, 2, 0, kCellOpenContact, "X000");
-    contact.m_strComment = "start";
+    contact.SetComment("start");
     contact.m_strRecordComment = "kept out";
     contact.m_bSelected = 1;
     Link(*unit, 2, 0);
@@ -124,7 +124,7 @@ TEST(LadderProgram, CloneCopiesRowsWithoutCellComments)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->m_strText, "X000");
     EXPECT_EQ(copy->m_nKind, kCellOpenContact);
-    EXPECT_TRUE(copy->m_strComment.empty());
+    EXPECT_TRUE(copy->Comment().empty());
     EXPECT_TRUE(copy->m_strRecordComment.empty());
     EXPECT_EQ(copy->m_bSelected, 0);
     EXPECT_EQ(copy->m_pRung, copies[2].get());
