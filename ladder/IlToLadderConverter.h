@@ -219,7 +219,6 @@ private:
     // --- output -------------------------------------------------------------
     int32_t WriteRungs();
     std::size_t RowsLaidOut() const;
-    std::unique_ptr<CLadderRung> AdoptRow(std::unique_ptr<CLadderRung> row);
 
     // What a line's statement is, worked out once per run.
     struct LineClass {

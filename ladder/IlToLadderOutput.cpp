@@ -16,10 +16,7 @@ namespace {
 std::unique_ptr<CLadderRung> NewEmptyRung(CLadderProgram* program, int32_t cells)
 {
     auto rung = std::make_unique<CLadderRung>(program);
-    rung->m_cells.reserve(static_cast<std::size_t>(std::max(cells, 0)));
-    for (int32_t column = -1; column < cells - 1; ++column)
-        rung->AppendCell(kCellEmpty, column);
-    rung->m_linkFlags.assign(static_cast<std::size_t>(cells), 0);
+    rung->MakeEmptyCells(cells);
     return rung;
 }
 
@@ -41,8 +38,10 @@ int32_t CIlToLadderConverter::WriteRungs()
         if (network.error) {
             target.m_rungs.push_back(NewEmptyRung(&target, network.width + 1));
         } else {
-            for (auto& row : m_networks[n].rows)
+            for (auto& row : m_networks[n].rows) {
+                row->m_pProgram = &target;
                 target.m_rungs.push_back(std::move(row));
+            }
         }
         compiled.last = target.RungCount() - 1;
         compiled.firstStep = network.firstStep;
@@ -80,27 +79,4 @@ std::size_t CIlToLadderConverter::RowsLaidOut() const
     for (const IlNetwork& network : m_networks)
         rows += network.error ? 1 : network.rows.size();
     return rows;
-}
-
-// The laid-out row becomes the target's own: each cell sits in its index's
-// column, unselected, and nothing of the layout's bookkeeping goes along.
-std::unique_ptr<CLadderRung> CIlToLadderConverter::AdoptRow(std::unique_ptr<CLadderRung> row)
-{
-    row->m_pProgram = m_pTarget;
-    row->m_bSelected = 0;
-    row->m_nLayoutValue = -1;
-    row->m_nErrorCode = 0;
-    row->m_strErrorText.clear();
-    if (!row->IsCellRung()) {
-        row->m_cells.clear();
-        row->m_linkFlags.clear();
-        return row;
-    }
-    for (std::size_t i = 0; i < row->m_cells.size(); ++i) {
-        CLadderCell& cell = row->m_cells[i];
-        cell.m_pRung = row.get();
-        cell.m_nColumn = static_cast<int32_t>(i) - 1;
-        cell.m_bSelected = 0;
-    }
-    return row;
 }
