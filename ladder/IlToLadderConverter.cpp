@@ -97,6 +97,8 @@ int32_t CIlToLadderConverter::Reset()
     m_firstLoad.clear();
     m_bJoinPrevious = 0;
     m_texts.clear();
+    m_joinedTexts.clear();
+    m_depths.clear();
     m_classes.clear();
     m_nextInstruction.clear();
     m_previousInstruction.clear();
@@ -133,7 +135,7 @@ int32_t CIlToLadderConverter::ParseInstructionList()
 
 // --- Statement rules --------------------------------------------------------
 
-bool CIlToLadderConverter::ClassifyStatement(const std::string& text, int32_t& kind, std::string& mnemonic)
+bool CIlToLadderConverter::ClassifyStatement(std::string_view text, int32_t& kind, std::string& mnemonic)
 {
     if (text == "TRAN" || text == "END") {
         kind = text == "TRAN" ? kCellStandalone : kCellEnd;
@@ -169,7 +171,7 @@ int32_t CIlToLadderConverter::FindStandAloneInstruction(const std::string& mnemo
                                                   : static_cast<int32_t>(found - kStandAloneInstructions.begin());
 }
 
-bool CIlToLadderConverter::IsLabelText(const std::string& text)
+bool CIlToLadderConverter::IsLabelText(std::string_view text)
 {
     return (StartsWith(text, "P") || StartsWith(text, "I")) && (text.size() < 2 || !IsAsciiLetter(text[1]));
 }
@@ -199,36 +201,49 @@ void CIlToLadderConverter::ClassifyLines()
         LineClass& line = m_classes[static_cast<std::size_t>(i)];
         if (!LineAt(i).IsInstruction())
             continue;
-        const std::string& text = m_texts[static_cast<std::size_t>(i)];
+        const std::string_view text = m_texts[static_cast<std::size_t>(i)];
         line.output = ClassifyStatement(text, line.kind, line.mnemonic);
         line.nop = text == "NOP";
         line.statement = !line.nop && !IsLabelText(text);
+        line.standAlone = line.output && FindStandAloneInstruction(line.mnemonic) >= 0;
+        line.family = FamilyOf(line.mnemonic, line.kind, line.output);
+        line.splitRole = SplitRoleOf(line.mnemonic, line.kind);
     }
 }
 
+// Only the instructions that have comments joined get a text of their own;
+// the views of them are taken once m_joinedTexts no longer grows.
 void CIlToLadderConverter::JoinOutputComments()
 {
     const int32_t count = LineCount();
-    m_texts.reserve(static_cast<std::size_t>(count));
+    m_texts.resize(static_cast<std::size_t>(count));
+    std::vector<int32_t> joinedLines;
     int32_t lastInstruction = -1;
     for (int32_t i = 0; i < count; ++i) {
         const IlLine& line = LineAt(i);
-        m_texts.push_back(line.text);
-        if (line.IsInstruction())
+        m_texts[static_cast<std::size_t>(i)] = line.text;
+        if (line.IsInstruction()) {
             lastInstruction = i;
-        else if (line.kind == kIlOutputComment && lastInstruction >= 0)
-            m_texts[static_cast<std::size_t>(lastInstruction)] += line.text;
+        } else if (line.kind == kIlOutputComment && lastInstruction >= 0) {
+            if (joinedLines.empty() || joinedLines.back() != lastInstruction) {
+                joinedLines.push_back(lastInstruction);
+                m_joinedTexts.push_back(LineAt(lastInstruction).text);
+            }
+            m_joinedTexts.back() += line.text;
+        }
     }
+    for (std::size_t k = 0; k < joinedLines.size(); ++k)
+        m_texts[static_cast<std::size_t>(joinedLines[k])] = m_joinedTexts[k];
 }
 
 void CIlToLadderConverter::CollectCommentsAndLabels()
 {
     for (int32_t i = 0; i < LineCount(); ++i) {
-        const std::string& text = m_texts[static_cast<std::size_t>(i)];
+        const std::string_view text = m_texts[static_cast<std::size_t>(i)];
         if (IsLineComment(i))
-            m_lineComments.push_back({text, i});
+            m_lineComments.push_back({std::string(text), i});
         else if (LineAt(i).IsInstruction() && IsLabelText(text))
-            m_labels.push_back({text.substr(0, text.find(';')), i});
+            m_labels.push_back({std::string(text.substr(0, text.find(';'))), i});
     }
 }
 
@@ -274,7 +289,7 @@ int32_t CIlToLadderConverter::CountStepsAndMatchStacks()
             if (!LineAt(i).IsInstruction())
                 continue;
             step = AddSteps(step, LineAt(i).steps);
-            const std::string& text = m_texts[static_cast<std::size_t>(i)];
+            const std::string_view text = m_texts[static_cast<std::size_t>(i)];
             if (text == "MPS") {
                 m_mpsStack.push_back(i);
             } else if (text == "MPP") {
@@ -306,7 +321,7 @@ void CIlToLadderConverter::BuildNetworkElements()
                 network.error = 1;
         }
         network.elements = std::move(m_elements);
-        network.roots = m_roots;
+        network.roots = std::move(m_roots);
         m_elements.clear();
         m_operands.clear();
         m_mpsStack.clear();

@@ -123,7 +123,7 @@ public:
     // The statement's ladder symbol kind and mnemonic, its joined output
     // comment left out; true for output instructions (coils, boxes,
     // contact-less instructions, TRAN and END).
-    static bool ClassifyStatement(const std::string& text, int32_t& kind, std::string& mnemonic);
+    static bool ClassifyStatement(std::string_view text, int32_t& kind, std::string& mnemonic);
     // Index 0 to 12 of the instructions that stand alone on a rung, -1 for
     // any other mnemonic.
     static int32_t FindStandAloneInstruction(const std::string& mnemonic);
@@ -132,7 +132,7 @@ public:
     static bool HasOnlyNonInstructions(const IlLines& lines, int32_t first, int32_t last);
     static bool HasNoLetters(const std::string& text);
     // A P or I label: P10 and I001, not PLS or INV.
-    static bool IsLabelText(const std::string& text);
+    static bool IsLabelText(std::string_view text);
 
     const IlLines* m_pLines = nullptr;    // not owned
     CLadderProgram* m_pTarget = nullptr;  // not owned; null for a parse-only run
@@ -168,12 +168,12 @@ private:
     void ClearSplitStacks();
     void CloseTrailingLines();
     bool PreviousNetworkEndsWithStl() const;
-    void TrackStatement(const std::string& text, int32_t line);
+    void TrackStatement(int32_t line);
     int32_t CountStepsAndMatchStacks();
     void BuildNetworkElements();
     int32_t BuildStatementElements(int32_t line, int32_t network);
     int32_t NewElement();
-    void MakeLeaf(int32_t element, std::string token);
+    void MakeLeaf(int32_t element, std::string&& token);
     int32_t AddOperatorNode(int32_t left, char connector, int32_t right);
     int32_t AddHead(char connector, int32_t condition, int32_t attached);
     int32_t ConditionOfLastRoot() const;
@@ -191,6 +191,7 @@ private:
     // error before the passes that walk their trees or fill their grid.
     void FlagDeepNetwork(IlNetwork& network);
     void FlagLargeNetwork(IlNetwork& network);
+    static int64_t TreeRows(const IlNetwork& network);
     void MeasureWidths(IlNetwork& network);
     bool MeasureWidth(IlNetwork& network, int32_t element);
     static int32_t ItemWidth(const std::string& token);
@@ -220,17 +221,31 @@ private:
     int32_t WriteRungs();
     std::size_t RowsLaidOut() const;
 
+    // What a statement does to the tree being built.
+    enum class Family : uint8_t { kLoad, kSeries, kParallel, kInvert, kAnb, kOrb, kMps, kMrd, kMpp, kOutput, kOther };
+    // What a statement does to the loads and branches a split tracks.
+    enum class SplitRole : uint8_t { kNone, kLoad, kSeries, kAnb, kOrb, kMps, kMpp };
+    static Family FamilyOf(const std::string& mnemonic, int32_t kind, bool output);
+    static SplitRole SplitRoleOf(const std::string& mnemonic, int32_t kind);
+
     // What a line's statement is, worked out once per run.
     struct LineClass {
         int32_t kind = -1;
         std::string mnemonic;
         bool output = false;
         bool nop = false;
-        bool statement = false;  // neither a label nor NOP
+        bool statement = false;   // neither a label nor NOP
+        bool standAlone = false;  // an output that takes a rung of its own
+        Family family = Family::kOther;
+        SplitRole splitRole = SplitRole::kNone;
     };
     void ClassifyLines();
 
-    std::vector<std::string> m_texts;     // the line texts, output comments joined
+    // The line texts, output comments joined: views of the lines, or of
+    // m_joinedTexts for the instructions that had comments joined.
+    std::vector<std::string_view> m_texts;
+    std::vector<std::string> m_joinedTexts;
+    std::vector<int32_t> m_depths;        // per element of the network being measured
     std::vector<LineClass> m_classes;     // per line; instruction lines only
     std::vector<int32_t> m_nextInstruction;      // per line, -1 when none
     std::vector<int32_t> m_previousInstruction;

@@ -102,6 +102,10 @@ bool CIlToLadderConverter::LayOutNetwork(IlNetwork& network)
 {
     m_outputPositions.clear();
     m_branchPoints.clear();
+    // Room for the trees' rows, an output comment row above each of them,
+    // the line comments and a label row; a large network is laid out only
+    // when its rows are bounded.
+    network.rows.reserve(static_cast<std::size_t>(2 * TreeRows(network)) + network.texts.size() + 1);
     for (std::size_t k = 0; k < network.roots.size(); ++k) {
         const int32_t root = network.roots[k];
         const IlPoint start = k == 0 ? IlPoint{0, 0} : RootStart(network, root);

@@ -83,9 +83,10 @@ bool IsWalkDeeperThan(const IlNetwork& network, int32_t limit)
 // The same answer in one pass in element order: parsing refers each element
 // only to elements made before it, so their depths are known when it is
 // reached. A reference onwards (no tree parsing makes) takes the walk.
-bool IsDeeperThan(const IlNetwork& network, int32_t limit)
+// `depth` is scratch kept between networks.
+bool IsDeeperThan(const IlNetwork& network, int32_t limit, std::vector<int32_t>& depth)
 {
-    std::vector<int32_t> depth(network.elements.size(), 0);
+    depth.assign(network.elements.size(), 0);
     for (std::size_t i = 0; i < network.elements.size(); ++i) {
         int32_t deepest = 0;
         for (const int32_t reference : network.elements[i].references) {
@@ -202,22 +203,27 @@ void CIlToLadderConverter::PlaceLineComment(const IlLineText& comment)
 
 void CIlToLadderConverter::FlagDeepNetwork(IlNetwork& network)
 {
-    if (IsDeeperThan(network, kMostTreeDepth)) {
+    if (IsDeeperThan(network, kMostTreeDepth, m_depths)) {
         network.unshowable = 1;
         network.error = 1;
     }
+}
+
+// Each output's tree takes its own rows below the ones before.
+int64_t CIlToLadderConverter::TreeRows(const IlNetwork& network)
+{
+    int64_t rows = 0;
+    for (const int32_t root : network.roots)
+        if (IsElementOf(network, root))
+            rows += std::max(network.elements[static_cast<std::size_t>(root)].height, 1);
+    return rows;
 }
 
 void CIlToLadderConverter::FlagLargeNetwork(IlNetwork& network)
 {
     if (network.unshowable)
         return;
-    // Each output's tree takes its own rows below the ones before.
-    int64_t rows = 0;
-    for (const int32_t root : network.roots)
-        if (IsElementOf(network, root))
-            rows += std::max(network.elements[static_cast<std::size_t>(root)].height, 1);
-    const int64_t cells = rows * (int64_t{network.width} + 1);
+    const int64_t cells = TreeRows(network) * (int64_t{network.width} + 1);
     if (cells > kCellsPerElement * static_cast<int64_t>(network.elements.size()) + kCellsBesides) {
         network.unshowable = 1;
         network.error = 1;

@@ -13,9 +13,9 @@
 
 namespace {
 
-std::unique_ptr<CLadderRung> NewEmptyRung(CLadderProgram* program, int32_t cells)
+std::unique_ptr<CLadderRung> NewEmptyRung(int32_t cells)
 {
-    auto rung = std::make_unique<CLadderRung>(program);
+    auto rung = std::make_unique<CLadderRung>();
     rung->MakeEmptyCells(cells);
     return rung;
 }
@@ -29,6 +29,12 @@ int32_t CIlToLadderConverter::WriteRungs()
     target.DeleteAllRungs();
     const int32_t newWidth = target.m_bSfcLadder ? kMinSfcRungCells : kMinRungCells;
 
+    // Each row becomes the target's own as it goes in, numbered by its index.
+    const auto putRow = [&target](std::unique_ptr<CLadderRung> row) {
+        row->m_pProgram = &target;
+        row->m_nRow = target.RungCount();
+        target.m_rungs.push_back(std::move(row));
+    };
     target.m_rungs.reserve(RowsLaidOut() + 1);
     target.m_compiledNetworks.reserve(m_networks.size());
     for (std::size_t n = 0; n < m_networks.size(); ++n) {
@@ -36,12 +42,10 @@ int32_t CIlToLadderConverter::WriteRungs()
         CompiledNetwork compiled;
         compiled.first = target.RungCount();
         if (network.error) {
-            target.m_rungs.push_back(NewEmptyRung(&target, network.width + 1));
+            putRow(NewEmptyRung(network.width + 1));
         } else {
-            for (auto& row : m_networks[n].rows) {
-                row->m_pProgram = &target;
-                target.m_rungs.push_back(std::move(row));
-            }
+            for (auto& row : m_networks[n].rows)
+                putRow(std::move(row));
         }
         compiled.last = target.RungCount() - 1;
         compiled.firstStep = network.firstStep;
@@ -57,9 +61,7 @@ int32_t CIlToLadderConverter::WriteRungs()
     target.m_nRungWidth = m_networks.empty() ? newWidth : m_networks.front().width + 1;
 
     const bool lastIsCells = !target.m_rungs.empty() && target.m_rungs.back()->IsCellRung();
-    target.m_rungs.push_back(NewEmptyRung(&target, lastIsCells ? target.m_rungs.back()->CellCount() : newWidth));
-    for (int32_t i = 0; i < target.RungCount(); ++i)
-        target.m_rungs[static_cast<std::size_t>(i)]->m_nRow = i;
+    putRow(NewEmptyRung(lastIsCells ? target.m_rungs.back()->CellCount() : newWidth));
     target.m_nRungCount = target.RungCount();
     target.ForgetRungWidths();
 
