@@ -23,6 +23,40 @@ bool IsConnector(const IlElement& element, std::size_t item, char connector)
     return element.itemTypes[item] == kItemConnector && element.connectors[item] == connector;
 }
 
+// The statement's ladder symbol kind and mnemonic (a view of the text).
+int32_t StatementKind(std::string_view text, std::string_view& mnemonic)
+{
+    if (text == "TRAN" || text == "END") {
+        mnemonic = text;
+        return text == "TRAN" ? kCellStandalone : kCellEnd;
+    }
+    const std::string_view statement = WithoutOutputComment(text);
+    mnemonic = statement.substr(0, statement.find(' '));
+    // TRAN of SFC transitions and the MATH family have no row of the
+    // instruction table: TRAN (with a joined comment) is still the
+    // contact-less TRAN, a MATH statement is drawn as a box.
+    const int32_t kind = GetLadderSymbol(mnemonic);
+    if (mnemonic == "TRAN")
+        return kCellStandalone;
+    if (kind < 0 && IsMathStatement(std::string(statement)))
+        return kCellBoxHead;
+    return kind;
+}
+
+bool IsOutputKind(int32_t kind)
+{
+    switch (kind) {
+    case kCellCoil:
+    case kCellClosedCoil:
+    case kCellBoxHead:
+    case kCellStandalone:
+    case kCellEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 int32_t IlElement::ItemCount() const
@@ -100,6 +134,7 @@ int32_t CIlToLadderConverter::Reset()
     m_joinedTexts.clear();
     m_depths.clear();
     m_classes.clear();
+    m_headClasses.clear();
     m_nextInstruction.clear();
     m_previousInstruction.clear();
     m_nPendingStart = 0;
@@ -137,34 +172,24 @@ int32_t CIlToLadderConverter::ParseInstructionList()
 
 bool CIlToLadderConverter::ClassifyStatement(std::string_view text, int32_t& kind, std::string& mnemonic)
 {
-    if (text == "TRAN" || text == "END") {
-        kind = text == "TRAN" ? kCellStandalone : kCellEnd;
-        mnemonic = text;
-        return true;
-    }
-    const std::string_view statement = WithoutOutputComment(text);
-    mnemonic.assign(statement.substr(0, statement.find(' ')));
-    // TRAN of SFC transitions and the MATH family have no row of the
-    // instruction table: TRAN (with a joined comment) is still the
-    // contact-less TRAN, a MATH statement is drawn as a box.
-    kind = GetLadderSymbol(mnemonic);
-    if (mnemonic == "TRAN")
-        kind = kCellStandalone;
-    else if (kind < 0 && IsMathStatement(std::string(statement)))
-        kind = kCellBoxHead;
-    switch (kind) {
-    case kCellCoil:
-    case kCellClosedCoil:
-    case kCellBoxHead:
-    case kCellStandalone:
-    case kCellEnd:
-        return true;
-    default:
-        return false;
-    }
+    std::string_view name;
+    kind = StatementKind(text, name);
+    mnemonic.assign(name);
+    return IsOutputKind(kind);
 }
 
-int32_t CIlToLadderConverter::FindStandAloneInstruction(const std::string& mnemonic)
+CIlToLadderConverter::HeadClass CIlToLadderConverter::HeadClassOf(std::string_view text, std::string_view& mnemonic)
+{
+    HeadClass head;
+    head.kind = StatementKind(text, mnemonic);
+    head.output = IsOutputKind(head.kind);
+    head.standAlone = head.output && FindStandAloneInstruction(mnemonic) >= 0;
+    head.family = FamilyOf(mnemonic, head.kind, head.output);
+    head.splitRole = SplitRoleOf(mnemonic, head.kind);
+    return head;
+}
+
+int32_t CIlToLadderConverter::FindStandAloneInstruction(std::string_view mnemonic)
 {
     const auto found = std::find(kStandAloneInstructions.begin(), kStandAloneInstructions.end(), mnemonic);
     return found == kStandAloneInstructions.end() ? -1
@@ -202,13 +227,29 @@ void CIlToLadderConverter::ClassifyLines()
         if (!LineAt(i).IsInstruction())
             continue;
         const std::string_view text = m_texts[static_cast<std::size_t>(i)];
-        line.output = ClassifyStatement(text, line.kind, line.mnemonic);
+        static_cast<HeadClass&>(line) = ClassifyHead(text, line.mnemonic);
         line.nop = text == "NOP";
         line.statement = !line.nop && !IsLabelText(text);
-        line.standAlone = line.output && FindStandAloneInstruction(line.mnemonic) >= 0;
-        line.family = FamilyOf(line.mnemonic, line.kind, line.output);
-        line.splitRole = SplitRoleOf(line.mnemonic, line.kind);
     }
+}
+
+// The kind follows from the mnemonic and whether a blank follows it, so the
+// head is the statement up to and with its first blank. A whole TRAN or END
+// is told by its text.
+CIlToLadderConverter::HeadClass CIlToLadderConverter::ClassifyHead(std::string_view text, std::string_view& mnemonic)
+{
+    if (text == "TRAN" || text == "END")
+        return HeadClassOf(text, mnemonic);
+    const std::string_view statement = WithoutOutputComment(text);
+    const std::size_t blank = statement.find(' ');
+    mnemonic = statement.substr(0, blank);
+    const std::string_view head = blank == std::string_view::npos ? statement : statement.substr(0, blank + 1);
+    const auto [known, fresh] = m_headClasses.try_emplace(head);
+    if (fresh) {
+        std::string_view same;
+        known->second = HeadClassOf(text, same);
+    }
+    return known->second;
 }
 
 // Only the instructions that have comments joined get a text of their own;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ladder/LadderRung.h"
@@ -126,7 +127,7 @@ public:
     static bool ClassifyStatement(std::string_view text, int32_t& kind, std::string& mnemonic);
     // Index 0 to 12 of the instructions that stand alone on a rung, -1 for
     // any other mnemonic.
-    static int32_t FindStandAloneInstruction(const std::string& mnemonic);
+    static int32_t FindStandAloneInstruction(std::string_view mnemonic);
     // True when every existing line of the range is a line comment, a
     // label, NOP or END.
     static bool HasOnlyNonInstructions(const IlLines& lines, int32_t first, int32_t last);
@@ -225,20 +226,27 @@ private:
     enum class Family : uint8_t { kLoad, kSeries, kParallel, kInvert, kAnb, kOrb, kMps, kMrd, kMpp, kOutput, kOther };
     // What a statement does to the loads and branches a split tracks.
     enum class SplitRole : uint8_t { kNone, kLoad, kSeries, kAnb, kOrb, kMps, kMpp };
-    static Family FamilyOf(const std::string& mnemonic, int32_t kind, bool output);
-    static SplitRole SplitRoleOf(const std::string& mnemonic, int32_t kind);
+    static Family FamilyOf(std::string_view mnemonic, int32_t kind, bool output);
+    static SplitRole SplitRoleOf(std::string_view mnemonic, int32_t kind);
 
-    // What a line's statement is, worked out once per run.
-    struct LineClass {
+    // What the head of a statement (its mnemonic, and whether operands
+    // follow) tells the passes.
+    struct HeadClass {
         int32_t kind = -1;
-        std::string mnemonic;
         bool output = false;
-        bool nop = false;
-        bool statement = false;   // neither a label nor NOP
         bool standAlone = false;  // an output that takes a rung of its own
         Family family = Family::kOther;
         SplitRole splitRole = SplitRole::kNone;
     };
+    // What a line's statement is, worked out once per run.
+    struct LineClass : HeadClass {
+        std::string_view mnemonic;  // a view of the line's text
+        bool nop = false;
+        bool statement = false;     // neither a label nor NOP
+    };
+    static HeadClass HeadClassOf(std::string_view text, std::string_view& mnemonic);
+    // Statements repeat a few heads: each is classified once in a run.
+    HeadClass ClassifyHead(std::string_view text, std::string_view& mnemonic);
     void ClassifyLines();
 
     // The line texts, output comments joined: views of the lines, or of
@@ -247,6 +255,7 @@ private:
     std::vector<std::string> m_joinedTexts;
     std::vector<int32_t> m_depths;        // per element of the network being measured
     std::vector<LineClass> m_classes;     // per line; instruction lines only
+    std::unordered_map<std::string_view, HeadClass> m_headClasses;  // by the head's text
     std::vector<int32_t> m_nextInstruction;      // per line, -1 when none
     std::vector<int32_t> m_previousInstruction;
     int32_t m_nPendingStart = 0;

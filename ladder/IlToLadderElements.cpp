@@ -27,7 +27,7 @@ bool IsOneOf(std::string_view mnemonic, std::initializer_list<std::string_view> 
 
 }  // namespace
 
-CIlToLadderConverter::Family CIlToLadderConverter::FamilyOf(const std::string& mnemonic, int32_t kind, bool output)
+CIlToLadderConverter::Family CIlToLadderConverter::FamilyOf(std::string_view mnemonic, int32_t kind, bool output)
 {
     const bool compare = kind == kCellCompareHead;
     if (IsOneOf(mnemonic, {"LD", "LDI", "LDP", "LDF"}) ||
@@ -66,7 +66,7 @@ std::string Joined(std::string_view mark, std::string_view text)
 }
 
 // Input tokens begin with a backquote, output tokens with "?".
-std::string LeafToken(std::string_view text, const std::string& mnemonic, int32_t kind)
+std::string LeafToken(std::string_view text, std::string_view mnemonic, int32_t kind)
 {
     if (kind == kCellCompareHead) {
         const bool wide = mnemonic[0] == 'D';
@@ -183,7 +183,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, int32_t netwo
     const std::string_view text = m_texts[static_cast<std::size_t>(line)];
     const LineClass& statement = m_classes[static_cast<std::size_t>(line)];
     const int32_t kind = statement.kind;
-    const std::string& mnemonic = statement.mnemonic;
+    const std::string_view mnemonic = statement.mnemonic;
     if (mnemonic.empty())
         return 1;
     const int32_t e = NewElement();

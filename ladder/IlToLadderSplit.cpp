@@ -145,7 +145,7 @@ bool CIlToLadderConverter::PreviousNetworkEndsWithStl() const
     return LineAt(last).IsInstruction() && StartsWith(m_texts[static_cast<std::size_t>(last)], "STL");
 }
 
-CIlToLadderConverter::SplitRole CIlToLadderConverter::SplitRoleOf(const std::string& mnemonic, int32_t kind)
+CIlToLadderConverter::SplitRole CIlToLadderConverter::SplitRoleOf(std::string_view mnemonic, int32_t kind)
 {
     if (mnemonic.empty())
         return SplitRole::kNone;
