@@ -110,7 +110,7 @@ IlForm IlElement::Form() const
 int32_t CIlToLadderConverter::Convert()
 {
     int32_t result = 0;
-    if (m_pTarget != nullptr && ParseInstructionList() && PlaceLabelsAndComments() && LayOutNetworks())
+    if (m_pTarget != nullptr && SplitIntoNetworks() && PlaceLabelsAndComments() && LayOutNetworks())
         result = WriteRungs();
     Reset();
     return result;
@@ -156,6 +156,13 @@ int32_t CIlToLadderConverter::GetLastNetworkStart(int32_t* start)
 
 int32_t CIlToLadderConverter::ParseInstructionList()
 {
+    const int32_t matched = SplitIntoNetworks();
+    BuildNetworkElements();
+    return matched;
+}
+
+int32_t CIlToLadderConverter::SplitIntoNetworks()
+{
     Reset();
     JoinOutputComments();
     ClassifyLines();
@@ -164,7 +171,7 @@ int32_t CIlToLadderConverter::ParseInstructionList()
     SplitNetworks();
     CloseTrailingLines();
     const int32_t matched = CountStepsAndMatchStacks();
-    BuildNetworkElements();
+    NoteTreeLines();
     return matched;
 }
 
@@ -350,22 +357,46 @@ int32_t CIlToLadderConverter::CountStepsAndMatchStacks()
     return result;
 }
 
-void CIlToLadderConverter::BuildNetworkElements()
+// Before labels split networks: a network's tree is made of the lines it
+// has now, and whether its outputs may stand at the rail depends on the
+// network before it now.
+void CIlToLadderConverter::NoteTreeLines()
 {
     for (std::size_t n = 0; n < m_networks.size(); ++n) {
         IlNetwork& network = m_networks[n];
-        // A statement makes at most two elements: its own and the node or
-        // head that joins it.
-        m_elements.reserve(2 * static_cast<std::size_t>(std::max(network.lastLine - network.firstLine + 1, 0)));
-        for (int32_t i = network.firstLine; i <= network.lastLine; ++i) {
-            if (IsStatementLine(i) && !BuildStatementElements(i, static_cast<int32_t>(n)))
-                network.error = 1;
-        }
+        network.treeFirstLine = network.firstLine;
+        network.outputsAtRail = OutputMayStandAlone(static_cast<int32_t>(n)) ? 1 : 0;
+    }
+}
+
+// Parsing alone: every network keeps a tree of its own.
+void CIlToLadderConverter::BuildNetworkElements()
+{
+    for (IlNetwork& network : m_networks) {
+        if (!BuildTree(network.treeFirstLine, network.lastLine, network.outputsAtRail == 1))
+            network.error = 1;
         network.elements = std::move(m_elements);
         network.roots = std::move(m_roots);
         m_elements.clear();
-        m_operands.clear();
-        m_mpsStack.clear();
         m_roots.clear();
     }
+}
+
+// The tree of the lines in m_elements and m_roots; false when a statement
+// cannot be placed (the others still are).
+bool CIlToLadderConverter::BuildTree(int32_t first, int32_t last, bool outputsAtRail)
+{
+    m_elements.clear();
+    m_roots.clear();
+    // A statement makes at most two elements: its own and the node or
+    // head that joins it.
+    m_elements.reserve(2 * static_cast<std::size_t>(std::max(last - first + 1, 0)));
+    bool built = true;
+    for (int32_t i = first; i <= last; ++i) {
+        if (IsStatementLine(i) && !BuildStatementElements(i, outputsAtRail))
+            built = false;
+    }
+    m_operands.clear();
+    m_mpsStack.clear();
+    return built;
 }

@@ -95,6 +95,8 @@ struct IlNetwork {
     int32_t error = 0;      // 1 when the network cannot be drawn as ladder
     int32_t noMerge = 0;    // 1 when no later network may be merged into it
     int32_t unshowable = 0; // 1 when too deep or too large for a ladder: in error, never laid out
+    int32_t treeFirstLine = 0;  // the tree is built of the lines from here to lastLine; -1: no tree
+    int32_t outputsAtRail = 0;  // 1 when an output without a condition may stand at the left rail
     std::string label;
     std::vector<std::string> texts;  // line comments heading the network
     std::vector<int32_t> roots;      // the outputs, in order
@@ -171,15 +173,19 @@ private:
     bool PreviousNetworkEndsWithStl() const;
     void TrackStatement(int32_t line);
     int32_t CountStepsAndMatchStacks();
+    // Parsing up to the trees; 0 only when an MPP has no MPS to match.
+    int32_t SplitIntoNetworks();
+    void NoteTreeLines();
     void BuildNetworkElements();
-    int32_t BuildStatementElements(int32_t line, int32_t network);
+    bool BuildTree(int32_t first, int32_t last, bool outputsAtRail);
+    int32_t BuildStatementElements(int32_t line, bool outputsAtRail);
     int32_t NewElement();
     void MakeLeaf(int32_t element, std::string&& token);
     int32_t AddOperatorNode(int32_t left, char connector, int32_t right);
     int32_t AddHead(char connector, int32_t condition, int32_t attached);
     int32_t ConditionOfLastRoot() const;
     bool OutputMayStandAlone(int32_t network) const;
-    int32_t PlaceOutput(int32_t element, bool standAlone, int32_t network);
+    int32_t PlaceOutput(int32_t element, bool standAlone, bool outputsAtRail);
     int32_t SumOfSteps(int32_t first, int32_t last) const;
 
     // --- layout -------------------------------------------------------------
@@ -188,6 +194,11 @@ private:
     int32_t PlaceLabelsAndComments();
     void PlaceLabel(const IlLineText& label);
     void PlaceLineComment(const IlLineText& comment);
+    void CheckNetworkEnd(IlNetwork& network);
+    // A conversion builds one tree at a time in the converter's own lists,
+    // lent to the network while it is measured and laid out.
+    void LendTree(IlNetwork& network);
+    void TakeBackTree(IlNetwork& network);
     // Networks deeper or larger than a ladder can show are marked in
     // error before the passes that walk their trees or fill their grid.
     void FlagDeepNetwork(IlNetwork& network);

@@ -156,7 +156,7 @@ bool CIlToLadderConverter::OutputMayStandAlone(int32_t network) const
     return false;
 }
 
-int32_t CIlToLadderConverter::PlaceOutput(int32_t element, bool standAlone, int32_t network)
+int32_t CIlToLadderConverter::PlaceOutput(int32_t element, bool standAlone, bool outputsAtRail)
 {
     if (!m_operands.empty()) {
         if (standAlone)
@@ -171,14 +171,14 @@ int32_t CIlToLadderConverter::PlaceOutput(int32_t element, bool standAlone, int3
         m_roots.push_back(AddHead('(', condition, element));
         return 1;
     }
-    if (standAlone || (m_roots.empty() && OutputMayStandAlone(network))) {
+    if (standAlone || (m_roots.empty() && outputsAtRail)) {
         m_roots.push_back(AddHead('%', -1, element));
         return 1;
     }
     return 0;
 }
 
-int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, int32_t network)
+int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsAtRail)
 {
     const std::string_view text = m_texts[static_cast<std::size_t>(line)];
     const LineClass& statement = m_classes[static_cast<std::size_t>(line)];
@@ -246,7 +246,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, int32_t netwo
         int32_t condition = kRailReference;
         if (!m_roots.empty())
             condition = e - 3;
-        else if (!OutputMayStandAlone(network))
+        else if (!outputsAtRail)
             return 0;
         node.itemTypes = {kItemConnector, kItemConnector, kItemNone, kItemNone};
         node.connectors[0] = '(';
@@ -271,7 +271,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, int32_t netwo
     }
     case Family::kOutput:
         MakeLeaf(e, LeafToken(text, mnemonic, kind));
-        return PlaceOutput(e, statement.standAlone, network);
+        return PlaceOutput(e, statement.standAlone, outputsAtRail);
     case Family::kOther:
         return 1;
     }

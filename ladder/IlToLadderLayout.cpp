@@ -84,18 +84,41 @@ bool RowFreeRightOf(const IlNetwork& network, int32_t row, int32_t b)
 int32_t CIlToLadderConverter::LayOutNetworks()
 {
     for (IlNetwork& network : m_networks) {
+        LendTree(network);
+        CheckNetworkEnd(network);
         FlagDeepNetwork(network);
         MeasureWidths(network);
         MeasureHeights(network);
         FlagLargeNetwork(network);
-        if (network.unshowable)
-            continue;
-        if (!LayOutNetwork(network))
-            return 0;
-        AddLabelAndCommentRows(network);
-        network.elements = {};
+        if (!network.unshowable) {
+            if (!LayOutNetwork(network))
+                return 0;
+            AddLabelAndCommentRows(network);
+        }
+        TakeBackTree(network);
     }
     return 1;
+}
+
+void CIlToLadderConverter::LendTree(IlNetwork& network)
+{
+    if (network.treeFirstLine < 0) {
+        m_elements.clear();
+        m_roots.clear();
+    } else if (!BuildTree(network.treeFirstLine, network.lastLine, network.outputsAtRail == 1)) {
+        network.error = 1;
+    }
+    network.elements.swap(m_elements);
+    network.roots.swap(m_roots);
+}
+
+// The storage goes on to the next network's tree.
+void CIlToLadderConverter::TakeBackTree(IlNetwork& network)
+{
+    m_elements.swap(network.elements);
+    m_roots.swap(network.roots);
+    m_elements.clear();
+    m_roots.clear();
 }
 
 bool CIlToLadderConverter::LayOutNetwork(IlNetwork& network)

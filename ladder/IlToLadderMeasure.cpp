@@ -121,6 +121,8 @@ int32_t CIlToLadderConverter::FindNetworkOfLine(int32_t line) const
 }
 
 // --- Pass 1: labels, comments and validity ----------------------------------
+// Labels and comments go to their networks before any tree is built; each
+// network's end is checked once its tree is there.
 
 int32_t CIlToLadderConverter::PlaceLabelsAndComments()
 {
@@ -128,19 +130,22 @@ int32_t CIlToLadderConverter::PlaceLabelsAndComments()
         PlaceLabel(label);
     for (const IlLineText& comment : m_lineComments)
         PlaceLineComment(comment);
-    for (IlNetwork& network : m_networks) {
-        if (network.roots.empty()) {
-            if (!HasOnlyNonInstructions(*m_pLines, network.firstLine, network.lastLine))
-                network.error = 1;
-            continue;
-        }
-        int32_t last = network.lastLine;
-        while (last >= network.firstLine && (!LineAt(last).IsInstruction() || IsNop(last)))
-            --last;
-        if (last < network.firstLine || !IsOutputLine(last))
-            network.error = 1;
-    }
     return 1;
+}
+
+// A network with outputs ends with one; one without holds no instruction.
+void CIlToLadderConverter::CheckNetworkEnd(IlNetwork& network)
+{
+    if (network.roots.empty()) {
+        if (!HasOnlyNonInstructions(*m_pLines, network.firstLine, network.lastLine))
+            network.error = 1;
+        return;
+    }
+    int32_t last = network.lastLine;
+    while (last >= network.firstLine && (!LineAt(last).IsInstruction() || IsNop(last)))
+        --last;
+    if (last < network.firstLine || !IsOutputLine(last))
+        network.error = 1;
 }
 
 void CIlToLadderConverter::PlaceLabel(const IlLineText& label)
@@ -175,6 +180,7 @@ void CIlToLadderConverter::PlaceLabel(const IlLineText& label)
     head.firstStep = network.firstStep;
     head.lastStep = AddSteps(AddSteps(head.firstStep, SumOfSteps(head.firstLine, h)), -1);
     head.label = label.text;
+    head.treeFirstLine = -1;  // the tree stays with the network's lines
     network.firstLine = h + 1;
     network.firstStep = AddSteps(head.lastStep, 1);
     m_networks.insert(m_networks.begin() + n, std::move(head));
