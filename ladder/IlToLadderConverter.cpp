@@ -133,6 +133,9 @@ int32_t CIlToLadderConverter::Reset()
     m_texts.clear();
     m_joinedTexts.clear();
     m_depths.clear();
+    m_networkRows.clear();
+    m_rows.clear();
+    m_compiled.clear();
     m_classes.clear();
     m_headClasses.clear();
     m_nextInstruction.clear();

@@ -13,10 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ladder/LadderProgram.h"
 #include "ladder/LadderRung.h"
 #include "program/PlcProgram.h"
-
-class CLadderProgram;
 
 // A line comment or a label, with the index of its line.
 struct IlLineText {
@@ -195,10 +194,11 @@ private:
     void PlaceLabel(const IlLineText& label);
     void PlaceLineComment(const IlLineText& comment);
     void CheckNetworkEnd(IlNetwork& network);
-    // A conversion builds one tree at a time in the converter's own lists,
-    // lent to the network while it is measured and laid out.
-    void LendTree(IlNetwork& network);
-    void TakeBackTree(IlNetwork& network);
+    // A conversion builds one network at a time in the converter's own
+    // lists (tree, outputs, rows), lent to the network while it is measured
+    // and laid out.
+    void LendLists(IlNetwork& network);
+    void TakeBackLists(IlNetwork& network);
     // Networks deeper or larger than a ladder can show are marked in
     // error before the passes that walk their trees or fill their grid.
     void FlagDeepNetwork(IlNetwork& network);
@@ -230,8 +230,12 @@ private:
     void AddLabelAndCommentRows(IlNetwork& network);
 
     // --- output -------------------------------------------------------------
+    // The network's rows (one empty rung for a network in error) and its
+    // compiled network, kept for the target while its lines and rows are
+    // at hand.
+    void KeepNetwork(IlNetwork& network);
+    void KeepRow(std::unique_ptr<CLadderRung> row);
     int32_t WriteRungs();
-    std::size_t RowsLaidOut() const;
 
     // What a statement does to the tree being built.
     enum class Family : uint8_t { kLoad, kSeries, kParallel, kInvert, kAnb, kOrb, kMps, kMrd, kMpp, kOutput, kOther };
@@ -265,6 +269,9 @@ private:
     std::vector<std::string_view> m_texts;
     std::vector<std::string> m_joinedTexts;
     std::vector<int32_t> m_depths;        // per element of the network being measured
+    RungList m_networkRows;               // the rows of the network being laid out
+    RungList m_rows;                      // the kept rows, numbered as in the target
+    std::vector<CompiledNetwork> m_compiled;
     std::vector<LineClass> m_classes;     // per line; instruction lines only
     std::unordered_map<std::string_view, HeadClass> m_headClasses;  // by the head's text
     std::vector<int32_t> m_nextInstruction;      // per line, -1 when none

@@ -84,7 +84,7 @@ bool RowFreeRightOf(const IlNetwork& network, int32_t row, int32_t b)
 int32_t CIlToLadderConverter::LayOutNetworks()
 {
     for (IlNetwork& network : m_networks) {
-        LendTree(network);
+        LendLists(network);
         CheckNetworkEnd(network);
         FlagDeepNetwork(network);
         MeasureWidths(network);
@@ -95,12 +95,13 @@ int32_t CIlToLadderConverter::LayOutNetworks()
                 return 0;
             AddLabelAndCommentRows(network);
         }
-        TakeBackTree(network);
+        KeepNetwork(network);
+        TakeBackLists(network);
     }
     return 1;
 }
 
-void CIlToLadderConverter::LendTree(IlNetwork& network)
+void CIlToLadderConverter::LendLists(IlNetwork& network)
 {
     if (network.treeFirstLine < 0) {
         m_elements.clear();
@@ -110,15 +111,18 @@ void CIlToLadderConverter::LendTree(IlNetwork& network)
     }
     network.elements.swap(m_elements);
     network.roots.swap(m_roots);
+    network.rows.swap(m_networkRows);
 }
 
-// The storage goes on to the next network's tree.
-void CIlToLadderConverter::TakeBackTree(IlNetwork& network)
+// The storage goes on to the next network.
+void CIlToLadderConverter::TakeBackLists(IlNetwork& network)
 {
     m_elements.swap(network.elements);
     m_roots.swap(network.roots);
+    m_networkRows.swap(network.rows);
     m_elements.clear();
     m_roots.clear();
+    m_networkRows.clear();
 }
 
 bool CIlToLadderConverter::LayOutNetwork(IlNetwork& network)

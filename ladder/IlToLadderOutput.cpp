@@ -1,8 +1,8 @@
-// The last pass: the laid-out rows replace the target unit's rows, each
-// network becomes a compiled network holding its instruction-list lines,
-// and the unit is left as the ladder editor expects it: an empty last
-// rung, the cursor on the first cell rung, the networks from the compiled
-// networks.
+// Output: as each network is laid out, its rows are numbered and kept and
+// it becomes a compiled network holding its instruction-list lines; the
+// last pass puts them into the target unit in place of its rows and leaves
+// the unit as the ladder editor expects it: an empty last rung, the cursor
+// on the first cell rung, the networks from the compiled networks.
 
 #include "ladder/IlToLadderConverter.h"
 
@@ -22,6 +22,36 @@ std::unique_ptr<CLadderRung> NewEmptyRung(int32_t cells)
 
 }  // namespace
 
+void CIlToLadderConverter::KeepRow(std::unique_ptr<CLadderRung> row)
+{
+    row->m_pProgram = m_pTarget;
+    row->m_nRow = static_cast<int32_t>(m_rows.size());
+    m_rows.push_back(std::move(row));
+}
+
+void CIlToLadderConverter::KeepNetwork(IlNetwork& network)
+{
+    CompiledNetwork compiled;
+    compiled.first = static_cast<int32_t>(m_rows.size());
+    if (network.error) {
+        KeepRow(NewEmptyRung(network.width + 1));
+    } else {
+        for (auto& row : network.rows)
+            KeepRow(std::move(row));
+    }
+    network.rows.clear();
+    compiled.last = static_cast<int32_t>(m_rows.size()) - 1;
+    compiled.firstStep = network.firstStep;
+    compiled.lastStep = network.lastStep;
+    compiled.error = network.error;
+    // The lines as the unit holds them: without the output comments
+    // that parsing joined to their instructions.
+    compiled.texts.reserve(static_cast<std::size_t>(std::max(network.lastLine - network.firstLine + 1, 0)));
+    for (int32_t i = network.firstLine; i <= network.lastLine; ++i)
+        compiled.texts.push_back(LineAt(i).text);
+    m_compiled.push_back(std::move(compiled));
+}
+
 int32_t CIlToLadderConverter::WriteRungs()
 {
     CLadderProgram& target = *m_pTarget;
@@ -29,41 +59,15 @@ int32_t CIlToLadderConverter::WriteRungs()
     target.DeleteAllRungs();
     const int32_t newWidth = target.m_bSfcLadder ? kMinSfcRungCells : kMinRungCells;
 
-    // Each row becomes the target's own as it goes in, numbered by its index.
-    const auto putRow = [&target](std::unique_ptr<CLadderRung> row) {
-        row->m_pProgram = &target;
-        row->m_nRow = target.RungCount();
-        target.m_rungs.push_back(std::move(row));
-    };
-    target.m_rungs.reserve(RowsLaidOut() + 1);
-    target.m_compiledNetworks.reserve(m_networks.size());
-    for (std::size_t n = 0; n < m_networks.size(); ++n) {
-        const IlNetwork& network = m_networks[n];
-        CompiledNetwork compiled;
-        compiled.first = target.RungCount();
-        if (network.error) {
-            putRow(NewEmptyRung(network.width + 1));
-        } else {
-            for (auto& row : m_networks[n].rows)
-                putRow(std::move(row));
-        }
-        compiled.last = target.RungCount() - 1;
-        compiled.firstStep = network.firstStep;
-        compiled.lastStep = network.lastStep;
-        compiled.error = network.error;
-        // The lines as the unit holds them: without the output comments
-        // that parsing joined to their instructions.
-        compiled.texts.reserve(static_cast<std::size_t>(std::max(network.lastLine - network.firstLine + 1, 0)));
-        for (int32_t i = network.firstLine; i <= network.lastLine; ++i)
-            compiled.texts.push_back(LineAt(i).text);
-        target.m_compiledNetworks.push_back(std::move(compiled));
-    }
-    target.m_nRungWidth = m_networks.empty() ? newWidth : m_networks.front().width + 1;
-
-    const bool lastIsCells = !target.m_rungs.empty() && target.m_rungs.back()->IsCellRung();
-    putRow(NewEmptyRung(lastIsCells ? target.m_rungs.back()->CellCount() : newWidth));
+    const bool lastIsCells = !m_rows.empty() && m_rows.back()->IsCellRung();
+    KeepRow(NewEmptyRung(lastIsCells ? m_rows.back()->CellCount() : newWidth));
+    target.m_rungs = std::move(m_rows);
     target.m_nRungCount = target.RungCount();
     target.ForgetRungWidths();
+    target.m_compiledNetworks.reserve(m_compiled.size());
+    for (CompiledNetwork& compiled : m_compiled)
+        target.m_compiledNetworks.push_back(std::move(compiled));
+    target.m_nRungWidth = m_networks.empty() ? newWidth : m_networks.front().width + 1;
 
     target.m_nCursorRow = std::max(target.GetFirstCellRow(), 0);
     target.m_nCursorColumn = 0;
@@ -73,12 +77,4 @@ int32_t CIlToLadderConverter::WriteRungs()
     target.m_bShowLineComments = 0;
     target.m_bShowOutputComments = 0;
     return 1;
-}
-
-std::size_t CIlToLadderConverter::RowsLaidOut() const
-{
-    std::size_t rows = 0;
-    for (const IlNetwork& network : m_networks)
-        rows += network.error ? 1 : network.rows.size();
-    return rows;
 }
