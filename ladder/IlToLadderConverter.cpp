@@ -18,11 +18,6 @@ constexpr std::array<std::string_view, 13> kStandAloneInstructions = {
     "SRET", "IRET", "EI", "DI", "FEND", "FOR", "NEXT", "STL", "RET", "MCR", "SMCR", "JCR", "END",
 };
 
-bool IsConnector(const IlElement& element, std::size_t item, char connector)
-{
-    return element.itemTypes[item] == kItemConnector && element.connectors[item] == connector;
-}
-
 // The statement's ladder symbol kind and mnemonic (a view of the text).
 int32_t StatementKind(std::string_view text, std::string_view& mnemonic)
 {
@@ -63,46 +58,6 @@ int32_t IlElement::ItemCount() const
 {
     return static_cast<int32_t>(std::count_if(itemTypes.begin(), itemTypes.end(),
                                               [](int32_t type) { return type != kItemNone; }));
-}
-
-IlForm IlElement::Form() const
-{
-    switch (itemTypes[0]) {
-    case kItemNone:
-        return IlForm::kNone;
-    case kItemToken:
-        return IlForm::kLeaf;
-    case kItemReference:
-        if (itemTypes[2] == kItemReference) {
-            if (IsConnector(*this, 1, '&'))
-                return IlForm::kSeries;
-            if (IsConnector(*this, 1, '|'))
-                return IlForm::kParallel;
-            if (IsConnector(*this, 1, '%'))
-                return IlForm::kOutput;
-        } else if (itemTypes[2] == kItemNone && IsConnector(*this, 1, '$')) {
-            return IlForm::kMpsNode;
-        }
-        return IlForm::kOther;
-    case kItemConnector:
-        if (itemTypes[1] == kItemReference) {
-            if (connectors[0] == '(')
-                return IlForm::kHead;
-            if (connectors[0] == '%')
-                return IlForm::kRailHead;
-        } else if (connectors[0] == '(' && IsConnector(*this, 1, '&') && itemTypes[2] == kItemReference) {
-            return IlForm::kAnbHead;
-        } else if (connectors[0] == '(' && IsConnector(*this, 1, '$')) {
-            return IlForm::kMpsHead;
-        } else if (itemTypes[1] == kItemNone && connectors[0] == '#') {
-            return IlForm::kMrdHead;
-        } else if (itemTypes[1] == kItemNone && connectors[0] == '^') {
-            return IlForm::kMppHead;
-        }
-        return IlForm::kOther;
-    default:
-        return IlForm::kOther;
-    }
 }
 
 // --- The run --------------------------------------------------------------

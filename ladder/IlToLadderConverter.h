@@ -82,7 +82,54 @@ struct IlElement {
 
     int32_t ItemCount() const;
     IlForm Form() const;
+
+private:
+    bool IsConnector(std::size_t item, char connector) const
+    {
+        return itemTypes[item] == kItemConnector && connectors[item] == connector;
+    }
 };
+
+// Asked by every pass of every element.
+inline IlForm IlElement::Form() const
+{
+    switch (itemTypes[0]) {
+    case kItemNone:
+        return IlForm::kNone;
+    case kItemToken:
+        return IlForm::kLeaf;
+    case kItemReference:
+        if (itemTypes[2] == kItemReference) {
+            if (IsConnector(1, '&'))
+                return IlForm::kSeries;
+            if (IsConnector(1, '|'))
+                return IlForm::kParallel;
+            if (IsConnector(1, '%'))
+                return IlForm::kOutput;
+        } else if (itemTypes[2] == kItemNone && IsConnector(1, '$')) {
+            return IlForm::kMpsNode;
+        }
+        return IlForm::kOther;
+    case kItemConnector:
+        if (itemTypes[1] == kItemReference) {
+            if (connectors[0] == '(')
+                return IlForm::kHead;
+            if (connectors[0] == '%')
+                return IlForm::kRailHead;
+        } else if (connectors[0] == '(' && IsConnector(1, '&') && itemTypes[2] == kItemReference) {
+            return IlForm::kAnbHead;
+        } else if (connectors[0] == '(' && IsConnector(1, '$')) {
+            return IlForm::kMpsHead;
+        } else if (itemTypes[1] == kItemNone && connectors[0] == '#') {
+            return IlForm::kMrdHead;
+        } else if (itemTypes[1] == kItemNone && connectors[0] == '^') {
+            return IlForm::kMppHead;
+        }
+        return IlForm::kOther;
+    default:
+        return IlForm::kOther;
+    }
+}
 
 // One future group of rungs.
 struct IlNetwork {
@@ -273,7 +320,18 @@ private:
     RungList m_rows;                      // the kept rows, numbered as in the target
     std::vector<CompiledNetwork> m_compiled;
     std::vector<LineClass> m_classes;     // per line; instruction lines only
-    std::unordered_map<std::string_view, HeadClass> m_headClasses;  // by the head's text
+    // Heads are a few characters: a short hash of their own beats the
+    // general one.
+    struct HeadHash {
+        std::size_t operator()(std::string_view head) const noexcept
+        {
+            std::size_t hash = 14695981039346656037ull;
+            for (const char c : head)
+                hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return hash;
+        }
+    };
+    std::unordered_map<std::string_view, HeadClass, HeadHash> m_headClasses;  // by the head's text
     std::vector<int32_t> m_nextInstruction;      // per line, -1 when none
     std::vector<int32_t> m_previousInstruction;
     int32_t m_nPendingStart = 0;

@@ -192,7 +192,8 @@ bool CIlToLadderConverter::PlaceElement(IlNetwork& network, int32_t index, int32
     const auto at = [&](int32_t reference) -> IlElement& {
         return network.elements[static_cast<std::size_t>(reference)];
     };
-    switch (element.Form()) {
+    const IlForm form = element.Form();
+    switch (form) {
     case IlForm::kLeaf:
         WriteLeaf(network, index, element.token, column, row);
         return true;
@@ -216,8 +217,8 @@ bool CIlToLadderConverter::PlaceElement(IlNetwork& network, int32_t index, int32
     case IlForm::kHead:
     case IlForm::kAnbHead:
     case IlForm::kRailHead: {
-        const bool rail = element.Form() == IlForm::kRailHead;
-        const int32_t attached = element.Form() == IlForm::kAnbHead ? element.references[2] : element.references[1];
+        const bool rail = form == IlForm::kRailHead;
+        const int32_t attached = form == IlForm::kAnbHead ? element.references[2] : element.references[1];
         const int32_t c = rail ? column : std::max(column, 1);
         if (!rail)
             AddVerticalLink(network, c - 1, row - 1, row - 1);

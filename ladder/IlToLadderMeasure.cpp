@@ -349,6 +349,8 @@ bool CIlToLadderConverter::MeasureWidth(IlNetwork& network, int32_t index)
 // token of one word takes one cell.
 int32_t CIlToLadderConverter::ItemWidth(const std::string& token)
 {
+    if (token.find(' ') == std::string::npos)
+        return 1;
     std::string_view text = token;
     if (StartsWith(token, "?ASC "))
         text = text.substr(0, token.find('<', kAscCommentSearchStart + 1));
