@@ -217,13 +217,17 @@ CIlToLadderConverter::HeadClass CIlToLadderConverter::ClassifyHead(std::string_v
     return known->second;
 }
 
-// Only the instructions that have comments joined get a text of their own;
-// the views of them are taken once m_joinedTexts no longer grows.
+// Only the instructions that have comments joined get a text of their own,
+// all in one buffer; the views of them are taken once it no longer grows.
 void CIlToLadderConverter::JoinOutputComments()
 {
     const int32_t count = LineCount();
     m_texts.resize(static_cast<std::size_t>(count));
-    std::vector<int32_t> joinedLines;
+    struct Joined {
+        int32_t line;
+        std::size_t start;  // in m_joinedTexts
+    };
+    std::vector<Joined> joined;
     int32_t lastInstruction = -1;
     for (int32_t i = 0; i < count; ++i) {
         const IlLine& line = LineAt(i);
@@ -231,15 +235,18 @@ void CIlToLadderConverter::JoinOutputComments()
         if (line.IsInstruction()) {
             lastInstruction = i;
         } else if (line.kind == kIlOutputComment && lastInstruction >= 0) {
-            if (joinedLines.empty() || joinedLines.back() != lastInstruction) {
-                joinedLines.push_back(lastInstruction);
-                m_joinedTexts.push_back(LineAt(lastInstruction).text);
+            if (joined.empty() || joined.back().line != lastInstruction) {
+                joined.push_back({lastInstruction, m_joinedTexts.size()});
+                m_joinedTexts += LineAt(lastInstruction).text;
             }
-            m_joinedTexts.back() += line.text;
+            m_joinedTexts += line.text;
         }
     }
-    for (std::size_t k = 0; k < joinedLines.size(); ++k)
-        m_texts[static_cast<std::size_t>(joinedLines[k])] = m_joinedTexts[k];
+    const std::string_view texts = m_joinedTexts;
+    for (std::size_t k = 0; k < joined.size(); ++k) {
+        const std::size_t end = k + 1 < joined.size() ? joined[k + 1].start : texts.size();
+        m_texts[static_cast<std::size_t>(joined[k].line)] = texts.substr(joined[k].start, end - joined[k].start);
+    }
 }
 
 void CIlToLadderConverter::CollectCommentsAndLabels()

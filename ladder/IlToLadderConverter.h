@@ -314,7 +314,7 @@ private:
     // The line texts, output comments joined: views of the lines, or of
     // m_joinedTexts for the instructions that had comments joined.
     std::vector<std::string_view> m_texts;
-    std::vector<std::string> m_joinedTexts;
+    std::string m_joinedTexts;  // back to back
     std::vector<int32_t> m_depths;        // per element of the network being measured
     RungList m_networkRows;               // the rows of the network being laid out
     RungList m_rows;                      // the kept rows, numbered as in the target
