@@ -44,11 +44,6 @@ void CIlToLadderConverter::KeepNetwork(IlNetwork& network)
     compiled.firstStep = network.firstStep;
     compiled.lastStep = network.lastStep;
     compiled.error = network.error;
-    // The lines as the unit holds them: without the output comments
-    // that parsing joined to their instructions.
-    compiled.texts.reserve(static_cast<std::size_t>(std::max(network.lastLine - network.firstLine + 1, 0)));
-    for (int32_t i = network.firstLine; i <= network.lastLine; ++i)
-        compiled.texts.push_back(LineAt(i).text);
     m_compiled.push_back(std::move(compiled));
 }
 
@@ -64,9 +59,18 @@ int32_t CIlToLadderConverter::WriteRungs()
     target.m_rungs = std::move(m_rows);
     target.m_nRungCount = target.RungCount();
     target.ForgetRungWidths();
+    // The lines as the unit holds them, without the output comments that
+    // parsing joined to their instructions. Made here, apart from the rows,
+    // they go with the unit apart from them too.
     target.m_compiledNetworks.reserve(m_compiled.size());
-    for (CompiledNetwork& compiled : m_compiled)
+    for (std::size_t n = 0; n < m_compiled.size(); ++n) {
+        const IlNetwork& network = m_networks[n];
+        CompiledNetwork& compiled = m_compiled[n];
+        compiled.texts.reserve(static_cast<std::size_t>(std::max(network.lastLine - network.firstLine + 1, 0)));
+        for (int32_t i = network.firstLine; i <= network.lastLine; ++i)
+            compiled.texts.push_back(LineAt(i).text);
         target.m_compiledNetworks.push_back(std::move(compiled));
+    }
     target.m_nRungWidth = m_networks.empty() ? newWidth : m_networks.front().width + 1;
 
     target.m_nCursorRow = std::max(target.GetFirstCellRow(), 0);
