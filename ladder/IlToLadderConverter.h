@@ -141,13 +141,15 @@ struct IlNetwork {
     int32_t error = 0;      // 1 when the network cannot be drawn as ladder
     int32_t noMerge = 0;    // 1 when no later network may be merged into it
     int32_t unshowable = 0; // 1 when too deep or too large for a ladder: in error, never laid out
-    int32_t treeFirstLine = 0;  // the tree is built of the lines from here to lastLine; -1: no tree
+    int32_t treeFirstLine = 0;  // the tree is made of the lines from here to lastLine; -1: no tree
     int32_t outputsAtRail = 0;  // 1 when an output without a condition may stand at the left rail
     std::string label;
     std::vector<std::string> texts;  // line comments heading the network
+    // The tree and the rows: after parsing alone each network keeps its
+    // tree; a conversion lends them to one network at a time.
     std::vector<int32_t> roots;      // the outputs, in order
     std::vector<IlElement> elements;
-    RungList rows;                   // the laid-out rows
+    RungList rows;
 };
 
 class CIlToLadderConverter {
@@ -277,9 +279,9 @@ private:
     void AddLabelAndCommentRows(IlNetwork& network);
 
     // --- output -------------------------------------------------------------
-    // The network's rows (one empty rung for a network in error) and its
-    // compiled network, kept for the target while its lines and rows are
-    // at hand.
+    // The network's rows (one empty rung for a network in error), numbered
+    // as in the target, and its compiled network, kept for the target as
+    // soon as the network is laid out.
     void KeepNetwork(IlNetwork& network);
     void KeepRow(std::unique_ptr<CLadderRung> row);
     int32_t WriteRungs();
@@ -311,15 +313,6 @@ private:
     HeadClass ClassifyHead(std::string_view text, std::string_view& mnemonic);
     void ClassifyLines();
 
-    // The line texts, output comments joined: views of the lines, or of
-    // m_joinedTexts for the instructions that had comments joined.
-    std::vector<std::string_view> m_texts;
-    std::string m_joinedTexts;  // back to back
-    std::vector<int32_t> m_depths;        // per element of the network being measured
-    RungList m_networkRows;               // the rows of the network being laid out
-    RungList m_rows;                      // the kept rows, numbered as in the target
-    std::vector<CompiledNetwork> m_compiled;
-    std::vector<LineClass> m_classes;     // per line; instruction lines only
     // Heads are a few characters: a short hash of their own beats the
     // general one.
     struct HeadHash {
@@ -331,10 +324,20 @@ private:
             return hash;
         }
     };
+
+    // The line texts, output comments joined: views of the lines, or of
+    // m_joinedTexts for the instructions that had comments joined.
+    std::vector<std::string_view> m_texts;
+    std::string m_joinedTexts;            // back to back
+    std::vector<LineClass> m_classes;     // per line; instruction lines only
     std::unordered_map<std::string_view, HeadClass, HeadHash> m_headClasses;  // by the head's text
     std::vector<int32_t> m_nextInstruction;      // per line, -1 when none
     std::vector<int32_t> m_previousInstruction;
     int32_t m_nPendingStart = 0;
+    std::vector<int32_t> m_depths;        // per element of the network being measured
+    RungList m_networkRows;               // the rows of the network being laid out
+    RungList m_rows;                      // the kept rows, numbered as in the target
+    std::vector<CompiledNetwork> m_compiled;  // their lines added when they go into the target
 };
 
 // --- lines, asked of every line by every pass --------------------------------
