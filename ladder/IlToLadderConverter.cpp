@@ -18,9 +18,38 @@ constexpr std::array<std::string_view, 13> kStandAloneInstructions = {
     "SRET", "IRET", "EI", "DI", "FEND", "FOR", "NEXT", "STL", "RET", "MCR", "SMCR", "JCR", "END",
 };
 
-bool IsConnector(const IlElement& element, std::size_t item, char connector)
+// The statement's ladder symbol kind and mnemonic (a view of the text).
+int32_t StatementKind(std::string_view text, std::string_view& mnemonic)
 {
-    return element.itemTypes[item] == kItemConnector && element.connectors[item] == connector;
+    if (text == "TRAN" || text == "END") {
+        mnemonic = text;
+        return text == "TRAN" ? kCellStandalone : kCellEnd;
+    }
+    const std::string_view statement = WithoutOutputComment(text);
+    mnemonic = statement.substr(0, statement.find(' '));
+    // TRAN of SFC transitions and the MATH family have no row of the
+    // instruction table: TRAN (with a joined comment) is still the
+    // contact-less TRAN, a MATH statement is drawn as a box.
+    const int32_t kind = GetLadderSymbol(mnemonic);
+    if (mnemonic == "TRAN")
+        return kCellStandalone;
+    if (kind < 0 && IsMathStatement(std::string(statement)))
+        return kCellBoxHead;
+    return kind;
+}
+
+bool IsOutputKind(int32_t kind)
+{
+    switch (kind) {
+    case kCellCoil:
+    case kCellClosedCoil:
+    case kCellBoxHead:
+    case kCellStandalone:
+    case kCellEnd:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -31,52 +60,12 @@ int32_t IlElement::ItemCount() const
                                               [](int32_t type) { return type != kItemNone; }));
 }
 
-IlForm IlElement::Form() const
-{
-    switch (itemTypes[0]) {
-    case kItemNone:
-        return IlForm::kNone;
-    case kItemToken:
-        return IlForm::kLeaf;
-    case kItemReference:
-        if (itemTypes[2] == kItemReference) {
-            if (IsConnector(*this, 1, '&'))
-                return IlForm::kSeries;
-            if (IsConnector(*this, 1, '|'))
-                return IlForm::kParallel;
-            if (IsConnector(*this, 1, '%'))
-                return IlForm::kOutput;
-        } else if (itemTypes[2] == kItemNone && IsConnector(*this, 1, '$')) {
-            return IlForm::kMpsNode;
-        }
-        return IlForm::kOther;
-    case kItemConnector:
-        if (itemTypes[1] == kItemReference) {
-            if (connectors[0] == '(')
-                return IlForm::kHead;
-            if (connectors[0] == '%')
-                return IlForm::kRailHead;
-        } else if (connectors[0] == '(' && IsConnector(*this, 1, '&') && itemTypes[2] == kItemReference) {
-            return IlForm::kAnbHead;
-        } else if (connectors[0] == '(' && IsConnector(*this, 1, '$')) {
-            return IlForm::kMpsHead;
-        } else if (itemTypes[1] == kItemNone && connectors[0] == '#') {
-            return IlForm::kMrdHead;
-        } else if (itemTypes[1] == kItemNone && connectors[0] == '^') {
-            return IlForm::kMppHead;
-        }
-        return IlForm::kOther;
-    default:
-        return IlForm::kOther;
-    }
-}
-
 // --- The run --------------------------------------------------------------
 
 int32_t CIlToLadderConverter::Convert()
 {
     int32_t result = 0;
-    if (m_pTarget != nullptr && ParseInstructionList() && PlaceLabelsAndComments() && LayOutNetworks())
+    if (m_pTarget != nullptr && SplitIntoNetworks() && PlaceLabelsAndComments() && LayOutNetworks())
         result = WriteRungs();
     Reset();
     return result;
@@ -97,7 +86,13 @@ int32_t CIlToLadderConverter::Reset()
     m_firstLoad.clear();
     m_bJoinPrevious = 0;
     m_texts.clear();
+    m_joinedTexts.clear();
+    m_depths.clear();
+    m_networkRows.clear();
+    m_rows.clear();
+    m_compiled.clear();
     m_classes.clear();
+    m_headClasses.clear();
     m_nextInstruction.clear();
     m_previousInstruction.clear();
     m_nPendingStart = 0;
@@ -119,6 +114,13 @@ int32_t CIlToLadderConverter::GetLastNetworkStart(int32_t* start)
 
 int32_t CIlToLadderConverter::ParseInstructionList()
 {
+    const int32_t matched = SplitIntoNetworks();
+    BuildNetworkElements();
+    return matched;
+}
+
+int32_t CIlToLadderConverter::SplitIntoNetworks()
+{
     Reset();
     JoinOutputComments();
     ClassifyLines();
@@ -127,49 +129,39 @@ int32_t CIlToLadderConverter::ParseInstructionList()
     SplitNetworks();
     CloseTrailingLines();
     const int32_t matched = CountStepsAndMatchStacks();
-    BuildNetworkElements();
+    NoteTreeLines();
     return matched;
 }
 
 // --- Statement rules --------------------------------------------------------
 
-bool CIlToLadderConverter::ClassifyStatement(const std::string& text, int32_t& kind, std::string& mnemonic)
+bool CIlToLadderConverter::ClassifyStatement(std::string_view text, int32_t& kind, std::string& mnemonic)
 {
-    if (text == "TRAN" || text == "END") {
-        kind = text == "TRAN" ? kCellStandalone : kCellEnd;
-        mnemonic = text;
-        return true;
-    }
-    const std::string_view statement = WithoutOutputComment(text);
-    mnemonic.assign(statement.substr(0, statement.find(' ')));
-    // TRAN of SFC transitions and the MATH family have no row of the
-    // instruction table: TRAN (with a joined comment) is still the
-    // contact-less TRAN, a MATH statement is drawn as a box.
-    kind = GetLadderSymbol(mnemonic);
-    if (mnemonic == "TRAN")
-        kind = kCellStandalone;
-    else if (kind < 0 && IsMathStatement(std::string(statement)))
-        kind = kCellBoxHead;
-    switch (kind) {
-    case kCellCoil:
-    case kCellClosedCoil:
-    case kCellBoxHead:
-    case kCellStandalone:
-    case kCellEnd:
-        return true;
-    default:
-        return false;
-    }
+    std::string_view name;
+    kind = StatementKind(text, name);
+    mnemonic.assign(name);
+    return IsOutputKind(kind);
 }
 
-int32_t CIlToLadderConverter::FindStandAloneInstruction(const std::string& mnemonic)
+CIlToLadderConverter::HeadClass CIlToLadderConverter::HeadClassOf(std::string_view text, std::string_view& mnemonic)
+{
+    HeadClass head;
+    head.kind = StatementKind(text, mnemonic);
+    head.output = IsOutputKind(head.kind);
+    head.standAlone = head.output && FindStandAloneInstruction(mnemonic) >= 0;
+    head.family = FamilyOf(mnemonic, head.kind, head.output);
+    head.splitRole = SplitRoleOf(mnemonic, head.kind);
+    return head;
+}
+
+int32_t CIlToLadderConverter::FindStandAloneInstruction(std::string_view mnemonic)
 {
     const auto found = std::find(kStandAloneInstructions.begin(), kStandAloneInstructions.end(), mnemonic);
     return found == kStandAloneInstructions.end() ? -1
                                                   : static_cast<int32_t>(found - kStandAloneInstructions.begin());
 }
 
-bool CIlToLadderConverter::IsLabelText(const std::string& text)
+bool CIlToLadderConverter::IsLabelText(std::string_view text)
 {
     return (StartsWith(text, "P") || StartsWith(text, "I")) && (text.size() < 2 || !IsAsciiLetter(text[1]));
 }
@@ -199,36 +191,72 @@ void CIlToLadderConverter::ClassifyLines()
         LineClass& line = m_classes[static_cast<std::size_t>(i)];
         if (!LineAt(i).IsInstruction())
             continue;
-        const std::string& text = m_texts[static_cast<std::size_t>(i)];
-        line.output = ClassifyStatement(text, line.kind, line.mnemonic);
+        const std::string_view text = m_texts[static_cast<std::size_t>(i)];
+        static_cast<HeadClass&>(line) = ClassifyHead(text, line.mnemonic);
         line.nop = text == "NOP";
         line.statement = !line.nop && !IsLabelText(text);
     }
 }
 
+// The kind follows from the mnemonic and whether a blank follows it, so the
+// head is the statement up to and with its first blank. A whole TRAN or END
+// is told by its text.
+CIlToLadderConverter::HeadClass CIlToLadderConverter::ClassifyHead(std::string_view text, std::string_view& mnemonic)
+{
+    if (text == "TRAN" || text == "END")
+        return HeadClassOf(text, mnemonic);
+    const std::string_view statement = WithoutOutputComment(text);
+    const std::size_t blank = statement.find(' ');
+    mnemonic = statement.substr(0, blank);
+    const std::string_view head = blank == std::string_view::npos ? statement : statement.substr(0, blank + 1);
+    const auto [known, fresh] = m_headClasses.try_emplace(head);
+    if (fresh) {
+        std::string_view same;
+        known->second = HeadClassOf(text, same);
+    }
+    return known->second;
+}
+
+// Only the instructions that have comments joined get a text of their own,
+// all in one buffer; the views of them are taken once it no longer grows.
 void CIlToLadderConverter::JoinOutputComments()
 {
     const int32_t count = LineCount();
-    m_texts.reserve(static_cast<std::size_t>(count));
+    m_texts.resize(static_cast<std::size_t>(count));
+    struct Joined {
+        int32_t line;
+        std::size_t start;  // in m_joinedTexts
+    };
+    std::vector<Joined> joined;
     int32_t lastInstruction = -1;
     for (int32_t i = 0; i < count; ++i) {
         const IlLine& line = LineAt(i);
-        m_texts.push_back(line.text);
-        if (line.IsInstruction())
+        m_texts[static_cast<std::size_t>(i)] = line.text;
+        if (line.IsInstruction()) {
             lastInstruction = i;
-        else if (line.kind == kIlOutputComment && lastInstruction >= 0)
-            m_texts[static_cast<std::size_t>(lastInstruction)] += line.text;
+        } else if (line.kind == kIlOutputComment && lastInstruction >= 0) {
+            if (joined.empty() || joined.back().line != lastInstruction) {
+                joined.push_back({lastInstruction, m_joinedTexts.size()});
+                m_joinedTexts += LineAt(lastInstruction).text;
+            }
+            m_joinedTexts += line.text;
+        }
+    }
+    const std::string_view texts = m_joinedTexts;
+    for (std::size_t k = 0; k < joined.size(); ++k) {
+        const std::size_t end = k + 1 < joined.size() ? joined[k + 1].start : texts.size();
+        m_texts[static_cast<std::size_t>(joined[k].line)] = texts.substr(joined[k].start, end - joined[k].start);
     }
 }
 
 void CIlToLadderConverter::CollectCommentsAndLabels()
 {
     for (int32_t i = 0; i < LineCount(); ++i) {
-        const std::string& text = m_texts[static_cast<std::size_t>(i)];
+        const std::string_view text = m_texts[static_cast<std::size_t>(i)];
         if (IsLineComment(i))
-            m_lineComments.push_back({text, i});
+            m_lineComments.push_back({std::string(text), i});
         else if (LineAt(i).IsInstruction() && IsLabelText(text))
-            m_labels.push_back({text.substr(0, text.find(';')), i});
+            m_labels.push_back({std::string(text.substr(0, text.find(';'))), i});
     }
 }
 
@@ -274,7 +302,7 @@ int32_t CIlToLadderConverter::CountStepsAndMatchStacks()
             if (!LineAt(i).IsInstruction())
                 continue;
             step = AddSteps(step, LineAt(i).steps);
-            const std::string& text = m_texts[static_cast<std::size_t>(i)];
+            const std::string_view text = m_texts[static_cast<std::size_t>(i)];
             if (text == "MPS") {
                 m_mpsStack.push_back(i);
             } else if (text == "MPP") {
@@ -294,22 +322,46 @@ int32_t CIlToLadderConverter::CountStepsAndMatchStacks()
     return result;
 }
 
-void CIlToLadderConverter::BuildNetworkElements()
+// Before labels split networks: a network's tree is made of the lines it
+// has now, and whether its outputs may stand at the rail depends on the
+// network before it now.
+void CIlToLadderConverter::NoteTreeLines()
 {
     for (std::size_t n = 0; n < m_networks.size(); ++n) {
         IlNetwork& network = m_networks[n];
-        // A statement makes at most two elements: its own and the node or
-        // head that joins it.
-        m_elements.reserve(2 * static_cast<std::size_t>(std::max(network.lastLine - network.firstLine + 1, 0)));
-        for (int32_t i = network.firstLine; i <= network.lastLine; ++i) {
-            if (IsStatementLine(i) && !BuildStatementElements(i, static_cast<int32_t>(n)))
-                network.error = 1;
-        }
+        network.treeFirstLine = network.firstLine;
+        network.outputsAtRail = OutputMayStandAlone(static_cast<int32_t>(n)) ? 1 : 0;
+    }
+}
+
+// Parsing alone: every network keeps a tree of its own.
+void CIlToLadderConverter::BuildNetworkElements()
+{
+    for (IlNetwork& network : m_networks) {
+        if (!BuildTree(network.treeFirstLine, network.lastLine, network.outputsAtRail == 1))
+            network.error = 1;
         network.elements = std::move(m_elements);
-        network.roots = m_roots;
+        network.roots = std::move(m_roots);
         m_elements.clear();
-        m_operands.clear();
-        m_mpsStack.clear();
         m_roots.clear();
     }
+}
+
+// The tree of the lines in m_elements and m_roots; false when a statement
+// cannot be placed (the others still are).
+bool CIlToLadderConverter::BuildTree(int32_t first, int32_t last, bool outputsAtRail)
+{
+    m_elements.clear();
+    m_roots.clear();
+    // A statement makes at most two elements: its own and the node or
+    // head that joins it.
+    m_elements.reserve(2 * static_cast<std::size_t>(std::max(last - first + 1, 0)));
+    bool built = true;
+    for (int32_t i = first; i <= last; ++i) {
+        if (IsStatementLine(i) && !BuildStatementElements(i, outputsAtRail))
+            built = false;
+    }
+    m_operands.clear();
+    m_mpsStack.clear();
+    return built;
 }

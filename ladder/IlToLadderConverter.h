@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "ladder/LadderProgram.h"
 #include "ladder/LadderRung.h"
 #include "program/PlcProgram.h"
-
-class CLadderProgram;
 
 // A line comment or a label, with the index of its line.
 struct IlLineText {
@@ -82,7 +82,54 @@ struct IlElement {
 
     int32_t ItemCount() const;
     IlForm Form() const;
+
+private:
+    bool IsConnector(std::size_t item, char connector) const
+    {
+        return itemTypes[item] == kItemConnector && connectors[item] == connector;
+    }
 };
+
+// Asked by every pass of every element.
+inline IlForm IlElement::Form() const
+{
+    switch (itemTypes[0]) {
+    case kItemNone:
+        return IlForm::kNone;
+    case kItemToken:
+        return IlForm::kLeaf;
+    case kItemReference:
+        if (itemTypes[2] == kItemReference) {
+            if (IsConnector(1, '&'))
+                return IlForm::kSeries;
+            if (IsConnector(1, '|'))
+                return IlForm::kParallel;
+            if (IsConnector(1, '%'))
+                return IlForm::kOutput;
+        } else if (itemTypes[2] == kItemNone && IsConnector(1, '$')) {
+            return IlForm::kMpsNode;
+        }
+        return IlForm::kOther;
+    case kItemConnector:
+        if (itemTypes[1] == kItemReference) {
+            if (connectors[0] == '(')
+                return IlForm::kHead;
+            if (connectors[0] == '%')
+                return IlForm::kRailHead;
+        } else if (connectors[0] == '(' && IsConnector(1, '&') && itemTypes[2] == kItemReference) {
+            return IlForm::kAnbHead;
+        } else if (connectors[0] == '(' && IsConnector(1, '$')) {
+            return IlForm::kMpsHead;
+        } else if (itemTypes[1] == kItemNone && connectors[0] == '#') {
+            return IlForm::kMrdHead;
+        } else if (itemTypes[1] == kItemNone && connectors[0] == '^') {
+            return IlForm::kMppHead;
+        }
+        return IlForm::kOther;
+    default:
+        return IlForm::kOther;
+    }
+}
 
 // One future group of rungs.
 struct IlNetwork {
@@ -94,11 +141,15 @@ struct IlNetwork {
     int32_t error = 0;      // 1 when the network cannot be drawn as ladder
     int32_t noMerge = 0;    // 1 when no later network may be merged into it
     int32_t unshowable = 0; // 1 when too deep or too large for a ladder: in error, never laid out
+    int32_t treeFirstLine = 0;  // the tree is made of the lines from here to lastLine; -1: no tree
+    int32_t outputsAtRail = 0;  // 1 when an output without a condition may stand at the left rail
     std::string label;
     std::vector<std::string> texts;  // line comments heading the network
+    // The tree and the rows: after parsing alone each network keeps its
+    // tree; a conversion lends them to one network at a time.
     std::vector<int32_t> roots;      // the outputs, in order
     std::vector<IlElement> elements;
-    RungList rows;                   // the laid-out rows
+    RungList rows;
 };
 
 class CIlToLadderConverter {
@@ -123,16 +174,16 @@ public:
     // The statement's ladder symbol kind and mnemonic, its joined output
     // comment left out; true for output instructions (coils, boxes,
     // contact-less instructions, TRAN and END).
-    static bool ClassifyStatement(const std::string& text, int32_t& kind, std::string& mnemonic);
+    static bool ClassifyStatement(std::string_view text, int32_t& kind, std::string& mnemonic);
     // Index 0 to 12 of the instructions that stand alone on a rung, -1 for
     // any other mnemonic.
-    static int32_t FindStandAloneInstruction(const std::string& mnemonic);
+    static int32_t FindStandAloneInstruction(std::string_view mnemonic);
     // True when every existing line of the range is a line comment, a
     // label, NOP or END.
     static bool HasOnlyNonInstructions(const IlLines& lines, int32_t first, int32_t last);
     static bool HasNoLetters(const std::string& text);
     // A P or I label: P10 and I001, not PLS or INV.
-    static bool IsLabelText(const std::string& text);
+    static bool IsLabelText(std::string_view text);
 
     const IlLines* m_pLines = nullptr;    // not owned
     CLadderProgram* m_pTarget = nullptr;  // not owned; null for a parse-only run
@@ -168,17 +219,21 @@ private:
     void ClearSplitStacks();
     void CloseTrailingLines();
     bool PreviousNetworkEndsWithStl() const;
-    void TrackStatement(const std::string& text, int32_t line);
+    void TrackStatement(int32_t line);
     int32_t CountStepsAndMatchStacks();
+    // Parsing up to the trees; 0 only when an MPP has no MPS to match.
+    int32_t SplitIntoNetworks();
+    void NoteTreeLines();
     void BuildNetworkElements();
-    int32_t BuildStatementElements(int32_t line, int32_t network);
+    bool BuildTree(int32_t first, int32_t last, bool outputsAtRail);
+    int32_t BuildStatementElements(int32_t line, bool outputsAtRail);
     int32_t NewElement();
-    void MakeLeaf(int32_t element, std::string token);
+    void MakeLeaf(int32_t element, std::string&& token);
     int32_t AddOperatorNode(int32_t left, char connector, int32_t right);
     int32_t AddHead(char connector, int32_t condition, int32_t attached);
     int32_t ConditionOfLastRoot() const;
     bool OutputMayStandAlone(int32_t network) const;
-    int32_t PlaceOutput(int32_t element, bool standAlone, int32_t network);
+    int32_t PlaceOutput(int32_t element, bool standAlone, bool outputsAtRail);
     int32_t SumOfSteps(int32_t first, int32_t last) const;
 
     // --- layout -------------------------------------------------------------
@@ -187,10 +242,17 @@ private:
     int32_t PlaceLabelsAndComments();
     void PlaceLabel(const IlLineText& label);
     void PlaceLineComment(const IlLineText& comment);
+    void CheckNetworkEnd(IlNetwork& network);
+    // A conversion builds one network at a time in the converter's own
+    // lists (tree, outputs, rows), lent to the network while it is measured
+    // and laid out.
+    void LendLists(IlNetwork& network);
+    void TakeBackLists(IlNetwork& network);
     // Networks deeper or larger than a ladder can show are marked in
     // error before the passes that walk their trees or fill their grid.
     void FlagDeepNetwork(IlNetwork& network);
     void FlagLargeNetwork(IlNetwork& network);
+    static int64_t TreeRows(const IlNetwork& network);
     void MeasureWidths(IlNetwork& network);
     bool MeasureWidth(IlNetwork& network, int32_t element);
     static int32_t ItemWidth(const std::string& token);
@@ -217,25 +279,65 @@ private:
     void AddLabelAndCommentRows(IlNetwork& network);
 
     // --- output -------------------------------------------------------------
+    // The network's rows (one empty rung for a network in error), numbered
+    // as in the target, and its compiled network, kept for the target as
+    // soon as the network is laid out.
+    void KeepNetwork(IlNetwork& network);
+    void KeepRow(std::unique_ptr<CLadderRung> row);
     int32_t WriteRungs();
-    std::size_t RowsLaidOut() const;
-    std::unique_ptr<CLadderRung> AdoptRow(std::unique_ptr<CLadderRung> row);
 
-    // What a line's statement is, worked out once per run.
-    struct LineClass {
+    // What a statement does to the tree being built.
+    enum class Family : uint8_t { kLoad, kSeries, kParallel, kInvert, kAnb, kOrb, kMps, kMrd, kMpp, kOutput, kOther };
+    // What a statement does to the loads and branches a split tracks.
+    enum class SplitRole : uint8_t { kNone, kLoad, kSeries, kAnb, kOrb, kMps, kMpp };
+    static Family FamilyOf(std::string_view mnemonic, int32_t kind, bool output);
+    static SplitRole SplitRoleOf(std::string_view mnemonic, int32_t kind);
+
+    // What the head of a statement (its mnemonic, and whether operands
+    // follow) tells the passes.
+    struct HeadClass {
         int32_t kind = -1;
-        std::string mnemonic;
         bool output = false;
-        bool nop = false;
-        bool statement = false;  // neither a label nor NOP
+        bool standAlone = false;  // an output that takes a rung of its own
+        Family family = Family::kOther;
+        SplitRole splitRole = SplitRole::kNone;
     };
+    // What a line's statement is, worked out once per run.
+    struct LineClass : HeadClass {
+        std::string_view mnemonic;  // a view of the line's text
+        bool nop = false;
+        bool statement = false;     // neither a label nor NOP
+    };
+    static HeadClass HeadClassOf(std::string_view text, std::string_view& mnemonic);
+    // Statements repeat a few heads: each is classified once in a run.
+    HeadClass ClassifyHead(std::string_view text, std::string_view& mnemonic);
     void ClassifyLines();
 
-    std::vector<std::string> m_texts;     // the line texts, output comments joined
+    // Heads are a few characters: a short hash of their own beats the
+    // general one.
+    struct HeadHash {
+        std::size_t operator()(std::string_view head) const noexcept
+        {
+            std::size_t hash = 14695981039346656037ull;
+            for (const char c : head)
+                hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return hash;
+        }
+    };
+
+    // The line texts, output comments joined: views of the lines, or of
+    // m_joinedTexts for the instructions that had comments joined.
+    std::vector<std::string_view> m_texts;
+    std::string m_joinedTexts;            // back to back
     std::vector<LineClass> m_classes;     // per line; instruction lines only
+    std::unordered_map<std::string_view, HeadClass, HeadHash> m_headClasses;  // by the head's text
     std::vector<int32_t> m_nextInstruction;      // per line, -1 when none
     std::vector<int32_t> m_previousInstruction;
     int32_t m_nPendingStart = 0;
+    std::vector<int32_t> m_depths;        // per element of the network being measured
+    RungList m_networkRows;               // the rows of the network being laid out
+    RungList m_rows;                      // the kept rows, numbered as in the target
+    std::vector<CompiledNetwork> m_compiled;  // their lines added when they go into the target
 };
 
 // --- lines, asked of every line by every pass --------------------------------

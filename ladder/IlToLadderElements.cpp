@@ -16,8 +16,6 @@ using namespace iltoladder;
 
 namespace {
 
-enum class Family { kLoad, kSeries, kParallel, kInvert, kAnb, kOrb, kMps, kMrd, kMpp, kOutput, kOther };
-
 bool IsOneOf(std::string_view mnemonic, std::initializer_list<std::string_view> list)
 {
     for (const std::string_view entry : list) {
@@ -27,7 +25,9 @@ bool IsOneOf(std::string_view mnemonic, std::initializer_list<std::string_view> 
     return false;
 }
 
-Family FamilyOf(const std::string& mnemonic, int32_t kind, bool output)
+}  // namespace
+
+CIlToLadderConverter::Family CIlToLadderConverter::FamilyOf(std::string_view mnemonic, int32_t kind, bool output)
 {
     const bool compare = kind == kCellCompareHead;
     if (IsOneOf(mnemonic, {"LD", "LDI", "LDP", "LDF"}) ||
@@ -54,6 +54,8 @@ Family FamilyOf(const std::string& mnemonic, int32_t kind, bool output)
     return output ? Family::kOutput : Family::kOther;
 }
 
+namespace {
+
 std::string Joined(std::string_view mark, std::string_view text)
 {
     std::string token;
@@ -64,12 +66,12 @@ std::string Joined(std::string_view mark, std::string_view text)
 }
 
 // Input tokens begin with a backquote, output tokens with "?".
-std::string LeafToken(const std::string& text, const std::string& mnemonic, int32_t kind)
+std::string LeafToken(std::string_view text, std::string_view mnemonic, int32_t kind)
 {
     if (kind == kCellCompareHead) {
         const bool wide = mnemonic[0] == 'D';
         const std::size_t prefix = (StartsWith(mnemonic, "AND") || StartsWith(mnemonic, "DAND") ? 3 : 2) + (wide ? 1 : 0);
-        return Joined(wide ? "`-D" : "`-", std::string_view(text).substr(prefix));
+        return Joined(wide ? "`-D" : "`-", text.substr(prefix));
     }
     const std::string_view operand = OperandOf(text);
     if (IsOneOf(mnemonic, {"LD", "AND", "OR"}))
@@ -97,7 +99,7 @@ int32_t CIlToLadderConverter::NewElement()
     return static_cast<int32_t>(m_elements.size()) - 1;
 }
 
-void CIlToLadderConverter::MakeLeaf(int32_t element, std::string token)
+void CIlToLadderConverter::MakeLeaf(int32_t element, std::string&& token)
 {
     IlElement& leaf = m_elements[static_cast<std::size_t>(element)];
     leaf.itemTypes[0] = kItemToken;
@@ -147,14 +149,14 @@ bool CIlToLadderConverter::OutputMayStandAlone(int32_t network) const
     for (int32_t i = previous.lastLine; i >= previous.firstLine; --i) {
         if (!LineAt(i).IsInstruction() || IsNop(i))
             continue;
-        const std::string& text = m_texts[static_cast<std::size_t>(i)];
+        const std::string_view text = m_texts[static_cast<std::size_t>(i)];
         const std::size_t start = text.find_first_not_of(' ');
-        return start != std::string::npos && text.compare(start, 3, "STL") == 0;
+        return start != std::string_view::npos && text.compare(start, 3, "STL") == 0;
     }
     return false;
 }
 
-int32_t CIlToLadderConverter::PlaceOutput(int32_t element, bool standAlone, int32_t network)
+int32_t CIlToLadderConverter::PlaceOutput(int32_t element, bool standAlone, bool outputsAtRail)
 {
     if (!m_operands.empty()) {
         if (standAlone)
@@ -169,24 +171,23 @@ int32_t CIlToLadderConverter::PlaceOutput(int32_t element, bool standAlone, int3
         m_roots.push_back(AddHead('(', condition, element));
         return 1;
     }
-    if (standAlone || (m_roots.empty() && OutputMayStandAlone(network))) {
+    if (standAlone || (m_roots.empty() && outputsAtRail)) {
         m_roots.push_back(AddHead('%', -1, element));
         return 1;
     }
     return 0;
 }
 
-int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, int32_t network)
+int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsAtRail)
 {
-    const std::string& text = m_texts[static_cast<std::size_t>(line)];
+    const std::string_view text = m_texts[static_cast<std::size_t>(line)];
     const LineClass& statement = m_classes[static_cast<std::size_t>(line)];
     const int32_t kind = statement.kind;
-    const std::string& mnemonic = statement.mnemonic;
-    const bool output = statement.output;
+    const std::string_view mnemonic = statement.mnemonic;
     if (mnemonic.empty())
         return 1;
     const int32_t e = NewElement();
-    const Family family = FamilyOf(mnemonic, kind, output);
+    const Family family = statement.family;
     switch (family) {
     case Family::kLoad:
         MakeLeaf(e, LeafToken(text, mnemonic, kind));
@@ -245,7 +246,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, int32_t netwo
         int32_t condition = kRailReference;
         if (!m_roots.empty())
             condition = e - 3;
-        else if (!OutputMayStandAlone(network))
+        else if (!outputsAtRail)
             return 0;
         node.itemTypes = {kItemConnector, kItemConnector, kItemNone, kItemNone};
         node.connectors[0] = '(';
@@ -270,7 +271,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, int32_t netwo
     }
     case Family::kOutput:
         MakeLeaf(e, LeafToken(text, mnemonic, kind));
-        return PlaceOutput(e, FindStandAloneInstruction(mnemonic) >= 0, network);
+        return PlaceOutput(e, statement.standAlone, outputsAtRail);
     case Family::kOther:
         return 1;
     }

@@ -21,21 +21,21 @@ namespace {
 // Columns of a row that holds only a label.
 constexpr int32_t kLabelRowWidth = 10;
 
+// Rows are laid out outside the target, which they join only when the
+// whole conversion has succeeded.
+
 // A cell rung of columns -1 (the rail) to width-1 (the output column).
-std::unique_ptr<CLadderRung> NewCellRow(CLadderProgram* program, int32_t width)
+std::unique_ptr<CLadderRung> NewCellRow(int32_t width)
 {
-    auto rung = std::make_unique<CLadderRung>(program);
+    auto rung = std::make_unique<CLadderRung>();
     rung->m_nKind = kRowCells;
-    rung->m_cells.reserve(static_cast<std::size_t>(std::max(width + 1, 0)));
-    for (int32_t column = -1; column < width; ++column)
-        rung->AppendCell(kCellEmpty, column);
-    rung->m_linkFlags.assign(static_cast<std::size_t>(width + 1), 0);
+    rung->MakeEmptyCells(width + 1);
     return rung;
 }
 
-std::unique_ptr<CLadderRung> NewCommentRow(CLadderProgram* program, int32_t kind, const std::string& text)
+std::unique_ptr<CLadderRung> NewCommentRow(int32_t kind, const std::string& text)
 {
-    auto rung = std::make_unique<CLadderRung>(program);
+    auto rung = std::make_unique<CLadderRung>();
     rung->m_nKind = kind;
     (kind == kRowLineComment ? rung->m_strLineComment : rung->m_strOutputComment) = text;
     return rung;
@@ -84,27 +84,55 @@ bool RowFreeRightOf(const IlNetwork& network, int32_t row, int32_t b)
 int32_t CIlToLadderConverter::LayOutNetworks()
 {
     for (IlNetwork& network : m_networks) {
+        LendLists(network);
+        CheckNetworkEnd(network);
         FlagDeepNetwork(network);
         MeasureWidths(network);
         MeasureHeights(network);
         FlagLargeNetwork(network);
-        if (network.unshowable)
-            continue;
-        if (!LayOutNetwork(network))
-            return 0;
-        AddLabelAndCommentRows(network);
-        // Made the target's own while its cells are at hand.
-        for (auto& row : network.rows)
-            row = AdoptRow(std::move(row));
-        network.elements = {};
+        if (!network.unshowable) {
+            if (!LayOutNetwork(network))
+                return 0;
+            AddLabelAndCommentRows(network);
+        }
+        KeepNetwork(network);
+        TakeBackLists(network);
     }
     return 1;
+}
+
+void CIlToLadderConverter::LendLists(IlNetwork& network)
+{
+    if (network.treeFirstLine < 0) {
+        m_elements.clear();
+        m_roots.clear();
+    } else if (!BuildTree(network.treeFirstLine, network.lastLine, network.outputsAtRail == 1)) {
+        network.error = 1;
+    }
+    network.elements.swap(m_elements);
+    network.roots.swap(m_roots);
+    network.rows.swap(m_networkRows);
+}
+
+// The storage goes on to the next network.
+void CIlToLadderConverter::TakeBackLists(IlNetwork& network)
+{
+    m_elements.swap(network.elements);
+    m_roots.swap(network.roots);
+    m_networkRows.swap(network.rows);
+    m_elements.clear();
+    m_roots.clear();
+    m_networkRows.clear();
 }
 
 bool CIlToLadderConverter::LayOutNetwork(IlNetwork& network)
 {
     m_outputPositions.clear();
     m_branchPoints.clear();
+    // Room for the trees' rows, an output comment row above each of them,
+    // the line comments and a label row; a large network is laid out only
+    // when its rows are bounded.
+    network.rows.reserve(static_cast<std::size_t>(2 * TreeRows(network)) + network.texts.size() + 1);
     for (std::size_t k = 0; k < network.roots.size(); ++k) {
         const int32_t root = network.roots[k];
         const IlPoint start = k == 0 ? IlPoint{0, 0} : RootStart(network, root);
@@ -164,7 +192,8 @@ bool CIlToLadderConverter::PlaceElement(IlNetwork& network, int32_t index, int32
     const auto at = [&](int32_t reference) -> IlElement& {
         return network.elements[static_cast<std::size_t>(reference)];
     };
-    switch (element.Form()) {
+    const IlForm form = element.Form();
+    switch (form) {
     case IlForm::kLeaf:
         WriteLeaf(network, index, element.token, column, row);
         return true;
@@ -188,8 +217,8 @@ bool CIlToLadderConverter::PlaceElement(IlNetwork& network, int32_t index, int32
     case IlForm::kHead:
     case IlForm::kAnbHead:
     case IlForm::kRailHead: {
-        const bool rail = element.Form() == IlForm::kRailHead;
-        const int32_t attached = element.Form() == IlForm::kAnbHead ? element.references[2] : element.references[1];
+        const bool rail = form == IlForm::kRailHead;
+        const int32_t attached = form == IlForm::kAnbHead ? element.references[2] : element.references[1];
         const int32_t c = rail ? column : std::max(column, 1);
         if (!rail)
             AddVerticalLink(network, c - 1, row - 1, row - 1);
@@ -313,7 +342,7 @@ void CIlToLadderConverter::PlaceMpsHead(IlNetwork& network, int32_t index, int32
 int32_t CIlToLadderConverter::AddVerticalLink(IlNetwork& network, int32_t column, int32_t first, int32_t last)
 {
     while (static_cast<int32_t>(network.rows.size()) <= last)
-        network.rows.push_back(NewCellRow(m_pTarget, network.width));
+        network.rows.push_back(NewCellRow(network.width));
     const int32_t flag = column + 2;
     for (int32_t row = std::max(first, 0); row <= last; ++row) {
         std::vector<int32_t>& flags = network.rows[static_cast<std::size_t>(row)]->m_linkFlags;
@@ -338,7 +367,7 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
                                         int32_t row)
 {
     while (static_cast<int32_t>(network.rows.size()) <= row)
-        network.rows.push_back(NewCellRow(m_pTarget, network.width));
+        network.rows.push_back(NewCellRow(network.width));
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
     element.position = element.bottom = {column, row};
     const int32_t output = network.width - 1;
@@ -475,19 +504,19 @@ void CIlToLadderConverter::AddLabelAndCommentRows(IlNetwork& network)
 {
     if (!network.label.empty()) {
         if (network.rows.empty())
-            network.rows.insert(network.rows.begin(), NewCellRow(m_pTarget, kLabelRowWidth));
+            network.rows.insert(network.rows.begin(), NewCellRow(kLabelRowWidth));
         CLadderCell& rail = network.rows.front()->m_cells.front();
         rail.Reset(kCellPointerLabel);
         rail.m_strText = network.label;
     }
     for (std::size_t i = 0; i < network.texts.size(); ++i)
         network.rows.insert(network.rows.begin() + static_cast<std::ptrdiff_t>(i),
-                            NewCommentRow(m_pTarget, kRowLineComment, network.texts[i]));
+                            NewCommentRow(kRowLineComment, network.texts[i]));
     for (std::size_t i = 0; i < network.rows.size(); ++i) {
         CLadderRung& rung = *network.rows[i];
         if (!rung.IsCellRung() || rung.m_strOutputComment.empty())
             continue;
-        auto comment = NewCommentRow(m_pTarget, kRowOutputComment, rung.m_strOutputComment);
+        auto comment = NewCommentRow(kRowOutputComment, rung.m_strOutputComment);
         rung.m_strOutputComment.clear();
         network.rows.insert(network.rows.begin() + static_cast<std::ptrdiff_t>(i), std::move(comment));
         ++i;

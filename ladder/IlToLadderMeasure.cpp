@@ -83,9 +83,10 @@ bool IsWalkDeeperThan(const IlNetwork& network, int32_t limit)
 // The same answer in one pass in element order: parsing refers each element
 // only to elements made before it, so their depths are known when it is
 // reached. A reference onwards (no tree parsing makes) takes the walk.
-bool IsDeeperThan(const IlNetwork& network, int32_t limit)
+// `depth` is scratch kept between networks.
+bool IsDeeperThan(const IlNetwork& network, int32_t limit, std::vector<int32_t>& depth)
 {
-    std::vector<int32_t> depth(network.elements.size(), 0);
+    depth.assign(network.elements.size(), 0);
     for (std::size_t i = 0; i < network.elements.size(); ++i) {
         int32_t deepest = 0;
         for (const int32_t reference : network.elements[i].references) {
@@ -120,6 +121,8 @@ int32_t CIlToLadderConverter::FindNetworkOfLine(int32_t line) const
 }
 
 // --- Pass 1: labels, comments and validity ----------------------------------
+// Labels and comments go to their networks before any tree is built; each
+// network's end is checked once its tree is there.
 
 int32_t CIlToLadderConverter::PlaceLabelsAndComments()
 {
@@ -127,19 +130,22 @@ int32_t CIlToLadderConverter::PlaceLabelsAndComments()
         PlaceLabel(label);
     for (const IlLineText& comment : m_lineComments)
         PlaceLineComment(comment);
-    for (IlNetwork& network : m_networks) {
-        if (network.roots.empty()) {
-            if (!HasOnlyNonInstructions(*m_pLines, network.firstLine, network.lastLine))
-                network.error = 1;
-            continue;
-        }
-        int32_t last = network.lastLine;
-        while (last >= network.firstLine && (!LineAt(last).IsInstruction() || IsNop(last)))
-            --last;
-        if (last < network.firstLine || !IsOutputLine(last))
-            network.error = 1;
-    }
     return 1;
+}
+
+// A network with outputs ends with one; one without holds no instruction.
+void CIlToLadderConverter::CheckNetworkEnd(IlNetwork& network)
+{
+    if (network.roots.empty()) {
+        if (!HasOnlyNonInstructions(*m_pLines, network.firstLine, network.lastLine))
+            network.error = 1;
+        return;
+    }
+    int32_t last = network.lastLine;
+    while (last >= network.firstLine && (!LineAt(last).IsInstruction() || IsNop(last)))
+        --last;
+    if (last < network.firstLine || !IsOutputLine(last))
+        network.error = 1;
 }
 
 void CIlToLadderConverter::PlaceLabel(const IlLineText& label)
@@ -174,6 +180,7 @@ void CIlToLadderConverter::PlaceLabel(const IlLineText& label)
     head.firstStep = network.firstStep;
     head.lastStep = AddSteps(AddSteps(head.firstStep, SumOfSteps(head.firstLine, h)), -1);
     head.label = label.text;
+    head.treeFirstLine = -1;  // the tree stays with the network's lines
     network.firstLine = h + 1;
     network.firstStep = AddSteps(head.lastStep, 1);
     m_networks.insert(m_networks.begin() + n, std::move(head));
@@ -202,22 +209,27 @@ void CIlToLadderConverter::PlaceLineComment(const IlLineText& comment)
 
 void CIlToLadderConverter::FlagDeepNetwork(IlNetwork& network)
 {
-    if (IsDeeperThan(network, kMostTreeDepth)) {
+    if (IsDeeperThan(network, kMostTreeDepth, m_depths)) {
         network.unshowable = 1;
         network.error = 1;
     }
+}
+
+// Each output's tree takes its own rows below the ones before.
+int64_t CIlToLadderConverter::TreeRows(const IlNetwork& network)
+{
+    int64_t rows = 0;
+    for (const int32_t root : network.roots)
+        if (IsElementOf(network, root))
+            rows += std::max(network.elements[static_cast<std::size_t>(root)].height, 1);
+    return rows;
 }
 
 void CIlToLadderConverter::FlagLargeNetwork(IlNetwork& network)
 {
     if (network.unshowable)
         return;
-    // Each output's tree takes its own rows below the ones before.
-    int64_t rows = 0;
-    for (const int32_t root : network.roots)
-        if (IsElementOf(network, root))
-            rows += std::max(network.elements[static_cast<std::size_t>(root)].height, 1);
-    const int64_t cells = rows * (int64_t{network.width} + 1);
+    const int64_t cells = TreeRows(network) * (int64_t{network.width} + 1);
     if (cells > kCellsPerElement * static_cast<int64_t>(network.elements.size()) + kCellsBesides) {
         network.unshowable = 1;
         network.error = 1;
@@ -337,6 +349,8 @@ bool CIlToLadderConverter::MeasureWidth(IlNetwork& network, int32_t index)
 // token of one word takes one cell.
 int32_t CIlToLadderConverter::ItemWidth(const std::string& token)
 {
+    if (token.find(' ') == std::string::npos)
+        return 1;
     std::string_view text = token;
     if (StartsWith(token, "?ASC "))
         text = text.substr(0, token.find('<', kAscCommentSearchStart + 1));

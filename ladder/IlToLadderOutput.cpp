@@ -1,8 +1,8 @@
-// The last pass: the laid-out rows replace the target unit's rows, each
-// network becomes a compiled network holding its instruction-list lines,
-// and the unit is left as the ladder editor expects it: an empty last
-// rung, the cursor on the first cell rung, the networks from the compiled
-// networks.
+// Output: as each network is laid out, its rows are numbered and kept and
+// it becomes a compiled network holding its instruction-list lines; the
+// last pass puts them into the target unit in place of its rows and leaves
+// the unit as the ladder editor expects it: an empty last rung, the cursor
+// on the first cell rung, the networks from the compiled networks.
 
 #include "ladder/IlToLadderConverter.h"
 
@@ -13,17 +13,39 @@
 
 namespace {
 
-std::unique_ptr<CLadderRung> NewEmptyRung(CLadderProgram* program, int32_t cells)
+std::unique_ptr<CLadderRung> NewEmptyRung(int32_t cells)
 {
-    auto rung = std::make_unique<CLadderRung>(program);
-    rung->m_cells.reserve(static_cast<std::size_t>(std::max(cells, 0)));
-    for (int32_t column = -1; column < cells - 1; ++column)
-        rung->AppendCell(kCellEmpty, column);
-    rung->m_linkFlags.assign(static_cast<std::size_t>(cells), 0);
+    auto rung = std::make_unique<CLadderRung>();
+    rung->MakeEmptyCells(cells);
     return rung;
 }
 
 }  // namespace
+
+void CIlToLadderConverter::KeepRow(std::unique_ptr<CLadderRung> row)
+{
+    row->m_pProgram = m_pTarget;
+    row->m_nRow = static_cast<int32_t>(m_rows.size());
+    m_rows.push_back(std::move(row));
+}
+
+void CIlToLadderConverter::KeepNetwork(IlNetwork& network)
+{
+    CompiledNetwork compiled;
+    compiled.first = static_cast<int32_t>(m_rows.size());
+    if (network.error) {
+        KeepRow(NewEmptyRung(network.width + 1));
+    } else {
+        for (auto& row : network.rows)
+            KeepRow(std::move(row));
+    }
+    network.rows.clear();
+    compiled.last = static_cast<int32_t>(m_rows.size()) - 1;
+    compiled.firstStep = network.firstStep;
+    compiled.lastStep = network.lastStep;
+    compiled.error = network.error;
+    m_compiled.push_back(std::move(compiled));
+}
 
 int32_t CIlToLadderConverter::WriteRungs()
 {
@@ -32,37 +54,24 @@ int32_t CIlToLadderConverter::WriteRungs()
     target.DeleteAllRungs();
     const int32_t newWidth = target.m_bSfcLadder ? kMinSfcRungCells : kMinRungCells;
 
-    target.m_rungs.reserve(RowsLaidOut() + 1);
-    target.m_compiledNetworks.reserve(m_networks.size());
-    for (std::size_t n = 0; n < m_networks.size(); ++n) {
+    const bool lastIsCells = !m_rows.empty() && m_rows.back()->IsCellRung();
+    KeepRow(NewEmptyRung(lastIsCells ? m_rows.back()->CellCount() : newWidth));
+    target.m_rungs = std::move(m_rows);
+    target.m_nRungCount = target.RungCount();
+    target.ForgetRungWidths();
+    // The lines as the unit holds them, without the output comments that
+    // parsing joined to their instructions. Made here, apart from the rows,
+    // they go with the unit apart from them too.
+    target.m_compiledNetworks.reserve(m_compiled.size());
+    for (std::size_t n = 0; n < m_compiled.size(); ++n) {
         const IlNetwork& network = m_networks[n];
-        CompiledNetwork compiled;
-        compiled.first = target.RungCount();
-        if (network.error) {
-            target.m_rungs.push_back(NewEmptyRung(&target, network.width + 1));
-        } else {
-            for (auto& row : m_networks[n].rows)
-                target.m_rungs.push_back(std::move(row));
-        }
-        compiled.last = target.RungCount() - 1;
-        compiled.firstStep = network.firstStep;
-        compiled.lastStep = network.lastStep;
-        compiled.error = network.error;
-        // The lines as the unit holds them: without the output comments
-        // that parsing joined to their instructions.
+        CompiledNetwork& compiled = m_compiled[n];
         compiled.texts.reserve(static_cast<std::size_t>(std::max(network.lastLine - network.firstLine + 1, 0)));
         for (int32_t i = network.firstLine; i <= network.lastLine; ++i)
             compiled.texts.push_back(LineAt(i).text);
         target.m_compiledNetworks.push_back(std::move(compiled));
     }
     target.m_nRungWidth = m_networks.empty() ? newWidth : m_networks.front().width + 1;
-
-    const bool lastIsCells = !target.m_rungs.empty() && target.m_rungs.back()->IsCellRung();
-    target.m_rungs.push_back(NewEmptyRung(&target, lastIsCells ? target.m_rungs.back()->CellCount() : newWidth));
-    for (int32_t i = 0; i < target.RungCount(); ++i)
-        target.m_rungs[static_cast<std::size_t>(i)]->m_nRow = i;
-    target.m_nRungCount = target.RungCount();
-    target.ForgetRungWidths();
 
     target.m_nCursorRow = std::max(target.GetFirstCellRow(), 0);
     target.m_nCursorColumn = 0;
@@ -72,35 +81,4 @@ int32_t CIlToLadderConverter::WriteRungs()
     target.m_bShowLineComments = 0;
     target.m_bShowOutputComments = 0;
     return 1;
-}
-
-std::size_t CIlToLadderConverter::RowsLaidOut() const
-{
-    std::size_t rows = 0;
-    for (const IlNetwork& network : m_networks)
-        rows += network.error ? 1 : network.rows.size();
-    return rows;
-}
-
-// The laid-out row becomes the target's own: each cell sits in its index's
-// column, unselected, and nothing of the layout's bookkeeping goes along.
-std::unique_ptr<CLadderRung> CIlToLadderConverter::AdoptRow(std::unique_ptr<CLadderRung> row)
-{
-    row->m_pProgram = m_pTarget;
-    row->m_bSelected = 0;
-    row->m_nLayoutValue = -1;
-    row->m_nErrorCode = 0;
-    row->m_strErrorText.clear();
-    if (!row->IsCellRung()) {
-        row->m_cells.clear();
-        row->m_linkFlags.clear();
-        return row;
-    }
-    for (std::size_t i = 0; i < row->m_cells.size(); ++i) {
-        CLadderCell& cell = row->m_cells[i];
-        cell.m_pRung = row.get();
-        cell.m_nColumn = static_cast<int32_t>(i) - 1;
-        cell.m_bSelected = 0;
-    }
-    return row;
 }

@@ -16,17 +16,16 @@ void CIlToLadderConverter::SplitNetworks()
     for (int32_t i = 0; i < LineCount(); ++i) {
         if (!IsStatementLine(i))
             continue;
-        const std::string& text = m_texts[static_cast<std::size_t>(i)];
-        const std::string& mnemonic = m_classes[static_cast<std::size_t>(i)].mnemonic;
+        const std::string_view text = m_texts[static_cast<std::size_t>(i)];
         const bool output = IsOutputLine(i);
         const int32_t next = m_nextInstruction[static_cast<std::size_t>(i)];
         const int32_t previous = m_previousInstruction[static_cast<std::size_t>(i)];
         const bool afterOutput = previous >= 0 && IsOutputLine(previous);
 
-        if (output && FindStandAloneInstruction(mnemonic) >= 0) {
+        if (m_classes[static_cast<std::size_t>(i)].standAlone) {
             const bool first = m_networks.empty();
             ClosePendingBefore(i);
-            TrackStatement(text, i);
+            TrackStatement(i);
             IlNetwork network;
             network.firstLine = m_nPendingStart;
             network.lastLine = ExtendedEnd(i);
@@ -35,17 +34,17 @@ void CIlToLadderConverter::SplitNetworks()
             m_networks.push_back(std::move(network));
             ClearSplitStacks();
         } else if (output && m_mpsStack.empty() && (next < 0 || !IsOutputLine(next))) {
-            TrackStatement(text, i);
+            TrackStatement(i);
             CloseUpTo(i);
         } else if (i != 0 && (StartsWith(text, "LD") || StartsWith(text, "DLD")) && afterOutput) {
             ClosePendingBefore(i);
-            TrackStatement(text, i);
+            TrackStatement(i);
         } else if (text == "INV" && !m_networks.empty() &&
                    (afterOutput || (previous >= 0 && StartsWith(m_texts[static_cast<std::size_t>(previous)], "MPS")))) {
-            TrackStatement(text, i);
+            TrackStatement(i);
             m_bJoinPrevious = 1;
         } else {
-            TrackStatement(text, i);
+            TrackStatement(i);
         }
     }
 }
@@ -146,35 +145,58 @@ bool CIlToLadderConverter::PreviousNetworkEndsWithStl() const
     return LineAt(last).IsInstruction() && StartsWith(m_texts[static_cast<std::size_t>(last)], "STL");
 }
 
-// The statement is the text of `line`, classified once for the run.
-void CIlToLadderConverter::TrackStatement(const std::string&, int32_t line)
+CIlToLadderConverter::SplitRole CIlToLadderConverter::SplitRoleOf(std::string_view mnemonic, int32_t kind)
 {
-    const int32_t kind = m_classes[static_cast<std::size_t>(line)].kind;
-    const std::string& mnemonic = m_classes[static_cast<std::size_t>(line)].mnemonic;
     if (mnemonic.empty())
-        return;
+        return SplitRole::kNone;
     const bool contact = (kind >= kCellOpenContact && kind <= kCellFallingContact) || kind == kCellCompareHead;
-    if (contact && (StartsWith(mnemonic, "LD") || StartsWith(mnemonic, "DLD"))) {
+    if (contact && (StartsWith(mnemonic, "LD") || StartsWith(mnemonic, "DLD")))
+        return SplitRole::kLoad;
+    if ((contact && (StartsWith(mnemonic, "AND") || StartsWith(mnemonic, "DAND"))) || mnemonic == "ANI")
+        return SplitRole::kSeries;
+    if (mnemonic == "ANB")
+        return SplitRole::kAnb;
+    if (mnemonic == "ORB")
+        return SplitRole::kOrb;
+    if (mnemonic == "MPS")
+        return SplitRole::kMps;
+    if (mnemonic == "MPP")
+        return SplitRole::kMpp;
+    return SplitRole::kNone;
+}
+
+void CIlToLadderConverter::TrackStatement(int32_t line)
+{
+    switch (m_classes[static_cast<std::size_t>(line)].splitRole) {
+    case SplitRole::kLoad:
         m_openLoads.push_back(line);
         if (m_firstLoad.empty())
             m_firstLoad.push_back(line);
-    } else if ((contact && (StartsWith(mnemonic, "AND") || StartsWith(mnemonic, "DAND"))) || mnemonic == "ANI") {
+        break;
+    case SplitRole::kSeries:
         if (m_openLoads.empty() && !PreviousNetworkEndsWithStl())
             m_bJoinPrevious = 1;
-    } else if (mnemonic == "ANB") {
+        break;
+    case SplitRole::kAnb:
         if (m_openLoads.size() >= 2) {
             m_openLoads.pop_back();
         } else if (m_openLoads.size() == 1 && !PreviousNetworkEndsWithStl()) {
             m_openLoads.pop_back();
             m_bJoinPrevious = 1;
         }
-    } else if (mnemonic == "ORB") {
+        break;
+    case SplitRole::kOrb:
         if (!m_openLoads.empty())
             m_openLoads.pop_back();
-    } else if (mnemonic == "MPS") {
+        break;
+    case SplitRole::kMps:
         m_mpsStack.push_back(line);
-    } else if (mnemonic == "MPP") {
+        break;
+    case SplitRole::kMpp:
         if (!m_mpsStack.empty())
             m_mpsStack.pop_back();
+        break;
+    case SplitRole::kNone:
+        break;
     }
 }

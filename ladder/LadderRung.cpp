@@ -71,6 +71,17 @@ CLadderCell& CLadderRung::AppendCell(int32_t kind, int32_t column)
     return cell;
 }
 
+void CLadderRung::MakeEmptyCells(int32_t cells)
+{
+    const auto count = static_cast<std::size_t>(std::max(cells, 0));
+    m_cells.clear();
+    m_cells.reserve(count);
+    for (int32_t column = -1; column < cells - 1; ++column)
+        m_cells.emplace_back(this).m_nColumn = column;
+    m_linkFlags.assign(count, 0);
+    CellCountChanged();
+}
+
 std::string CLadderRung::GetStatementElement(const std::string& text)
 {
     std::vector<std::string> tokens;

@@ -48,6 +48,9 @@ public:
     int32_t FindCellIndex(int32_t column) const;
     // A fresh cell of this rung at the end of the row.
     CLadderCell& AppendCell(int32_t kind, int32_t column);
+    // The row as `cells` empty cells, columns -1 on, each with a 0 link
+    // flag, made in one step: the unit hears of it once.
+    void MakeEmptyCells(int32_t cells);
 
     // The first token of the text that can name an element (C, D, I, M, P,
     // S, T, V, X, Y, Z); empty when there is none. "T0 K10" gives T0.

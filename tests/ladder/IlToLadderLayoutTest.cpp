@@ -95,6 +95,13 @@ TEST(IlToLadderLayout, LabelsAndLineComments)
         // cannot be drawn.
         {{"LD X000", "*inside", "OUT Y000"}, {kEmpty11}},
         {{"LD X000", "P3", "OUT Y000"}, {kEmpty11}},
+        // Labels that give the first of them a network of its own leave the
+        // rung's tree as it was before: the contact ahead of them still
+        // drives the output, and behind an STL the output still stands at
+        // the rail.
+        {{"LD X000", "*c", "P0", "P1", "OUT Y000"}, {kEmpty11, "2:P1 3:X000 1 1 1 1 1 1 1 1 11:Y000"}},
+        {{"STL S20", "P0", "P1", "OUT Y000"},
+         {"0 1 1 1 1 1 1 1 1 13:STL*2 15:S20!", "2:P0 0 0 0 0 0 0 0 0 0 0", "2:P1 1 1 1 1 1 1 1 1 1 11:Y000"}},
     };
     for (const LayoutCase& c : cases)
         ExpectLayout(c);
