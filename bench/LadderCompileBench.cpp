@@ -99,7 +99,7 @@ void WriteCycle(UnitWriter& writer, int n)
         Put(top, 2, kCellOpenContact, Name("M", n, 7000));
         Lines(top, 3, kOutput - 1);
         Put(top, kOutput, kCellCoil, Name("M", n + 1, 7000));
-        top.GetCell(0)->SetComment("start");
+        top.SetCellComment(*top.GetCell(0), "start");
         CLadderRung& hold = writer.Row();
         Put(hold, 0, kCellOpenContact, Name("M", n + 1, 7000));
         writer.EndNetwork();

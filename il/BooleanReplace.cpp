@@ -263,7 +263,7 @@ void CBooleanViewCore::ReplaceInLadderUnit(CLadderProgram& unit, const std::stri
                 if (CLadderProgram::CellMatchesText(find, cell.m_strText) == 0)
                     continue;
                 cell.m_strText = ReplaceInCellText(cell, find, replace);
-                cell.SetComment(comments != nullptr ? comments->GetComment(replace) : std::string());
+                rung->SetCellComment(cell, comments != nullptr ? comments->GetComment(replace) : std::string());
             }
             unit.UpdateRangesForRow(rung->m_nRow, 0);
         }

@@ -486,7 +486,7 @@ int32_t CIlToLadderConverter::WriteInstructionBox(IlNetwork& network, int32_t in
             if (w == 0)
                 cell->m_nSpan = total;
             else if (!last && !math)
-                cell->m_strRecordComment = word.text;
+                cell->SetRecordComment(std::string(word.text));
         }
     });
     if (CLadderCell* end = CellAt(network, row, start + total - 1))

@@ -40,19 +40,64 @@ void CLadderCell::CopyContentFrom(const CLadderCell& other)
     m_strText = other.m_strText;
 }
 
+CLadderCell::CLadderCell(const CLadderCell& other)
+    : m_nKind(other.m_nKind),
+      m_bEnd(other.m_bEnd),
+      m_nColumn(other.m_nColumn),
+      m_nSpan(other.m_nSpan),
+      m_strText(other.m_strText),
+      m_bSelected(other.m_bSelected),
+      m_pNotes(other.m_pNotes != nullptr ? std::make_unique<Notes>(*other.m_pNotes) : nullptr)
+{
+}
+
+CLadderCell& CLadderCell::operator=(const CLadderCell& other)
+{
+    if (this != &other)
+        *this = CLadderCell(other);
+    return *this;
+}
+
+const std::string& CLadderCell::NoText()
+{
+    static const std::string kNone;
+    return kNone;
+}
+
+CLadderCell::Notes& CLadderCell::MutableNotes()
+{
+    if (m_pNotes == nullptr)
+        m_pNotes = std::make_unique<Notes>();
+    return *m_pNotes;
+}
+
+void CLadderCell::DropEmptyNotes()
+{
+    if (m_pNotes != nullptr && m_pNotes->comment.empty() && m_pNotes->recordComment.empty())
+        m_pNotes.reset();
+}
+
 void CLadderCell::SetComment(std::string comment)
 {
-    m_strComment = std::move(comment);
-    if (!m_strComment.empty() && m_pRung != nullptr)
-        m_pRung->NoteCellComment();
+    if (comment.empty() && m_pNotes == nullptr)
+        return;
+    MutableNotes().comment = std::move(comment);
+    DropEmptyNotes();
+}
+
+void CLadderCell::SetRecordComment(std::string text)
+{
+    if (text.empty() && m_pNotes == nullptr)
+        return;
+    MutableNotes().recordComment = std::move(text);
+    DropEmptyNotes();
 }
 
 void CLadderCell::Reset(int32_t kind)
 {
     m_nKind = kind;
     m_strText.clear();
-    m_strComment.clear();
-    m_strRecordComment.clear();
+    m_pNotes.reset();
     m_nSpan = 1;
     m_bEnd = 0;
     m_bSelected = 0;
@@ -84,7 +129,7 @@ void CLadderCell::Save(CByteWriter& out) const
     out.WriteTextField(m_strText, kCellTextSize);
     out.WriteInt32(m_bEnd);
     out.WriteInt32(m_nSpan);
-    out.WriteTextField(m_strRecordComment, kCellTextSize);
+    out.WriteTextField(RecordComment(), kCellTextSize);
 }
 
 bool CLadderCell::Load(CByteReader& in)
@@ -109,6 +154,6 @@ bool CLadderCell::Load(CByteReader& in)
     m_strText = std::move(text);
     m_bEnd = end;
     m_nSpan = span;
-    m_strRecordComment = std::move(recordComment);
+    SetRecordComment(std::move(recordComment));
     return true;
 }

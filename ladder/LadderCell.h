@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CByteReader;
@@ -73,10 +74,15 @@ struct LadderRect {
 
 // Cells lie by value in their rung's row, so a unit's cells are a few
 // blocks rather than one heap object each; a pointer or reference to a cell
-// lasts until its row gains or loses a cell.
+// lasts until its row gains or loses a cell. A cell is one cache line: the
+// two comments, which few cells have, lie in a block of their own.
 class CLadderCell {
 public:
-    explicit CLadderCell(CLadderRung* rung = nullptr) : m_pRung(rung) {}
+    CLadderCell() = default;
+    CLadderCell(const CLadderCell& other);
+    CLadderCell& operator=(const CLadderCell& other);
+    CLadderCell(CLadderCell&&) noexcept = default;
+    CLadderCell& operator=(CLadderCell&&) noexcept = default;
 
     // A copy of the drawn content (column, kind, end flag, span, text),
     // belonging to another rung. Comments and selection stay behind.
@@ -100,21 +106,34 @@ public:
     // The cell is only changed on success.
     bool Load(CByteReader& in);
 
-    // The element comment shown with the cell; not stored. Given through
-    // SetComment, so that the rung knows it holds one.
-    const std::string& Comment() const { return m_strComment; }
-    void SetComment(std::string comment);
+    // The element comment shown with the cell; not stored. A cell in a rung
+    // is given one through CLadderRung::SetCellComment, so that the rung
+    // knows it holds one.
+    const std::string& Comment() const { return m_pNotes != nullptr ? m_pNotes->comment : NoText(); }
+    // A box operand's whole text, stored with the cell.
+    const std::string& RecordComment() const { return m_pNotes != nullptr ? m_pNotes->recordComment : NoText(); }
+    void SetRecordComment(std::string text);
 
-    // What every walk over the cells reads comes first.
     int32_t m_nKind = kCellEmpty;
     int32_t m_bEnd = 0;              // last cell of a comparison run or a box
     int32_t m_nColumn = 0;           // -1 is the left-rail cell
     int32_t m_nSpan = 1;             // cells the element covers
     std::string m_strText;
     int32_t m_bSelected = 0;
-    CLadderRung* m_pRung = nullptr;
-    std::string m_strRecordComment;  // a box operand's whole text, stored with the cell
 
 private:
-    std::string m_strComment;
+    friend class CLadderRung;
+
+    struct Notes {
+        std::string comment;
+        std::string recordComment;
+    };
+
+    static const std::string& NoText();
+    void SetComment(std::string comment);
+    // The notes, made when a text is given; gone again when both are empty.
+    Notes& MutableNotes();
+    void DropEmptyNotes();
+
+    std::unique_ptr<Notes> m_pNotes;
 };

@@ -102,7 +102,7 @@ void CLadderViewCore::OnInitialUpdate()
     UpdateScrollSizes(m_sizeTotal);
 }
 
-void CLadderViewCore::EditElementComment(CLadderRung&, CLadderCell& cell)
+void CLadderViewCore::EditElementComment(CLadderRung& rung, CLadderCell& cell)
 {
     CCommentStore* store = GetCommentStore();
     const std::string name = FindElementName(cell.m_strText);
@@ -119,7 +119,7 @@ void CLadderViewCore::EditElementComment(CLadderRung&, CLadderCell& cell)
     }
     const std::string text = Trimmed(comment.text);
     if (store->GetComment(name) != text && store->SetComment(name, text)) {
-        cell.SetComment(text);
+        rung.SetCellComment(cell, text);
         MarkModified();
     }
     InvalidateAll();

@@ -73,7 +73,7 @@ std::unique_ptr<CLadderCell> CLadderViewCore::CloneCell(const CLadderCell& cell)
     copy->m_nColumn = cell.m_nColumn;
     copy->m_nKind = cell.m_nKind;
     copy->m_strText = cell.m_strText;
-    copy->m_strRecordComment = cell.m_strRecordComment;
+    copy->SetRecordComment(cell.RecordComment());
     copy->m_nSpan = cell.m_nSpan;
     copy->m_bEnd = cell.m_bEnd;
     return copy;
@@ -586,7 +586,7 @@ void CLadderViewCore::PasteCell(CLadderProgram& unit, CLadderRung* rung, int32_t
     const CLadderCell& from = *item.pCell;
     cell->m_nKind = from.m_nKind;
     cell->m_strText = from.m_strText;
-    cell->m_strRecordComment = from.m_strRecordComment;
+    cell->SetRecordComment(from.RecordComment());
     cell->m_nSpan = from.m_nSpan;
     cell->m_bEnd = from.m_bEnd;
     cell->m_bSelected = 0;

@@ -27,7 +27,7 @@ std::size_t RunEnd(const CLadderRung& rung, std::size_t head, int32_t endKind)
 const std::string& OperandText(const CLadderCell& cell)
 {
     const bool boxOperand = cell.m_nKind == kCellBoxOperand || cell.m_nKind == kCellBoxLast;
-    return boxOperand && !cell.m_strRecordComment.empty() ? cell.m_strRecordComment : cell.m_strText;
+    return boxOperand && !cell.RecordComment().empty() ? cell.RecordComment() : cell.m_strText;
 }
 
 // The operator of a comparison mnemonic as its head shows it: "AND>=" gives
@@ -68,10 +68,15 @@ int32_t CLadderProgram::ScanEnd(int32_t direction, int32_t* column, int32_t* row
 
 namespace {
 
+struct ScanHit {
+    const CLadderRung* rung = nullptr;
+    const CLadderCell* cell = nullptr;
+};
+
 // Visits the cell rungs forward from (row, column) to the end, or backward
 // to row 0, column -1; stops at the first cell the test accepts.
 template <typename Test>
-const CLadderCell* Scan(const CLadderProgram& unit, bool forward, int32_t startRow, int32_t startColumn, Test test)
+ScanHit Scan(const CLadderProgram& unit, bool forward, int32_t startRow, int32_t startColumn, Test test)
 {
     const int32_t rows = unit.RungCount();
     for (int32_t row = startRow; row >= 0 && row < rows; row += forward ? 1 : -1) {
@@ -85,10 +90,10 @@ const CLadderCell* Scan(const CLadderProgram& unit, bool forward, int32_t startR
             if (first && (forward ? cell.m_nColumn < startColumn : cell.m_nColumn > startColumn))
                 continue;
             if (test(rung, cell))
-                return &cell;
+                return {&rung, &cell};
         }
     }
-    return nullptr;
+    return {};
 }
 
 }  // namespace
@@ -96,13 +101,13 @@ const CLadderCell* Scan(const CLadderProgram& unit, bool forward, int32_t startR
 int32_t CLadderProgram::FindElement(const std::string& text, int32_t direction, int32_t* column, int32_t* row)
 {
     const bool forward = direction != 0;
-    const CLadderCell* found = Scan(*this, forward, forward ? 0 : RungCount() - 1, forward ? -1 : INT32_MAX,
+    const ScanHit found = Scan(*this, forward, forward ? 0 : RungCount() - 1, forward ? -1 : INT32_MAX,
                                     [&](const CLadderRung&, const CLadderCell& cell) {
                                         return cell.m_strText == text || CellMatchesText(text, cell.m_strText);
                                     });
-    if (found == nullptr)
+    if (found.cell == nullptr)
         return ScanEnd(direction, column, row);
-    SetFound(found->m_pRung->m_nRow, found->m_nColumn, column, row);
+    SetFound(found.rung->m_nRow, found.cell->m_nColumn, column, row);
     return 1;
 }
 
@@ -112,13 +117,13 @@ int32_t CLadderProgram::FindCellText(const std::string& text, int32_t direction,
         return 0;
     const bool forward = direction != 0;
     const int32_t start = forward ? std::max(*column, -1) : std::min(*column, GetRungCellCount(*row) - 2);
-    const CLadderCell* found =
+    const ScanHit found =
         Scan(*this, forward, *row, start, [&](const CLadderRung& rung, const CLadderCell& cell) {
             return cell.m_strText == text || CellMatchesText(text, GetCellStatement(rung, cell));
         });
-    if (found == nullptr)
+    if (found.cell == nullptr)
         return ScanEnd(direction, column, row);
-    SetFound(found->m_pRung->m_nRow, found->m_nColumn, column, row);
+    SetFound(found.rung->m_nRow, found.cell->m_nColumn, column, row);
     return 1;
 }
 
@@ -129,7 +134,7 @@ int32_t CLadderProgram::FindStatement(const std::string& statement, int32_t dire
     const std::string operands =
         blank == std::string::npos ? std::string() : std::string(TrimWhiteSpace(statement.substr(blank + 1)));
     const bool forward = direction != 10;
-    const CLadderCell* found = Scan(*this, forward, forward ? 0 : RungCount() - 1, forward ? -1 : INT32_MAX,
+    const ScanHit found = Scan(*this, forward, forward ? 0 : RungCount() - 1, forward ? -1 : INT32_MAX,
                                     [&](const CLadderRung& rung, const CLadderCell& cell) {
                                         if (!CellMatchesMnemonic(cell, mnemonic))
                                             return false;
@@ -138,9 +143,9 @@ int32_t CLadderProgram::FindStatement(const std::string& statement, int32_t dire
                                         m_bAscSearch = mnemonic == "ASC" ? 1 : 0;
                                         return CellOperandsMatch(rung, operands, cell.m_nColumn) != 0;
                                     });
-    if (found == nullptr)
+    if (found.cell == nullptr)
         return ScanEnd(forward ? 1 : 0, column, row);
-    SetFound(found->m_pRung->m_nRow, found->m_nColumn, column, row);
+    SetFound(found.rung->m_nRow, found.cell->m_nColumn, column, row);
     return 1;
 }
 

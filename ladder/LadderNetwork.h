@@ -22,7 +22,7 @@ struct WorkCell {
     const CLadderCell* source = nullptr;
 
     const std::string& Text() const { return source != nullptr ? source->m_strText : NoText(); }
-    const std::string& RecordComment() const { return source != nullptr ? source->m_strRecordComment : NoText(); }
+    const std::string& RecordComment() const { return source != nullptr ? source->RecordComment() : NoText(); }
 
 private:
     static const std::string& NoText()

@@ -148,7 +148,7 @@ std::string CLadderViewCore::CellStatement(const CLadderRung& rung, const CLadde
         for (int32_t column = head; const CLadderCell* part = rung.GetCell(column); ++column) {
             if (!part->m_strText.empty()) {
                 // After a MATH mnemonic the cells keep their whole texts aside.
-                std::string text = math ? part->m_strRecordComment : part->m_strText;
+                std::string text = math ? part->RecordComment() : part->m_strText;
                 LabelToAlias(text);
                 statement += text + " ";
                 math = math || IsMathBoxMnemonic(part->m_strText);

@@ -47,11 +47,17 @@ std::string ElementCommentOf(const CCommentStore* store, const std::string& oper
     return CommentOf(store, CLadderRung::GetStatementElement(operand));
 }
 
-void Write(CLadderCell& cell, int32_t kind, const std::string& text = {}, const std::string& comment = {})
+void Write(CLadderCell& cell, int32_t kind, const std::string& text = {})
 {
     cell.Reset(kind);
     cell.m_strText = text;
-    cell.SetComment(comment);
+}
+
+// An element cell of the rung, with its element's comment.
+void Write(CLadderRung& rung, CLadderCell& cell, int32_t kind, const std::string& text, const std::string& comment)
+{
+    Write(cell, kind, text);
+    rung.SetCellComment(cell, comment);
 }
 
 // Column of the head of the element a cell belongs to: inner box cells lead
@@ -236,7 +242,7 @@ void PlaceContact(CLadderRung& receiver, int32_t kind, const char* parallelMnemo
             unit.m_nCursorColumn = std::min(c + 1, output);
         const int32_t advanced = unit.m_nCursorColumn;
         if (headKind == kCellCompareHead || headKind == kCellBoxHead) {
-            Write(*target->GetCell(c), kind, operand, comment);
+            Write(*target, *target->GetCell(c), kind, operand, comment);
             ClearElementTail(*target, c, headKind == kCellCompareHead);
             if (parallel && above != nullptr) {
                 const int32_t limit = headKind == kCellCompareHead ? above->OutputColumn() : above->CellCount() - 1;
@@ -263,7 +269,7 @@ void PlaceContact(CLadderRung& receiver, int32_t kind, const char* parallelMnemo
     CLadderRung* target = placement.CursorRung();
     if (target == nullptr || target->GetCell(c) == nullptr)
         return;
-    Write(*target->GetCell(c), kind, operand, comment);
+    Write(*target, *target->GetCell(c), kind, operand, comment);
     placement.Finish(target->m_nRow, CLadderProgram::kEditCellChanged);
     if (lastRow) {
         if (c > -2 && c < target->OutputColumn())
@@ -327,7 +333,7 @@ void PlaceCoil(CLadderRung& receiver, const Tokens& tokens, int32_t kind, const 
         if (cell.m_nColumn >= unit.m_nCursorColumn)
             Write(cell, kCellLine, " ");
     }
-    Write(target->m_cells.back(), kind, operands, ElementCommentOf(store, tokens.size() > 1 ? tokens[1] : std::string()));
+    Write(*target, target->m_cells.back(), kind, operands, ElementCommentOf(store, tokens.size() > 1 ? tokens[1] : std::string()));
     const int32_t row = target->m_nRow;
     placement.Finish(row, CLadderProgram::kEditCellChanged);
     placement.CursorToNextRow(row);
@@ -457,7 +463,7 @@ void CLadderRung::PlacePointerLabel(const std::string& label, int32_t column, co
     CLadderCell* cell = target != nullptr ? target->GetCell(column) : nullptr;
     if (cell == nullptr)
         return;
-    Write(*cell, kCellPointerLabel, label, CommentOf(store, label));
+    Write(*target, *cell, kCellPointerLabel, label, CommentOf(store, label));
     placement.Finish(target->m_nRow, CLadderProgram::kEditCellChanged);
     ++m_pProgram->m_nCursorColumn;
 }
@@ -613,12 +619,12 @@ void CLadderRung::PlaceCompareContact(const Tokens& tokens, int32_t form, int32_
     int32_t column = c + 1;
     for (int32_t i = 0; i < firstCells; ++i, ++column) {
         if (CLadderCell* cell = target->GetCell(column))
-            Write(*cell, kCellCompareFirst, i == 0 ? tokens[1] : std::string(),
+            Write(*target, *cell, kCellCompareFirst, i == 0 ? tokens[1] : std::string(),
                   i == 0 ? ElementCommentOf(store, tokens[1]) : std::string());
     }
     for (int32_t i = 0; i < secondCells; ++i, ++column) {
         if (CLadderCell* cell = target->GetCell(column))
-            Write(*cell, kCellCompareSecond, i == 0 ? tokens[2] : std::string(),
+            Write(*target, *cell, kCellCompareSecond, i == 0 ? tokens[2] : std::string(),
                   i == 0 ? ElementCommentOf(store, tokens[2]) : std::string());
     }
     if (CLadderCell* last = target->GetCell(c + t))
@@ -715,13 +721,13 @@ void CLadderRung::PlaceInstructionBox(const Tokens& tokens, int32_t operandCount
             Write(*first, kCellBoxHead, token);
             first->m_nSpan = t + 1;
         } else if (!last) {
-            Write(*first, kind, token, ElementCommentOf(store, token));
-            first->m_strRecordComment = token;
+            Write(*target, *first, kind, token, ElementCommentOf(store, token));
+            first->SetRecordComment(token);
         } else if (math) {
-            Write(*first, kind, token.size() < 6 ? token : token.substr(0, 4) + "...", ElementCommentOf(store, token));
-            first->m_strRecordComment = token;
+            Write(*target, *first, kind, token.size() < 6 ? token : token.substr(0, 4) + "...", ElementCommentOf(store, token));
+            first->SetRecordComment(token);
         } else {
-            Write(*first, kind, token, ElementCommentOf(store, token));
+            Write(*target, *first, kind, token, ElementCommentOf(store, token));
         }
         for (int32_t extra = 1; extra < widths[static_cast<size_t>(i)]; ++extra) {
             if (CLadderCell* more = cellAt(column + extra))

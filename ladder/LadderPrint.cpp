@@ -27,15 +27,13 @@ void NumberColumns(CLadderRung& rung)
 {
     for (std::size_t i = 0; i < rung.m_cells.size(); ++i) {
         rung.m_cells[i].m_nColumn = static_cast<int32_t>(i) - 1;
-        rung.m_cells[i].m_pRung = &rung;
-        if (!rung.m_cells[i].Comment().empty())
-            rung.NoteCellComment();
     }
+    rung.FindCellComments();
 }
 
-CLadderCell MakeCell(CLadderRung& rung, int32_t kind, const std::string& text = {})
+CLadderCell MakeCell(int32_t kind, const std::string& text = {})
 {
-    CLadderCell cell(&rung);
+    CLadderCell cell;
     cell.m_nKind = kind;
     cell.m_strText = text;
     return cell;
@@ -200,21 +198,21 @@ int32_t CLadderPrintRows::CutRung(int32_t index)
         }
         std::vector<CLadderCell> lines;
         for (std::size_t k = head; k < kCut; ++k) {
-            lines.push_back(MakeCell(rung, kCellLine));
+            lines.push_back(MakeCell(kCellLine));
         }
         InsertCells(rung, head, std::move(lines));
     }
     const int32_t at = rung.m_cells[kCut].m_nKind;
     if (at != kCellPointerLabel && at != kCellEnd && at != kCellContinuation) {
         std::vector<CLadderCell> arrows;
-        arrows.push_back(MakeCell(rung, kCellContinuation, label));
-        arrows.push_back(MakeCell(rung, kCellContinuation, label));
+        arrows.push_back(MakeCell(kCellContinuation, label));
+        arrows.push_back(MakeCell(kCellContinuation, label));
         InsertCells(rung, kCut, std::move(arrows));
     }
     // The continuation: an empty rail cell, then the cells after the 11th.
     auto piece = std::make_unique<CLadderRung>(&m_rows);
     piece->m_linkFlags = {0, 0};
-    piece->m_cells.push_back(MakeCell(*piece, kCellEmpty));
+    piece->m_cells.push_back(MakeCell(kCellEmpty));
     rung.m_linkFlags.resize(std::max(rung.m_linkFlags.size(), rung.m_cells.size() + 1), 0);
     for (std::size_t k = kCut + 1; k < rung.m_cells.size(); ++k) {
         piece->m_cells.push_back(std::move(rung.m_cells[k]));

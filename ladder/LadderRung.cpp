@@ -56,6 +56,19 @@ const CLadderCell* CLadderRung::GetCell(int32_t column) const
     return index < 0 ? nullptr : &m_cells[static_cast<std::size_t>(index)];
 }
 
+void CLadderRung::SetCellComment(CLadderCell& cell, std::string comment)
+{
+    cell.SetComment(std::move(comment));
+    if (!cell.Comment().empty())
+        m_bCellComments = true;
+}
+
+void CLadderRung::FindCellComments()
+{
+    m_bCellComments = std::any_of(m_cells.begin(), m_cells.end(),
+                                  [](const CLadderCell& cell) { return !cell.Comment().empty(); });
+}
+
 void CLadderRung::CellCountChanged()
 {
     if (m_pProgram != nullptr)
@@ -64,7 +77,7 @@ void CLadderRung::CellCountChanged()
 
 CLadderCell& CLadderRung::AppendCell(int32_t kind, int32_t column)
 {
-    CLadderCell& cell = m_cells.emplace_back(this);
+    CLadderCell& cell = m_cells.emplace_back();
     cell.m_nKind = kind;
     cell.m_nColumn = column;
     CellCountChanged();
@@ -77,7 +90,7 @@ void CLadderRung::MakeEmptyCells(int32_t cells)
     m_cells.clear();
     m_cells.reserve(count);
     for (int32_t column = -1; column < cells - 1; ++column)
-        m_cells.emplace_back(this).m_nColumn = column;
+        m_cells.emplace_back().m_nColumn = column;
     m_linkFlags.assign(count, 0);
     CellCountChanged();
 }
@@ -99,7 +112,7 @@ int32_t CLadderRung::InsertCellAt(int32_t column, int32_t flagBefore)
     if (index < 0)
         return 0;
     const auto at = m_cells.begin() + index;
-    CLadderCell cell(this);
+    CLadderCell cell;
     cell.m_nKind = at->m_nKind != kCellEmpty ? kCellLine : kCellEmpty;
     cell.m_nColumn = column;
     for (auto it = at; it != m_cells.end(); ++it)
@@ -228,7 +241,7 @@ bool CLadderRung::Load(CByteReader& in)
     // body cannot hold is damage, not a reason to allocate.
     if (!in.Fits(count, CellRecordSize(g_nProjectFileVersion) + 4))
         return false;
-    std::vector<CLadderCell> cells(static_cast<std::size_t>(count), CLadderCell(this));
+    std::vector<CLadderCell> cells(static_cast<std::size_t>(count));
     for (CLadderCell& cell : cells) {
         if (!cell.Load(in))
             return false;
@@ -262,7 +275,7 @@ void CLadderRung::PadToWidth(int32_t cells, int32_t fill)
     const int32_t firstColumn = m_cells[at].m_nColumn;
     for (std::size_t i = at; i < m_cells.size(); ++i)
         m_cells[i].m_nColumn += missing;
-    CLadderCell added(this);
+    CLadderCell added;
     added.m_nKind = fill;
     const auto first = m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(at),
                                       static_cast<std::size_t>(missing), added);

@@ -115,7 +115,10 @@ public:
     // given, until the cells are made again. Walks for comments pass over
     // the other rows without reading their cells.
     bool MayHoldCellComments() const { return m_bCellComments; }
-    void NoteCellComment() { m_bCellComments = true; }
+    // Gives a cell of this rung its element comment.
+    void SetCellComment(CLadderCell& cell, std::string comment);
+    // Looks at the cells again, after cells came in from another rung.
+    void FindCellComments();
 
     // One row record. Load reads in the layout of g_nProjectFileVersion and
     // changes the rung only when the whole record arrives and every cell

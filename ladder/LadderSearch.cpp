@@ -326,11 +326,11 @@ bool CLadderViewCore::ReplaceInCell(CLadderProgram& unit, CLadderRung& rung, CLa
         return ReplaceOperandText(kOperandCarrier + text, replacement, find).substr(kOperandCarrier.size());
     };
     cell.m_strText = operands(cell.m_strText);
-    if (!cell.m_strRecordComment.empty()) {
-        cell.m_strRecordComment = operands(cell.m_strRecordComment);
+    if (!cell.RecordComment().empty()) {
+        cell.SetRecordComment(operands(cell.RecordComment()));
     }
     const CCommentStore* store = GetCommentStore();
-    cell.SetComment(store != nullptr ? store->GetComment(CLadderRung::GetStatementElement(cell.m_strText)) : std::string());
+    rung.SetCellComment(cell, store != nullptr ? store->GetComment(CLadderRung::GetStatementElement(cell.m_strText)) : std::string());
     unit.FinishRowEdit(rung.m_nRow, CLadderProgram::kEditCellChanged);
     return true;
 }

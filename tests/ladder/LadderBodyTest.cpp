@@ -33,9 +33,9 @@ std::unique_ptr<CLadderProgram> RichUnit()
     Link(*unit, 1, 0);
     Put(*unit, 3, 0, kCellOpenContact, "X001");
     CLadderCell& box = Put(*unit, 3, 7, kCellBoxHead, "MATH", 3);
-    box.SetComment("not stored");
+    unit->GetRung(3)->SetCellComment(box, "not stored");
     Put(*unit, 3, 8, kCellBoxOperand, "D0");
-    Put(*unit, 3, 9, kCellBoxLast, "D1+D...", 1, 1).m_strRecordComment = "D1+D2*3";
+    Put(*unit, 3, 9, kCellBoxLast, "D1+D...", 1, 1).SetRecordComment("D1+D2*3");
     CompiledNetwork network = Net(0, 3, 0, 3);
     network.reserved = 9;
     network.texts = {"* start", "LD X000", ";X000=start", "<lamp", "OUT Y000"};
@@ -149,9 +149,8 @@ TEST(LadderBody, EverythingStoredComesBack)
     EXPECT_EQ(loaded.GetRung(2)->m_strOutputComment, "<lamp");
     const CLadderCell& last = *loaded.GetRung(3)->GetCell(9);
     EXPECT_EQ(last.m_strText, "D1+D...");
-    EXPECT_EQ(last.m_strRecordComment, "D1+D2*3");
+    EXPECT_EQ(last.RecordComment(), "D1+D2*3");
     EXPECT_EQ(last.m_bEnd, 1);
-    EXPECT_EQ(last.m_pRung, loaded.GetRung(3));
     EXPECT_EQ(loaded.GetRung(3)->m_pProgram, &loaded);
     EXPECT_TRUE(loaded.GetRung(3)->GetCell(7)->Comment().empty());
     EXPECT_EQ(loaded.GetRung(3)->GetCell(7)->m_nSpan, 3);
@@ -196,7 +195,7 @@ TEST(LadderBody, OlderVersionsReadTheirOwnRecordSizes)
         const CLadderCell& contact = *unit.GetRung(0)->GetCell(0);
         EXPECT_EQ(contact.m_strText, "X000");
         EXPECT_EQ(contact.m_nKind, kCellOpenContact);
-        EXPECT_EQ(contact.m_strRecordComment, c.recordComment);
+        EXPECT_EQ(contact.RecordComment(), c.recordComment);
         ASSERT_EQ(unit.m_compiledNetworks.size(), 1u);
         EXPECT_EQ(unit.m_compiledNetworks[0].texts, (std::vector<std::string>{"LD X000", "* note"}));
         EXPECT_EQ(unit.m_compiledNetworks[0].reserved, 5);
@@ -309,14 +308,13 @@ TEST(LadderBody, TheWriterTellsWhatItCouldNotWriteWhole)
 
 TEST(LadderBody, CellRecordServesTheCopyBuffer)
 {
-    CLadderCell cell;
-    cell.m_nColumn = 4;
-    cell.m_nKind = kCellBoxLast;
+    CLadderRung rung;
+    CLadderCell& cell = rung.AppendCell(kCellBoxLast, 4);
     cell.m_strText = "K10";
-    cell.m_strRecordComment = "K10";
+    cell.SetRecordComment("K10");
     cell.m_nSpan = 2;
     cell.m_bEnd = 1;
-    cell.SetComment("shown only");
+    rung.SetCellComment(cell, "shown only");
     CByteWriter out;
     cell.Save(out);
     ASSERT_EQ(out.Bytes().size(), 2016u);
@@ -327,7 +325,7 @@ TEST(LadderBody, CellRecordServesTheCopyBuffer)
     EXPECT_EQ(copy.m_nColumn, 4);
     EXPECT_EQ(copy.m_nKind, kCellBoxLast);
     EXPECT_EQ(copy.m_strText, "K10");
-    EXPECT_EQ(copy.m_strRecordComment, "K10");
+    EXPECT_EQ(copy.RecordComment(), "K10");
     EXPECT_EQ(copy.m_nSpan, 2);
     EXPECT_EQ(copy.m_bEnd, 1);
     EXPECT_TRUE(copy.Comment().empty());

@@ -105,9 +105,9 @@ TEST(LadderCompilerTest, NarrowRowsTakeTheWidestWidthBeforeTheirOutput)
 TEST(LadderCompilerTest, ElementCommentsFollowEveryStatementNamingTheElement)
 {
     auto unit = MakeDiagram({"X000 [MOV,D1,D2]", "X001 [MOV,D100,D2]", "X000 (Y000)"});
-    unit->GetRung(0)->GetCell(0)->SetComment("start");
-    unit->GetRung(0)->GetCell(8)->SetComment("speed");
-    unit->GetRung(0)->GetCell(9)->SetComment("target");
+    unit->GetRung(0)->SetCellComment(*unit->GetRung(0)->GetCell(0), "start");
+    unit->GetRung(0)->SetCellComment(*unit->GetRung(0)->GetCell(8), "speed");
+    unit->GetRung(0)->SetCellComment(*unit->GetRung(0)->GetCell(9), "target");
     ASSERT_EQ(unit->GenerateInstructionList(), 1);
     EXPECT_EQ(LineTexts(*unit), (Lines{"LD X000", ";X000=start", "MOV D1 D2", ";D1=speed", ";D2=target", "LD X001",
                                        "MOV D100 D2", ";D2=target", "LD X000", ";X000=start", "OUT Y000"}));
@@ -120,7 +120,7 @@ TEST(LadderCompilerTest, ElementCommentsFollowEveryStatementNamingTheElement)
 
     // A comment given later to a row that held none shows at the next
     // compile, though nothing is compiled again.
-    unit->GetRung(1)->GetCell(0)->SetComment("reset");
+    unit->GetRung(1)->SetCellComment(*unit->GetRung(1)->GetCell(0), "reset");
     ASSERT_EQ(unit->GenerateInstructionList(), 1);
     EXPECT_EQ(LineTexts(*unit), (Lines{"LD X000", ";X000=start", "MOV D1 D2", ";D1=speed", ";D2=target", "LD X001",
                                        ";X001=reset", "MOV D100 D2", ";D2=target", "LD X000", ";X000=start",
@@ -186,7 +186,7 @@ TEST(LadderCompilerTest, MathBoxesKeepTheirExpressionWhereverItIsHeld)
     auto placed = MakeDiagram({"X000 [MATH,D10=]"});
     CLadderCell& last = *placed->GetRung(0)->GetCell(9);
     last.m_strText = "D10=...";
-    last.m_strRecordComment = expression;
+    last.SetRecordComment(expression);
     ASSERT_EQ(placed->GenerateInstructionList(), 1);
     EXPECT_EQ(LineTexts(*placed), (Lines{"LD X000", "MATH " + expression}));
 

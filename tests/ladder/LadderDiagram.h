@@ -168,7 +168,7 @@ inline void PutDiagram(CLadderProgram& unit, const std::vector<std::string>& row
         for (const auto& cell : rung->m_cells) {
             CLadderCell& made = copy->AppendCell(cell.m_nKind, cell.m_nColumn);
             made.CopyContentFrom(cell);
-            made.m_strRecordComment = cell.m_strRecordComment;
+            made.SetRecordComment(cell.RecordComment());
         }
         copy->m_linkFlags = rung->m_linkFlags;
         unit.m_rungs.push_back(std::move(copy));

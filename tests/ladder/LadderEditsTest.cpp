@@ -99,7 +99,7 @@ TEST(LadderEdits, StepsOfADamagedFileStayInRangeWhenANetworkGoes)
 TEST(LadderEdits, RemovingAnOutputElementTakesItsOutputComment)
 {
     auto unit = MakeUnit({Cells(), OutputComment(), Cells(), Cells()});
-    Put(*unit, 2, 9, kCellCoil, "Y000").SetComment("lamp");
+    unit->GetRung(2)->SetCellComment(Put(*unit, 2, 9, kCellCoil, "Y000"), "lamp");
     unit->m_nCursorRow = 2;
     unit->GetRung(2)->DeleteElement(9);
     EXPECT_EQ(RowKinds(*unit), (std::vector<int32_t>{kRowCells, kRowCells, kRowCells}));

@@ -152,7 +152,7 @@ TEST(LadderFind, StatementOfAnElement)
     auto math = MakeUnit({Cells(), Cells()});
     Put(*math, 0, 7, kCellBoxHead, "MATH", 3);
     Put(*math, 0, 8, kCellBoxOperand, "D0");
-    Put(*math, 0, 9, kCellBoxLast, "D1+D...", 1, 1).m_strRecordComment = "D1+D2*3";
+    Put(*math, 0, 9, kCellBoxLast, "D1+D...", 1, 1).SetRecordComment("D1+D2*3");
     EXPECT_EQ(math->GetCellText(0, 9), "MATH D0 D1+D2*3");
 }
 
@@ -196,7 +196,7 @@ TEST(LadderFind, CommentTextsToBig5)
 {
     const std::string simplified = "\xBF\xAA\xB9\xD8";  // "开关" in GB2312
     auto unit = MakeUnit({LineComment("* " + simplified), OutputComment("<" + simplified), Cells(), Cells()});
-    Put(*unit, 2, 0, kCellOpenContact, "X000").SetComment(simplified);
+    unit->GetRung(2)->SetCellComment(Put(*unit, 2, 0, kCellOpenContact, "X000"), simplified);
     CompiledNetwork network = Net(0, 2);
     network.texts = {"* " + simplified, "LD X000", ";X000=" + simplified};
     unit->m_compiledNetworks = {network};

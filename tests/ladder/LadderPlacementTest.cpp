@@ -156,7 +156,7 @@ TEST(LadderPlacementTest, BoxesEndInTheOutputColumn)
     const CLadderRung& rung = *unit.GetRung(0);
     EXPECT_EQ(Kinds(rung), (KindList{0, 3, 1, 1, 1, 1, 1, 1, 1, 13, 15}));
     EXPECT_EQ(rung.GetCell(9)->m_strText, "ABCD...");
-    EXPECT_EQ(rung.GetCell(9)->m_strRecordComment, "ABCDEF");
+    EXPECT_EQ(rung.GetCell(9)->RecordComment(), "ABCDEF");
     EXPECT_EQ(rung.GetCell(9)->m_bEnd, 1);
     EXPECT_EQ(rung.GetCell(8)->m_nSpan, 2);
     EXPECT_EQ(unit.m_nCursorRow, 1);
@@ -171,7 +171,7 @@ TEST(LadderPlacementTest, BoxesEndInTheOutputColumn)
     At(unit, 0, 7).PlaceInstructionBox({"DMOV", "K12345678", "D0"}, 2, 7, nullptr);
     EXPECT_EQ(Kinds(*unit.GetRung(0)), (KindList{0, 3, 1, 1, 1, 1, 1, 1, 13, 14, 14, 15}));
     EXPECT_EQ(unit.GetRung(0)->GetCell(8)->m_strText, "K12345678");
-    EXPECT_EQ(unit.GetRung(0)->GetCell(8)->m_strRecordComment, "K12345678");
+    EXPECT_EQ(unit.GetRung(0)->GetCell(8)->RecordComment(), "K12345678");
     EXPECT_EQ(unit.GetRung(1)->CellCount(), 12);
 }
 

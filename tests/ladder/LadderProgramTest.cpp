@@ -106,8 +106,8 @@ TEST(LadderProgram, CloneCopiesRowsWithoutCellComments)
 {
     auto unit = MakeUnit({LineComment("* line"), OutputComment("<out"), Cells()});
     CLadderCell& contact = Put(*unit, 2, 0, kCellOpenContact, "X000");
-    contact.SetComment("start");
-    contact.m_strRecordComment = "kept out";
+    unit->GetRung(2)->SetCellComment(contact, "start");
+    contact.SetRecordComment("kept out");
     contact.m_bSelected = 1;
     Link(*unit, 2, 0);
 
@@ -125,9 +125,8 @@ TEST(LadderProgram, CloneCopiesRowsWithoutCellComments)
     EXPECT_EQ(copy->m_strText, "X000");
     EXPECT_EQ(copy->m_nKind, kCellOpenContact);
     EXPECT_TRUE(copy->Comment().empty());
-    EXPECT_TRUE(copy->m_strRecordComment.empty());
+    EXPECT_TRUE(copy->RecordComment().empty());
     EXPECT_EQ(copy->m_bSelected, 0);
-    EXPECT_EQ(copy->m_pRung, copies[2].get());
     EXPECT_EQ(copies[2]->m_linkFlags, unit->GetRung(2)->m_linkFlags);
     EXPECT_EQ(unit->RungCount(), 3);  // the sources stay
 }

@@ -175,7 +175,7 @@ TEST_F(LadderPaintTest, BadUnitsDrawNothingAndNeverCrash)
     // Long texts, a cursor on a missing row.
     LoadIl({"LD X000", "OUT Y000", "END"});
     Put(*unit, 0, 0, kCellOpenContact, std::string(1000, 'X'));
-    unit->GetRung(0)->m_cells[1].SetComment(std::string(1999, 'c') + "\xB0");
+    unit->GetRung(0)->SetCellComment(unit->GetRung(0)->m_cells[1], std::string(1999, 'c') + "\xB0");
     unit->m_nCursorRow = 999;
     unit->m_bShowElementComments = 1;
     dc.Clear();
