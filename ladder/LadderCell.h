@@ -74,8 +74,8 @@ struct LadderRect {
 
 // Cells lie by value in their rung's row, so a unit's cells are a few
 // blocks rather than one heap object each; a pointer or reference to a cell
-// lasts until its row gains or loses a cell. A cell is one cache line: the
-// two comments, which few cells have, lie in a block of their own.
+// lasts until its row gains or loses a cell. A cell takes 64 bytes: the two
+// comments, which few cells have, lie in a block of their own.
 class CLadderCell {
 public:
     CLadderCell() = default;
@@ -137,3 +137,7 @@ private:
 
     std::unique_ptr<Notes> m_pNotes;
 };
+
+// Every walk over a unit's cells reads their blocks: a field added here
+// makes all of them slower.
+static_assert(sizeof(CLadderCell) <= 64, "a ladder cell takes 64 bytes at most");

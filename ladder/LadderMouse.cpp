@@ -116,17 +116,17 @@ void CLadderViewCore::BuildSelection()
                 if (!cell.m_bSelected) {
                     continue;
                 }
-                m_selection.push_back({row, cell.m_nColumn, &cell, kRowCells, {}});
+                m_selection.push_back({row, cell.m_nColumn, kRowCells, {}});
                 CLadderRung* above = unit->GetRung(row - 1);
                 if (IsOutputKind(cell.m_nKind) && above != nullptr && above->m_nKind == kRowOutputComment) {
                     above->m_bSelected = 1;
-                    m_selection.push_back({row - 1, cell.m_nColumn, nullptr, kRowOutputComment,
+                    m_selection.push_back({row - 1, cell.m_nColumn, kRowOutputComment,
                                            above->m_strOutputComment});
                 }
             }
         } else if (rung->m_nKind == kRowLineComment && (m_nSelStartColumn == -1 || m_nSelStartColumn == -2)) {
             rung->m_bSelected = 1;
-            m_selection.push_back({row, -1, nullptr, kRowLineComment, rung->m_strLineComment});
+            m_selection.push_back({row, -1, kRowLineComment, rung->m_strLineComment});
         }
     }
 }

@@ -28,7 +28,6 @@ void NumberColumns(CLadderRung& rung)
     for (std::size_t i = 0; i < rung.m_cells.size(); ++i) {
         rung.m_cells[i].m_nColumn = static_cast<int32_t>(i) - 1;
     }
-    rung.FindCellComments();
 }
 
 CLadderCell MakeCell(int32_t kind, const std::string& text = {})
@@ -494,7 +493,9 @@ void CLadderPrintPages::PrintPage(CDrawContext& dc, CPrintInfo& info)
 {
     CLadderProgram& rows = m_rows.Unit();
     SetUpPage(dc);
-    const auto [first, last] = LadderPageRows(rows, m_nFirstRow, m_nLastRow, m_metrics, info.nCurPage);
+    const auto pageSpan = LadderPageRows(rows, m_nFirstRow, m_nLastRow, m_metrics, info.nCurPage);
+    const int32_t first = pageSpan.first;
+    const int32_t last = pageSpan.second;
     rows.m_bShowElementComments = m_metrics.bElementComments ? 1 : 0;
     rows.m_bShowLineComments = 1;
     rows.m_bShowOutputComments = 1;

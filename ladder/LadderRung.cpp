@@ -63,12 +63,6 @@ void CLadderRung::SetCellComment(CLadderCell& cell, std::string comment)
         m_bCellComments = true;
 }
 
-void CLadderRung::FindCellComments()
-{
-    m_bCellComments = std::any_of(m_cells.begin(), m_cells.end(),
-                                  [](const CLadderCell& cell) { return !cell.Comment().empty(); });
-}
-
 void CLadderRung::CellCountChanged()
 {
     if (m_pProgram != nullptr)
@@ -88,6 +82,7 @@ void CLadderRung::MakeEmptyCells(int32_t cells)
 {
     const auto count = static_cast<std::size_t>(std::max(cells, 0));
     m_cells.clear();
+    m_bCellComments = false;
     m_cells.reserve(count);
     for (int32_t column = -1; column < cells - 1; ++column)
         m_cells.emplace_back().m_nColumn = column;

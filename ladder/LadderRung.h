@@ -117,8 +117,6 @@ public:
     bool MayHoldCellComments() const { return m_bCellComments; }
     // Gives a cell of this rung its element comment.
     void SetCellComment(CLadderCell& cell, std::string comment);
-    // Looks at the cells again, after cells came in from another rung.
-    void FindCellComments();
 
     // One row record. Load reads in the layout of g_nProjectFileVersion and
     // changes the rung only when the whole record arrives and every cell
@@ -137,7 +135,7 @@ public:
     std::string m_strErrorText;
     CLadderProgram* m_pProgram = nullptr;
     std::vector<int32_t> m_linkFlags;  // one per cell; flag j: a link at the right edge of column j-2
-    std::vector<CLadderCell> m_cells;  // in column order, columns -1 to W-2; each names this rung
+    std::vector<CLadderCell> m_cells;  // in column order, columns -1 to W-2
 
 private:
     bool m_bCellComments = false;

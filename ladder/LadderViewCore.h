@@ -44,7 +44,6 @@ struct LadderHit {
 struct LadderSelectionItem {
     int32_t nRow = 0;
     int32_t nColumn = 0;
-    CLadderCell* pCell = nullptr;
     int32_t nKind = 0;  // 0 cell, 1 line comment, 2 output comment
     std::string strText;
 };

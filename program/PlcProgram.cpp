@@ -217,7 +217,7 @@ int32_t CPlcProgram::Compile()
 
 int32_t CPlcProgram::AppendLine(int32_t kind, int32_t steps, const std::string& text)
 {
-    m_lines.emplace_back(steps, kind, text, 0);
+    m_lines.push_back(IlLine{steps, kind, text, 0});
     return 1;
 }
 
