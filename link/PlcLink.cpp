@@ -161,14 +161,17 @@ bool CPlcLink::AppendAsciiChunk(std::string& gathered, std::string_view chunk) {
         return false;
     }
     // The gathered data end where its LRC stands; the chunk brings its data
-    // and its own LRC.
-    gathered.resize(gathered.size() - 4);
-    gathered.append(chunk.substr(kAsciiDataStart, chunkEnd - kAsciiDataStart));
-    gathered += "\r\n";
-    const std::size_t dataBytes = (gathered.size() - kAsciiReplyOverhead) / 2;
-    if (dataBytes > kMaxDataBytes) {
+    // and its own LRC. Data of an odd number of digits are no bytes, and a
+    // refused chunk leaves the gathered reply as it was.
+    const std::size_t added = chunkEnd - kAsciiDataStart;
+    const std::size_t dataDigits = gathered.size() - 4 + added + 2 - kAsciiReplyOverhead;
+    if (dataDigits % 2 != 0 || dataDigits / 2 > kMaxDataBytes) {
         return false;
     }
+    const std::size_t dataBytes = dataDigits / 2;
+    gathered.resize(gathered.size() - 4);
+    gathered.append(chunk.substr(kAsciiDataStart, added));
+    gathered += "\r\n";
     gathered[5] = kHexDigits[dataBytes >> 4];
     gathered[6] = kHexDigits[dataBytes & 0x0F];
     return true;

@@ -138,6 +138,15 @@ TEST(Ascii, GatheredChunksReadAsOneReply) {
     uint8_t out[16];
     ASSERT_EQ(CPlcLink::DecodeAsciiFrame(gathered, out, sizeof out), 9u);
     EXPECT_EQ(out[2], 4);
+
+    // A chunk of an odd number of data digits, or one that takes the reply
+    // past 255 bytes, is refused and changes nothing.
+    const std::string before = gathered;
+    EXPECT_FALSE(CPlcLink::AppendAsciiChunk(gathered, ":0103020000BEF\r\n"));
+    EXPECT_EQ(gathered, before);
+    const std::string big = ":0103FE" + std::string(2 * 254, '0') + "00\r\n";
+    EXPECT_FALSE(CPlcLink::AppendAsciiChunk(gathered, big));
+    EXPECT_EQ(gathered, before);
 }
 
 TEST(Rtu, ReplyCheckRefusesExceptions) {
