@@ -115,7 +115,8 @@ std::string ThreeDigits(int64_t number)
 // A piece that begins with a letter and a digit, cut into runs of one
 // character and the digits after it: D100V1 gives D100 and V1. A lone
 // character at the very end is left out (D100V gives D100).
-void AppendElementRuns(std::string_view piece, std::vector<std::string>& tokens)
+template <class Token>
+void AppendElementRuns(std::string_view piece, std::vector<Token>& tokens)
 {
     size_t runBegin = 0;
     size_t i = 1;
@@ -150,7 +151,10 @@ bool IsNegativeConstantPiece(std::string_view piece)
     return i == piece.size();
 }
 
-void AppendPieceTokens(std::string_view piece, std::vector<std::string>& tokens)
+// The pieces come as strings for the callers that keep them and as views
+// into the statement for the scans that only look at them.
+template <class Token>
+void AppendPieceTokens(std::string_view piece, std::vector<Token>& tokens)
 {
     if (piece[0] == 'H') {
         // A hexadecimal constant and its index register, cut once.
@@ -174,6 +178,17 @@ void AppendPieceTokens(std::string_view piece, std::vector<std::string>& tokens)
         }
     } else {
         tokens.emplace_back(piece);
+    }
+}
+
+// The pieces of one word of a statement, the text between two blanks;
+// a word of fewer than two characters gives none.
+template <class Token>
+void AppendWordTokens(std::string_view word, std::vector<Token>& tokens)
+{
+    const std::string_view piece = TrimWhiteSpace(word);
+    if (piece.size() >= 2) {
+        AppendPieceTokens(piece, tokens);
     }
 }
 
@@ -309,12 +324,14 @@ void CMainFrameState::TokenizeStatement(std::string statement, std::vector<std::
         if (end == std::string::npos) {
             end = text.size();
         }
-        const std::string_view piece = TrimWhiteSpace(std::string_view(text).substr(pos, end - pos));
+        AppendWordTokens(std::string_view(text).substr(pos, end - pos), tokens);
         pos = end;
-        if (piece.size() >= 2) {
-            AppendPieceTokens(piece, tokens);
-        }
     }
+}
+
+void CMainFrameState::TokenizeUpperWord(std::string_view word, std::vector<std::string_view>& tokens)
+{
+    AppendWordTokens(word, tokens);
 }
 
 bool CMainFrameState::ValidateElementOperand(std::string& operand)

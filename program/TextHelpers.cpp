@@ -38,6 +38,17 @@ std::string CollapseRuns(std::string_view text, std::string_view separators, cha
     return out;
 }
 
+template <class Word>
+void SplitInto(std::string_view text, std::vector<Word>& words) {
+    words.clear();
+    std::size_t pos = 0;
+    while ((pos = text.find_first_not_of(' ', pos)) != std::string_view::npos) {
+        const std::size_t end = std::min(text.find(' ', pos), text.size());
+        words.emplace_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+}
+
 } // namespace
 
 std::string_view TrimWhiteSpace(std::string_view text) { return TrimAny(text, " \t\r\n\v\f"); }
@@ -50,15 +61,9 @@ std::vector<std::string> SplitAtBlanks(std::string_view text) {
     return words;
 }
 
-void SplitAtBlanks(std::string_view text, std::vector<std::string>& words) {
-    words.clear();
-    std::size_t pos = 0;
-    while ((pos = text.find_first_not_of(' ', pos)) != std::string_view::npos) {
-        const std::size_t end = std::min(text.find(' ', pos), text.size());
-        words.emplace_back(text.substr(pos, end - pos));
-        pos = end;
-    }
-}
+void SplitAtBlanks(std::string_view text, std::vector<std::string>& words) { SplitInto(text, words); }
+
+void SplitAtBlanks(std::string_view text, std::vector<std::string_view>& words) { SplitInto(text, words); }
 
 std::string NormalizeStatement(std::string_view text) {
     const std::string_view trimmed = TrimWhiteSpace(text);

@@ -17,8 +17,10 @@ std::string_view TrimBlanks(std::string_view text);
 
 // The words of text between runs of blanks (a tab separates nothing).
 std::vector<std::string> SplitAtBlanks(std::string_view text);
-// The same into a list the caller keeps, emptied first.
+// The same into a list the caller keeps, emptied first; as views into text
+// for callers that only look at the words.
 void SplitAtBlanks(std::string_view text, std::vector<std::string>& words);
+void SplitAtBlanks(std::string_view text, std::vector<std::string_view>& words);
 
 // The comma form that Korrib takes: trimmed, every run of blanks and tabs
 // one comma ("LD  X000" gives "LD,X000"). An ASC statement keeps its text
