@@ -52,6 +52,15 @@ constexpr std::string_view kFloatOnlyMnemonics[] = {
 // name nothing: no element of the PLC has these letters.
 constexpr std::string_view kNoElementLetters = "ABFGJLOQRUW";
 
+// Whether a letter, A to Z, starts no element.
+constexpr auto kNoElementLetter = [] {
+    std::array<bool, 26> table{};
+    for (const char letter : kNoElementLetters) {
+        table[static_cast<std::size_t>(letter - 'A')] = true;
+    }
+    return table;
+}();
+
 // Any number above every range: long digit strings read as this.
 constexpr int64_t kNumberCeiling = 1'000'000'000'000LL;
 
@@ -60,9 +69,12 @@ bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLetter(char c) { return IsUpperLetter(c) || (c >= 'a' && c <= 'z'); }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+// Plain loops rather than a library search: the scans ask these of every
+// piece of every statement, and the sets and texts are a few bytes long.
+bool IsOneOf(char c, std::string_view set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
-bool AllOf(std::string_view text, bool (*test)(char)) { return std::all_of(text.begin(), text.end(), test); }
+template <class Test>
+bool AllOf(std::string_view text, Test test) { return std::all_of(text.begin(), text.end(), test); }
 
 // The decimal value of a run of digits, held at a ceiling above every range.
 int64_t DecimalValue(std::string_view digits)
@@ -81,23 +93,17 @@ bool InRanges(std::span<const ElementRange> ranges, char letter, int64_t number)
     });
 }
 
-bool HasLetter(std::span<const ElementRange> ranges, char letter)
-{
-    return std::any_of(ranges.begin(), ranges.end(),
-                       [&](const ElementRange& range) { return range.letter == letter; });
-}
-
 // An element name checked against a table: the letter, then decimal digits
-// (octal ones for X and Y).
+// (octal ones for X and Y). A letter the table lacks has no range to be in.
 bool IsElementInRanges(std::string_view name, std::span<const ElementRange> ranges)
 {
-    if (name.empty() || !HasLetter(ranges, name[0])) {
+    if (name.empty()) {
         return false;
     }
     const char letter = name[0];
     const std::string_view digits = name.substr(1);
     const bool octal = letter == 'X' || letter == 'Y';
-    if (!AllOf(digits, octal ? IsOctalDigit : IsDigit)) {
+    if (!(octal ? AllOf(digits, IsOctalDigit) : AllOf(digits, IsDigit))) {
         return false;
     }
     return InRanges(ranges, letter, DecimalValue(digits));
@@ -173,7 +179,7 @@ void AppendPieceTokens(std::string_view piece, std::vector<Token>& tokens)
     } else if (piece[0] == 'E') {
         tokens.emplace_back(piece);
     } else if (IsUpperLetter(piece[0]) && IsDigit(piece[1])) {
-        if (!IsOneOf(piece[0], kNoElementLetters)) {
+        if (!kNoElementLetter[static_cast<std::size_t>(piece[0] - 'A')]) {
             AppendElementRuns(piece, tokens);
         }
     } else {

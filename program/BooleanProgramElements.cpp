@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -120,47 +120,62 @@ private:
     std::vector<std::size_t> m_tokenEnds;  // of each word in m_tokens
 };
 
-// Texts met so far, as views into texts that outlive the set, in open
-// addressing: no allocation per text. A free slot holds a view of no
-// characters at all, which no text's view is.
-class SeenTexts {
+// A hash of a text eight bytes at a time, inline: the scan hashes every
+// statement, most of them a dozen bytes long.
+std::size_t TextHash(std::string_view text)
+{
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    uint64_t hash = text.size();
+    const auto mix = [&hash](uint64_t bytes) {
+        hash = (hash ^ bytes) * kMultiplier;
+        hash ^= hash >> 32;
+    };
+    for (; text.size() >= sizeof(uint64_t); text.remove_prefix(sizeof(uint64_t))) {
+        uint64_t bytes;
+        std::memcpy(&bytes, text.data(), sizeof bytes);
+        mix(bytes);
+    }
+    uint64_t rest = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        rest |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    mix(rest);
+    // Statements differ in a digit or two: every bit of those goes into
+    // the low bits that pick the slot.
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 32;
+    return static_cast<std::size_t>(hash);
+}
+
+// The texts met last, one per slot of their hash, as views into texts that
+// outlive the set. A text met again while it is still here adds nothing; one
+// pushed out by another is collected again, which adds nothing new either.
+// A fixed few, so the set stays in the cache however long the unit; a free
+// slot holds a view of no characters at all, which no text's view is.
+class RecentTexts {
 public:
-    // True the first time the text is met.
+    RecentTexts() : m_slots(kSlots) {}
+
+    // True unless the text is among the recent ones; it is afterwards.
     bool Insert(std::string_view text)
     {
-        if (2 * (m_count + 1) > m_slots.size())
-            Grow();
-        std::string_view& slot = m_slots[SlotOf(text)];
-        if (slot.data() != nullptr)
+        const std::size_t hash = TextHash(text);
+        Slot& slot = m_slots[hash % kSlots];
+        // The hash first: most texts meet another one of their length.
+        if (slot.hash == hash && slot.text.data() != nullptr && slot.text == text)
             return false;
-        slot = text;
-        ++m_count;
+        slot = {text, hash};
         return true;
     }
 
 private:
-    std::size_t SlotOf(std::string_view text) const
-    {
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t slot = std::hash<std::string_view>()(text) & mask;
-        while (m_slots[slot].data() != nullptr && m_slots[slot] != text)
-            slot = (slot + 1) & mask;
-        return slot;
-    }
+    struct Slot {
+        std::string_view text;
+        std::size_t hash = 0;
+    };
 
-    // Half full at most, so that a probe ends soon.
-    void Grow()
-    {
-        std::vector<std::string_view> previous =
-            std::exchange(m_slots, std::vector<std::string_view>(std::max<std::size_t>(256, 2 * m_slots.size())));
-        for (const std::string_view text : previous) {
-            if (text.data() != nullptr)
-                m_slots[SlotOf(text)] = text;
-        }
-    }
-
-    std::vector<std::string_view> m_slots;
-    std::size_t m_count = 0;
+    static constexpr std::size_t kSlots = 1024;
+    std::vector<Slot> m_slots;
 };
 
 class ElementCollector {
@@ -202,15 +217,18 @@ public:
         return m_words;
     }
 
-    // The words outlive the collector: a group is kept as its view.
-    bool FirstBitGroup(std::string_view word) { return m_bitGroups.Insert(word); }
+    // A statement or bit group collected a moment ago adds nothing again.
+    // Both outlive the collector: each is kept as its view.
+    bool IsRecentStatement(std::string_view statement) { return !m_statements.Insert(statement); }
+    bool IsRecentBitGroup(std::string_view word) { return !m_bitGroups.Insert(word); }
 
 private:
     CSortedNames m_named;
     CSortedNames m_covered;
     CPackedTable<MnemonicTraits> m_traits;
     StatementWords m_words;
-    SeenTexts m_bitGroups;
+    RecentTexts m_statements;
+    RecentTexts m_bitGroups;
 };
 
 bool IsOctalLetter(char letter)
@@ -226,11 +244,10 @@ std::string Partner(std::string_view token)
     return partner;
 }
 
-// K4X0 names X000 and covers the 15 bits after it; a group met before
-// adds nothing.
+// K4X0 names X000 and covers the 15 bits after it.
 void CollectBitGroup(std::string_view word, std::span<const std::string_view> parts, ElementCollector& elements)
 {
-    if (!elements.FirstBitGroup(word))
+    if (elements.IsRecentBitGroup(word))
         return;
     if (parts.size() < 2 || parts[0][0] != 'K' || parts[1].empty())
         return;
@@ -312,10 +329,12 @@ void CollectInstructionRules(const MnemonicTraits& traits, std::span<const std::
     }
 }
 
-// The mnemonic as CBooleanProgram::GetMnemonic cuts it.
+// The mnemonic as CBooleanProgram::GetMnemonic cuts it: up to the first
+// blank or tab.
 std::string_view MnemonicOf(std::string_view statement)
 {
-    return statement.substr(0, statement.find_first_of(" \t"));
+    const auto end = std::find_if(statement.begin(), statement.end(), [](char c) { return c == ' ' || c == '\t'; });
+    return statement.substr(0, static_cast<std::size_t>(end - statement.begin()));
 }
 
 void CollectStatement(std::string_view statement, ElementCollector& elements)
@@ -367,12 +386,11 @@ void CollectStatement(std::string_view statement, ElementCollector& elements)
 
 void CBooleanProgram::GetUsedElements(NameList& named, NameList& covered) const
 {
-    ElementCollector elements(named, covered);
     // What a statement names and covers follows from its text alone, and
-    // the lists hold each name once: a statement met again adds nothing.
-    SeenTexts collected;
+    // the lists hold each name once.
+    ElementCollector elements(named, covered);
     for (const IlLine& line : m_lines) {
-        if (line.IsInstruction() && collected.Insert(line.text))
+        if (line.IsInstruction() && !elements.IsRecentStatement(line.text))
             CollectStatement(line.text, elements);
     }
 }

@@ -14,8 +14,22 @@
 
 // A name of 1 to 8 bytes without a NUL as a number whose order is the
 // names' byte order: the bytes from the top, the rest zero. 0 when the name
-// does not pack.
-uint64_t PackedName(std::string_view name);
+// does not pack. Inline: the scans pack every name they meet.
+constexpr uint64_t PackedName(std::string_view name)
+{
+    constexpr std::size_t kBytes = sizeof(uint64_t);
+    if (name.empty() || name.size() > kBytes)
+        return 0;
+    uint64_t key = 0;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0)
+            return 0;
+        key = key << 8 | byte;
+    }
+    return key << (8 * (kBytes - name.size()));
+}
+
 std::string UnpackedName(uint64_t key);
 
 // The value of a table that keeps keys only.

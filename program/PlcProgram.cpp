@@ -119,12 +119,13 @@ std::string FormatElementName(char letter, uint64_t number)
     const bool octal = letter == 'X' || letter == 'Y';
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, number, octal ? 8 : 10).ptr;
-    std::string name(1, letter);
-    const std::size_t length = static_cast<std::size_t>(end - digits);
-    if (octal && length < 3)
-        name.append(3 - length, '0');  // X and Y with three digits at least
-    name.append(digits, length);
-    return name;
+    const auto length = static_cast<std::size_t>(end - digits);
+    const std::size_t zeros = octal && length < 3 ? 3 - length : 0;  // X and Y with three digits at least
+    char name[1 + 2 + sizeof digits];
+    name[0] = letter;
+    std::fill_n(name + 1, zeros, '0');
+    std::copy(static_cast<const char*>(digits), end, name + 1 + zeros);
+    return std::string(name, 1 + zeros + length);
 }
 
 void CPlcProgram::GetUsedElements(NameList&, NameList&) const {}
