@@ -342,9 +342,7 @@ void CMainFrameState::TokenizeUpperWord(std::string_view word, std::vector<std::
 
 bool CMainFrameState::ValidateElementOperand(std::string& operand)
 {
-    if (operand.empty() || !AllOf(std::string_view(operand).substr(1), IsDigit)) {
-        return false;
-    }
+    // The range check takes a letter and digits only.
     if (!IsElementInRanges(operand, kOperandRanges)) {
         return false;
     }

@@ -264,7 +264,8 @@ void CollectBitGroup(std::string_view word, std::span<const std::string_view> pa
 
 bool IsBitGroup(std::string_view word)
 {
-    return word[0] == 'K' && word.find_first_of("XYMS") != std::string_view::npos;
+    const auto isBitLetter = [](char c) { return c == 'X' || c == 'Y' || c == 'M' || c == 'S'; };
+    return word[0] == 'K' && std::any_of(word.begin(), word.end(), isBitLetter);
 }
 
 int32_t LastDigit(std::string_view word)

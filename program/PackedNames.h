@@ -4,10 +4,10 @@
 // a packed key costs no string and no allocation per lookup.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -30,10 +30,17 @@ constexpr uint64_t PackedName(std::string_view name)
     return key << (8 * (kBytes - name.size()));
 }
 
-std::string UnpackedName(uint64_t key);
-
-// The value of a table that keeps keys only.
-struct NoValue {};
+// The name a packed key holds, in bytes of the caller's: no string made.
+constexpr std::string_view UnpackedName(uint64_t key, std::array<char, sizeof(uint64_t)>& bytes)
+{
+    std::size_t length = 0;
+    for (; length < bytes.size(); ++length) {
+        bytes[length] = static_cast<char>(key >> (8 * (bytes.size() - 1 - length)));
+        if (bytes[length] == 0)
+            break;
+    }
+    return std::string_view(bytes.data(), length);
+}
 
 // Packed names in open addressing, each with a value; key 0 marks a free
 // slot. Half full at most, so that a probe ends soon.
@@ -66,9 +73,6 @@ public:
         return {&slot.value, true};
     }
 
-    // True when the key was not there.
-    bool Insert(uint64_t key) { return Emplace(key).second; }
-
     // Every key with its value, in no order.
     template <class Visit>
     void ForEach(Visit visit) const
@@ -89,7 +93,7 @@ public:
 private:
     struct Slot {
         uint64_t key = 0;
-        [[no_unique_address]] Value value{};
+        Value value{};
     };
 
     static constexpr std::size_t kLeastSlots = 256;

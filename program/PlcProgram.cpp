@@ -59,30 +59,43 @@ void SortPacked(std::vector<uint64_t>& keys)
 void CSortedNames::Add(std::string_view name)
 {
     if (const uint64_t key = PackedName(name))
-        m_names.Insert(key);
+        m_names.Emplace(key).first->added = true;
     else
         m_others.emplace_back(name);
 }
 
 void CSortedNames::AddElement(std::string_view name)
 {
-    // A name met since the last merge is among the gathered names in its
-    // checked form already, or the check refused it.
+    // A name checked since the last merge is among the gathered names in
+    // its checked form already, or the check refused it.
     const uint64_t key = PackedName(name);
-    if (key != 0 && !m_met.Insert(key))
-        return;
+    NameState* const state = key != 0 ? m_names.Emplace(key).first : nullptr;
+    if (state != nullptr) {
+        if (state->checked)
+            return;
+        state->checked = true;
+    }
     std::string checked(name);
-    if (CMainFrameState::ValidateElementOperand(checked))
+    if (!CMainFrameState::ValidateElementOperand(checked))
+        return;
+    if (state != nullptr && PackedName(checked) == key)
+        state->added = true;  // the name as it stands: no second look-up
+    else
         Add(checked);
 }
 
 void CSortedNames::Merge()
 {
-    if (m_names.Count() == 0 && m_others.empty())
-        return;
     std::vector<uint64_t> keys;
     keys.reserve(m_names.Count());
-    m_names.ForEach([&keys](uint64_t key, NoValue) { keys.push_back(key); });
+    m_names.ForEach([&keys](uint64_t key, NameState state) {
+        if (state.added)
+            keys.push_back(key);
+    });
+    // The checks go with the names: a name met again is checked again.
+    m_names.Clear();
+    if (keys.empty() && m_others.empty())
+        return;
     SortPacked(keys);
     std::sort(m_others.begin(), m_others.end());
     m_others.erase(std::unique(m_others.begin(), m_others.end()), m_others.end());
@@ -90,11 +103,12 @@ void CSortedNames::Merge()
     NameList added;
     added.reserve(keys.size() + m_others.size());
     auto other = m_others.begin();
+    std::array<char, sizeof(uint64_t)> bytes;
     for (const uint64_t key : keys) {
-        std::string name = UnpackedName(key);
+        const std::string_view name = UnpackedName(key, bytes);
         for (; other != m_others.end() && *other < name; ++other)
             added.push_back(std::move(*other));
-        added.push_back(std::move(name));
+        added.emplace_back(name);
     }
     std::move(other, m_others.end(), std::back_inserter(added));
     if (m_list.empty()) {
@@ -107,10 +121,6 @@ void CSortedNames::Merge()
                        std::back_inserter(merged));
         m_list = std::move(merged);
     }
-    // The names met are gone from the gatherer with the names: met again,
-    // they are checked again.
-    m_names.Clear();
-    m_met.Clear();
     m_others.clear();
 }
 

@@ -82,10 +82,16 @@ public:
     void Merge();
 
 private:
+    // What the gatherer knows of a packed name: AddElement checked it (the
+    // check's form went in as well), and it goes into the list.
+    struct NameState {
+        bool checked = false;
+        bool added = false;
+    };
+
     NameList& m_list;
-    CPackedTable<NoValue> m_names;
-    CPackedTable<NoValue> m_met;  // names given to AddElement since the last merge
-    NameList m_others;            // names that do not pack
+    CPackedTable<NameState> m_names;
+    NameList m_others;  // names that do not pack
 };
 
 // The name of element `number` of a letter: X and Y count in octal, written
