@@ -8,6 +8,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "app/MainFrameState.h"
 #include "platform/Numbers.h"
@@ -388,7 +389,8 @@ void CollectStatement(std::string_view statement, ElementCollector& elements)
 void CBooleanProgram::GetUsedElements(NameList& named, NameList& covered) const
 {
     // What a statement names and covers follows from its text alone, and
-    // the lists hold each name once.
+    // the lists hold each name once: a statement collected a moment ago
+    // adds nothing again.
     ElementCollector elements(named, covered);
     for (const IlLine& line : m_lines) {
         if (line.IsInstruction() && !elements.IsRecentStatement(line.text))

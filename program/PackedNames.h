@@ -49,15 +49,6 @@ class CPackedTable {
 public:
     std::size_t Count() const { return m_count; }
 
-    // The key's value, or null when the table does not hold the key.
-    Value* Find(uint64_t key)
-    {
-        if (m_count == 0)
-            return nullptr;
-        Slot& slot = m_slots[SlotOf(key)];
-        return slot.key == key ? &slot.value : nullptr;
-    }
-
     // The key's value, put in as Value{} when the table did not hold the
     // key; the flag tells which. The value stays where it is until the next
     // key goes in.

@@ -127,15 +127,13 @@ void CSortedNames::Merge()
 std::string FormatElementName(char letter, uint64_t number)
 {
     const bool octal = letter == 'X' || letter == 'Y';
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, number, octal ? 8 : 10).ptr;
-    const auto length = static_cast<std::size_t>(end - digits);
-    const std::size_t zeros = octal && length < 3 ? 3 - length : 0;  // X and Y with three digits at least
-    char name[1 + 2 + sizeof digits];
+    // X and Y with three digits at least; the digits written in place.
+    const std::size_t zeros = !octal ? 0 : number < 8 ? 2 : number < 64 ? 1 : 0;
+    char name[1 + 2 + 24];
     name[0] = letter;
     std::fill_n(name + 1, zeros, '0');
-    std::copy(static_cast<const char*>(digits), end, name + 1 + zeros);
-    return std::string(name, 1 + zeros + length);
+    const char* const end = std::to_chars(name + 1 + zeros, std::end(name), number, octal ? 8 : 10).ptr;
+    return std::string(static_cast<const char*>(name), end);
 }
 
 void CPlcProgram::GetUsedElements(NameList&, NameList&) const {}
