@@ -69,8 +69,9 @@ bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLetter(char c) { return IsUpperLetter(c) || (c >= 'a' && c <= 'z'); }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-// Plain loops rather than a library search: the scans ask these of every
-// piece of every statement, and the sets and texts are a few bytes long.
+// Inline loops rather than calls to the C byte search: the scans ask these
+// of every piece of every statement, and the sets and texts are a few bytes
+// long.
 bool IsOneOf(char c, std::string_view set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
 template <class Test>
