@@ -121,25 +121,39 @@ private:
     std::vector<std::size_t> m_tokenEnds;  // of each word in m_tokens
 };
 
-// A hash of a text eight bytes at a time, inline: the scan hashes every
-// statement, most of them a dozen bytes long.
+// A hash of a text a word at a time, inline: the scan hashes every
+// statement, most of them a dozen bytes long. The last word overlaps the
+// one before it (a short text gives two overlapping halves), so no byte is
+// read on its own.
 std::size_t TextHash(std::string_view text)
 {
-    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-    uint64_t hash = text.size();
-    const auto mix = [&hash](uint64_t bytes) {
-        hash = (hash ^ bytes) * kMultiplier;
+    const char* const bytes = text.data();
+    const std::size_t size = text.size();
+    const auto word = [bytes](std::size_t at) {
+        uint64_t value;
+        std::memcpy(&value, bytes + at, sizeof value);
+        return value;
+    };
+    const auto half = [bytes](std::size_t at) {
+        uint32_t value;
+        std::memcpy(&value, bytes + at, sizeof value);
+        return uint64_t{value};
+    };
+    uint64_t hash = size;
+    const auto mix = [&hash](uint64_t value) {
+        hash = (hash ^ value) * 0x9E3779B97F4A7C15ull;
         hash ^= hash >> 32;
     };
-    for (; text.size() >= sizeof(uint64_t); text.remove_prefix(sizeof(uint64_t))) {
-        uint64_t bytes;
-        std::memcpy(&bytes, text.data(), sizeof bytes);
-        mix(bytes);
+    if (size >= sizeof(uint64_t)) {
+        for (std::size_t at = 0; at + sizeof(uint64_t) < size; at += sizeof(uint64_t))
+            mix(word(at));
+        mix(word(size - sizeof(uint64_t)));
+    } else if (size >= sizeof(uint32_t)) {
+        mix(half(0) << 32 | half(size - sizeof(uint32_t)));
+    } else if (size > 0) {
+        const auto byte = [bytes](std::size_t at) { return uint64_t{static_cast<unsigned char>(bytes[at])}; };
+        mix(byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1));
     }
-    uint64_t rest = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        rest |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-    mix(rest);
     // Statements differ in a digit or two: every bit of those goes into
     // the low bits that pick the slot.
     hash ^= hash >> 29;
