@@ -52,6 +52,15 @@ constexpr std::string_view kFloatOnlyMnemonics[] = {
 // name nothing: no element of the PLC has these letters.
 constexpr std::string_view kNoElementLetters = "ABFGJLOQRUW";
 
+// Whether a letter, A to Z, starts no element.
+constexpr auto kNoElementLetter = [] {
+    std::array<bool, 26> table{};
+    for (const char letter : kNoElementLetters) {
+        table[static_cast<std::size_t>(letter - 'A')] = true;
+    }
+    return table;
+}();
+
 // Any number above every range: long digit strings read as this.
 constexpr int64_t kNumberCeiling = 1'000'000'000'000LL;
 
@@ -60,9 +69,13 @@ bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLetter(char c) { return IsUpperLetter(c) || (c >= 'a' && c <= 'z'); }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+// Inline loops rather than calls to the C byte search: the scans ask these
+// of every piece of every statement, and the sets and texts are a few bytes
+// long.
+bool IsOneOf(char c, std::string_view set) { return std::find(set.begin(), set.end(), c) != set.end(); }
 
-bool AllOf(std::string_view text, bool (*test)(char)) { return std::all_of(text.begin(), text.end(), test); }
+template <class Test>
+bool AllOf(std::string_view text, Test test) { return std::all_of(text.begin(), text.end(), test); }
 
 // The decimal value of a run of digits, held at a ceiling above every range.
 int64_t DecimalValue(std::string_view digits)
@@ -81,23 +94,17 @@ bool InRanges(std::span<const ElementRange> ranges, char letter, int64_t number)
     });
 }
 
-bool HasLetter(std::span<const ElementRange> ranges, char letter)
-{
-    return std::any_of(ranges.begin(), ranges.end(),
-                       [&](const ElementRange& range) { return range.letter == letter; });
-}
-
 // An element name checked against a table: the letter, then decimal digits
-// (octal ones for X and Y).
+// (octal ones for X and Y). A letter the table lacks has no range to be in.
 bool IsElementInRanges(std::string_view name, std::span<const ElementRange> ranges)
 {
-    if (name.empty() || !HasLetter(ranges, name[0])) {
+    if (name.empty()) {
         return false;
     }
     const char letter = name[0];
     const std::string_view digits = name.substr(1);
     const bool octal = letter == 'X' || letter == 'Y';
-    if (!AllOf(digits, octal ? IsOctalDigit : IsDigit)) {
+    if (!(octal ? AllOf(digits, IsOctalDigit) : AllOf(digits, IsDigit))) {
         return false;
     }
     return InRanges(ranges, letter, DecimalValue(digits));
@@ -115,7 +122,8 @@ std::string ThreeDigits(int64_t number)
 // A piece that begins with a letter and a digit, cut into runs of one
 // character and the digits after it: D100V1 gives D100 and V1. A lone
 // character at the very end is left out (D100V gives D100).
-void AppendElementRuns(std::string_view piece, std::vector<std::string>& tokens)
+template <class Token>
+void AppendElementRuns(std::string_view piece, std::vector<Token>& tokens)
 {
     size_t runBegin = 0;
     size_t i = 1;
@@ -150,7 +158,10 @@ bool IsNegativeConstantPiece(std::string_view piece)
     return i == piece.size();
 }
 
-void AppendPieceTokens(std::string_view piece, std::vector<std::string>& tokens)
+// The pieces come as strings for the callers that keep them and as views
+// into the statement for the scans that only look at them.
+template <class Token>
+void AppendPieceTokens(std::string_view piece, std::vector<Token>& tokens)
 {
     if (piece[0] == 'H') {
         // A hexadecimal constant and its index register, cut once.
@@ -169,11 +180,22 @@ void AppendPieceTokens(std::string_view piece, std::vector<std::string>& tokens)
     } else if (piece[0] == 'E') {
         tokens.emplace_back(piece);
     } else if (IsUpperLetter(piece[0]) && IsDigit(piece[1])) {
-        if (!IsOneOf(piece[0], kNoElementLetters)) {
+        if (!kNoElementLetter[static_cast<std::size_t>(piece[0] - 'A')]) {
             AppendElementRuns(piece, tokens);
         }
     } else {
         tokens.emplace_back(piece);
+    }
+}
+
+// The pieces of one word of a statement, the text between two blanks;
+// a word of fewer than two characters gives none.
+template <class Token>
+void AppendWordTokens(std::string_view word, std::vector<Token>& tokens)
+{
+    const std::string_view piece = TrimWhiteSpace(word);
+    if (piece.size() >= 2) {
+        AppendPieceTokens(piece, tokens);
     }
 }
 
@@ -309,19 +331,19 @@ void CMainFrameState::TokenizeStatement(std::string statement, std::vector<std::
         if (end == std::string::npos) {
             end = text.size();
         }
-        const std::string_view piece = TrimWhiteSpace(std::string_view(text).substr(pos, end - pos));
+        AppendWordTokens(std::string_view(text).substr(pos, end - pos), tokens);
         pos = end;
-        if (piece.size() >= 2) {
-            AppendPieceTokens(piece, tokens);
-        }
     }
+}
+
+void CMainFrameState::TokenizeUpperWord(std::string_view word, std::vector<std::string_view>& tokens)
+{
+    AppendWordTokens(word, tokens);
 }
 
 bool CMainFrameState::ValidateElementOperand(std::string& operand)
 {
-    if (operand.empty() || !AllOf(std::string_view(operand).substr(1), IsDigit)) {
-        return false;
-    }
+    // The range check takes a letter and digits only.
     if (!IsElementInRanges(operand, kOperandRanges)) {
         return false;
     }

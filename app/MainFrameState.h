@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ErrorTexts.h"
@@ -75,6 +76,10 @@ public:
     // "MOV K4X000 D0" gives MOV, K4, X000, D0; "MOV H1FFV0 D0" gives MOV,
     // H1FF, V0, D0. Pieces that can name no element are dropped.
     static void TokenizeStatement(std::string statement, std::vector<std::string>& tokens);
+    // Appends the pieces TokenizeStatement gives for one word of a statement
+    // (the text between two blanks) that is upper case already, as views
+    // into the word: no copy.
+    static void TokenizeUpperWord(std::string_view word, std::vector<std::string_view>& tokens);
 
     // True when the operand is an element within the ranges every model
     // has; an accepted X or Y operand is rewritten with three digits (X7

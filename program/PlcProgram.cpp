@@ -30,37 +30,6 @@ void InsertSortedName(NameList& list, const std::string& name)
 
 namespace {
 
-constexpr std::size_t kPackedBytes = sizeof(uint64_t);
-
-// A name of 1 to 8 bytes without a NUL as a number whose order is the
-// names' byte order: the bytes from the top, the rest zero. 0 when the name
-// does not pack.
-uint64_t PackedName(std::string_view name)
-{
-    if (name.empty() || name.size() > kPackedBytes)
-        return 0;
-    uint64_t key = 0;
-    for (std::size_t i = 0; i < kPackedBytes; ++i) {
-        const unsigned char byte = i < name.size() ? static_cast<unsigned char>(name[i]) : 0;
-        if (i < name.size() && byte == 0)
-            return 0;
-        key = key << 8 | byte;
-    }
-    return key;
-}
-
-std::string UnpackedName(uint64_t key)
-{
-    char bytes[kPackedBytes];
-    std::size_t length = 0;
-    for (; length < kPackedBytes; ++length) {
-        bytes[length] = static_cast<char>(key >> (8 * (kPackedBytes - 1 - length)));
-        if (bytes[length] == 0)
-            break;
-    }
-    return std::string(bytes, length);
-}
-
 // Packed names in ascending order. Many: a byte at a time from the lowest
 // (a stable pass per byte), leaving out the bytes every name shares, as the
 // zeros after a short name.
@@ -85,88 +54,48 @@ void SortPacked(std::vector<uint64_t>& keys)
     }
 }
 
-// The checked form of a name the element check refuses.
-constexpr uint64_t kRejected = ~uint64_t{0};
-
 }  // namespace
-
-std::size_t CSortedNames::PackedTable::SlotOf(uint64_t key) const
-{
-    const std::size_t mask = keys.size() - 1;
-    // Mixed, for a short name packs into the top bytes only.
-    uint64_t mixed = (key ^ (key >> 33)) * 0xFF51AFD7ED558CCDull;
-    mixed ^= mixed >> 33;
-    std::size_t slot = static_cast<std::size_t>(mixed) & mask;
-    while (keys[slot] != 0 && keys[slot] != key)
-        slot = (slot + 1) & mask;
-    return slot;
-}
-
-bool CSortedNames::PackedTable::Insert(uint64_t key, uint64_t value)
-{
-    if (2 * (count + 1) > keys.size()) {
-        // Half full at most, so that a probe ends soon.
-        const std::size_t size = std::max<std::size_t>(1024, 2 * keys.size());
-        std::vector<uint64_t> previousKeys = std::exchange(keys, std::vector<uint64_t>(size, 0));
-        std::vector<uint64_t> previousValues = std::exchange(values, std::vector<uint64_t>(size, 0));
-        count = 0;
-        for (std::size_t i = 0; i < previousKeys.size(); ++i) {
-            if (previousKeys[i] != 0)
-                Insert(previousKeys[i], previousValues[i]);
-        }
-    }
-    const std::size_t slot = SlotOf(key);
-    if (keys[slot] == key)
-        return false;
-    keys[slot] = key;
-    values[slot] = value;
-    ++count;
-    return true;
-}
-
-void CSortedNames::PackedTable::Clear()
-{
-    keys.clear();
-    values.clear();
-    count = 0;
-}
 
 void CSortedNames::Add(std::string_view name)
 {
     if (const uint64_t key = PackedName(name))
-        m_names.Insert(key);
+        m_names.Emplace(key).first->added = true;
     else
         m_others.emplace_back(name);
 }
 
 void CSortedNames::AddElement(std::string_view name)
 {
+    // A name checked since the last merge is among the gathered names in
+    // its checked form already, or the check refused it.
     const uint64_t key = PackedName(name);
-    if (key != 0 && m_checked.count > 0) {
-        const std::size_t slot = m_checked.SlotOf(key);
-        if (m_checked.keys[slot] == key) {
-            if (m_checked.values[slot] != kRejected)
-                m_names.Insert(m_checked.values[slot]);
+    NameState* const state = key != 0 ? m_names.Emplace(key).first : nullptr;
+    if (state != nullptr) {
+        if (state->checked)
             return;
-        }
+        state->checked = true;
     }
     std::string checked(name);
-    const bool accepted = CMainFrameState::ValidateElementOperand(checked);
-    const uint64_t checkedKey = accepted ? PackedName(checked) : kRejected;
-    // A checked form that does not pack is checked again each time.
-    if (key != 0 && checkedKey != 0)
-        m_checked.Insert(key, checkedKey);
-    if (accepted)
+    if (!CMainFrameState::ValidateElementOperand(checked))
+        return;
+    if (state != nullptr && PackedName(checked) == key)
+        state->added = true;  // the name as it stands: no second look-up
+    else
         Add(checked);
 }
 
 void CSortedNames::Merge()
 {
-    if (m_names.count == 0 && m_others.empty())
-        return;
     std::vector<uint64_t> keys;
-    keys.reserve(m_names.count);
-    std::copy_if(m_names.keys.begin(), m_names.keys.end(), std::back_inserter(keys), [](uint64_t key) { return key != 0; });
+    keys.reserve(m_names.Count());
+    m_names.ForEach([&keys](uint64_t key, NameState state) {
+        if (state.added)
+            keys.push_back(key);
+    });
+    // The checks go with the names: a name met again is checked again.
+    m_names.Clear();
+    if (keys.empty() && m_others.empty())
+        return;
     SortPacked(keys);
     std::sort(m_others.begin(), m_others.end());
     m_others.erase(std::unique(m_others.begin(), m_others.end()), m_others.end());
@@ -174,11 +103,12 @@ void CSortedNames::Merge()
     NameList added;
     added.reserve(keys.size() + m_others.size());
     auto other = m_others.begin();
+    std::array<char, sizeof(uint64_t)> bytes;
     for (const uint64_t key : keys) {
-        std::string name = UnpackedName(key);
+        const std::string_view name = UnpackedName(key, bytes);
         for (; other != m_others.end() && *other < name; ++other)
             added.push_back(std::move(*other));
-        added.push_back(std::move(name));
+        added.emplace_back(name);
     }
     std::move(other, m_others.end(), std::back_inserter(added));
     if (m_list.empty()) {
@@ -191,21 +121,19 @@ void CSortedNames::Merge()
                        std::back_inserter(merged));
         m_list = std::move(merged);
     }
-    m_names.Clear();
     m_others.clear();
 }
 
 std::string FormatElementName(char letter, uint64_t number)
 {
     const bool octal = letter == 'X' || letter == 'Y';
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, number, octal ? 8 : 10).ptr;
-    std::string name(1, letter);
-    const std::size_t length = static_cast<std::size_t>(end - digits);
-    if (octal && length < 3)
-        name.append(3 - length, '0');  // X and Y with three digits at least
-    name.append(digits, length);
-    return name;
+    // X and Y with three digits at least; the digits written in place.
+    const std::size_t zeros = !octal ? 0 : number < 8 ? 2 : number < 64 ? 1 : 0;
+    char name[1 + 2 + 24];
+    name[0] = letter;
+    std::fill_n(name + 1, zeros, '0');
+    const char* const end = std::to_chars(name + 1 + zeros, std::end(name), number, octal ? 8 : 10).ptr;
+    return std::string(static_cast<const char*>(name), end);
 }
 
 void CPlcProgram::GetUsedElements(NameList&, NameList&) const {}
@@ -224,7 +152,7 @@ int32_t CPlcProgram::AppendLine(int32_t kind, int32_t steps, const std::string& 
 namespace {
 
 // Reads leading digits of the base; stops at the first other character.
-uint64_t ReadLeadingNumber(const std::string& digits, unsigned base)
+uint64_t ReadLeadingNumber(std::string_view digits, unsigned base)
 {
     uint64_t value = 0;
     for (const char c : digits) {
@@ -238,10 +166,10 @@ uint64_t ReadLeadingNumber(const std::string& digits, unsigned base)
 
 }  // namespace
 
-std::string CPlcProgram::NextElementName(const std::string& name)
+std::string CPlcProgram::NextElementName(std::string_view name)
 {
     if (name.empty())
-        return name;
+        return {};
     const char letter = name[0];
     const unsigned base = letter == 'X' || letter == 'Y' ? 8 : 10;
     return FormatElementName(letter, ReadLeadingNumber(name.substr(1), base) + 1);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "program/PackedNames.h"
+
 // Kinds of an instruction-list line.
 enum : int32_t {
     kIlInstruction = 1,
@@ -74,29 +76,22 @@ public:
 
     void Add(std::string_view name);
     // Adds the name when the element operand check accepts it, in the form
-    // the check gives (X and Y with three digits); a name met again is
-    // answered from the first check.
+    // the check gives (X and Y with three digits); a name met again adds
+    // nothing and costs no check.
     void AddElement(std::string_view name);
     void Merge();
 
 private:
-    // Packed names in open addressing, each with a value; key 0 marks a
-    // free slot.
-    struct PackedTable {
-        std::vector<uint64_t> keys;
-        std::vector<uint64_t> values;
-        std::size_t count = 0;
-        // The slot that holds the key, or the free one it goes into.
-        std::size_t SlotOf(uint64_t key) const;
-        // Puts the key in with its value unless it is there; true when it was not.
-        bool Insert(uint64_t key, uint64_t value = 0);
-        void Clear();
+    // What the gatherer knows of a packed name: AddElement checked it (the
+    // check's form went in as well), and it goes into the list.
+    struct NameState {
+        bool checked = false;
+        bool added = false;
     };
 
     NameList& m_list;
-    PackedTable m_names;
-    PackedTable m_checked;  // a name as added: its checked form packed, or kRejected
-    NameList m_others;      // names that do not pack
+    CPackedTable<NameState> m_names;
+    NameList m_others;  // names that do not pack
 };
 
 // The name of element `number` of a letter: X and Y count in octal, written
@@ -128,7 +123,7 @@ public:
     }
     // The element after `name`: the next bit, or the second word of a
     // 32-bit operand. X and Y count in octal.
-    static std::string NextElementName(const std::string& name);
+    static std::string NextElementName(std::string_view name);
     // 1 for a jump or call label P0..P255 (not P63) or an interrupt
     // pointer I0..I899.
     static int32_t IsPointerLabel(const std::string& text);

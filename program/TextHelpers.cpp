@@ -8,15 +8,6 @@
 
 namespace {
 
-std::string_view TrimAny(std::string_view text, std::string_view characters) {
-    const std::size_t first = text.find_first_not_of(characters);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const std::size_t last = text.find_last_not_of(characters);
-    return text.substr(first, last - first + 1);
-}
-
 bool IsAscStatement(std::string_view trimmed) {
     return trimmed.size() > 4 && platform::ToUpperAscii(trimmed.substr(0, 4)) == "ASC ";
 }
@@ -38,11 +29,29 @@ std::string CollapseRuns(std::string_view text, std::string_view separators, cha
     return out;
 }
 
+// One pass of plain loops: the scans split every statement they meet, and
+// its words are a few bytes long.
+template <class Word>
+void SplitInto(std::string_view text, std::vector<Word>& words) {
+    words.clear();
+    std::size_t pos = 0;
+    for (;;) {
+        while (pos < text.size() && text[pos] == ' ') {
+            ++pos;
+        }
+        if (pos == text.size()) {
+            return;
+        }
+        std::size_t end = pos + 1;
+        while (end < text.size() && text[end] != ' ') {
+            ++end;
+        }
+        words.emplace_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+}
+
 } // namespace
-
-std::string_view TrimWhiteSpace(std::string_view text) { return TrimAny(text, " \t\r\n\v\f"); }
-
-std::string_view TrimBlanks(std::string_view text) { return TrimAny(text, " "); }
 
 std::vector<std::string> SplitAtBlanks(std::string_view text) {
     std::vector<std::string> words;
@@ -50,15 +59,9 @@ std::vector<std::string> SplitAtBlanks(std::string_view text) {
     return words;
 }
 
-void SplitAtBlanks(std::string_view text, std::vector<std::string>& words) {
-    words.clear();
-    std::size_t pos = 0;
-    while ((pos = text.find_first_not_of(' ', pos)) != std::string_view::npos) {
-        const std::size_t end = std::min(text.find(' ', pos), text.size());
-        words.emplace_back(text.substr(pos, end - pos));
-        pos = end;
-    }
-}
+void SplitAtBlanks(std::string_view text, std::vector<std::string>& words) { SplitInto(text, words); }
+
+void SplitAtBlanks(std::string_view text, std::vector<std::string_view>& words) { SplitInto(text, words); }
 
 std::string NormalizeStatement(std::string_view text) {
     const std::string_view trimmed = TrimWhiteSpace(text);

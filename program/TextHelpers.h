@@ -9,16 +9,36 @@
 #include <string_view>
 #include <vector>
 
-// text without white space (blank, tab, CR, LF, VT, FF) at either end.
-std::string_view TrimWhiteSpace(std::string_view text);
+// text without the bytes `trimmed` accepts at either end. Inline, with the
+// trims below: the scans trim every word of every statement they meet.
+template <class Trimmed>
+constexpr std::string_view TrimWhere(std::string_view text, Trimmed trimmed) {
+    while (!text.empty() && trimmed(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && trimmed(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// A blank, tab, CR, LF, VT or FF.
+constexpr bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// text without white space at either end.
+constexpr std::string_view TrimWhiteSpace(std::string_view text) { return TrimWhere(text, IsWhiteSpace); }
 
 // text without blanks at either end; tabs stay.
-std::string_view TrimBlanks(std::string_view text);
+constexpr std::string_view TrimBlanks(std::string_view text) {
+    return TrimWhere(text, [](char c) { return c == ' '; });
+}
 
 // The words of text between runs of blanks (a tab separates nothing).
 std::vector<std::string> SplitAtBlanks(std::string_view text);
-// The same into a list the caller keeps, emptied first.
+// The same into a list the caller keeps, emptied first; as views into text
+// for callers that only look at the words.
 void SplitAtBlanks(std::string_view text, std::vector<std::string>& words);
+void SplitAtBlanks(std::string_view text, std::vector<std::string_view>& words);
 
 // The comma form that Korrib takes: trimmed, every run of blanks and tabs
 // one comma ("LD  X000" gives "LD,X000"). An ASC statement keeps its text

@@ -1,4 +1,6 @@
 #include "app/MainFrameState.h"
+#include "platform/CodePage.h"
+#include "program/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,38 +17,55 @@ Tokens Tokenize(const std::string& statement)
     return tokens;
 }
 
+// Statements and the pieces they give.
+struct TokenCase { const char* statement; Tokens tokens; };
+const TokenCase kTokenCases[] = {
+    {"ld x0", {"LD", "X0"}},
+    {"  OUT   T0  K10  ", {"OUT", "T0", "K10"}},
+    {"MOV K4X000 D0", {"MOV", "K4", "X000", "D0"}},
+    {"MOV K-5V1 D0", {"MOV", "K-5V1", "D0"}},
+    {"MOV K-5 D0", {"MOV", "K-5", "D0"}},
+    {"MOV H1FFV0 D0", {"MOV", "H1FF", "V0", "D0"}},
+    {"MOV H1FZ1 D0", {"MOV", "H1F", "Z1", "D0"}},
+    {"MOV H1V2Z3 D0", {"MOV", "H1", "V2Z3", "D0"}},
+    {"MOV D100V1 D0", {"MOV", "D100", "V1", "D0"}},
+    {"MOV K4M0V1 D0", {"MOV", "K4", "M0", "V1", "D0"}},
+    {"MOV D100VZ1 D0", {"MOV", "D100", "V", "Z1", "D0"}},
+    {"MOV D100V D0", {"MOV", "D100", "D0"}},
+    {"MOV D1.5 D0", {"MOV", "D1", ".5", "D0"}},
+    {"DEMOV E1.5 D0", {"DEMOV", "E1.5", "D0"}},
+    {"LD>= D0 K1", {"LD>=", "D0", "K1"}},
+    // Letters no element has, a malformed negative constant and single
+    // characters give nothing.
+    {"LD R100 U1 A5 K-5X K-A X", {"LD"}},
+    {"ANB", {"ANB"}},
+    {"EI", {"EI"}},
+    {"CJ 12P", {"CJ", "12P"}},
+    {"", {}},
+    {" \t ", {}},
+    // Only the blank separates; a tab stays inside the piece.
+    {"LD\tX0", {"LD\tX0"}},
+};
+
 TEST(TokenizeStatement, CutsStatementsIntoElementPieces)
 {
-    struct Case { const char* statement; Tokens tokens; };
-    const Case cases[] = {
-        {"ld x0", {"LD", "X0"}},
-        {"  OUT   T0  K10  ", {"OUT", "T0", "K10"}},
-        {"MOV K4X000 D0", {"MOV", "K4", "X000", "D0"}},
-        {"MOV K-5V1 D0", {"MOV", "K-5V1", "D0"}},
-        {"MOV K-5 D0", {"MOV", "K-5", "D0"}},
-        {"MOV H1FFV0 D0", {"MOV", "H1FF", "V0", "D0"}},
-        {"MOV H1FZ1 D0", {"MOV", "H1F", "Z1", "D0"}},
-        {"MOV H1V2Z3 D0", {"MOV", "H1", "V2Z3", "D0"}},
-        {"MOV D100V1 D0", {"MOV", "D100", "V1", "D0"}},
-        {"MOV K4M0V1 D0", {"MOV", "K4", "M0", "V1", "D0"}},
-        {"MOV D100VZ1 D0", {"MOV", "D100", "V", "Z1", "D0"}},
-        {"MOV D100V D0", {"MOV", "D100", "D0"}},
-        {"MOV D1.5 D0", {"MOV", "D1", ".5", "D0"}},
-        {"DEMOV E1.5 D0", {"DEMOV", "E1.5", "D0"}},
-        {"LD>= D0 K1", {"LD>=", "D0", "K1"}},
-        // Letters no element has, a malformed negative constant and single
-        // characters give nothing.
-        {"LD R100 U1 A5 K-5X K-A X", {"LD"}},
-        {"ANB", {"ANB"}},
-        {"EI", {"EI"}},
-        {"CJ 12P", {"CJ", "12P"}},
-        {"", {}},
-        {" \t ", {}},
-        // Only the blank separates; a tab stays inside the piece.
-        {"LD\tX0", {"LD\tX0"}},
-    };
-    for (const Case& c : cases) {
+    for (const TokenCase& c : kTokenCases) {
         EXPECT_EQ(Tokenize(c.statement), c.tokens) << '"' << c.statement << '"';
+    }
+}
+
+TEST(TokenizeStatement, WordByWordGivesTheStatementsPieces)
+{
+    // The pieces of each word of the upper-case statement, in turn, as views.
+    for (const TokenCase& c : kTokenCases) {
+        const std::string upper = platform::ToUpperAscii(c.statement);
+        std::vector<std::string_view> words;
+        SplitAtBlanks(upper, words);
+        std::vector<std::string_view> pieces;
+        for (const std::string_view word : words) {
+            CMainFrameState::TokenizeUpperWord(word, pieces);
+        }
+        EXPECT_EQ(Tokens(pieces.begin(), pieces.end()), c.tokens) << '"' << c.statement << '"';
     }
 }
 
