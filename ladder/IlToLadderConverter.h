@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ladder/LadderProgram.h"
@@ -228,7 +227,7 @@ private:
     bool BuildTree(int32_t first, int32_t last, bool outputsAtRail);
     int32_t BuildStatementElements(int32_t line, bool outputsAtRail);
     int32_t NewElement();
-    void MakeLeaf(int32_t element, std::string&& token);
+    void MakeLeaf(int32_t element, std::string_view text, std::string_view mnemonic, int32_t kind);
     int32_t AddOperatorNode(int32_t left, char connector, int32_t right);
     int32_t AddHead(char connector, int32_t condition, int32_t attached);
     int32_t ConditionOfLastRoot() const;
@@ -313,24 +312,32 @@ private:
     HeadClass ClassifyHead(std::string_view text, std::string_view& mnemonic);
     void ClassifyLines();
 
-    // Heads are a few characters: a short hash of their own beats the
-    // general one.
-    struct HeadHash {
-        std::size_t operator()(std::string_view head) const noexcept
-        {
-            std::size_t hash = 14695981039346656037ull;
-            for (const char c : head)
-                hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-            return hash;
-        }
+    // Statements repeat a few short heads: an open table of them, at most
+    // half full, keyed by their first eight bytes and length (all of most
+    // heads), finds one in a probe or two.
+    struct HeadKey {
+        uint64_t bytes = 0;
+        std::size_t size = 0;
+
+        bool operator==(const HeadKey&) const = default;
     };
+    struct HeadEntry {
+        HeadKey key;
+        std::string_view head;  // a view of a line's text
+        HeadClass known;
+    };
+    static HeadKey KeyOf(std::string_view head);
+    // The slot of the head, or the free slot where it belongs.
+    int32_t& HeadSlot(std::string_view head, const HeadKey& key);
+    void GrowHeadSlots();
 
     // The line texts, output comments joined: views of the lines, or of
     // m_joinedTexts for the instructions that had comments joined.
     std::vector<std::string_view> m_texts;
     std::string m_joinedTexts;            // back to back
     std::vector<LineClass> m_classes;     // per line; instruction lines only
-    std::unordered_map<std::string_view, HeadClass, HeadHash> m_headClasses;  // by the head's text
+    std::vector<HeadEntry> m_heads;       // each head classified in this run
+    std::vector<int32_t> m_headSlots;     // indexes into m_heads, -1 free; a power of two many
     std::vector<int32_t> m_nextInstruction;      // per line, -1 when none
     std::vector<int32_t> m_previousInstruction;
     int32_t m_nPendingStart = 0;

@@ -56,39 +56,36 @@ CIlToLadderConverter::Family CIlToLadderConverter::FamilyOf(std::string_view mne
 
 namespace {
 
-std::string Joined(std::string_view mark, std::string_view text)
-{
-    std::string token;
-    token.reserve(mark.size() + text.size());
-    token += mark;
-    token += text;
-    return token;
-}
+// A leaf's token: its mark, then a part of the statement.
+struct LeafParts {
+    std::string_view mark;
+    std::string_view text;
+};
 
 // Input tokens begin with a backquote, output tokens with "?".
-std::string LeafToken(std::string_view text, std::string_view mnemonic, int32_t kind)
+LeafParts LeafToken(std::string_view text, std::string_view mnemonic, int32_t kind)
 {
     if (kind == kCellCompareHead) {
         const bool wide = mnemonic[0] == 'D';
         const std::size_t prefix = (StartsWith(mnemonic, "AND") || StartsWith(mnemonic, "DAND") ? 3 : 2) + (wide ? 1 : 0);
-        return Joined(wide ? "`-D" : "`-", text.substr(prefix));
+        return {wide ? "`-D" : "`-", text.substr(prefix)};
     }
     const std::string_view operand = OperandOf(text);
     if (IsOneOf(mnemonic, {"LD", "AND", "OR"}))
-        return Joined("`", operand);
+        return {"`", operand};
     if (IsOneOf(mnemonic, {"LDI", "ANI", "ORI"}))
-        return Joined("`I", operand);
+        return {"`I", operand};
     if (IsOneOf(mnemonic, {"LDP", "ANDP", "ORP"}))
-        return Joined("`P", operand);
+        return {"`P", operand};
     if (IsOneOf(mnemonic, {"LDF", "ANDF", "ORF"}))
-        return Joined("`F", operand);
+        return {"`F", operand};
     if (mnemonic == "INV")
-        return "`~INV";
+        return {"`~INV", {}};
     if (mnemonic == "OUT")
-        return Joined("?@", operand);
+        return {"?@", operand};
     if (mnemonic == "OUTI")
-        return Joined("?@I", operand);
-    return Joined("?", text);
+        return {"?@I", operand};
+    return {"?", text};
 }
 
 }  // namespace
@@ -99,11 +96,15 @@ int32_t CIlToLadderConverter::NewElement()
     return static_cast<int32_t>(m_elements.size()) - 1;
 }
 
-void CIlToLadderConverter::MakeLeaf(int32_t element, std::string&& token)
+// The token is written into the leaf's own string, which holds most
+// tokens without a block of their own.
+void CIlToLadderConverter::MakeLeaf(int32_t element, std::string_view text, std::string_view mnemonic, int32_t kind)
 {
     IlElement& leaf = m_elements[static_cast<std::size_t>(element)];
     leaf.itemTypes[0] = kItemToken;
-    leaf.token = std::move(token);
+    const LeafParts parts = LeafToken(text, mnemonic, kind);
+    leaf.token.reserve(parts.mark.size() + parts.text.size());
+    leaf.token.append(parts.mark).append(parts.text);
 }
 
 int32_t CIlToLadderConverter::AddOperatorNode(int32_t left, char connector, int32_t right)
@@ -190,12 +191,12 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsA
     const Family family = statement.family;
     switch (family) {
     case Family::kLoad:
-        MakeLeaf(e, LeafToken(text, mnemonic, kind));
+        MakeLeaf(e, text, mnemonic, kind);
         m_operands.push_back(e);
         return 1;
     case Family::kSeries:
     case Family::kInvert:
-        MakeLeaf(e, LeafToken(text, mnemonic, kind));
+        MakeLeaf(e, text, mnemonic, kind);
         if (!m_operands.empty()) {
             m_operands.back() = AddOperatorNode(m_operands.back(), '&', e);
             return 1;
@@ -207,7 +208,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsA
     case Family::kParallel:
         if (m_operands.empty())
             return 0;
-        MakeLeaf(e, LeafToken(text, mnemonic, kind));
+        MakeLeaf(e, text, mnemonic, kind);
         m_operands.back() = AddOperatorNode(m_operands.back(), '|', e);
         return 1;
     case Family::kAnb:
@@ -270,7 +271,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsA
         return 1;
     }
     case Family::kOutput:
-        MakeLeaf(e, LeafToken(text, mnemonic, kind));
+        MakeLeaf(e, text, mnemonic, kind);
         return PlaceOutput(e, statement.standAlone, outputsAtRail);
     case Family::kOther:
         return 1;

@@ -41,6 +41,16 @@ std::unique_ptr<CLadderRung> NewCommentRow(int32_t kind, const std::string& text
     return rung;
 }
 
+// The converter writes no empty cell, so a cell still empty is as its row
+// was made: only its kind changes.
+void SetCellKind(CLadderCell& cell, int32_t kind)
+{
+    if (cell.m_nKind == kCellEmpty)
+        cell.m_nKind = kind;
+    else
+        cell.Reset(kind);
+}
+
 CLadderCell* CellAt(const IlNetwork& network, int32_t row, int32_t column)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= network.rows.size())
@@ -332,7 +342,7 @@ void CIlToLadderConverter::PlaceMpsHead(IlNetwork& network, int32_t index, int32
     AddVerticalLink(network, c - 1, r - 1, r - 1);
     if (atRail) {
         if (CLadderCell* cell = CellAt(network, r - 1, 0))
-            cell->Reset(kCellLine);
+            SetCellKind(*cell, kCellLine);
     }
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
     element.position = element.exit = element.bottom = element.join = {c, atTop ? r - 1 : r};
@@ -358,7 +368,7 @@ int32_t CIlToLadderConverter::FillHorizontal(IlNetwork& network, int32_t, int32_
 {
     for (int32_t column = first; column <= last; ++column) {
         if (CLadderCell* cell = CellAt(network, row, column))
-            cell->Reset(kCellLine);
+            SetCellKind(*cell, kCellLine);
     }
     return 1;
 }
@@ -387,7 +397,7 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
             case 'F': kind = kCellFallingContact; operand = 2; break;
             default: break;
             }
-            cell->Reset(kind);
+            SetCellKind(*cell, kind);
             if (kind == kCellInvert)
                 cell->m_strText = "INV";
             else
@@ -401,10 +411,10 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
     if (StartsWith(token, "?@")) {
         const bool closed = StartsWith(token, "?@I");
         const std::string_view operand = std::string_view(token).substr(closed ? 3 : 2);
-        const std::size_t comment = operand.find('<');
+        const std::size_t comment = FindChar(operand, '<');
         FillHorizontal(network, index, column, output - 1, row);
         if (CLadderCell* cell = CellAt(network, row, output)) {
-            cell->Reset(closed ? kCellClosedCoil : kCellCoil);
+            SetCellKind(*cell, closed ? kCellClosedCoil : kCellCoil);
             cell->m_strText = operand.substr(0, comment);
         }
         if (comment != std::string_view::npos)
@@ -413,7 +423,7 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
         return 1;
     }
     const std::string_view statement = std::string_view(token).substr(std::min<std::size_t>(1, token.size()));
-    if (WithoutOutputComment(statement).find(' ') != std::string_view::npos)
+    if (FindChar(WithoutOutputComment(statement), ' ') != std::string_view::npos)
         return WriteInstructionBox(network, index, token, column, row);
     FillHorizontal(network, index, column, output - 1, row);
     WriteOutputCell(network, index, statement, output, row);
@@ -427,7 +437,7 @@ void CIlToLadderConverter::WriteOutputCell(IlNetwork& network, int32_t index, st
     const std::size_t comment = OutputCommentStart(statement);
     const std::string_view word = statement.substr(0, comment);
     if (CLadderCell* cell = CellAt(network, row, column)) {
-        cell->Reset(word == "END" ? kCellEnd : kCellStandalone);
+        SetCellKind(*cell, word == "END" ? kCellEnd : kCellStandalone);
         cell->m_strText = word;
         cell->m_bEnd = 1;
     }
@@ -448,7 +458,7 @@ int32_t CIlToLadderConverter::EmitCompareRun(IlNetwork& network, int32_t, const 
             CLadderCell* cell = CellAt(network, row, at);
             if (cell == nullptr)
                 continue;
-            cell->Reset(kind);
+            SetCellKind(*cell, kind);
             if (k == 0)
                 cell->m_strText = word.text;
             if (w == 0 && k == 0)
@@ -479,7 +489,7 @@ int32_t CIlToLadderConverter::WriteInstructionBox(IlNetwork& network, int32_t in
             CLadderCell* cell = CellAt(network, row, at);
             if (cell == nullptr)
                 continue;
-            cell->Reset(w == 0 && k > 0 ? kCellBoxOperand : kind);
+            SetCellKind(*cell, w == 0 && k > 0 ? kCellBoxOperand : kind);
             if (k != 0)
                 continue;
             cell->m_strText = word.text;
@@ -506,7 +516,7 @@ void CIlToLadderConverter::AddLabelAndCommentRows(IlNetwork& network)
         if (network.rows.empty())
             network.rows.insert(network.rows.begin(), NewCellRow(kLabelRowWidth));
         CLadderCell& rail = network.rows.front()->m_cells.front();
-        rail.Reset(kCellPointerLabel);
+        SetCellKind(rail, kCellPointerLabel);
         rail.m_strText = network.label;
     }
     for (std::size_t i = 0; i < network.texts.size(); ++i)

@@ -349,14 +349,14 @@ bool CIlToLadderConverter::MeasureWidth(IlNetwork& network, int32_t index)
 // token of one word takes one cell.
 int32_t CIlToLadderConverter::ItemWidth(const std::string& token)
 {
-    if (token.find(' ') == std::string::npos)
-        return 1;
     std::string_view text = token;
-    if (StartsWith(token, "?ASC "))
-        text = text.substr(0, token.find('<', kAscCommentSearchStart + 1));
-    else if (!StartsWith(token, "`-"))
-        text = text.substr(0, token.find('<'));
-    if (text.find(' ') == std::string_view::npos)
+    if (FindChar(text, ' ') == std::string_view::npos)
+        return 1;
+    if (StartsWith(text, "?ASC "))
+        text = text.substr(0, FindChar(text, '<', kAscCommentSearchStart + 1));
+    else if (!StartsWith(text, "`-"))
+        text = text.substr(0, FindChar(text, '<'));
+    if (FindChar(text, ' ') == std::string_view::npos)
         return 1;
     return TokenCells(text, 1);
 }
