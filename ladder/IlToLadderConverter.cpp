@@ -52,6 +52,23 @@ bool IsOutputKind(int32_t kind)
     }
 }
 
+// The statement up to and with its first blank, its joined output comment
+// left out. The blank mostly comes first, before any "<" whose meaning the
+// rules for a comment's start would have to weigh.
+std::string_view HeadOf(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ')
+            return text.substr(0, i + 1);
+        if (text[i] == '<') {
+            const std::string_view statement = WithoutOutputComment(text);
+            const std::size_t blank = FindChar(statement, ' ');
+            return blank == std::string_view::npos ? statement : statement.substr(0, blank + 1);
+        }
+    }
+    return text;
+}
+
 // A head's key spread over the bits a table of heads takes its slot from.
 std::size_t HeadHash(uint64_t bytes, std::size_t size)
 {
@@ -158,6 +175,7 @@ CIlToLadderConverter::HeadClass CIlToLadderConverter::HeadClassOf(std::string_vi
     head.standAlone = head.output && FindStandAloneInstruction(mnemonic) >= 0;
     head.family = FamilyOf(mnemonic, head.kind, head.output);
     head.splitRole = SplitRoleOf(mnemonic, head.kind);
+    head.leafRule = LeafRuleOf(mnemonic, head.kind);
     return head;
 }
 
@@ -212,10 +230,8 @@ CIlToLadderConverter::HeadClass CIlToLadderConverter::ClassifyHead(std::string_v
 {
     if (text == "TRAN" || text == "END")
         return HeadClassOf(text, mnemonic);
-    const std::string_view statement = WithoutOutputComment(text);
-    const std::size_t blank = FindChar(statement, ' ');
-    mnemonic = statement.substr(0, blank);
-    const std::string_view head = blank == std::string_view::npos ? statement : statement.substr(0, blank + 1);
+    const std::string_view head = HeadOf(text);
+    mnemonic = !head.empty() && head.back() == ' ' ? head.substr(0, head.size() - 1) : head;
     const HeadKey key = KeyOf(head);
     int32_t& slot = HeadSlot(head, key);
     if (slot < 0) {

@@ -65,6 +65,11 @@ enum class IlForm {
 // a token. A head keeps the condition it refers to in reference 0. Only a
 // leaf holds a token, always in item 0; connectors are one character.
 struct IlElement {
+    // Made by the thousand: a constructor of its own spares the zeroing of
+    // the whole element that value-initialisation does before the member
+    // initialisers.
+    IlElement() {}
+
     std::array<int32_t, 4> itemTypes{kItemNone, kItemNone, kItemNone, kItemNone};
     std::array<int32_t, 4> references{-1, -1, -1, -1};
     std::array<char, 4> connectors{};
@@ -227,7 +232,7 @@ private:
     bool BuildTree(int32_t first, int32_t last, bool outputsAtRail);
     int32_t BuildStatementElements(int32_t line, bool outputsAtRail);
     int32_t NewElement();
-    void MakeLeaf(int32_t element, std::string_view text, std::string_view mnemonic, int32_t kind);
+    void MakeLeaf(int32_t element, std::string_view text, uint8_t leafRule);
     int32_t AddOperatorNode(int32_t left, char connector, int32_t right);
     int32_t AddHead(char connector, int32_t condition, int32_t attached);
     int32_t ConditionOfLastRoot() const;
@@ -291,6 +296,8 @@ private:
     enum class SplitRole : uint8_t { kNone, kLoad, kSeries, kAnb, kOrb, kMps, kMpp };
     static Family FamilyOf(std::string_view mnemonic, int32_t kind, bool output);
     static SplitRole SplitRoleOf(std::string_view mnemonic, int32_t kind);
+    // How the leaf of a statement is made: the index of its rule.
+    static uint8_t LeafRuleOf(std::string_view mnemonic, int32_t kind);
 
     // What the head of a statement (its mnemonic, and whether operands
     // follow) tells the passes.
@@ -300,6 +307,7 @@ private:
         bool standAlone = false;  // an output that takes a rung of its own
         Family family = Family::kOther;
         SplitRole splitRole = SplitRole::kNone;
+        uint8_t leafRule = 0;
     };
     // What a line's statement is, worked out once per run.
     struct LineClass : HeadClass {

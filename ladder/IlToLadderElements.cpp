@@ -6,6 +6,7 @@
 
 #include "ladder/IlToLadderConverter.h"
 
+#include <array>
 #include <string_view>
 
 #include "ladder/IlToLadderText.h"
@@ -56,37 +57,31 @@ CIlToLadderConverter::Family CIlToLadderConverter::FamilyOf(std::string_view mne
 
 namespace {
 
-// A leaf's token: its mark, then a part of the statement.
-struct LeafParts {
+// What a leaf's token is made of: its mark, then the statement's operand,
+// the statement from `skip` on, or nothing. Input tokens begin with a
+// backquote, output tokens with "?".
+struct LeafRule {
+    enum class Text : uint8_t { kOperand, kFrom, kNone };
     std::string_view mark;
-    std::string_view text;
+    Text text = Text::kOperand;
+    std::size_t skip = 0;
 };
 
-// Input tokens begin with a backquote, output tokens with "?".
-LeafParts LeafToken(std::string_view text, std::string_view mnemonic, int32_t kind)
-{
-    if (kind == kCellCompareHead) {
-        const bool wide = mnemonic[0] == 'D';
-        const std::size_t prefix = (StartsWith(mnemonic, "AND") || StartsWith(mnemonic, "DAND") ? 3 : 2) + (wide ? 1 : 0);
-        return {wide ? "`-D" : "`-", text.substr(prefix)};
-    }
-    const std::string_view operand = OperandOf(text);
-    if (IsOneOf(mnemonic, {"LD", "AND", "OR"}))
-        return {"`", operand};
-    if (IsOneOf(mnemonic, {"LDI", "ANI", "ORI"}))
-        return {"`I", operand};
-    if (IsOneOf(mnemonic, {"LDP", "ANDP", "ORP"}))
-        return {"`P", operand};
-    if (IsOneOf(mnemonic, {"LDF", "ANDF", "ORF"}))
-        return {"`F", operand};
-    if (mnemonic == "INV")
-        return {"`~INV", {}};
-    if (mnemonic == "OUT")
-        return {"?@", operand};
-    if (mnemonic == "OUTI")
-        return {"?@I", operand};
-    return {"?", text};
-}
+// Indexed by CIlToLadderConverter::LeafRuleOf.
+constexpr std::array<LeafRule, 12> kLeafRules = {{
+    {"`", LeafRule::Text::kOperand, 0},
+    {"`I", LeafRule::Text::kOperand, 0},
+    {"`P", LeafRule::Text::kOperand, 0},
+    {"`F", LeafRule::Text::kOperand, 0},
+    {"`~INV", LeafRule::Text::kNone, 0},
+    {"?@", LeafRule::Text::kOperand, 0},
+    {"?@I", LeafRule::Text::kOperand, 0},
+    {"`-", LeafRule::Text::kFrom, 2},   // LD=, OR<
+    {"`-", LeafRule::Text::kFrom, 3},   // AND>
+    {"`-D", LeafRule::Text::kFrom, 3},  // DLD=, DOR<
+    {"`-D", LeafRule::Text::kFrom, 4},  // DAND>
+    {"?", LeafRule::Text::kFrom, 0},
+}};
 
 }  // namespace
 
@@ -96,15 +91,44 @@ int32_t CIlToLadderConverter::NewElement()
     return static_cast<int32_t>(m_elements.size()) - 1;
 }
 
+uint8_t CIlToLadderConverter::LeafRuleOf(std::string_view mnemonic, int32_t kind)
+{
+    if (kind == kCellCompareHead && !mnemonic.empty()) {
+        const bool wide = mnemonic[0] == 'D';
+        const bool series = StartsWith(mnemonic, "AND") || StartsWith(mnemonic, "DAND");
+        return static_cast<uint8_t>(7 + (wide ? 2 : 0) + (series ? 1 : 0));
+    }
+    if (IsOneOf(mnemonic, {"LD", "AND", "OR"}))
+        return 0;
+    if (IsOneOf(mnemonic, {"LDI", "ANI", "ORI"}))
+        return 1;
+    if (IsOneOf(mnemonic, {"LDP", "ANDP", "ORP"}))
+        return 2;
+    if (IsOneOf(mnemonic, {"LDF", "ANDF", "ORF"}))
+        return 3;
+    if (mnemonic == "INV")
+        return 4;
+    if (mnemonic == "OUT")
+        return 5;
+    if (mnemonic == "OUTI")
+        return 6;
+    return 11;
+}
+
 // The token is written into the leaf's own string, which holds most
 // tokens without a block of their own.
-void CIlToLadderConverter::MakeLeaf(int32_t element, std::string_view text, std::string_view mnemonic, int32_t kind)
+void CIlToLadderConverter::MakeLeaf(int32_t element, std::string_view text, uint8_t rule)
 {
     IlElement& leaf = m_elements[static_cast<std::size_t>(element)];
     leaf.itemTypes[0] = kItemToken;
-    const LeafParts parts = LeafToken(text, mnemonic, kind);
-    leaf.token.reserve(parts.mark.size() + parts.text.size());
-    leaf.token.append(parts.mark).append(parts.text);
+    const LeafRule& made = kLeafRules[rule];
+    std::string_view part;
+    if (made.text == LeafRule::Text::kOperand)
+        part = OperandOf(text);
+    else if (made.text == LeafRule::Text::kFrom)
+        part = text.substr(made.skip);
+    leaf.token.reserve(made.mark.size() + part.size());
+    leaf.token.append(made.mark).append(part);
 }
 
 int32_t CIlToLadderConverter::AddOperatorNode(int32_t left, char connector, int32_t right)
@@ -183,7 +207,6 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsA
 {
     const std::string_view text = m_texts[static_cast<std::size_t>(line)];
     const LineClass& statement = m_classes[static_cast<std::size_t>(line)];
-    const int32_t kind = statement.kind;
     const std::string_view mnemonic = statement.mnemonic;
     if (mnemonic.empty())
         return 1;
@@ -191,12 +214,12 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsA
     const Family family = statement.family;
     switch (family) {
     case Family::kLoad:
-        MakeLeaf(e, text, mnemonic, kind);
+        MakeLeaf(e, text, statement.leafRule);
         m_operands.push_back(e);
         return 1;
     case Family::kSeries:
     case Family::kInvert:
-        MakeLeaf(e, text, mnemonic, kind);
+        MakeLeaf(e, text, statement.leafRule);
         if (!m_operands.empty()) {
             m_operands.back() = AddOperatorNode(m_operands.back(), '&', e);
             return 1;
@@ -208,7 +231,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsA
     case Family::kParallel:
         if (m_operands.empty())
             return 0;
-        MakeLeaf(e, text, mnemonic, kind);
+        MakeLeaf(e, text, statement.leafRule);
         m_operands.back() = AddOperatorNode(m_operands.back(), '|', e);
         return 1;
     case Family::kAnb:
@@ -271,7 +294,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsA
         return 1;
     }
     case Family::kOutput:
-        MakeLeaf(e, text, mnemonic, kind);
+        MakeLeaf(e, text, statement.leafRule);
         return PlaceOutput(e, statement.standAlone, outputsAtRail);
     case Family::kOther:
         return 1;
