@@ -320,7 +320,7 @@ void CIlToLadderConverter::CollectCommentsAndLabels()
         const std::string_view text = m_texts[static_cast<std::size_t>(i)];
         if (IsLineComment(i))
             m_lineComments.push_back({std::string(text), i});
-        else if (LineAt(i).IsInstruction() && IsLabelText(text))
+        else if (IsLabelLine(i))
             m_labels.push_back({std::string(text.substr(0, FindChar(text, ';'))), i});
     }
 }

@@ -211,6 +211,7 @@ private:
     bool IsNop(int32_t line) const;
     bool IsLineComment(int32_t line) const;
     bool IsStatementLine(int32_t line) const;  // an instruction, neither a label nor NOP
+    bool IsLabelLine(int32_t line) const;      // an instruction that is a label
     bool IsOutputLine(int32_t line) const;
     void JoinOutputComments();
     void CollectCommentsAndLabels();
@@ -245,7 +246,7 @@ private:
     int32_t FindNetworkOfLine(int32_t line) const;
     int32_t PlaceLabelsAndComments();
     void PlaceLabel(const IlLineText& label);
-    void PlaceLineComment(const IlLineText& comment);
+    void PlaceLineComment(const IlLineText& comment, IlNetwork& network);
     void CheckNetworkEnd(IlNetwork& network);
     // A conversion builds one network at a time in the converter's own
     // lists (tree, outputs, rows), lent to the network while it is measured
@@ -380,6 +381,12 @@ inline bool CIlToLadderConverter::IsLineComment(int32_t line) const
 inline bool CIlToLadderConverter::IsStatementLine(int32_t line) const
 {
     return m_classes[static_cast<std::size_t>(line)].statement;
+}
+
+inline bool CIlToLadderConverter::IsLabelLine(int32_t line) const
+{
+    const LineClass& known = m_classes[static_cast<std::size_t>(line)];
+    return LineAt(line).IsInstruction() && !known.nop && !known.statement;
 }
 
 inline bool CIlToLadderConverter::IsOutputLine(int32_t line) const

@@ -116,7 +116,7 @@ uint8_t CIlToLadderConverter::LeafRuleOf(std::string_view mnemonic, int32_t kind
 }
 
 // The token is written into the leaf's own string, which holds most
-// tokens without a block of their own.
+// tokens without a block of their own: the mark always fits there.
 void CIlToLadderConverter::MakeLeaf(int32_t element, std::string_view text, uint8_t rule)
 {
     IlElement& leaf = m_elements[static_cast<std::size_t>(element)];
@@ -127,8 +127,8 @@ void CIlToLadderConverter::MakeLeaf(int32_t element, std::string_view text, uint
         part = OperandOf(text);
     else if (made.text == LeafRule::Text::kFrom)
         part = text.substr(made.skip);
-    leaf.token.reserve(made.mark.size() + part.size());
-    leaf.token.append(made.mark).append(part);
+    leaf.token.assign(made.mark);
+    leaf.token.append(part);
 }
 
 int32_t CIlToLadderConverter::AddOperatorNode(int32_t left, char connector, int32_t right)

@@ -41,6 +41,17 @@ std::unique_ptr<CLadderRung> NewCommentRow(int32_t kind, const std::string& text
     return rung;
 }
 
+// An element of one place: each of its points is that place, set from the
+// value rather than from the point set before it, which would read back a
+// store not yet done.
+void PlaceAt(IlElement& element, IlPoint place)
+{
+    element.position = place;
+    element.exit = place;
+    element.bottom = place;
+    element.join = place;
+}
+
 // The converter writes no empty cell, so a cell still empty is as its row
 // was made: only its kind changes.
 void SetCellKind(CLadderCell& cell, int32_t kind)
@@ -319,7 +330,7 @@ bool CIlToLadderConverter::PlaceParallel(IlNetwork& network, int32_t index, int3
 bool CIlToLadderConverter::PlaceBranchHead(IlNetwork& network, int32_t index, int32_t column, int32_t row)
 {
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
-    element.position = element.exit = element.bottom = element.join = {column, row};
+    PlaceAt(element, {column, row});
     if (row > 0) {
         int32_t k = row - 1;
         while (k > 0 && CellKindAt(network, k, column - 1) == kCellEmpty && CellKindAt(network, k, column) == kCellEmpty)
@@ -345,7 +356,7 @@ void CIlToLadderConverter::PlaceMpsHead(IlNetwork& network, int32_t index, int32
             SetCellKind(*cell, kCellLine);
     }
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
-    element.position = element.exit = element.bottom = element.join = {c, atTop ? r - 1 : r};
+    PlaceAt(element, {c, atTop ? r - 1 : r});
     m_branchPoints.push_back({c - 1, static_cast<int32_t>(network.rows.size()) - 1});
 }
 
@@ -379,7 +390,9 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
     while (static_cast<int32_t>(network.rows.size()) <= row)
         network.rows.push_back(NewCellRow(network.width));
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
-    element.position = element.bottom = {column, row};
+    const IlPoint start{column, row};
+    element.position = start;
+    element.bottom = start;
     const int32_t output = network.width - 1;
 
     if (StartsWith(token, "`")) {
@@ -405,7 +418,9 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
         }
         const int32_t width = std::max(element.width, cells);
         FillHorizontal(network, index, column + cells, column + width - 1, row);
-        element.exit = element.join = {column + width, row};
+        const IlPoint end{column + width, row};
+        element.exit = end;
+        element.join = end;
         return 1;
     }
     if (StartsWith(token, "?@")) {
@@ -419,7 +434,7 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
         }
         if (comment != std::string_view::npos)
             network.rows[static_cast<std::size_t>(row)]->m_strOutputComment = operand.substr(comment);
-        element.position = element.exit = element.bottom = element.join = {output, row};
+        PlaceAt(element, {output, row});
         return 1;
     }
     const std::string_view statement = std::string_view(token).substr(std::min<std::size_t>(1, token.size()));
@@ -444,7 +459,7 @@ void CIlToLadderConverter::WriteOutputCell(IlNetwork& network, int32_t index, st
     if (comment != std::string_view::npos)
         network.rows[static_cast<std::size_t>(row)]->m_strOutputComment = statement.substr(comment);
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
-    element.position = element.exit = element.bottom = element.join = {column, row};
+    PlaceAt(element, {column, row});
 }
 
 int32_t CIlToLadderConverter::EmitCompareRun(IlNetwork& network, int32_t, const std::string& token, int32_t column,
@@ -504,7 +519,7 @@ int32_t CIlToLadderConverter::WriteInstructionBox(IlNetwork& network, int32_t in
     if (comment != std::string_view::npos)
         network.rows[static_cast<std::size_t>(row)]->m_strOutputComment = statement.substr(comment);
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
-    element.position = element.exit = element.bottom = element.join = {start, row};
+    PlaceAt(element, {start, row});
     return 1;
 }
 
