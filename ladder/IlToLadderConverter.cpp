@@ -117,8 +117,6 @@ int32_t CIlToLadderConverter::Reset()
     m_classes.clear();
     m_heads.clear();
     m_headSlots.clear();
-    m_nextInstruction.clear();
-    m_previousInstruction.clear();
     m_nPendingStart = 0;
     return 1;
 }
@@ -149,7 +147,6 @@ int32_t CIlToLadderConverter::SplitIntoNetworks()
     JoinOutputComments();
     ClassifyLines();
     CollectCommentsAndLabels();
-    FindNeighbourInstructions();
     SplitNetworks();
     CloseTrailingLines();
     const int32_t matched = CountStepsAndMatchStacks();
@@ -322,25 +319,6 @@ void CIlToLadderConverter::CollectCommentsAndLabels()
             m_lineComments.push_back({std::string(text), i});
         else if (IsLabelLine(i))
             m_labels.push_back({std::string(text.substr(0, FindChar(text, ';'))), i});
-    }
-}
-
-void CIlToLadderConverter::FindNeighbourInstructions()
-{
-    const auto count = static_cast<std::size_t>(LineCount());
-    m_nextInstruction.assign(count, -1);
-    m_previousInstruction.assign(count, -1);
-    int32_t previous = -1;
-    for (int32_t i = 0; i < LineCount(); ++i) {
-        m_previousInstruction[static_cast<std::size_t>(i)] = previous;
-        if (LineAt(i).IsInstruction() && !IsNop(i))
-            previous = i;
-    }
-    int32_t next = -1;
-    for (int32_t i = LineCount() - 1; i >= 0; --i) {
-        m_nextInstruction[static_cast<std::size_t>(i)] = next;
-        if (LineAt(i).IsInstruction() && !IsNop(i))
-            next = i;
     }
 }
 

@@ -215,8 +215,11 @@ private:
     bool IsOutputLine(int32_t line) const;
     void JoinOutputComments();
     void CollectCommentsAndLabels();
-    void FindNeighbourInstructions();
     void SplitNetworks();
+    // The statement at line i, the instruction before it (-1: none) known.
+    void SplitAtStatement(int32_t i, int32_t previous);
+    int32_t NextInstruction(int32_t line) const;
+    bool NextIsOutput(int32_t line) const;
     void ClosePendingBefore(int32_t line);
     void CloseUpTo(int32_t line);
     int32_t ExtendedEnd(int32_t line) const;
@@ -347,8 +350,6 @@ private:
     std::vector<LineClass> m_classes;     // per line; instruction lines only
     std::vector<HeadEntry> m_heads;       // each head classified in this run
     std::vector<int32_t> m_headSlots;     // indexes into m_heads, -1 free; a power of two many
-    std::vector<int32_t> m_nextInstruction;      // per line, -1 when none
-    std::vector<int32_t> m_previousInstruction;
     int32_t m_nPendingStart = 0;
     std::vector<int32_t> m_depths;        // per element of the network being measured
     RungList m_networkRows;               // the rows of the network being laid out
