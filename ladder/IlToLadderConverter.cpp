@@ -26,7 +26,7 @@ int32_t StatementKind(std::string_view text, std::string_view& mnemonic)
         return text == "TRAN" ? kCellStandalone : kCellEnd;
     }
     const std::string_view statement = WithoutOutputComment(text);
-    mnemonic = statement.substr(0, statement.find(' '));
+    mnemonic = statement.substr(0, FindChar(statement, ' '));
     // TRAN of SFC transitions and the MATH family have no row of the
     // instruction table: TRAN (with a joined comment) is still the
     // contact-less TRAN, a MATH statement is drawn as a box.
@@ -50,6 +50,29 @@ bool IsOutputKind(int32_t kind)
     default:
         return false;
     }
+}
+
+// The statement up to and with its first blank, its joined output comment
+// left out. The blank mostly comes first, before any "<" whose meaning the
+// rules for a comment's start would have to weigh.
+std::string_view HeadOf(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ')
+            return text.substr(0, i + 1);
+        if (text[i] == '<') {
+            const std::string_view statement = WithoutOutputComment(text);
+            const std::size_t blank = FindChar(statement, ' ');
+            return blank == std::string_view::npos ? statement : statement.substr(0, blank + 1);
+        }
+    }
+    return text;
+}
+
+// A head's key spread over the bits a table of heads takes its slot from.
+std::size_t HeadHash(uint64_t bytes, std::size_t size)
+{
+    return static_cast<std::size_t>(((bytes ^ size) * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
 }  // namespace
@@ -92,9 +115,8 @@ int32_t CIlToLadderConverter::Reset()
     m_rows.clear();
     m_compiled.clear();
     m_classes.clear();
-    m_headClasses.clear();
-    m_nextInstruction.clear();
-    m_previousInstruction.clear();
+    m_heads.clear();
+    m_headSlots.clear();
     m_nPendingStart = 0;
     return 1;
 }
@@ -125,7 +147,6 @@ int32_t CIlToLadderConverter::SplitIntoNetworks()
     JoinOutputComments();
     ClassifyLines();
     CollectCommentsAndLabels();
-    FindNeighbourInstructions();
     SplitNetworks();
     CloseTrailingLines();
     const int32_t matched = CountStepsAndMatchStacks();
@@ -151,6 +172,7 @@ CIlToLadderConverter::HeadClass CIlToLadderConverter::HeadClassOf(std::string_vi
     head.standAlone = head.output && FindStandAloneInstruction(mnemonic) >= 0;
     head.family = FamilyOf(mnemonic, head.kind, head.output);
     head.splitRole = SplitRoleOf(mnemonic, head.kind);
+    head.leafRule = LeafRuleOf(mnemonic, head.kind);
     return head;
 }
 
@@ -205,16 +227,56 @@ CIlToLadderConverter::HeadClass CIlToLadderConverter::ClassifyHead(std::string_v
 {
     if (text == "TRAN" || text == "END")
         return HeadClassOf(text, mnemonic);
-    const std::string_view statement = WithoutOutputComment(text);
-    const std::size_t blank = statement.find(' ');
-    mnemonic = statement.substr(0, blank);
-    const std::string_view head = blank == std::string_view::npos ? statement : statement.substr(0, blank + 1);
-    const auto [known, fresh] = m_headClasses.try_emplace(head);
-    if (fresh) {
+    const std::string_view head = HeadOf(text);
+    mnemonic = !head.empty() && head.back() == ' ' ? head.substr(0, head.size() - 1) : head;
+    const HeadKey key = KeyOf(head);
+    int32_t& slot = HeadSlot(head, key);
+    if (slot < 0) {
         std::string_view same;
-        known->second = HeadClassOf(text, same);
+        slot = static_cast<int32_t>(m_heads.size());
+        m_heads.push_back({key, head, HeadClassOf(text, same)});
     }
-    return known->second;
+    return m_heads[static_cast<std::size_t>(slot)].known;
+}
+
+// Gathered in a register: bytes stored one by one and loaded as a word
+// would wait for the stores.
+CIlToLadderConverter::HeadKey CIlToLadderConverter::KeyOf(std::string_view head)
+{
+    HeadKey key;
+    key.size = head.size();
+    const std::size_t count = std::min<std::size_t>(head.size(), sizeof key.bytes);
+    for (std::size_t i = 0; i < count; ++i)
+        key.bytes |= uint64_t{static_cast<unsigned char>(head[i])} << (8 * i);
+    return key;
+}
+
+int32_t& CIlToLadderConverter::HeadSlot(std::string_view head, const HeadKey& key)
+{
+    if (2 * (m_heads.size() + 1) > m_headSlots.size())
+        GrowHeadSlots();
+    const std::size_t mask = m_headSlots.size() - 1;
+    for (std::size_t at = HeadHash(key.bytes, key.size) & mask;; at = (at + 1) & mask) {
+        int32_t& slot = m_headSlots[at];
+        if (slot < 0)
+            return slot;
+        const HeadEntry& entry = m_heads[static_cast<std::size_t>(slot)];
+        if (entry.key == key && (key.size <= sizeof key.bytes || entry.head == head))
+            return slot;
+    }
+}
+
+void CIlToLadderConverter::GrowHeadSlots()
+{
+    constexpr std::size_t kFirstSlots = 64;
+    m_headSlots.assign(std::max(kFirstSlots, 2 * m_headSlots.size()), -1);
+    const std::size_t mask = m_headSlots.size() - 1;
+    for (std::size_t k = 0; k < m_heads.size(); ++k) {
+        std::size_t at = HeadHash(m_heads[k].key.bytes, m_heads[k].key.size) & mask;
+        while (m_headSlots[at] >= 0)
+            at = (at + 1) & mask;
+        m_headSlots[at] = static_cast<int32_t>(k);
+    }
 }
 
 // Only the instructions that have comments joined get a text of their own,
@@ -255,27 +317,8 @@ void CIlToLadderConverter::CollectCommentsAndLabels()
         const std::string_view text = m_texts[static_cast<std::size_t>(i)];
         if (IsLineComment(i))
             m_lineComments.push_back({std::string(text), i});
-        else if (LineAt(i).IsInstruction() && IsLabelText(text))
-            m_labels.push_back({std::string(text.substr(0, text.find(';'))), i});
-    }
-}
-
-void CIlToLadderConverter::FindNeighbourInstructions()
-{
-    const auto count = static_cast<std::size_t>(LineCount());
-    m_nextInstruction.assign(count, -1);
-    m_previousInstruction.assign(count, -1);
-    int32_t previous = -1;
-    for (int32_t i = 0; i < LineCount(); ++i) {
-        m_previousInstruction[static_cast<std::size_t>(i)] = previous;
-        if (LineAt(i).IsInstruction() && !IsNop(i))
-            previous = i;
-    }
-    int32_t next = -1;
-    for (int32_t i = LineCount() - 1; i >= 0; --i) {
-        m_nextInstruction[static_cast<std::size_t>(i)] = next;
-        if (LineAt(i).IsInstruction() && !IsNop(i))
-            next = i;
+        else if (IsLabelLine(i))
+            m_labels.push_back({std::string(text.substr(0, FindChar(text, ';'))), i});
     }
 }
 

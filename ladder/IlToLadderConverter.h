@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ladder/LadderProgram.h"
@@ -66,6 +65,11 @@ enum class IlForm {
 // a token. A head keeps the condition it refers to in reference 0. Only a
 // leaf holds a token, always in item 0; connectors are one character.
 struct IlElement {
+    // Made by the thousand: a constructor of its own spares the zeroing of
+    // the whole element that value-initialisation does before the member
+    // initialisers.
+    IlElement() {}
+
     std::array<int32_t, 4> itemTypes{kItemNone, kItemNone, kItemNone, kItemNone};
     std::array<int32_t, 4> references{-1, -1, -1, -1};
     std::array<char, 4> connectors{};
@@ -207,11 +211,15 @@ private:
     bool IsNop(int32_t line) const;
     bool IsLineComment(int32_t line) const;
     bool IsStatementLine(int32_t line) const;  // an instruction, neither a label nor NOP
+    bool IsLabelLine(int32_t line) const;      // an instruction that is a label
     bool IsOutputLine(int32_t line) const;
     void JoinOutputComments();
     void CollectCommentsAndLabels();
-    void FindNeighbourInstructions();
     void SplitNetworks();
+    // The statement at line i, the instruction before it (-1: none) known.
+    void SplitAtStatement(int32_t i, int32_t previous);
+    int32_t NextInstruction(int32_t line) const;
+    bool NextIsOutput(int32_t line) const;
     void ClosePendingBefore(int32_t line);
     void CloseUpTo(int32_t line);
     int32_t ExtendedEnd(int32_t line) const;
@@ -228,7 +236,7 @@ private:
     bool BuildTree(int32_t first, int32_t last, bool outputsAtRail);
     int32_t BuildStatementElements(int32_t line, bool outputsAtRail);
     int32_t NewElement();
-    void MakeLeaf(int32_t element, std::string&& token);
+    void MakeLeaf(int32_t element, std::string_view text, uint8_t leafRule);
     int32_t AddOperatorNode(int32_t left, char connector, int32_t right);
     int32_t AddHead(char connector, int32_t condition, int32_t attached);
     int32_t ConditionOfLastRoot() const;
@@ -241,7 +249,7 @@ private:
     int32_t FindNetworkOfLine(int32_t line) const;
     int32_t PlaceLabelsAndComments();
     void PlaceLabel(const IlLineText& label);
-    void PlaceLineComment(const IlLineText& comment);
+    void PlaceLineComment(const IlLineText& comment, IlNetwork& network);
     void CheckNetworkEnd(IlNetwork& network);
     // A conversion builds one network at a time in the converter's own
     // lists (tree, outputs, rows), lent to the network while it is measured
@@ -292,6 +300,8 @@ private:
     enum class SplitRole : uint8_t { kNone, kLoad, kSeries, kAnb, kOrb, kMps, kMpp };
     static Family FamilyOf(std::string_view mnemonic, int32_t kind, bool output);
     static SplitRole SplitRoleOf(std::string_view mnemonic, int32_t kind);
+    // How the leaf of a statement is made: the index of its rule.
+    static uint8_t LeafRuleOf(std::string_view mnemonic, int32_t kind);
 
     // What the head of a statement (its mnemonic, and whether operands
     // follow) tells the passes.
@@ -301,6 +311,7 @@ private:
         bool standAlone = false;  // an output that takes a rung of its own
         Family family = Family::kOther;
         SplitRole splitRole = SplitRole::kNone;
+        uint8_t leafRule = 0;
     };
     // What a line's statement is, worked out once per run.
     struct LineClass : HeadClass {
@@ -313,26 +324,32 @@ private:
     HeadClass ClassifyHead(std::string_view text, std::string_view& mnemonic);
     void ClassifyLines();
 
-    // Heads are a few characters: a short hash of their own beats the
-    // general one.
-    struct HeadHash {
-        std::size_t operator()(std::string_view head) const noexcept
-        {
-            std::size_t hash = 14695981039346656037ull;
-            for (const char c : head)
-                hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-            return hash;
-        }
+    // Statements repeat a few short heads: an open table of them, at most
+    // half full, keyed by their first eight bytes and length (all of most
+    // heads), finds one in a probe or two.
+    struct HeadKey {
+        uint64_t bytes = 0;
+        std::size_t size = 0;
+
+        bool operator==(const HeadKey&) const = default;
     };
+    struct HeadEntry {
+        HeadKey key;
+        std::string_view head;  // a view of a line's text
+        HeadClass known;
+    };
+    static HeadKey KeyOf(std::string_view head);
+    // The slot of the head, or the free slot where it belongs.
+    int32_t& HeadSlot(std::string_view head, const HeadKey& key);
+    void GrowHeadSlots();
 
     // The line texts, output comments joined: views of the lines, or of
     // m_joinedTexts for the instructions that had comments joined.
     std::vector<std::string_view> m_texts;
     std::string m_joinedTexts;            // back to back
     std::vector<LineClass> m_classes;     // per line; instruction lines only
-    std::unordered_map<std::string_view, HeadClass, HeadHash> m_headClasses;  // by the head's text
-    std::vector<int32_t> m_nextInstruction;      // per line, -1 when none
-    std::vector<int32_t> m_previousInstruction;
+    std::vector<HeadEntry> m_heads;       // each head classified in this run
+    std::vector<int32_t> m_headSlots;     // indexes into m_heads, -1 free; a power of two many
     int32_t m_nPendingStart = 0;
     std::vector<int32_t> m_depths;        // per element of the network being measured
     RungList m_networkRows;               // the rows of the network being laid out
@@ -365,6 +382,12 @@ inline bool CIlToLadderConverter::IsLineComment(int32_t line) const
 inline bool CIlToLadderConverter::IsStatementLine(int32_t line) const
 {
     return m_classes[static_cast<std::size_t>(line)].statement;
+}
+
+inline bool CIlToLadderConverter::IsLabelLine(int32_t line) const
+{
+    const LineClass& known = m_classes[static_cast<std::size_t>(line)];
+    return LineAt(line).IsInstruction() && !known.nop && !known.statement;
 }
 
 inline bool CIlToLadderConverter::IsOutputLine(int32_t line) const

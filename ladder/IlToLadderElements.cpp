@@ -6,6 +6,7 @@
 
 #include "ladder/IlToLadderConverter.h"
 
+#include <array>
 #include <string_view>
 
 #include "ladder/IlToLadderText.h"
@@ -56,40 +57,31 @@ CIlToLadderConverter::Family CIlToLadderConverter::FamilyOf(std::string_view mne
 
 namespace {
 
-std::string Joined(std::string_view mark, std::string_view text)
-{
-    std::string token;
-    token.reserve(mark.size() + text.size());
-    token += mark;
-    token += text;
-    return token;
-}
+// What a leaf's token is made of: its mark, then the statement's operand,
+// the statement from `skip` on, or nothing. Input tokens begin with a
+// backquote, output tokens with "?".
+struct LeafRule {
+    enum class Text : uint8_t { kOperand, kFrom, kNone };
+    std::string_view mark;
+    Text text = Text::kOperand;
+    std::size_t skip = 0;
+};
 
-// Input tokens begin with a backquote, output tokens with "?".
-std::string LeafToken(std::string_view text, std::string_view mnemonic, int32_t kind)
-{
-    if (kind == kCellCompareHead) {
-        const bool wide = mnemonic[0] == 'D';
-        const std::size_t prefix = (StartsWith(mnemonic, "AND") || StartsWith(mnemonic, "DAND") ? 3 : 2) + (wide ? 1 : 0);
-        return Joined(wide ? "`-D" : "`-", text.substr(prefix));
-    }
-    const std::string_view operand = OperandOf(text);
-    if (IsOneOf(mnemonic, {"LD", "AND", "OR"}))
-        return Joined("`", operand);
-    if (IsOneOf(mnemonic, {"LDI", "ANI", "ORI"}))
-        return Joined("`I", operand);
-    if (IsOneOf(mnemonic, {"LDP", "ANDP", "ORP"}))
-        return Joined("`P", operand);
-    if (IsOneOf(mnemonic, {"LDF", "ANDF", "ORF"}))
-        return Joined("`F", operand);
-    if (mnemonic == "INV")
-        return "`~INV";
-    if (mnemonic == "OUT")
-        return Joined("?@", operand);
-    if (mnemonic == "OUTI")
-        return Joined("?@I", operand);
-    return Joined("?", text);
-}
+// Indexed by CIlToLadderConverter::LeafRuleOf.
+constexpr std::array<LeafRule, 12> kLeafRules = {{
+    {"`", LeafRule::Text::kOperand, 0},
+    {"`I", LeafRule::Text::kOperand, 0},
+    {"`P", LeafRule::Text::kOperand, 0},
+    {"`F", LeafRule::Text::kOperand, 0},
+    {"`~INV", LeafRule::Text::kNone, 0},
+    {"?@", LeafRule::Text::kOperand, 0},
+    {"?@I", LeafRule::Text::kOperand, 0},
+    {"`-", LeafRule::Text::kFrom, 2},   // LD=, OR<
+    {"`-", LeafRule::Text::kFrom, 3},   // AND>
+    {"`-D", LeafRule::Text::kFrom, 3},  // DLD=, DOR<
+    {"`-D", LeafRule::Text::kFrom, 4},  // DAND>
+    {"?", LeafRule::Text::kFrom, 0},
+}};
 
 }  // namespace
 
@@ -99,11 +91,44 @@ int32_t CIlToLadderConverter::NewElement()
     return static_cast<int32_t>(m_elements.size()) - 1;
 }
 
-void CIlToLadderConverter::MakeLeaf(int32_t element, std::string&& token)
+uint8_t CIlToLadderConverter::LeafRuleOf(std::string_view mnemonic, int32_t kind)
+{
+    if (kind == kCellCompareHead && !mnemonic.empty()) {
+        const bool wide = mnemonic[0] == 'D';
+        const bool series = StartsWith(mnemonic, "AND") || StartsWith(mnemonic, "DAND");
+        return static_cast<uint8_t>(7 + (wide ? 2 : 0) + (series ? 1 : 0));
+    }
+    if (IsOneOf(mnemonic, {"LD", "AND", "OR"}))
+        return 0;
+    if (IsOneOf(mnemonic, {"LDI", "ANI", "ORI"}))
+        return 1;
+    if (IsOneOf(mnemonic, {"LDP", "ANDP", "ORP"}))
+        return 2;
+    if (IsOneOf(mnemonic, {"LDF", "ANDF", "ORF"}))
+        return 3;
+    if (mnemonic == "INV")
+        return 4;
+    if (mnemonic == "OUT")
+        return 5;
+    if (mnemonic == "OUTI")
+        return 6;
+    return 11;
+}
+
+// The token is written into the leaf's own string, which holds most
+// tokens without a block of their own: the mark always fits there.
+void CIlToLadderConverter::MakeLeaf(int32_t element, std::string_view text, uint8_t rule)
 {
     IlElement& leaf = m_elements[static_cast<std::size_t>(element)];
     leaf.itemTypes[0] = kItemToken;
-    leaf.token = std::move(token);
+    const LeafRule& made = kLeafRules[rule];
+    std::string_view part;
+    if (made.text == LeafRule::Text::kOperand)
+        part = OperandOf(text);
+    else if (made.text == LeafRule::Text::kFrom)
+        part = text.substr(made.skip);
+    leaf.token.assign(made.mark);
+    leaf.token.append(part);
 }
 
 int32_t CIlToLadderConverter::AddOperatorNode(int32_t left, char connector, int32_t right)
@@ -182,7 +207,6 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsA
 {
     const std::string_view text = m_texts[static_cast<std::size_t>(line)];
     const LineClass& statement = m_classes[static_cast<std::size_t>(line)];
-    const int32_t kind = statement.kind;
     const std::string_view mnemonic = statement.mnemonic;
     if (mnemonic.empty())
         return 1;
@@ -190,12 +214,12 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsA
     const Family family = statement.family;
     switch (family) {
     case Family::kLoad:
-        MakeLeaf(e, LeafToken(text, mnemonic, kind));
+        MakeLeaf(e, text, statement.leafRule);
         m_operands.push_back(e);
         return 1;
     case Family::kSeries:
     case Family::kInvert:
-        MakeLeaf(e, LeafToken(text, mnemonic, kind));
+        MakeLeaf(e, text, statement.leafRule);
         if (!m_operands.empty()) {
             m_operands.back() = AddOperatorNode(m_operands.back(), '&', e);
             return 1;
@@ -207,7 +231,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsA
     case Family::kParallel:
         if (m_operands.empty())
             return 0;
-        MakeLeaf(e, LeafToken(text, mnemonic, kind));
+        MakeLeaf(e, text, statement.leafRule);
         m_operands.back() = AddOperatorNode(m_operands.back(), '|', e);
         return 1;
     case Family::kAnb:
@@ -270,7 +294,7 @@ int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsA
         return 1;
     }
     case Family::kOutput:
-        MakeLeaf(e, LeafToken(text, mnemonic, kind));
+        MakeLeaf(e, text, statement.leafRule);
         return PlaceOutput(e, statement.standAlone, outputsAtRail);
     case Family::kOther:
         return 1;

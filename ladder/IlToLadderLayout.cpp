@@ -41,6 +41,27 @@ std::unique_ptr<CLadderRung> NewCommentRow(int32_t kind, const std::string& text
     return rung;
 }
 
+// An element of one place: each of its points is that place, set from the
+// value rather than from the point set before it, which would read back a
+// store not yet done.
+void PlaceAt(IlElement& element, IlPoint place)
+{
+    element.position = place;
+    element.exit = place;
+    element.bottom = place;
+    element.join = place;
+}
+
+// The converter writes no empty cell, so a cell still empty is as its row
+// was made: only its kind changes.
+void SetCellKind(CLadderCell& cell, int32_t kind)
+{
+    if (cell.m_nKind == kCellEmpty)
+        cell.m_nKind = kind;
+    else
+        cell.Reset(kind);
+}
+
 CLadderCell* CellAt(const IlNetwork& network, int32_t row, int32_t column)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= network.rows.size())
@@ -309,7 +330,7 @@ bool CIlToLadderConverter::PlaceParallel(IlNetwork& network, int32_t index, int3
 bool CIlToLadderConverter::PlaceBranchHead(IlNetwork& network, int32_t index, int32_t column, int32_t row)
 {
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
-    element.position = element.exit = element.bottom = element.join = {column, row};
+    PlaceAt(element, {column, row});
     if (row > 0) {
         int32_t k = row - 1;
         while (k > 0 && CellKindAt(network, k, column - 1) == kCellEmpty && CellKindAt(network, k, column) == kCellEmpty)
@@ -332,10 +353,10 @@ void CIlToLadderConverter::PlaceMpsHead(IlNetwork& network, int32_t index, int32
     AddVerticalLink(network, c - 1, r - 1, r - 1);
     if (atRail) {
         if (CLadderCell* cell = CellAt(network, r - 1, 0))
-            cell->Reset(kCellLine);
+            SetCellKind(*cell, kCellLine);
     }
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
-    element.position = element.exit = element.bottom = element.join = {c, atTop ? r - 1 : r};
+    PlaceAt(element, {c, atTop ? r - 1 : r});
     m_branchPoints.push_back({c - 1, static_cast<int32_t>(network.rows.size()) - 1});
 }
 
@@ -358,7 +379,7 @@ int32_t CIlToLadderConverter::FillHorizontal(IlNetwork& network, int32_t, int32_
 {
     for (int32_t column = first; column <= last; ++column) {
         if (CLadderCell* cell = CellAt(network, row, column))
-            cell->Reset(kCellLine);
+            SetCellKind(*cell, kCellLine);
     }
     return 1;
 }
@@ -369,7 +390,9 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
     while (static_cast<int32_t>(network.rows.size()) <= row)
         network.rows.push_back(NewCellRow(network.width));
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
-    element.position = element.bottom = {column, row};
+    const IlPoint start{column, row};
+    element.position = start;
+    element.bottom = start;
     const int32_t output = network.width - 1;
 
     if (StartsWith(token, "`")) {
@@ -387,7 +410,7 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
             case 'F': kind = kCellFallingContact; operand = 2; break;
             default: break;
             }
-            cell->Reset(kind);
+            SetCellKind(*cell, kind);
             if (kind == kCellInvert)
                 cell->m_strText = "INV";
             else
@@ -395,25 +418,27 @@ int32_t CIlToLadderConverter::WriteLeaf(IlNetwork& network, int32_t index, const
         }
         const int32_t width = std::max(element.width, cells);
         FillHorizontal(network, index, column + cells, column + width - 1, row);
-        element.exit = element.join = {column + width, row};
+        const IlPoint end{column + width, row};
+        element.exit = end;
+        element.join = end;
         return 1;
     }
     if (StartsWith(token, "?@")) {
         const bool closed = StartsWith(token, "?@I");
         const std::string_view operand = std::string_view(token).substr(closed ? 3 : 2);
-        const std::size_t comment = operand.find('<');
+        const std::size_t comment = FindChar(operand, '<');
         FillHorizontal(network, index, column, output - 1, row);
         if (CLadderCell* cell = CellAt(network, row, output)) {
-            cell->Reset(closed ? kCellClosedCoil : kCellCoil);
+            SetCellKind(*cell, closed ? kCellClosedCoil : kCellCoil);
             cell->m_strText = operand.substr(0, comment);
         }
         if (comment != std::string_view::npos)
             network.rows[static_cast<std::size_t>(row)]->m_strOutputComment = operand.substr(comment);
-        element.position = element.exit = element.bottom = element.join = {output, row};
+        PlaceAt(element, {output, row});
         return 1;
     }
     const std::string_view statement = std::string_view(token).substr(std::min<std::size_t>(1, token.size()));
-    if (WithoutOutputComment(statement).find(' ') != std::string_view::npos)
+    if (FindChar(WithoutOutputComment(statement), ' ') != std::string_view::npos)
         return WriteInstructionBox(network, index, token, column, row);
     FillHorizontal(network, index, column, output - 1, row);
     WriteOutputCell(network, index, statement, output, row);
@@ -427,14 +452,14 @@ void CIlToLadderConverter::WriteOutputCell(IlNetwork& network, int32_t index, st
     const std::size_t comment = OutputCommentStart(statement);
     const std::string_view word = statement.substr(0, comment);
     if (CLadderCell* cell = CellAt(network, row, column)) {
-        cell->Reset(word == "END" ? kCellEnd : kCellStandalone);
+        SetCellKind(*cell, word == "END" ? kCellEnd : kCellStandalone);
         cell->m_strText = word;
         cell->m_bEnd = 1;
     }
     if (comment != std::string_view::npos)
         network.rows[static_cast<std::size_t>(row)]->m_strOutputComment = statement.substr(comment);
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
-    element.position = element.exit = element.bottom = element.join = {column, row};
+    PlaceAt(element, {column, row});
 }
 
 int32_t CIlToLadderConverter::EmitCompareRun(IlNetwork& network, int32_t, const std::string& token, int32_t column,
@@ -448,7 +473,7 @@ int32_t CIlToLadderConverter::EmitCompareRun(IlNetwork& network, int32_t, const 
             CLadderCell* cell = CellAt(network, row, at);
             if (cell == nullptr)
                 continue;
-            cell->Reset(kind);
+            SetCellKind(*cell, kind);
             if (k == 0)
                 cell->m_strText = word.text;
             if (w == 0 && k == 0)
@@ -479,7 +504,7 @@ int32_t CIlToLadderConverter::WriteInstructionBox(IlNetwork& network, int32_t in
             CLadderCell* cell = CellAt(network, row, at);
             if (cell == nullptr)
                 continue;
-            cell->Reset(w == 0 && k > 0 ? kCellBoxOperand : kind);
+            SetCellKind(*cell, w == 0 && k > 0 ? kCellBoxOperand : kind);
             if (k != 0)
                 continue;
             cell->m_strText = word.text;
@@ -494,7 +519,7 @@ int32_t CIlToLadderConverter::WriteInstructionBox(IlNetwork& network, int32_t in
     if (comment != std::string_view::npos)
         network.rows[static_cast<std::size_t>(row)]->m_strOutputComment = statement.substr(comment);
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
-    element.position = element.exit = element.bottom = element.join = {start, row};
+    PlaceAt(element, {start, row});
     return 1;
 }
 
@@ -506,7 +531,7 @@ void CIlToLadderConverter::AddLabelAndCommentRows(IlNetwork& network)
         if (network.rows.empty())
             network.rows.insert(network.rows.begin(), NewCellRow(kLabelRowWidth));
         CLadderCell& rail = network.rows.front()->m_cells.front();
-        rail.Reset(kCellPointerLabel);
+        SetCellKind(rail, kCellPointerLabel);
         rail.m_strText = network.label;
     }
     for (std::size_t i = 0; i < network.texts.size(); ++i)

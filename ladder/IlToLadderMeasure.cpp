@@ -128,8 +128,15 @@ int32_t CIlToLadderConverter::PlaceLabelsAndComments()
 {
     for (const IlLineText& label : m_labels)
         PlaceLabel(label);
-    for (const IlLineText& comment : m_lineComments)
-        PlaceLineComment(comment);
+    // The comments come in the order of their lines, as the networks do:
+    // each network is looked for from the one the comment before was in.
+    std::size_t from = 0;
+    for (const IlLineText& comment : m_lineComments) {
+        while (from < m_networks.size() && m_networks[from].lastLine < comment.line)
+            ++from;
+        if (from < m_networks.size() && m_networks[from].firstLine <= comment.line)
+            PlaceLineComment(comment, m_networks[from]);
+    }
     return 1;
 }
 
@@ -186,12 +193,8 @@ void CIlToLadderConverter::PlaceLabel(const IlLineText& label)
     m_networks.insert(m_networks.begin() + n, std::move(head));
 }
 
-void CIlToLadderConverter::PlaceLineComment(const IlLineText& comment)
+void CIlToLadderConverter::PlaceLineComment(const IlLineText& comment, IlNetwork& network)
 {
-    const int32_t n = FindNetworkOfLine(comment.line);
-    if (n < 0)
-        return;
-    IlNetwork& network = m_networks[static_cast<std::size_t>(n)];
     const int32_t g = comment.line;
     if (g != network.firstLine && network.lastLine > network.firstLine) {
         int32_t before = g - 1;
@@ -349,14 +352,14 @@ bool CIlToLadderConverter::MeasureWidth(IlNetwork& network, int32_t index)
 // token of one word takes one cell.
 int32_t CIlToLadderConverter::ItemWidth(const std::string& token)
 {
-    if (token.find(' ') == std::string::npos)
-        return 1;
     std::string_view text = token;
-    if (StartsWith(token, "?ASC "))
-        text = text.substr(0, token.find('<', kAscCommentSearchStart + 1));
-    else if (!StartsWith(token, "`-"))
-        text = text.substr(0, token.find('<'));
-    if (text.find(' ') == std::string_view::npos)
+    if (FindChar(text, ' ') == std::string_view::npos)
+        return 1;
+    if (StartsWith(text, "?ASC "))
+        text = text.substr(0, FindChar(text, '<', kAscCommentSearchStart + 1));
+    else if (!StartsWith(text, "`-"))
+        text = text.substr(0, FindChar(text, '<'));
+    if (FindChar(text, ' ') == std::string_view::npos)
         return 1;
     return TokenCells(text, 1);
 }

@@ -10,43 +10,67 @@
 
 using namespace iltoladder;
 
+// Instructions other than NOP are the statements' neighbours: the one
+// before each line is carried along, the one after an output looked for
+// when it is asked (only there, up to the next instruction).
 void CIlToLadderConverter::SplitNetworks()
 {
     m_nPendingStart = 0;
+    int32_t previous = -1;
     for (int32_t i = 0; i < LineCount(); ++i) {
-        if (!IsStatementLine(i))
-            continue;
-        const std::string_view text = m_texts[static_cast<std::size_t>(i)];
-        const bool output = IsOutputLine(i);
-        const int32_t next = m_nextInstruction[static_cast<std::size_t>(i)];
-        const int32_t previous = m_previousInstruction[static_cast<std::size_t>(i)];
-        const bool afterOutput = previous >= 0 && IsOutputLine(previous);
-
-        if (m_classes[static_cast<std::size_t>(i)].standAlone) {
-            const bool first = m_networks.empty();
-            ClosePendingBefore(i);
-            TrackStatement(i);
-            IlNetwork network;
-            network.firstLine = m_nPendingStart;
-            network.lastLine = ExtendedEnd(i);
-            network.noMerge = first ? 1 : 0;
-            m_nPendingStart = network.lastLine + 1;
-            m_networks.push_back(std::move(network));
-            ClearSplitStacks();
-        } else if (output && m_mpsStack.empty() && (next < 0 || !IsOutputLine(next))) {
-            TrackStatement(i);
-            CloseUpTo(i);
-        } else if (i != 0 && (StartsWith(text, "LD") || StartsWith(text, "DLD")) && afterOutput) {
-            ClosePendingBefore(i);
-            TrackStatement(i);
-        } else if (text == "INV" && !m_networks.empty() &&
-                   (afterOutput || (previous >= 0 && StartsWith(m_texts[static_cast<std::size_t>(previous)], "MPS")))) {
-            TrackStatement(i);
-            m_bJoinPrevious = 1;
-        } else {
-            TrackStatement(i);
-        }
+        if (IsStatementLine(i))
+            SplitAtStatement(i, previous);
+        if (LineAt(i).IsInstruction() && !IsNop(i))
+            previous = i;
     }
+}
+
+// -1 when none follows.
+int32_t CIlToLadderConverter::NextInstruction(int32_t line) const
+{
+    for (int32_t i = line + 1; i < LineCount(); ++i) {
+        if (LineAt(i).IsInstruction() && !IsNop(i))
+            return i;
+    }
+    return -1;
+}
+
+void CIlToLadderConverter::SplitAtStatement(int32_t i, int32_t previous)
+{
+    const std::string_view text = m_texts[static_cast<std::size_t>(i)];
+    const bool output = IsOutputLine(i);
+    const bool afterOutput = previous >= 0 && IsOutputLine(previous);
+
+    if (m_classes[static_cast<std::size_t>(i)].standAlone) {
+        const bool first = m_networks.empty();
+        ClosePendingBefore(i);
+        TrackStatement(i);
+        IlNetwork network;
+        network.firstLine = m_nPendingStart;
+        network.lastLine = ExtendedEnd(i);
+        network.noMerge = first ? 1 : 0;
+        m_nPendingStart = network.lastLine + 1;
+        m_networks.push_back(std::move(network));
+        ClearSplitStacks();
+    } else if (output && m_mpsStack.empty() && !NextIsOutput(i)) {
+        TrackStatement(i);
+        CloseUpTo(i);
+    } else if (i != 0 && (StartsWith(text, "LD") || StartsWith(text, "DLD")) && afterOutput) {
+        ClosePendingBefore(i);
+        TrackStatement(i);
+    } else if (text == "INV" && !m_networks.empty() &&
+               (afterOutput || (previous >= 0 && StartsWith(m_texts[static_cast<std::size_t>(previous)], "MPS")))) {
+        TrackStatement(i);
+        m_bJoinPrevious = 1;
+    } else {
+        TrackStatement(i);
+    }
+}
+
+bool CIlToLadderConverter::NextIsOutput(int32_t line) const
+{
+    const int32_t next = NextInstruction(line);
+    return next >= 0 && IsOutputLine(next);
 }
 
 // The pending lines before `line`, less the line comments and NOPs right

@@ -20,10 +20,21 @@ inline bool IsAsciiLetter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// Statements are a few characters long: a plain loop finds a character in
+// them sooner than a call of the library's search.
+inline std::size_t FindChar(std::string_view text, char c, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 // The statement text after its first blank; empty when it has none.
 inline std::string_view OperandOf(std::string_view statement)
 {
-    const std::size_t blank = statement.find(' ');
+    const std::size_t blank = FindChar(statement, ' ');
     return blank == std::string_view::npos ? std::string_view() : statement.substr(blank + 1);
 }
 
@@ -36,14 +47,14 @@ inline constexpr std::size_t kAscCommentSearchStart = 13;
 inline std::size_t OutputCommentStart(std::string_view statement)
 {
     if (StartsWith(statement, "ASC "))
-        return statement.find('<', kAscCommentSearchStart);
-    const std::size_t at = statement.find('<');
+        return FindChar(statement, '<', kAscCommentSearchStart);
+    const std::size_t at = FindChar(statement, '<');
     if (at == std::string_view::npos)
         return at;
     const std::string_view before = statement.substr(0, at);
     for (const std::string_view prefix : {"LD", "DLD", "AND", "OR", "DAND", "DOR"}) {
         if (before == prefix)
-            return statement.find('<', at + 1);
+            return FindChar(statement, '<', at + 1);
     }
     return at;
 }
@@ -79,7 +90,7 @@ void ForEachTokenWord(std::string_view token, std::size_t mark, Visit&& visit)
     std::size_t start = 0;
     for (std::size_t index = 0;; ++index) {
         const std::size_t end = asc && index == 1 ? std::min(start + kAscTextCharacters, token.size())
-                                                  : std::min(token.find(' ', start), token.size());
+                                                  : std::min(FindChar(token, ' ', start), token.size());
         const std::string_view word = token.substr(start, end - start);
         if (index == 0)
             visit(index, TokenWord{word.substr(std::min(mark, word.size())), CellsFor(word.empty() ? 0 : word.size() - 1)});

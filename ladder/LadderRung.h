@@ -30,7 +30,7 @@ inline constexpr std::size_t kRowRecordSize = 12;
 class CLadderRung {
 public:
     explicit CLadderRung(CLadderProgram* program = nullptr) : m_pProgram(program) {}
-    virtual ~CLadderRung() = default;
+    ~CLadderRung() = default;
     CLadderRung(const CLadderRung&) = delete;
     CLadderRung& operator=(const CLadderRung&) = delete;
 
