@@ -255,6 +255,10 @@ void CLadderCompiler::AssembleLines()
         InsertElementComments(record, record.first, record.last);
         counter.StartNetwork();
         for (const std::string& text : record.texts) {
+            // The compiler writes no empty text; one read from a damaged
+            // record is no line, which the list could not store.
+            if (text.empty())
+                continue;
             const int32_t kind = CLadderProgram::GetLineKind(text);
             const int32_t steps = kind == kIlInstruction && parser != nullptr ? counter.Steps(text) : 0;
             m_unit.AppendLine(kind, steps, text);

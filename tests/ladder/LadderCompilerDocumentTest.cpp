@@ -2,7 +2,9 @@
 
 #include "LadderDiagram.h"
 #include "app/MainFrameState.h"
+#include "document/ProjectFile.h"
 #include "document/QY700Doc.h"
+#include "program/ByteStream.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
 
@@ -73,6 +75,26 @@ TEST_F(LadderCompileAllTest, EditingARebuiltMathNetworkKeepsTheExpression)
     unit.GetRung(0)->InsertParallelClosedContact({"LDI", "X005"}, "X005", 0, 0, nullptr);
     ASSERT_EQ(m_doc->CompileAll(), 1);
     EXPECT_EQ(LineTexts(unit), (Lines{"LDI X005", "MATH D10=(D0+D2)*D4", "LD X001", "OUT Y001"}));
+}
+
+TEST_F(LadderCompileAllTest, AnEmptyStoredTextGivesNoLineAndTheListSavesAndLoads)
+{
+    CLadderProgram& unit = AddLadder({"X000 (Y000)"});
+    ASSERT_EQ(m_doc->CompileAll(), 1);
+    // A network as a damaged file may hold it, read back unchanged.
+    auto& texts = unit.m_compiledNetworks[0].texts;
+    texts.insert(texts.begin() + 1, std::string());
+    ASSERT_EQ(m_doc->CompileAll(), 1);
+    EXPECT_EQ(LineTexts(unit), (Lines{"LD X000", "OUT Y000"}));
+
+    m_doc->SelectProgram(0);
+    ASSERT_EQ(m_doc->ConvertLadderToIl(), 1);
+    ProjectSettings settings;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(m_doc->WriteProject(settings, bytes));
+    CQY700Doc reloaded(nullptr);
+    CByteReader in(bytes);
+    EXPECT_TRUE(reloaded.ReadProject(in, settings)) << reloaded.m_strFileError;
 }
 
 }  // namespace
