@@ -84,8 +84,10 @@ TEST_F(MonitorWindowsTest, TheLadderShowsPolledValuesWithinTwoPasses)
     frame->RunCommand(32808);
     ASSERT_TRUE(frame->IsMonitoring());
     ASSERT_TRUE(WaitFor([&] { return Watched(*view, "D0") == 123; }));
-    plc.ClearLog();
+    // Changed before the log is cleared: every pass counted then reads the
+    // new value, even where this thread is held up between the two.
     plc.SetRegister(17208, 4567);
+    plc.ClearLog();
     ASSERT_TRUE(WaitFor([&] { return Watched(*view, "D0") == 4567; }));
     // Each pass begins with the PLC state: the change shows within two
     // passes (a third may have begun meanwhile), however loaded the machine.
@@ -145,8 +147,10 @@ TEST_F(MonitorWindowsTest, TheInstructionListShowsPolledValuesInItsValueRows)
     ASSERT_TRUE(frame->IsMonitoring());
     const std::string tail(14, ' ');
     ASSERT_TRUE(WaitFor([&] { return ValueRowText(*view, "D0") == "123" + tail + ")"; }));
-    plc.ClearLog();
+    // Changed before the log is cleared: every pass counted then reads the
+    // new value, even where this thread is held up between the two.
     plc.SetRegister(17208, 4567);
+    plc.ClearLog();
     ASSERT_TRUE(WaitFor([&] { return ValueRowText(*view, "D0") == "4567" + tail + ")"; }));
     const std::vector<FakePlcRequest> log = plc.Log();
     const auto passes = std::count_if(log.begin(), log.end(), [](const FakePlcRequest& request) {
