@@ -97,8 +97,10 @@ public:
     {
         const size_t found = FindKept(text);
         // MATH statements count by the project's model too: always asked.
-        const int32_t steps =
-            found == kNotKept || IsMathStatement(text) ? m_parser->GetStepCount(text) : m_kept.steps[found];
+        // Every MATH mnemonic begins with M or D: other statements are not
+        // looked up among them.
+        const bool math = !text.empty() && (text[0] == 'M' || text[0] == 'D') && IsMathStatement(text);
+        const int32_t steps = found == kNotKept || math ? m_parser->GetStepCount(text) : m_kept.steps[found];
         m_bNetworkStart = false;
         if (m_setting != 0)
             Count(text, found, steps);
@@ -277,6 +279,7 @@ void CLadderCompiler::BuildWorkRungs()
     m_workIndexOfRow.assign(m_unit.m_rungs.size() + 1, -1);
     m_nStlRowsSeen = 0;
     m_nFirstStlRow = -1;
+    m_stlWalk.clear();
     int32_t width = 0;
     std::string pendingOutputComment;
     for (size_t index = 0; index < m_unit.m_rungs.size(); ++index) {
@@ -298,6 +301,7 @@ void CLadderCompiler::BuildWorkRungs()
     if (width > 0)
         m_unit.m_nRungWidth = width;
     m_nWidth = width;
+    m_bMasked = width <= kMaskedWidth;
     m_workCells.Clear();
     m_workLinks.Clear();
     // Cell rows above each unit row, for the networks' work rows.
@@ -350,22 +354,39 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
                 --at;
         }
     }
+    // Every cell of the copy is written below, and every link, padding's
+    // as none.
     const std::span<WorkCell> copy = m_workCells.Take(width);
-    const std::span<int32_t> links = m_workLinks.Take(width);  // zero: padding has no links
+    const std::span<int32_t> links = m_workLinks.Take(width);
     size_t out = 0;
+    // The masks, while rows are narrow enough for them: bit `out` of each.
+    uint64_t filled = 0;
+    uint64_t linked = 0;
+    uint64_t bit = 1;
+    const size_t flags = rung.m_linkFlags.size();
     const auto take = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i, ++out) {
+        for (size_t i = from; i < to; ++i, ++out, bit <<= 1) {
             const CLadderCell& cell = cells[i];
             copy[out] = WorkCell{cell.m_nKind, cell.m_bEnd, &cell};
-            links[out] = i < rung.m_linkFlags.size() ? rung.m_linkFlags[i] : 0;
+            const int32_t flag = i < flags ? rung.m_linkFlags[i] : 0;
+            links[out] = flag;
+            filled |= cell.m_nKind != kCellEmpty ? bit : 0;
+            linked |= flag != 0 ? bit : 0;
         }
     };
     take(0, at);
-    for (size_t missing = width - count; missing > 0; --missing, ++out)
+    for (size_t missing = width - count; missing > 0; --missing, ++out, bit <<= 1) {
         copy[out] = filler;
+        links[out] = 0;
+        filled |= filler.kind != kCellEmpty ? bit : 0;
+    }
     take(at, count);
     work.cells = copy;
     work.links = links;
+    if (m_bMasked) {
+        work.filled = filled;
+        work.linked = linked;
+    }
 }
 
 int32_t CLadderCompiler::WorkIndexAtOrBelow(int32_t row) const
@@ -473,23 +494,43 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
             labelMode = true;
             commentMode = false;
         }
+        // The row joins a network at its first element, and links the row
+        // below to it at its first link, when no later than that.
+        const auto join = [&]() {
+            if (!lastEndsOn(row)) {
+                if (commentMode || labelMode)
+                    m_networkEntries.back().lastRow = row;
+                else
+                    open(row, row);
+            }
+            commentMode = false;
+            labelMode = false;
+        };
+        const auto link = [&]() {
+            if (m_networkEntries.empty())
+                open(row, row);
+            m_networkEntries.back().lastRow = row + 1;
+        };
+        if (m_bMasked) {
+            const uint64_t inside = MaskBits(1, m_nWidth - 1);
+            const uint64_t elements = cells.Filled() & inside;
+            const uint64_t links = cells.Linked() & inside;
+            const int32_t firstElement = elements != 0 ? __builtin_ctzll(elements) : m_nWidth;
+            const int32_t firstLink = links != 0 ? __builtin_ctzll(links) : m_nWidth;
+            if (firstElement <= firstLink && firstElement < m_nWidth)
+                join();
+            if (firstLink < m_nWidth)
+                link();
+            continue;
+        }
         bool joined = false;
         for (int32_t position = 1; position < m_nWidth; ++position) {
             if (!joined && cells.HasElement(position)) {
                 joined = true;
-                if (!lastEndsOn(row)) {
-                    if (commentMode || labelMode)
-                        m_networkEntries.back().lastRow = row;
-                    else
-                        open(row, row);
-                }
-                commentMode = false;
-                labelMode = false;
+                join();
             }
             if (cells.Link(position)) {
-                if (m_networkEntries.empty())
-                    open(row, row);
-                m_networkEntries.back().lastRow = row + 1;
+                link();
                 break;
             }
         }
@@ -519,6 +560,8 @@ int32_t CLadderCompiler::CheckDuplicateLabels()
 bool CLadderCompiler::HasNoElements(int32_t k) const
 {
     const WorkRowView row = Row(k);
+    if (m_bMasked)
+        return (row.Filled() & MaskBits(1, m_nWidth - 1)) == 0;
     for (int32_t position = 1; position < m_nWidth; ++position) {
         if (row.HasElement(position))
             return false;
@@ -531,6 +574,8 @@ bool CLadderCompiler::IsEmptyWorkRow(int32_t k) const
     if (k >= static_cast<int32_t>(m_workRungs.size()) - 1 || !HasNoElements(k))
         return false;
     const WorkRowView above = Row(k - 1);
+    if (m_bMasked)
+        return (above.Linked() & MaskBits(2, m_nWidth - 1)) == 0;
     for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
         if (above.Link(boundary))
             return false;
@@ -560,6 +605,15 @@ int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
         pending.pop_back();
         const WorkRowView row = Row(k);
         const WorkRowView above = Row(k - 1);
+        // The rows reached, not the order they are reached in, decide.
+        if (m_bMasked) {
+            const uint64_t boundaries = MaskBits(2, m_nWidth - 1);
+            if (row.Linked() & boundaries)
+                reach(k + 1);
+            if (k > first && (above.Linked() & boundaries))
+                reach(k - 1);
+            continue;
+        }
         for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
             if (row.Link(boundary))
                 reach(k + 1);
@@ -616,14 +670,34 @@ bool CLadderCompiler::IsAfterStlBox(int32_t fromWorkRow, bool stopAtEmptyOutput)
     // to walk up to.
     if (m_nFirstStlRow < 0 && m_nStlRowsSeen >= fromWorkRow)
         return false;
-    for (int32_t k = fromWorkRow - 1; k >= 0; --k) {
+    // The walk up from a row ends where the walk up from the row above it
+    // ends, unless this row ends it: each row's answer is kept, so rows
+    // full to the output column are walked once a compile, not once for
+    // every network below them.
+    std::vector<int8_t>& known = m_stlWalk;
+    if (known.size() != m_workRungs.size())
+        known.assign(m_workRungs.size(), kStlWalkUnknown);
+    int32_t k = fromWorkRow - 1;
+    int8_t answer = 0;
+    for (; k >= 0; --k) {
+        answer = known[static_cast<size_t>(k)];
+        if (answer != kStlWalkUnknown)
+            break;
         const WorkRung& work = Work(k);
-        if (work.cells.empty() || work.cells.back().kind == kCellEmpty)
-            return false;
-        if (EndsWithStlBox(*m_unit.m_rungs[static_cast<size_t>(work.row)]))
-            return true;
+        if (work.cells.empty() || work.cells.back().kind == kCellEmpty) {
+            answer = 0;
+            break;
+        }
+        if (EndsWithStlBox(*m_unit.m_rungs[static_cast<size_t>(work.row)])) {
+            answer = 1;
+            break;
+        }
     }
-    return false;
+    if (k < 0)
+        answer = 0;
+    for (int32_t j = fromWorkRow - 1; j >= std::max(k, 0); --j)
+        known[static_cast<size_t>(j)] = answer;
+    return answer != 0;
 }
 
 int32_t CLadderCompiler::CompileNetwork(const NetworkEntry& entry, CompiledNetwork& record)
@@ -633,8 +707,13 @@ int32_t CLadderCompiler::CompileNetwork(const NetworkEntry& entry, CompiledNetwo
         empty = HasNoElements(k);
     if (empty)
         return 1;
-    if (!BuildLevels(entry.firstWorkRow, entry.lastWorkRow) || !SortLevels() || !BuildSegmentTokens() ||
-        !CheckLevelLinks() || !MergePassLevels())
+    if (!BuildLevels(entry.firstWorkRow, entry.lastWorkRow) || !SortLevels() || !BuildSegmentTokens())
+        return 0;
+    // A run of contacts from the rail to one output: the passes below would
+    // check it, find it sound and write it as a load and a chain of ANDs.
+    if (IsSeriesNetwork())
+        return EmitSeriesNetwork(record);
+    if (!CheckLevelLinks() || !MergePassLevels())
         return 0;
     m_bNetworkAfterStl = 0;
     if (IsStepLadder() && entry.firstWorkRow == 0) {
@@ -716,6 +795,10 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
         const std::string& text = texts[t];
         if (CLadderProgram::GetLineKind(text) != kIlInstruction)
             continue;
+        // Most statements have no word that may begin a commented element:
+        // they are passed over without being split.
+        if (!MayNameCommentedElement(text))
+            continue;
         SplitWords(text, words);
         candidates.clear();
         for (const std::string_view word : words) {
@@ -746,6 +829,32 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
             merged.push_back(std::move(lines[next].second));
     }
     texts = std::move(merged);
+}
+
+// Whether some word of the text, split at blanks, may be the first word
+// of a commented element.
+bool CLadderCompiler::MayNameCommentedElement(std::string_view text) const
+{
+    // Each word packed as WordBits::Pack packs it, in the one pass that
+    // finds it.
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        if (*at == ' ') {
+            ++at;
+            continue;
+        }
+        uint64_t bytes = 0;
+        size_t length = 0;
+        for (; at < end && *at != ' '; ++at, ++length) {
+            if (length < 8)
+                bytes = (bytes << 8) | static_cast<unsigned char>(*at);
+        }
+        const uint64_t packed = length < 8 ? (uint64_t{length} << (8 * length)) | bytes : bytes;
+        if (m_pairWords.MayHoldPacked(packed))
+            return true;
+    }
+    return false;
 }
 
 // The first commented cell of each element text gives the comment lines

@@ -53,6 +53,7 @@ private:
     void InsertCompiledNetwork(CompiledNetwork record);
     void InsertElementComments(CompiledNetwork& record, int32_t firstRow, int32_t lastRow);
     void AddCommentPair(const CLadderCell& cell);
+    bool MayNameCommentedElement(std::string_view text) const;
     void ForgetCommentPairs();
     void AssembleLines();
     bool IsEmptyWorkRow(int32_t k) const;
@@ -99,6 +100,8 @@ private:
     int32_t WriteStackMarker(int32_t level, int32_t position);
     int32_t RewriteStackMarkers();
     int32_t ConvertToPostfix();
+    bool IsSeriesNetwork() const;
+    int32_t EmitSeriesNetwork(CompiledNetwork& record);
     int32_t EmitInstructionList(CompiledNetwork& record);
     int32_t EmitContact(size_t& i, CompiledNetwork& record);
     void EmitOutput(const Token& output, CompiledNetwork& record);
@@ -140,6 +143,7 @@ private:
 
     CLadderProgram& m_unit;
     int32_t m_nWidth = 0;
+    bool m_bMasked = false;  // m_nWidth <= kMaskedWidth: the work rows carry their masks
     mutable std::vector<WorkRung> m_workRungs;  // rows copied as first read
     mutable StablePool<WorkCell> m_workCells;  // the pools the work rows view
     mutable StablePool<int32_t> m_workLinks;
@@ -149,6 +153,10 @@ private:
     std::optional<int32_t> m_recordsLastFirst;  // the latest first row of a record, once known
     mutable int32_t m_nStlRowsSeen = 0;     // work rows looked at for an STL box, from the top
     mutable int32_t m_nFirstStlRow = -1;    // the first of them that ends with one
+    // Per work row, the answer of the walk up for an STL box from the row
+    // below it (IsAfterStlBox with stopAtEmptyOutput), once walked.
+    static constexpr int8_t kStlWalkUnknown = -1;
+    mutable std::vector<int8_t> m_stlWalk;
     std::vector<std::unique_ptr<SegmentLevel>> m_levels;
     std::vector<std::unique_ptr<SegmentLevel>> m_spareLevels;
     // Every segment of the network, in room taken before the first is cut,

@@ -631,6 +631,55 @@ int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
     return 1;
 }
 
+// --- a network of one path ---------------------------------------------------------
+
+// The network is the rail's one segment running to the one output: its
+// tokens are contacts and then that output. No deferred error waits for
+// the nesting check, which would report it.
+//
+// For such a network the passes after the tokens come to one answer: the
+// link checks pass (the rail's segment goes on to the right end, which it
+// feeds), no level is merged, the nesting check passes (one level feeds
+// one other, and the rail's segment holds at least the output), and the
+// expression is the contacts joined in series before the output mark and
+// the output, which no marker rewrite changes and whose postfix form writes
+// the first contact as a load and each further one in series.
+bool CLadderCompiler::IsSeriesNetwork() const
+{
+    if (m_bDeferredError || m_levels.size() != 2 || m_levels.front()->Size() != 1 || m_levels.back()->Size() != 1)
+        return false;
+    const RungSegment& first = Segment(0, 0);
+    if (first.successor != &Segment(1, 0) || Segment(1, 0).predecessor != &first)
+        return false;
+    const auto tokens = TokensOf(first);
+    if (tokens.empty() || !tokens.back().Is(TokenKind::kOutput))
+        return false;
+    return std::all_of(tokens.begin(), tokens.end() - 1,
+                       [](const Token& token) { return token.Is(TokenKind::kContact); });
+}
+
+// The statements EmitInstructionList writes for a network IsSeriesNetwork
+// holds.
+int32_t CLadderCompiler::EmitSeriesNetwork(CompiledNetwork& record)
+{
+    const auto tokens = TokensOf(Segment(0, 0));
+    record.texts.reserve(record.texts.size() + tokens.size());
+    for (size_t t = 0; t + 1 < tokens.size(); ++t) {
+        const std::string_view contact = TextOf(tokens[t]);
+        const ContactForms& forms = FormsOf(contact);
+        const ContactForm form = t == 0 ? kLoadForm : kSeriesForm;
+        if (forms.invert && form != kSeriesForm) {
+            int32_t row = 0;
+            int32_t column = 0;
+            InvertPosition(contact, row, column);
+            return FailAtRow(13, row, column);
+        }
+        WriteContactStatement(contact, forms, form, record);
+    }
+    EmitOutput(tokens.back(), record);
+    return 1;
+}
+
 int32_t CLadderCompiler::EmitInstructionList(CompiledNetwork& record)
 {
     const auto& postfix = m_postfix;

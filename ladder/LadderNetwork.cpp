@@ -60,9 +60,10 @@ int32_t CLadderCompiler::CheckRange(int32_t firstRow, int32_t lastRow)
     if (b < a)
         return 1;
     for (int32_t k = a; k <= b; ++k) {
-        auto& links = MutableWork(k).links;
-        if (links.size() > 1)
-            links[1] = 0;
+        WorkRung& work = MutableWork(k);
+        if (work.links.size() > 1)
+            work.links[1] = 0;
+        work.linked &= ~uint64_t{2};
     }
     if (m_unit.m_bSfcLadder && m_unit.m_nSfcCellRole == 1) {
         int32_t transitions = 0;
@@ -101,6 +102,17 @@ int32_t CLadderCompiler::CheckRangeRow(int32_t k, bool stepFirstNetwork)
     const int32_t last = m_nWidth - 1;
     const WorkRowView above = Row(k - 1);
     const WorkRowView row = Row(k);
+    // A row with no empty cell between the rail and the output column has
+    // no gap and no link into nothing: only its output is checked, that of
+    // the element reaching the output column.
+    if (m_bMasked && last >= 1 && (row.Filled() & MaskBits(1, last)) == MaskBits(1, last)) {
+        int32_t head = last;
+        if (row.Kind(last) == kCellBoxLast) {
+            while (head > 1 && row.Kind(head) != kCellBoxHead)
+                --head;
+        }
+        return CheckOutputElement(k, head, stepFirstNetwork);
+    }
     for (int32_t m = 1; m <= last; ++m) {
         // The row below is read only where a link leads down into nothing.
         if (m >= 2 && row.Link(m) && row.IsEmpty(m - 1) && row.IsEmpty(m) && IsEmptyCell(k + 1, m - 1) &&
@@ -205,11 +217,22 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
     // Only boundaries that some row links at cut a level.
     int32_t firstLinked = m_nWidth;
     int32_t lastLinked = 1;
-    for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
-        for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
-            if (row(k).Link(boundary)) {
-                firstLinked = std::min(firstLinked, boundary);
-                lastLinked = std::max(lastLinked, boundary);
+    if (m_bMasked) {
+        uint64_t linked = 0;
+        for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k)
+            linked |= row(k).Linked();
+        linked &= MaskBits(2, m_nWidth - 1);
+        if (linked != 0) {
+            firstLinked = __builtin_ctzll(linked);
+            lastLinked = 63 - __builtin_clzll(linked);
+        }
+    } else {
+        for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
+            for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
+                if (row(k).Link(boundary)) {
+                    firstLinked = std::min(firstLinked, boundary);
+                    lastLinked = std::max(lastLinked, boundary);
+                }
             }
         }
     }
