@@ -252,7 +252,10 @@ void CLadderCompiler::AssembleLines()
     const CBooleanParser* parser = CBooleanParser::GetInstance();
     StepCounter counter(parser, m_unit.m_countedStatements);
     auto& records = m_unit.m_compiledNetworks;
-    m_unit.m_lines.clear();
+    // The list is written over from its start, each line as AppendLine
+    // would append it: the lines of the list before keep their room.
+    IlLines& lines = m_unit.m_lines;
+    size_t written = 0;
     for (CompiledNetwork& record : records) {
         InsertElementComments(record, record.first, record.last);
         counter.StartNetwork();
@@ -263,9 +266,19 @@ void CLadderCompiler::AssembleLines()
                 continue;
             const int32_t kind = CLadderProgram::GetLineKind(text);
             const int32_t steps = kind == kIlInstruction && parser != nullptr ? counter.Steps(text) : 0;
-            m_unit.AppendLine(kind, steps, text);
+            if (written < lines.size()) {
+                IlLine& line = lines[written];
+                line.steps = steps;
+                line.kind = kind;
+                line.text = text;
+                line.error = 0;
+            } else {
+                lines.push_back(IlLine{steps, kind, text, 0});
+            }
+            ++written;
         }
     }
+    lines.resize(written);
     counter.Keep();
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [](const CompiledNetwork& record) { return record.texts.empty(); }),
@@ -820,15 +833,17 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
     }
     if (lines.empty())
         return;
-    std::vector<std::string> merged;
-    merged.reserve(texts.size() + lines.size());
-    size_t next = 0;
-    for (size_t t = 0; t < texts.size(); ++t) {
-        merged.push_back(std::move(texts[t]));
-        for (; next < lines.size() && lines[next].first == t; ++next)
-            merged.push_back(std::move(lines[next].second));
+    // Merged in place from the back: each text moves down by the comment
+    // lines before it, each comment line goes in after its statement.
+    size_t next = lines.size();
+    size_t to = texts.size() + lines.size();
+    texts.resize(to);
+    for (size_t t = texts.size() - lines.size(); t-- > 0 && next > 0;) {
+        for (; next > 0 && lines[next - 1].first == t; --next)
+            texts[--to] = std::move(lines[next - 1].second);
+        if (--to != t)
+            texts[to] = std::move(texts[t]);
     }
-    texts = std::move(merged);
 }
 
 // Whether some word of the text, split at blanks, may be the first word

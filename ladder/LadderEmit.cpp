@@ -448,16 +448,26 @@ int32_t CLadderCompiler::RewriteStackMarkers()
         infix.insert(infix.begin() + static_cast<std::ptrdiff_t>(i), Token{mark});
     };
     // A pass that acts at a mark the expression does not hold is left out;
-    // no pass makes a push mark or a parenthesis.
+    // no pass makes a push mark or a parenthesis. Nor is the first pass
+    // made without a series mark before an output mark, nor the third
+    // without a push mark or an output before a parenthesis or a contact:
+    // the first pass makes no such pair, it only takes series marks out
+    // before output marks.
     bool holdsPush = false;
     bool holdsOpen = false;
     bool holdsClose = false;
-    for (const Token& token : infix) {
+    bool seriesBeforeOutput = false;
+    bool outputBeforeOperand = false;
+    for (size_t i = 0; i < infix.size(); ++i) {
+        const Token& token = infix[i];
         holdsPush = holdsPush || token.Is(TokenKind::kPushMark);
         holdsOpen = holdsOpen || token.Is(TokenKind::kOpenParen);
         holdsClose = holdsClose || token.Is(TokenKind::kCloseParen);
+        seriesBeforeOutput = seriesBeforeOutput || (token.Is(TokenKind::kOutputMark) && at(i - 1, TokenKind::kSeries));
+        outputBeforeOperand = outputBeforeOperand || (token.Is(TokenKind::kOutput) && (at(i + 1, TokenKind::kOpenParen) ||
+                                                                                      at(i + 1, TokenKind::kContact)));
     }
-    for (size_t i = infix.size(); i-- > 0;) {
+    for (size_t i = seriesBeforeOutput ? infix.size() : 0; i-- > 0;) {
         if (at(i, TokenKind::kOutputMark) && i > 0 && at(i - 1, TokenKind::kSeries)) {
             erase(i - 1);
             --i;
@@ -480,7 +490,7 @@ int32_t CLadderCompiler::RewriteStackMarkers()
         }
     }
     int32_t pushes = 0;
-    for (size_t i = infix.size(); i-- > 0;) {
+    for (size_t i = holdsPush || outputBeforeOperand ? infix.size() : 0; i-- > 0;) {
         if (at(i, TokenKind::kOutput) && (at(i + 1, TokenKind::kOpenParen) || at(i + 1, TokenKind::kContact))) {
             insert(i + 1, TokenKind::kSeries);
             continue;
