@@ -726,6 +726,8 @@ int32_t CLadderCompiler::CompileNetwork(const NetworkEntry& entry, CompiledNetwo
     // check it, find it sound and write it as a load and a chain of ANDs.
     if (IsSeriesNetwork())
         return EmitSeriesNetwork(record);
+    if (IsBlockNetwork())
+        return EmitBlockNetwork(record);
     if (!CheckLevelLinks() || !MergePassLevels())
         return 0;
     m_bNetworkAfterStl = 0;

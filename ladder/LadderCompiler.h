@@ -102,6 +102,9 @@ private:
     int32_t ConvertToPostfix();
     bool IsSeriesNetwork() const;
     int32_t EmitSeriesNetwork(CompiledNetwork& record);
+    bool IsContactRun(std::span<const Token> tokens) const;
+    bool IsBlockNetwork() const;
+    int32_t EmitBlockNetwork(CompiledNetwork& record);
     int32_t EmitInstructionList(CompiledNetwork& record);
     int32_t EmitContact(size_t& i, CompiledNetwork& record);
     void EmitOutput(const Token& output, CompiledNetwork& record);

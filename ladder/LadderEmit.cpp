@@ -690,6 +690,105 @@ int32_t CLadderCompiler::EmitSeriesNetwork(CompiledNetwork& record)
     return 1;
 }
 
+// --- a network of one block of parallel branches ---------------------------------------
+
+// Whether the tokens are contacts, at least one, the first of which may
+// load and join in parallel (no INV).
+bool CLadderCompiler::IsContactRun(std::span<const Token> tokens) const
+{
+    return !tokens.empty() &&
+           std::all_of(tokens.begin(), tokens.end(), [](const Token& token) { return token.Is(TokenKind::kContact); }) &&
+           !FormsOf(TextOf(tokens.front())).invert;
+}
+
+// The network is a block of two or more branches of contacts, on rows of
+// their own and joined at one boundary, the first row going on from there
+// in series to the one output while the other rows end at the join. The
+// block starts at the rail, or after a run of contacts on the first row
+// from the rail, where the other rows begin with nothing to their left.
+// No deferred error waits for the nesting check.
+//
+// For such a network the passes after the tokens come to one answer: the
+// link checks pass, no level is merged (the first branch holds a contact
+// and the first row's segment after the join the output), the nesting
+// check passes (each level feeds the next; no branch is bare), and the
+// network is written as the contacts before the block, a load of its first
+// branch and, for each further one, an OR of its one contact or a load of
+// its contacts closed by ORB, an ANB after a block that follows contacts,
+// and then the contacts in series and the output.
+bool CLadderCompiler::IsBlockNetwork() const
+{
+    if (m_bDeferredError || (m_levels.size() != 3 && m_levels.size() != 4))
+        return false;
+    const bool lead = m_levels.size() == 4;
+    const size_t first = lead ? 1 : 0;
+    const SegmentLevel& block = *m_levels[first];
+    const SegmentLevel& join = *m_levels[first + 1];
+    if (block.Size() < 2 || join.Size() != block.Size() || m_levels.back()->Size() != 1)
+        return false;
+    if (lead) {
+        const SegmentLevel& rail = *m_levels[0];
+        if (rail.Size() != 1 || rail[0].successor != &block[0] || block[0].predecessor != &rail[0] ||
+            !IsContactRun(TokensOf(rail[0])))
+            return false;
+    }
+    for (int32_t p = 0; p < block.Size(); ++p) {
+        const RungSegment& branch = block[p];
+        const RungSegment& joined = join[p];
+        if (branch.successor != &joined || joined.predecessor != &branch || !IsContactRun(TokensOf(branch)))
+            return false;
+        if (p > 0 && (joined.tokenCount != 0 || joined.successor != nullptr))
+            return false;
+        if (lead && p > 0 && (branch.predecessor != nullptr || HasElement(branch.workRow, branch.startColumn)))
+            return false;
+    }
+    const RungSegment& onward = join[0];
+    const RungSegment& output = (*m_levels.back())[0];
+    if (onward.successor != &output || output.predecessor != &onward)
+        return false;
+    const auto tokens = TokensOf(onward);
+    if (tokens.empty() || !tokens.back().Is(TokenKind::kOutput))
+        return false;
+    return std::all_of(tokens.begin(), tokens.end() - 1,
+                       [](const Token& token) { return token.Is(TokenKind::kContact); });
+}
+
+// The statements EmitInstructionList writes for a network IsBlockNetwork
+// holds.
+int32_t CLadderCompiler::EmitBlockNetwork(CompiledNetwork& record)
+{
+    const bool lead = m_levels.size() == 4;
+    const SegmentLevel& block = *m_levels[lead ? 1 : 0];
+    const auto write = [&](const Token& token, ContactForm form) {
+        const std::string_view contact = TextOf(token);
+        WriteContactStatement(contact, FormsOf(contact), form, record);
+    };
+    const auto writeRun = [&](std::span<const Token> tokens) {
+        write(tokens.front(), kLoadForm);
+        for (size_t t = 1; t < tokens.size(); ++t)
+            write(tokens[t], kSeriesForm);
+    };
+    if (lead)
+        writeRun(TokensOf(Segment(0, 0)));
+    for (int32_t p = 0; p < block.Size(); ++p) {
+        const auto tokens = TokensOf(block[p]);
+        if (p > 0 && tokens.size() == 1) {
+            write(tokens.front(), kParallelForm);
+            continue;
+        }
+        writeRun(tokens);
+        if (p > 0)
+            record.texts.emplace_back("ORB");
+    }
+    if (lead)
+        record.texts.emplace_back("ANB");
+    const auto onward = TokensOf((*m_levels[lead ? 2 : 1])[0]);
+    for (size_t t = 0; t + 1 < onward.size(); ++t)
+        write(onward[t], kSeriesForm);
+    EmitOutput(onward.back(), record);
+    return 1;
+}
+
 int32_t CLadderCompiler::EmitInstructionList(CompiledNetwork& record)
 {
     const auto& postfix = m_postfix;
