@@ -728,6 +728,8 @@ int32_t CLadderCompiler::CompileNetwork(const NetworkEntry& entry, CompiledNetwo
         return EmitSeriesNetwork(record);
     if (IsBlockNetwork())
         return EmitBlockNetwork(record);
+    if (IsFanNetwork())
+        return EmitFanNetwork(record);
     if (!CheckLevelLinks() || !MergePassLevels())
         return 0;
     m_bNetworkAfterStl = 0;

@@ -105,6 +105,8 @@ private:
     bool IsContactRun(std::span<const Token> tokens) const;
     bool IsBlockNetwork() const;
     int32_t EmitBlockNetwork(CompiledNetwork& record);
+    bool IsFanNetwork() const;
+    int32_t EmitFanNetwork(CompiledNetwork& record);
     int32_t EmitInstructionList(CompiledNetwork& record);
     int32_t EmitContact(size_t& i, CompiledNetwork& record);
     void EmitOutput(const Token& output, CompiledNetwork& record);

@@ -789,6 +789,68 @@ int32_t CLadderCompiler::EmitBlockNetwork(CompiledNetwork& record)
     return 1;
 }
 
+// --- a network of output branches ------------------------------------------------------
+
+// The network is a run of contacts on the first row from the rail to one
+// boundary, where two or more rows, each on its own, go on with contacts
+// in series to an output of their own; the rows below the first begin with
+// nothing to their left. No deferred error waits for the nesting check.
+//
+// For such a network the passes after the tokens come to one answer: the
+// link checks pass, no level is merged (there is no middle level between
+// two others), the nesting check passes (the rail feeds the branches'
+// level, which feeds the right end; no branch is bare), each branch holds
+// a contact before its output and so is a branch group of its own, and the
+// network is written as the run, MPS, and each branch's contacts in series
+// and output, the middle ones after MRD and the last after MPP.
+bool CLadderCompiler::IsFanNetwork() const
+{
+    if (m_bDeferredError || m_levels.size() != 3)
+        return false;
+    const SegmentLevel& rail = *m_levels[0];
+    const SegmentLevel& fan = *m_levels[1];
+    const SegmentLevel& outputs = *m_levels[2];
+    if (rail.Size() != 1 || fan.Size() < 2 || outputs.Size() != fan.Size())
+        return false;
+    if (rail[0].successor != &fan[0] || fan[0].predecessor != &rail[0] || !IsContactRun(TokensOf(rail[0])))
+        return false;
+    for (int32_t p = 0; p < fan.Size(); ++p) {
+        const RungSegment& branch = fan[p];
+        if (branch.successor != &outputs[p] || outputs[p].predecessor != &branch)
+            return false;
+        if (p > 0 && (branch.predecessor != nullptr || HasElement(branch.workRow, branch.startColumn)))
+            return false;
+        const auto tokens = TokensOf(branch);
+        if (tokens.size() < 2 || !tokens.back().Is(TokenKind::kOutput) ||
+            !IsContactRun(tokens.first(tokens.size() - 1)))
+            return false;
+    }
+    return true;
+}
+
+// The statements EmitInstructionList writes for a network IsFanNetwork
+// holds.
+int32_t CLadderCompiler::EmitFanNetwork(CompiledNetwork& record)
+{
+    const auto write = [&](const Token& token, ContactForm form) {
+        const std::string_view contact = TextOf(token);
+        WriteContactStatement(contact, FormsOf(contact), form, record);
+    };
+    const auto run = TokensOf(Segment(0, 0));
+    write(run.front(), kLoadForm);
+    for (size_t t = 1; t < run.size(); ++t)
+        write(run[t], kSeriesForm);
+    const SegmentLevel& fan = *m_levels[1];
+    for (int32_t p = 0; p < fan.Size(); ++p) {
+        record.texts.emplace_back(p == 0 ? "MPS" : p + 1 < fan.Size() ? "MRD" : "MPP");
+        const auto tokens = TokensOf(fan[p]);
+        for (size_t t = 0; t + 1 < tokens.size(); ++t)
+            write(tokens[t], kSeriesForm);
+        EmitOutput(tokens.back(), record);
+    }
+    return 1;
+}
+
 int32_t CLadderCompiler::EmitInstructionList(CompiledNetwork& record)
 {
     const auto& postfix = m_postfix;
