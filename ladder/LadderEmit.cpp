@@ -673,7 +673,8 @@ bool CLadderCompiler::IsSeriesNetwork() const
 int32_t CLadderCompiler::EmitSeriesNetwork(CompiledNetwork& record)
 {
     const auto tokens = TokensOf(Segment(0, 0));
-    record.texts.reserve(record.texts.size() + tokens.size());
+    // A statement a token and the output's comment line: room at once.
+    record.texts.reserve(record.texts.size() + tokens.size() + 1);
     for (size_t t = 0; t + 1 < tokens.size(); ++t) {
         const std::string_view contact = TextOf(tokens[t]);
         const ContactForms& forms = FormsOf(contact);
@@ -759,6 +760,9 @@ int32_t CLadderCompiler::EmitBlockNetwork(CompiledNetwork& record)
 {
     const bool lead = m_levels.size() == 4;
     const SegmentLevel& block = *m_levels[lead ? 1 : 0];
+    // A statement a token, an ORB a branch, an ANB and the output's comment
+    // line: room at once.
+    record.texts.reserve(record.texts.size() + m_tokens.size() + static_cast<size_t>(block.Size()) + 2);
     const auto write = [&](const Token& token, ContactForm form) {
         const std::string_view contact = TextOf(token);
         WriteContactStatement(contact, FormsOf(contact), form, record);
@@ -832,6 +836,9 @@ bool CLadderCompiler::IsFanNetwork() const
 // holds.
 int32_t CLadderCompiler::EmitFanNetwork(CompiledNetwork& record)
 {
+    // A statement a token, and a stack line and an output's comment line a
+    // branch: room at once.
+    record.texts.reserve(record.texts.size() + m_tokens.size() + 2 * static_cast<size_t>(m_levels[1]->Size()));
     const auto write = [&](const Token& token, ContactForm form) {
         const std::string_view contact = TextOf(token);
         WriteContactStatement(contact, FormsOf(contact), form, record);
