@@ -212,6 +212,9 @@ CLadderCompiler::CLadderCompiler(CLadderProgram& unit) : m_unit(unit) {}
 
 int32_t CLadderCompiler::FindRungOnlyInstruction(std::string_view mnemonic)
 {
+    // Every rung-only mnemonic has two to four letters.
+    if (mnemonic.size() < 2 || mnemonic.size() > 4)
+        return -1;
     const auto found = std::find(kRungOnlyInstructions.begin(), kRungOnlyInstructions.end(), mnemonic);
     return found == kRungOnlyInstructions.end() ? -1 : static_cast<int32_t>(found - kRungOnlyInstructions.begin());
 }
@@ -294,19 +297,18 @@ void CLadderCompiler::BuildWorkRungs()
     m_nFirstStlRow = -1;
     m_stlWalk.clear();
     int32_t width = 0;
-    std::string pendingOutputComment;
+    const std::string* pendingOutputComment = nullptr;
     for (size_t index = 0; index < m_unit.m_rungs.size(); ++index) {
         const CLadderRung& rung = *m_unit.m_rungs[index];
         if (rung.m_nKind == kRowLineComment)
             continue;
         if (rung.m_nKind == kRowOutputComment) {
-            pendingOutputComment = rung.m_strOutputComment;
+            pendingOutputComment = &rung.m_strOutputComment;
             continue;
         }
         WorkRung work;
         work.row = static_cast<int32_t>(index);
-        work.outputComment = std::move(pendingOutputComment);
-        pendingOutputComment.clear();
+        work.outputComment = std::exchange(pendingOutputComment, nullptr);
         width = std::max(width, static_cast<int32_t>(rung.m_cells.size()));
         m_workIndexOfRow[index] = static_cast<int32_t>(m_workRungs.size());
         m_workRungs.push_back(std::move(work));
@@ -720,7 +722,7 @@ int32_t CLadderCompiler::CompileNetwork(const NetworkEntry& entry, CompiledNetwo
         empty = HasNoElements(k);
     if (empty)
         return 1;
-    if (!BuildLevels(entry.firstWorkRow, entry.lastWorkRow) || !SortLevels() || !BuildSegmentTokens())
+    if (!BuildLevels(entry.firstWorkRow, entry.lastWorkRow) || !BuildSegmentTokens())
         return 0;
     // A run of contacts from the rail to one output: the passes below would
     // check it, find it sound and write it as a load and a chain of ANDs.
@@ -854,8 +856,8 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
 // of a commented element.
 bool CLadderCompiler::MayNameCommentedElement(std::string_view text) const
 {
-    // Each word packed as WordBits::Pack packs it, in the one pass that
-    // finds it.
+    // A word is packed for the set of first words only where one of them
+    // begins with its byte and is as long.
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at < end) {
@@ -863,14 +865,11 @@ bool CLadderCompiler::MayNameCommentedElement(std::string_view text) const
             ++at;
             continue;
         }
-        uint64_t bytes = 0;
-        size_t length = 0;
-        for (; at < end && *at != ' '; ++at, ++length) {
-            if (length < 8)
-                bytes = (bytes << 8) | static_cast<unsigned char>(*at);
-        }
-        const uint64_t packed = length < 8 ? (uint64_t{length} << (8 * length)) | bytes : bytes;
-        if (m_pairWords.MayHoldPacked(packed))
+        const char* const word = at;
+        while (at < end && *at != ' ')
+            ++at;
+        const size_t length = static_cast<size_t>(at - word);
+        if (m_pairFirstBytes.MayBegin(*word, length) && m_pairWords.MayHold(std::string_view(word, length)))
             return true;
     }
     return false;
@@ -889,6 +888,7 @@ void CLadderCompiler::AddCommentPair(const CLadderCell& cell)
         return;
     m_pairsByWord[words.front()].push_back(m_commentPairs.size() - 1);
     m_pairWords.Add(words.front());
+    m_pairFirstBytes.Add(words.front());
 }
 
 void CLadderCompiler::ForgetCommentPairs()
@@ -897,6 +897,7 @@ void CLadderCompiler::ForgetCommentPairs()
     m_commentedElements.clear();
     m_pairsByWord.clear();
     m_pairWords.Clear();
+    m_pairFirstBytes.Clear();
 }
 
 // --- failures and grid access ---------------------------------------------------

@@ -68,7 +68,6 @@ private:
     int32_t CheckRangeRow(int32_t k, bool stepFirstNetwork);
     int32_t CheckOutputElement(int32_t k, int32_t start, bool inStepFirstNetwork);
     int32_t BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow);
-    int32_t SortLevels();
     int32_t SortLevel(SegmentLevel& level);
     int32_t BuildSegmentTokens();
     int32_t BuildTokensOf(RungSegment& segment, bool firstOfLevel);
@@ -184,6 +183,7 @@ private:
     };
     std::unordered_map<std::string, std::vector<size_t>, WordHash, std::equal_to<>> m_pairsByWord;
     WordBits m_pairWords;                   // the keys of m_pairsByWord
+    WordStarts m_pairFirstBytes;            // the same keys by first byte and length
     std::vector<std::string_view> m_words;  // scratch of InsertElementComments
     std::vector<std::pair<size_t, std::string>> m_commentLines;
     std::vector<size_t> m_candidates;

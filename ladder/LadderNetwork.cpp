@@ -180,9 +180,14 @@ int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inSte
 
 // --- levels and segments ---------------------------------------------------------
 
+// Each level is cut in row order, with at most one segment a row: the
+// levels come out sorted, as SortLevel would leave them, and numbered.
 int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
 {
-    FreeLevels();
+    // Whatever a network before left is freed after it: only a first
+    // network, or levels left by hand, find something to free here.
+    if (!m_levels.empty() || !m_segments.empty() || !m_tokens.empty() || !m_tokenText.empty())
+        FreeLevels();
     // A boundary holds at most one segment a row, of the network's rows and
     // the one below them; the rail and the right end one a row of the network.
     m_segments.reserve(static_cast<size_t>(lastWorkRow - firstWorkRow + 2) * static_cast<size_t>(std::max(m_nWidth, 1)));
@@ -295,16 +300,6 @@ int32_t CLadderCompiler::SortLevel(SegmentLevel& level)
     return 1;
 }
 
-int32_t CLadderCompiler::SortLevels()
-{
-    for (const auto& level : m_levels) {
-        if (!SortLevel(*level))
-            return 0;
-    }
-    RenumberSegments();
-    return 1;
-}
-
 void CLadderCompiler::RenumberSegments()
 {
     for (size_t l = 0; l < m_levels.size(); ++l) {
@@ -381,7 +376,7 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
     segment.firstToken = static_cast<uint32_t>(m_tokens.size());
     if (position > last || row.IsEmpty(position))
         return 1;
-    const std::string& outputComment = m_workRungs[static_cast<size_t>(k)].outputComment;
+    const std::string& outputComment = m_workRungs[static_cast<size_t>(k)].OutputComment();
     std::string& text = m_tokenText;
     int32_t reached = last;
     while (position <= last) {
@@ -391,7 +386,9 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
         int32_t end = position;
         const size_t textAt = text.size();
         if (cell.kind == kCellCoil || cell.kind == kCellClosedCoil) {
-            text += cell.kind == kCellCoil ? std::string_view("@") : std::string_view("@I");
+            text += '@';
+            if (cell.kind == kCellClosedCoil)
+                text += 'I';
             text += cell.Text();
             text += outputComment;
             AddElementToken(segment, TokenKind::kOutput, textAt);
@@ -425,8 +422,9 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             text += mark;
             AddElementToken(segment, TokenKind::kContact, textAt);
         } else if (IsContactKind(cell.kind)) {
-            static constexpr std::string_view kFormLetters[] = {"", "I", "P", "F"};
-            text += kFormLetters[cell.kind - kCellOpenContact];
+            static constexpr char kFormLetters[] = {'\0', 'I', 'P', 'F'};
+            if (const char letter = kFormLetters[cell.kind - kCellOpenContact]; letter != '\0')
+                text += letter;
             text += cell.Text();
             AddElementToken(segment, TokenKind::kContact, textAt);
         }

@@ -86,7 +86,14 @@ private:
 // pools.
 struct WorkRung {
     int32_t row = 0;              // row number in the unit, comment rows counted
-    std::string outputComment;    // "<" and the comment of the row above, if any
+    // "<" and the comment of the row above, if any: the unit's text, which
+    // a compile does not change.
+    const std::string* outputComment = nullptr;
+    const std::string& OutputComment() const
+    {
+        static const std::string kNone;
+        return outputComment != nullptr ? *outputComment : kNone;
+    }
     bool copied = false;
     std::span<const WorkCell> cells;
     std::span<int32_t> links;
@@ -194,6 +201,25 @@ private:
     }
 
     std::array<uint64_t, (size_t{1} << kBitsLog) / 64> m_bits{};
+};
+
+// A set of words by their first byte and their length (63 standing for
+// any longer): "maybe" for a word that begins and is as long as one held.
+class WordStarts {
+public:
+    void Add(std::string_view word)
+    {
+        if (!word.empty())
+            m_lengths[static_cast<unsigned char>(word.front())] |= uint64_t{1} << std::min<size_t>(word.size(), 63);
+    }
+    bool MayBegin(char first, size_t length) const
+    {
+        return (m_lengths[static_cast<unsigned char>(first)] >> std::min<size_t>(length, 63)) & 1;
+    }
+    void Clear() { m_lengths.fill(0); }
+
+private:
+    std::array<uint64_t, 256> m_lengths{};
 };
 
 // What a token of a network's expression is. Operators and marks are no
