@@ -355,6 +355,10 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
     const size_t width = static_cast<size_t>(std::max(m_nWidth, 0));
     const auto& cells = rung.m_cells;
     const size_t count = std::min(cells.size(), width);
+    if (count == width && rung.m_linkFlags.size() >= width) {
+        CopyFullWorkRung(rung, work);
+        return;
+    }
 
     // Narrow rows take the common width before their output element, so
     // coils and box ends stay in the output column. A row that ends empty
@@ -396,6 +400,34 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
         filled |= filler.kind != kCellEmpty ? bit : 0;
     }
     take(at, count);
+    work.cells = copy;
+    work.links = links;
+    if (m_bMasked) {
+        work.filled = filled;
+        work.linked = linked;
+    }
+}
+
+// A row as wide as the widest, with a link flag for every cell, is copied
+// cell for cell, with no padding.
+void CLadderCompiler::CopyFullWorkRung(const CLadderRung& rung, WorkRung& work) const
+{
+    const size_t width = static_cast<size_t>(m_nWidth);
+    const std::span<WorkCell> copy = m_workCells.Take(width);
+    const std::span<int32_t> links = m_workLinks.Take(width);
+    const CLadderCell* const cells = rung.m_cells.data();
+    const int32_t* const flags = rung.m_linkFlags.data();
+    // The masks matter only while rows are narrow enough for them.
+    uint64_t filled = 0;
+    uint64_t linked = 0;
+    uint64_t bit = 1;
+    for (size_t i = 0; i < width; ++i, bit <<= 1) {
+        const CLadderCell& cell = cells[i];
+        copy[i] = WorkCell{cell.m_nKind, cell.m_bEnd, &cell};
+        links[i] = flags[i];
+        filled |= cell.m_nKind != kCellEmpty ? bit : 0;
+        linked |= flags[i] != 0 ? bit : 0;
+    }
     work.cells = copy;
     work.links = links;
     if (m_bMasked) {

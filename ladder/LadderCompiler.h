@@ -45,6 +45,7 @@ private:
     const WorkRung& Work(int32_t k) const;
     WorkRung& MutableWork(int32_t k);
     void CopyWorkRung(WorkRung& work) const;
+    void CopyFullWorkRung(const CLadderRung& rung, WorkRung& work) const;
     int32_t CompileRange(int32_t firstRow, int32_t lastRow);
     int32_t SplitNetworks(int32_t firstRow, int32_t lastRow);
     int32_t CheckDuplicateLabels();
