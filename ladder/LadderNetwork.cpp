@@ -383,6 +383,20 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
         const WorkCell& cell = row.Cell(position);
         if (cell.kind == kCellEmpty)
             return Fail(7, k, position - 1);
+        // A line, the commonest cell, is no element: the walk goes past it
+        // unless a link meets its right edge.
+        if (cell.kind == kCellLine) {
+            const int32_t edge = position + 1;
+            const bool fromAbove = above.Link(edge);
+            if (row.Link(edge) || fromAbove) {
+                if (fromAbove && segment.tokenCount == 0 && !firstOfLevel)
+                    return Fail(18, k, position - 1);
+                reached = position;
+                break;
+            }
+            ++position;
+            continue;
+        }
         int32_t end = position;
         const size_t textAt = text.size();
         if (cell.kind == kCellCoil || cell.kind == kCellClosedCoil) {
