@@ -814,6 +814,29 @@ void CLadderCompiler::InsertCompiledNetwork(CompiledNetwork record)
     records.push_back(std::move(record));
 }
 
+// Whether some word of the text, split at blanks, may be the first word
+// of a commented element.
+inline bool CLadderCompiler::MayNameCommentedElement(std::string_view text) const
+{
+    // A word is packed for the set of first words only where one of them
+    // begins with its byte and is as long.
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        if (*at == ' ') {
+            ++at;
+            continue;
+        }
+        const char* const word = at;
+        while (at < end && *at != ' ')
+            ++at;
+        const size_t length = static_cast<size_t>(at - word);
+        if (m_pairFirstBytes.MayBegin(*word, length) && m_pairWords.MayHold(std::string_view(word, length)))
+            return true;
+    }
+    return false;
+}
+
 void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t firstRow, int32_t lastRow)
 {
     auto& texts = record.texts;
@@ -882,29 +905,6 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
         if (--to != t)
             texts[to] = std::move(texts[t]);
     }
-}
-
-// Whether some word of the text, split at blanks, may be the first word
-// of a commented element.
-bool CLadderCompiler::MayNameCommentedElement(std::string_view text) const
-{
-    // A word is packed for the set of first words only where one of them
-    // begins with its byte and is as long.
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    while (at < end) {
-        if (*at == ' ') {
-            ++at;
-            continue;
-        }
-        const char* const word = at;
-        while (at < end && *at != ' ')
-            ++at;
-        const size_t length = static_cast<size_t>(at - word);
-        if (m_pairFirstBytes.MayBegin(*word, length) && m_pairWords.MayHold(std::string_view(word, length)))
-            return true;
-    }
-    return false;
 }
 
 // The first commented cell of each element text gives the comment lines

@@ -404,18 +404,21 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             if (cell.kind == kCellClosedCoil)
                 text += 'I';
             text += cell.Text();
-            text += outputComment;
+            if (!outputComment.empty())
+                text += outputComment;
             AddElementToken(segment, TokenKind::kOutput, textAt);
         } else if (cell.kind == kCellStandalone || cell.kind == kCellEnd) {
             text += cell.Text();
-            text += outputComment;
+            if (!outputComment.empty())
+                text += outputComment;
             AddElementToken(segment, TokenKind::kOutput, textAt);
         } else if (IsBoxKind(cell.kind)) {
             while (end < last && !(row.Kind(end) == kCellBoxLast && row.Cell(end).end) &&
                    (row.Kind(end + 1) == kCellBoxOperand || row.Kind(end + 1) == kCellBoxLast))
                 ++end;
             AppendJoinedTexts(row, position, end, IsMathMnemonic(cell.Text()));
-            text += outputComment;
+            if (!outputComment.empty())
+                text += outputComment;
             AddElementToken(segment, TokenKind::kOutput, textAt);
         }
         if (IsOutputKind(cell.kind) || IsBoxKind(cell.kind) || cell.kind == kCellEnd) {
