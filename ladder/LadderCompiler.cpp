@@ -270,6 +270,7 @@ void CLadderCompiler::AssembleLines()
             const int32_t kind = CLadderProgram::GetLineKind(text);
             const int32_t steps = kind == kIlInstruction && parser != nullptr ? counter.Steps(text) : 0;
             if (written < lines.size()) {
+                // Every field of the line, as the push below would set it.
                 IlLine& line = lines[written];
                 line.steps = steps;
                 line.kind = kind;
@@ -756,8 +757,10 @@ int32_t CLadderCompiler::CompileNetwork(const NetworkEntry& entry, CompiledNetwo
         return 1;
     if (!BuildLevels(entry.firstWorkRow, entry.lastWorkRow) || !BuildSegmentTokens())
         return 0;
-    // A run of contacts from the rail to one output: the passes below would
-    // check it, find it sound and write it as a load and a chain of ANDs.
+    // The common shapes (a run of contacts to one output, one block of
+    // parallel contacts, output branches from one run of contacts): the
+    // passes below would check them, find them sound and write the
+    // statements these write from the tokens at once.
     if (IsSeriesNetwork())
         return EmitSeriesNetwork(record);
     if (IsBlockNetwork())
