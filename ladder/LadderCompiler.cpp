@@ -97,8 +97,10 @@ public:
     {
         const size_t found = FindKept(text);
         // MATH statements count by the project's model too: always asked.
-        const int32_t steps =
-            found == kNotKept || IsMathStatement(text) ? m_parser->GetStepCount(text) : m_kept.steps[found];
+        // Every MATH mnemonic begins with M or D: other statements are not
+        // looked up among them.
+        const bool math = !text.empty() && (text[0] == 'M' || text[0] == 'D') && IsMathStatement(text);
+        const int32_t steps = found == kNotKept || math ? m_parser->GetStepCount(text) : m_kept.steps[found];
         m_bNetworkStart = false;
         if (m_setting != 0)
             Count(text, found, steps);
@@ -210,6 +212,9 @@ CLadderCompiler::CLadderCompiler(CLadderProgram& unit) : m_unit(unit) {}
 
 int32_t CLadderCompiler::FindRungOnlyInstruction(std::string_view mnemonic)
 {
+    // Every rung-only mnemonic has two to four letters.
+    if (mnemonic.size() < 2 || mnemonic.size() > 4)
+        return -1;
     const auto found = std::find(kRungOnlyInstructions.begin(), kRungOnlyInstructions.end(), mnemonic);
     return found == kRungOnlyInstructions.end() ? -1 : static_cast<int32_t>(found - kRungOnlyInstructions.begin());
 }
@@ -250,7 +255,10 @@ void CLadderCompiler::AssembleLines()
     const CBooleanParser* parser = CBooleanParser::GetInstance();
     StepCounter counter(parser, m_unit.m_countedStatements);
     auto& records = m_unit.m_compiledNetworks;
-    m_unit.m_lines.clear();
+    // The list is written over from its start, each line as AppendLine
+    // would append it: the lines of the list before keep their room.
+    IlLines& lines = m_unit.m_lines;
+    size_t written = 0;
     for (CompiledNetwork& record : records) {
         InsertElementComments(record, record.first, record.last);
         counter.StartNetwork();
@@ -261,9 +269,20 @@ void CLadderCompiler::AssembleLines()
                 continue;
             const int32_t kind = CLadderProgram::GetLineKind(text);
             const int32_t steps = kind == kIlInstruction && parser != nullptr ? counter.Steps(text) : 0;
-            m_unit.AppendLine(kind, steps, text);
+            if (written < lines.size()) {
+                // Every field of the line, as the push below would set it.
+                IlLine& line = lines[written];
+                line.steps = steps;
+                line.kind = kind;
+                line.text = text;
+                line.error = 0;
+            } else {
+                lines.push_back(IlLine{steps, kind, text, 0});
+            }
+            ++written;
         }
     }
+    lines.resize(written);
     counter.Keep();
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [](const CompiledNetwork& record) { return record.texts.empty(); }),
@@ -277,20 +296,20 @@ void CLadderCompiler::BuildWorkRungs()
     m_workIndexOfRow.assign(m_unit.m_rungs.size() + 1, -1);
     m_nStlRowsSeen = 0;
     m_nFirstStlRow = -1;
+    m_stlWalk.clear();
     int32_t width = 0;
-    std::string pendingOutputComment;
+    const std::string* pendingOutputComment = nullptr;
     for (size_t index = 0; index < m_unit.m_rungs.size(); ++index) {
         const CLadderRung& rung = *m_unit.m_rungs[index];
         if (rung.m_nKind == kRowLineComment)
             continue;
         if (rung.m_nKind == kRowOutputComment) {
-            pendingOutputComment = rung.m_strOutputComment;
+            pendingOutputComment = &rung.m_strOutputComment;
             continue;
         }
         WorkRung work;
         work.row = static_cast<int32_t>(index);
-        work.outputComment = std::move(pendingOutputComment);
-        pendingOutputComment.clear();
+        work.outputComment = std::exchange(pendingOutputComment, nullptr);
         width = std::max(width, static_cast<int32_t>(rung.m_cells.size()));
         m_workIndexOfRow[index] = static_cast<int32_t>(m_workRungs.size());
         m_workRungs.push_back(std::move(work));
@@ -298,6 +317,7 @@ void CLadderCompiler::BuildWorkRungs()
     if (width > 0)
         m_unit.m_nRungWidth = width;
     m_nWidth = width;
+    m_bMasked = width <= kMaskedWidth;
     m_workCells.Clear();
     m_workLinks.Clear();
     // Cell rows above each unit row, for the networks' work rows.
@@ -336,6 +356,10 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
     const size_t width = static_cast<size_t>(std::max(m_nWidth, 0));
     const auto& cells = rung.m_cells;
     const size_t count = std::min(cells.size(), width);
+    if (count == width && rung.m_linkFlags.size() >= width) {
+        CopyFullWorkRung(rung, work);
+        return;
+    }
 
     // Narrow rows take the common width before their output element, so
     // coils and box ends stay in the output column. A row that ends empty
@@ -350,22 +374,67 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
                 --at;
         }
     }
+    // Every cell of the copy is written below, and every link, padding's
+    // as none.
     const std::span<WorkCell> copy = m_workCells.Take(width);
-    const std::span<int32_t> links = m_workLinks.Take(width);  // zero: padding has no links
+    const std::span<int32_t> links = m_workLinks.Take(width);
     size_t out = 0;
+    // The masks, while rows are narrow enough for them: bit `out` of each.
+    uint64_t filled = 0;
+    uint64_t linked = 0;
+    uint64_t bit = 1;
+    const size_t flags = rung.m_linkFlags.size();
     const auto take = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i, ++out) {
+        for (size_t i = from; i < to; ++i, ++out, bit <<= 1) {
             const CLadderCell& cell = cells[i];
             copy[out] = WorkCell{cell.m_nKind, cell.m_bEnd, &cell};
-            links[out] = i < rung.m_linkFlags.size() ? rung.m_linkFlags[i] : 0;
+            const int32_t flag = i < flags ? rung.m_linkFlags[i] : 0;
+            links[out] = flag;
+            filled |= cell.m_nKind != kCellEmpty ? bit : 0;
+            linked |= flag != 0 ? bit : 0;
         }
     };
     take(0, at);
-    for (size_t missing = width - count; missing > 0; --missing, ++out)
+    for (size_t missing = width - count; missing > 0; --missing, ++out, bit <<= 1) {
         copy[out] = filler;
+        links[out] = 0;
+        filled |= filler.kind != kCellEmpty ? bit : 0;
+    }
     take(at, count);
     work.cells = copy;
     work.links = links;
+    if (m_bMasked) {
+        work.filled = filled;
+        work.linked = linked;
+    }
+}
+
+// A row as wide as the widest, with a link flag for every cell, is copied
+// cell for cell, with no padding.
+void CLadderCompiler::CopyFullWorkRung(const CLadderRung& rung, WorkRung& work) const
+{
+    const size_t width = static_cast<size_t>(m_nWidth);
+    const std::span<WorkCell> copy = m_workCells.Take(width);
+    const std::span<int32_t> links = m_workLinks.Take(width);
+    const CLadderCell* const cells = rung.m_cells.data();
+    const int32_t* const flags = rung.m_linkFlags.data();
+    // The masks matter only while rows are narrow enough for them.
+    uint64_t filled = 0;
+    uint64_t linked = 0;
+    uint64_t bit = 1;
+    for (size_t i = 0; i < width; ++i, bit <<= 1) {
+        const CLadderCell& cell = cells[i];
+        copy[i] = WorkCell{cell.m_nKind, cell.m_bEnd, &cell};
+        links[i] = flags[i];
+        filled |= cell.m_nKind != kCellEmpty ? bit : 0;
+        linked |= flags[i] != 0 ? bit : 0;
+    }
+    work.cells = copy;
+    work.links = links;
+    if (m_bMasked) {
+        work.filled = filled;
+        work.linked = linked;
+    }
 }
 
 int32_t CLadderCompiler::WorkIndexAtOrBelow(int32_t row) const
@@ -473,23 +542,43 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
             labelMode = true;
             commentMode = false;
         }
+        // The row joins a network at its first element, and links the row
+        // below to it at its first link, when no later than that.
+        const auto join = [&]() {
+            if (!lastEndsOn(row)) {
+                if (commentMode || labelMode)
+                    m_networkEntries.back().lastRow = row;
+                else
+                    open(row, row);
+            }
+            commentMode = false;
+            labelMode = false;
+        };
+        const auto link = [&]() {
+            if (m_networkEntries.empty())
+                open(row, row);
+            m_networkEntries.back().lastRow = row + 1;
+        };
+        if (m_bMasked) {
+            const uint64_t inside = MaskBits(1, m_nWidth - 1);
+            const uint64_t elements = cells.Filled() & inside;
+            const uint64_t links = cells.Linked() & inside;
+            const int32_t firstElement = elements != 0 ? __builtin_ctzll(elements) : m_nWidth;
+            const int32_t firstLink = links != 0 ? __builtin_ctzll(links) : m_nWidth;
+            if (firstElement <= firstLink && firstElement < m_nWidth)
+                join();
+            if (firstLink < m_nWidth)
+                link();
+            continue;
+        }
         bool joined = false;
         for (int32_t position = 1; position < m_nWidth; ++position) {
             if (!joined && cells.HasElement(position)) {
                 joined = true;
-                if (!lastEndsOn(row)) {
-                    if (commentMode || labelMode)
-                        m_networkEntries.back().lastRow = row;
-                    else
-                        open(row, row);
-                }
-                commentMode = false;
-                labelMode = false;
+                join();
             }
             if (cells.Link(position)) {
-                if (m_networkEntries.empty())
-                    open(row, row);
-                m_networkEntries.back().lastRow = row + 1;
+                link();
                 break;
             }
         }
@@ -519,6 +608,8 @@ int32_t CLadderCompiler::CheckDuplicateLabels()
 bool CLadderCompiler::HasNoElements(int32_t k) const
 {
     const WorkRowView row = Row(k);
+    if (m_bMasked)
+        return (row.Filled() & MaskBits(1, m_nWidth - 1)) == 0;
     for (int32_t position = 1; position < m_nWidth; ++position) {
         if (row.HasElement(position))
             return false;
@@ -531,6 +622,8 @@ bool CLadderCompiler::IsEmptyWorkRow(int32_t k) const
     if (k >= static_cast<int32_t>(m_workRungs.size()) - 1 || !HasNoElements(k))
         return false;
     const WorkRowView above = Row(k - 1);
+    if (m_bMasked)
+        return (above.Linked() & MaskBits(2, m_nWidth - 1)) == 0;
     for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
         if (above.Link(boundary))
             return false;
@@ -560,6 +653,15 @@ int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
         pending.pop_back();
         const WorkRowView row = Row(k);
         const WorkRowView above = Row(k - 1);
+        // The rows reached, not the order they are reached in, decide.
+        if (m_bMasked) {
+            const uint64_t boundaries = MaskBits(2, m_nWidth - 1);
+            if (row.Linked() & boundaries)
+                reach(k + 1);
+            if (k > first && (above.Linked() & boundaries))
+                reach(k - 1);
+            continue;
+        }
         for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
             if (row.Link(boundary))
                 reach(k + 1);
@@ -616,14 +718,34 @@ bool CLadderCompiler::IsAfterStlBox(int32_t fromWorkRow, bool stopAtEmptyOutput)
     // to walk up to.
     if (m_nFirstStlRow < 0 && m_nStlRowsSeen >= fromWorkRow)
         return false;
-    for (int32_t k = fromWorkRow - 1; k >= 0; --k) {
+    // The walk up from a row ends where the walk up from the row above it
+    // ends, unless this row ends it: each row's answer is kept, so rows
+    // full to the output column are walked once a compile, not once for
+    // every network below them.
+    std::vector<int8_t>& known = m_stlWalk;
+    if (known.size() != m_workRungs.size())
+        known.assign(m_workRungs.size(), kStlWalkUnknown);
+    int32_t k = fromWorkRow - 1;
+    int8_t answer = 0;
+    for (; k >= 0; --k) {
+        answer = known[static_cast<size_t>(k)];
+        if (answer != kStlWalkUnknown)
+            break;
         const WorkRung& work = Work(k);
-        if (work.cells.empty() || work.cells.back().kind == kCellEmpty)
-            return false;
-        if (EndsWithStlBox(*m_unit.m_rungs[static_cast<size_t>(work.row)]))
-            return true;
+        if (work.cells.empty() || work.cells.back().kind == kCellEmpty) {
+            answer = 0;
+            break;
+        }
+        if (EndsWithStlBox(*m_unit.m_rungs[static_cast<size_t>(work.row)])) {
+            answer = 1;
+            break;
+        }
     }
-    return false;
+    if (k < 0)
+        answer = 0;
+    for (int32_t j = fromWorkRow - 1; j >= std::max(k, 0); --j)
+        known[static_cast<size_t>(j)] = answer;
+    return answer != 0;
 }
 
 int32_t CLadderCompiler::CompileNetwork(const NetworkEntry& entry, CompiledNetwork& record)
@@ -633,8 +755,19 @@ int32_t CLadderCompiler::CompileNetwork(const NetworkEntry& entry, CompiledNetwo
         empty = HasNoElements(k);
     if (empty)
         return 1;
-    if (!BuildLevels(entry.firstWorkRow, entry.lastWorkRow) || !SortLevels() || !BuildSegmentTokens() ||
-        !CheckLevelLinks() || !MergePassLevels())
+    if (!BuildLevels(entry.firstWorkRow, entry.lastWorkRow) || !BuildSegmentTokens())
+        return 0;
+    // The common shapes (a run of contacts to one output, one block of
+    // parallel contacts, output branches from one run of contacts): the
+    // passes below would check them, find them sound and write the
+    // statements these write from the tokens at once.
+    if (IsSeriesNetwork())
+        return EmitSeriesNetwork(record);
+    if (IsBlockNetwork())
+        return EmitBlockNetwork(record);
+    if (IsFanNetwork())
+        return EmitFanNetwork(record);
+    if (!CheckLevelLinks() || !MergePassLevels())
         return 0;
     m_bNetworkAfterStl = 0;
     if (IsStepLadder() && entry.firstWorkRow == 0) {
@@ -684,6 +817,29 @@ void CLadderCompiler::InsertCompiledNetwork(CompiledNetwork record)
     records.push_back(std::move(record));
 }
 
+// Whether some word of the text, split at blanks, may be the first word
+// of a commented element.
+inline bool CLadderCompiler::MayNameCommentedElement(std::string_view text) const
+{
+    // A word is packed for the set of first words only where one of them
+    // begins with its byte and is as long.
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        if (*at == ' ') {
+            ++at;
+            continue;
+        }
+        const char* const word = at;
+        while (at < end && *at != ' ')
+            ++at;
+        const size_t length = static_cast<size_t>(at - word);
+        if (m_pairFirstBytes.MayBegin(*word, length) && m_pairWords.MayHold(std::string_view(word, length)))
+            return true;
+    }
+    return false;
+}
+
 void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t firstRow, int32_t lastRow)
 {
     auto& texts = record.texts;
@@ -716,6 +872,10 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
         const std::string& text = texts[t];
         if (CLadderProgram::GetLineKind(text) != kIlInstruction)
             continue;
+        // Most statements have no word that may begin a commented element:
+        // they are passed over without being split.
+        if (!MayNameCommentedElement(text))
+            continue;
         SplitWords(text, words);
         candidates.clear();
         for (const std::string_view word : words) {
@@ -737,15 +897,17 @@ void CLadderCompiler::InsertElementComments(CompiledNetwork& record, int32_t fir
     }
     if (lines.empty())
         return;
-    std::vector<std::string> merged;
-    merged.reserve(texts.size() + lines.size());
-    size_t next = 0;
-    for (size_t t = 0; t < texts.size(); ++t) {
-        merged.push_back(std::move(texts[t]));
-        for (; next < lines.size() && lines[next].first == t; ++next)
-            merged.push_back(std::move(lines[next].second));
+    // Merged in place from the back: each text moves down by the comment
+    // lines before it, each comment line goes in after its statement.
+    size_t next = lines.size();
+    size_t to = texts.size() + lines.size();
+    texts.resize(to);
+    for (size_t t = texts.size() - lines.size(); t-- > 0 && next > 0;) {
+        for (; next > 0 && lines[next - 1].first == t; --next)
+            texts[--to] = std::move(lines[next - 1].second);
+        if (--to != t)
+            texts[to] = std::move(texts[t]);
     }
-    texts = std::move(merged);
 }
 
 // The first commented cell of each element text gives the comment lines
@@ -761,6 +923,7 @@ void CLadderCompiler::AddCommentPair(const CLadderCell& cell)
         return;
     m_pairsByWord[words.front()].push_back(m_commentPairs.size() - 1);
     m_pairWords.Add(words.front());
+    m_pairFirstBytes.Add(words.front());
 }
 
 void CLadderCompiler::ForgetCommentPairs()
@@ -769,6 +932,7 @@ void CLadderCompiler::ForgetCommentPairs()
     m_commentedElements.clear();
     m_pairsByWord.clear();
     m_pairWords.Clear();
+    m_pairFirstBytes.Clear();
 }
 
 // --- failures and grid access ---------------------------------------------------

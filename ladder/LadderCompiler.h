@@ -45,6 +45,7 @@ private:
     const WorkRung& Work(int32_t k) const;
     WorkRung& MutableWork(int32_t k);
     void CopyWorkRung(WorkRung& work) const;
+    void CopyFullWorkRung(const CLadderRung& rung, WorkRung& work) const;
     int32_t CompileRange(int32_t firstRow, int32_t lastRow);
     int32_t SplitNetworks(int32_t firstRow, int32_t lastRow);
     int32_t CheckDuplicateLabels();
@@ -53,6 +54,7 @@ private:
     void InsertCompiledNetwork(CompiledNetwork record);
     void InsertElementComments(CompiledNetwork& record, int32_t firstRow, int32_t lastRow);
     void AddCommentPair(const CLadderCell& cell);
+    bool MayNameCommentedElement(std::string_view text) const;
     void ForgetCommentPairs();
     void AssembleLines();
     bool IsEmptyWorkRow(int32_t k) const;
@@ -67,7 +69,6 @@ private:
     int32_t CheckRangeRow(int32_t k, bool stepFirstNetwork);
     int32_t CheckOutputElement(int32_t k, int32_t start, bool inStepFirstNetwork);
     int32_t BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow);
-    int32_t SortLevels();
     int32_t SortLevel(SegmentLevel& level);
     int32_t BuildSegmentTokens();
     int32_t BuildTokensOf(RungSegment& segment, bool firstOfLevel);
@@ -99,6 +100,13 @@ private:
     int32_t WriteStackMarker(int32_t level, int32_t position);
     int32_t RewriteStackMarkers();
     int32_t ConvertToPostfix();
+    bool IsSeriesNetwork() const;
+    int32_t EmitSeriesNetwork(CompiledNetwork& record);
+    bool IsContactRun(std::span<const Token> tokens) const;
+    bool IsBlockNetwork() const;
+    int32_t EmitBlockNetwork(CompiledNetwork& record);
+    bool IsFanNetwork() const;
+    int32_t EmitFanNetwork(CompiledNetwork& record);
     int32_t EmitInstructionList(CompiledNetwork& record);
     int32_t EmitContact(size_t& i, CompiledNetwork& record);
     void EmitOutput(const Token& output, CompiledNetwork& record);
@@ -140,6 +148,7 @@ private:
 
     CLadderProgram& m_unit;
     int32_t m_nWidth = 0;
+    bool m_bMasked = false;  // m_nWidth <= kMaskedWidth: the work rows carry their masks
     mutable std::vector<WorkRung> m_workRungs;  // rows copied as first read
     mutable StablePool<WorkCell> m_workCells;  // the pools the work rows view
     mutable StablePool<int32_t> m_workLinks;
@@ -149,6 +158,10 @@ private:
     std::optional<int32_t> m_recordsLastFirst;  // the latest first row of a record, once known
     mutable int32_t m_nStlRowsSeen = 0;     // work rows looked at for an STL box, from the top
     mutable int32_t m_nFirstStlRow = -1;    // the first of them that ends with one
+    // Per work row, the answer of the walk up for an STL box from the row
+    // below it (IsAfterStlBox with stopAtEmptyOutput), once walked.
+    static constexpr int8_t kStlWalkUnknown = -1;
+    mutable std::vector<int8_t> m_stlWalk;
     std::vector<std::unique_ptr<SegmentLevel>> m_levels;
     std::vector<std::unique_ptr<SegmentLevel>> m_spareLevels;
     // Every segment of the network, in room taken before the first is cut,
@@ -171,6 +184,7 @@ private:
     };
     std::unordered_map<std::string, std::vector<size_t>, WordHash, std::equal_to<>> m_pairsByWord;
     WordBits m_pairWords;                   // the keys of m_pairsByWord
+    WordStarts m_pairFirstBytes;            // the same keys by first byte and length
     std::vector<std::string_view> m_words;  // scratch of InsertElementComments
     std::vector<std::pair<size_t, std::string>> m_commentLines;
     std::vector<size_t> m_candidates;

@@ -448,16 +448,26 @@ int32_t CLadderCompiler::RewriteStackMarkers()
         infix.insert(infix.begin() + static_cast<std::ptrdiff_t>(i), Token{mark});
     };
     // A pass that acts at a mark the expression does not hold is left out;
-    // no pass makes a push mark or a parenthesis.
+    // no pass makes a push mark or a parenthesis. Nor is the first pass
+    // made without a series mark before an output mark, nor the third
+    // without a push mark or an output before a parenthesis or a contact:
+    // the first pass makes no such pair, it only takes series marks out
+    // before output marks.
     bool holdsPush = false;
     bool holdsOpen = false;
     bool holdsClose = false;
-    for (const Token& token : infix) {
+    bool seriesBeforeOutput = false;
+    bool outputBeforeOperand = false;
+    for (size_t i = 0; i < infix.size(); ++i) {
+        const Token& token = infix[i];
         holdsPush = holdsPush || token.Is(TokenKind::kPushMark);
         holdsOpen = holdsOpen || token.Is(TokenKind::kOpenParen);
         holdsClose = holdsClose || token.Is(TokenKind::kCloseParen);
+        seriesBeforeOutput = seriesBeforeOutput || (token.Is(TokenKind::kOutputMark) && at(i - 1, TokenKind::kSeries));
+        outputBeforeOperand = outputBeforeOperand || (token.Is(TokenKind::kOutput) && (at(i + 1, TokenKind::kOpenParen) ||
+                                                                                      at(i + 1, TokenKind::kContact)));
     }
-    for (size_t i = infix.size(); i-- > 0;) {
+    for (size_t i = seriesBeforeOutput ? infix.size() : 0; i-- > 0;) {
         if (at(i, TokenKind::kOutputMark) && i > 0 && at(i - 1, TokenKind::kSeries)) {
             erase(i - 1);
             --i;
@@ -480,7 +490,7 @@ int32_t CLadderCompiler::RewriteStackMarkers()
         }
     }
     int32_t pushes = 0;
-    for (size_t i = infix.size(); i-- > 0;) {
+    for (size_t i = holdsPush || outputBeforeOperand ? infix.size() : 0; i-- > 0;) {
         if (at(i, TokenKind::kOutput) && (at(i + 1, TokenKind::kOpenParen) || at(i + 1, TokenKind::kContact))) {
             insert(i + 1, TokenKind::kSeries);
             continue;
@@ -628,6 +638,223 @@ int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
     if (stack != nullptr)
         record.texts.emplace_back(stack);
     i += consumed;
+    return 1;
+}
+
+// --- a network of one path ---------------------------------------------------------
+
+// The network is the rail's one segment running to the one output: its
+// tokens are contacts and then that output. No deferred error waits for
+// the nesting check, which would report it.
+//
+// For such a network the passes after the tokens come to one answer: the
+// link checks pass (the rail's segment goes on to the right end, which it
+// feeds), no level is merged, the nesting check passes (one level feeds
+// one other, and the rail's segment holds at least the output), and the
+// expression is the contacts joined in series before the output mark and
+// the output, which no marker rewrite changes and whose postfix form writes
+// the first contact as a load and each further one in series.
+bool CLadderCompiler::IsSeriesNetwork() const
+{
+    if (m_bDeferredError || m_levels.size() != 2 || m_levels.front()->Size() != 1 || m_levels.back()->Size() != 1)
+        return false;
+    const RungSegment& first = Segment(0, 0);
+    if (first.successor != &Segment(1, 0) || Segment(1, 0).predecessor != &first)
+        return false;
+    const auto tokens = TokensOf(first);
+    if (tokens.empty() || !tokens.back().Is(TokenKind::kOutput))
+        return false;
+    return std::all_of(tokens.begin(), tokens.end() - 1,
+                       [](const Token& token) { return token.Is(TokenKind::kContact); });
+}
+
+// The statements EmitInstructionList writes for a network IsSeriesNetwork
+// holds.
+int32_t CLadderCompiler::EmitSeriesNetwork(CompiledNetwork& record)
+{
+    const auto tokens = TokensOf(Segment(0, 0));
+    // A statement a token and the output's comment line: room at once.
+    record.texts.reserve(record.texts.size() + tokens.size() + 1);
+    for (size_t t = 0; t + 1 < tokens.size(); ++t) {
+        const std::string_view contact = TextOf(tokens[t]);
+        const ContactForms& forms = FormsOf(contact);
+        const ContactForm form = t == 0 ? kLoadForm : kSeriesForm;
+        if (forms.invert && form != kSeriesForm) {
+            int32_t row = 0;
+            int32_t column = 0;
+            InvertPosition(contact, row, column);
+            return FailAtRow(13, row, column);
+        }
+        WriteContactStatement(contact, forms, form, record);
+    }
+    EmitOutput(tokens.back(), record);
+    return 1;
+}
+
+// --- a network of one block of parallel branches ---------------------------------------
+
+// Whether the tokens are contacts, at least one, the first of which may
+// load and join in parallel (no INV).
+bool CLadderCompiler::IsContactRun(std::span<const Token> tokens) const
+{
+    return !tokens.empty() &&
+           std::all_of(tokens.begin(), tokens.end(), [](const Token& token) { return token.Is(TokenKind::kContact); }) &&
+           !FormsOf(TextOf(tokens.front())).invert;
+}
+
+// The network is a block of two or more branches of contacts, on rows of
+// their own and joined at one boundary, the first row going on from there
+// in series to the one output while the other rows end at the join. The
+// block starts at the rail, or after a run of contacts on the first row
+// from the rail, where the other rows begin with nothing to their left.
+// No deferred error waits for the nesting check.
+//
+// For such a network the passes after the tokens come to one answer: the
+// link checks pass, no level is merged (the first branch holds a contact
+// and the first row's segment after the join the output), the nesting
+// check passes (each level feeds the next; no branch is bare), and the
+// network is written as the contacts before the block, a load of its first
+// branch and, for each further one, an OR of its one contact or a load of
+// its contacts closed by ORB, an ANB after a block that follows contacts,
+// and then the contacts in series and the output.
+bool CLadderCompiler::IsBlockNetwork() const
+{
+    if (m_bDeferredError || (m_levels.size() != 3 && m_levels.size() != 4))
+        return false;
+    const bool lead = m_levels.size() == 4;
+    const size_t first = lead ? 1 : 0;
+    const SegmentLevel& block = *m_levels[first];
+    const SegmentLevel& join = *m_levels[first + 1];
+    if (block.Size() < 2 || join.Size() != block.Size() || m_levels.back()->Size() != 1)
+        return false;
+    if (lead) {
+        const SegmentLevel& rail = *m_levels[0];
+        if (rail.Size() != 1 || rail[0].successor != &block[0] || block[0].predecessor != &rail[0] ||
+            !IsContactRun(TokensOf(rail[0])))
+            return false;
+    }
+    for (int32_t p = 0; p < block.Size(); ++p) {
+        const RungSegment& branch = block[p];
+        const RungSegment& joined = join[p];
+        if (branch.successor != &joined || joined.predecessor != &branch || !IsContactRun(TokensOf(branch)))
+            return false;
+        if (p > 0 && (joined.tokenCount != 0 || joined.successor != nullptr))
+            return false;
+        if (lead && p > 0 && (branch.predecessor != nullptr || HasElement(branch.workRow, branch.startColumn)))
+            return false;
+    }
+    const RungSegment& onward = join[0];
+    const RungSegment& output = (*m_levels.back())[0];
+    if (onward.successor != &output || output.predecessor != &onward)
+        return false;
+    const auto tokens = TokensOf(onward);
+    if (tokens.empty() || !tokens.back().Is(TokenKind::kOutput))
+        return false;
+    return std::all_of(tokens.begin(), tokens.end() - 1,
+                       [](const Token& token) { return token.Is(TokenKind::kContact); });
+}
+
+// The statements EmitInstructionList writes for a network IsBlockNetwork
+// holds.
+int32_t CLadderCompiler::EmitBlockNetwork(CompiledNetwork& record)
+{
+    const bool lead = m_levels.size() == 4;
+    const SegmentLevel& block = *m_levels[lead ? 1 : 0];
+    // A statement a token, an ORB a branch, an ANB and the output's comment
+    // line: room at once.
+    record.texts.reserve(record.texts.size() + m_tokens.size() + static_cast<size_t>(block.Size()) + 2);
+    const auto write = [&](const Token& token, ContactForm form) {
+        const std::string_view contact = TextOf(token);
+        WriteContactStatement(contact, FormsOf(contact), form, record);
+    };
+    const auto writeRun = [&](std::span<const Token> tokens) {
+        write(tokens.front(), kLoadForm);
+        for (size_t t = 1; t < tokens.size(); ++t)
+            write(tokens[t], kSeriesForm);
+    };
+    if (lead)
+        writeRun(TokensOf(Segment(0, 0)));
+    for (int32_t p = 0; p < block.Size(); ++p) {
+        const auto tokens = TokensOf(block[p]);
+        if (p > 0 && tokens.size() == 1) {
+            write(tokens.front(), kParallelForm);
+            continue;
+        }
+        writeRun(tokens);
+        if (p > 0)
+            record.texts.emplace_back("ORB");
+    }
+    if (lead)
+        record.texts.emplace_back("ANB");
+    const auto onward = TokensOf((*m_levels[lead ? 2 : 1])[0]);
+    for (size_t t = 0; t + 1 < onward.size(); ++t)
+        write(onward[t], kSeriesForm);
+    EmitOutput(onward.back(), record);
+    return 1;
+}
+
+// --- a network of output branches ------------------------------------------------------
+
+// The network is a run of contacts on the first row from the rail to one
+// boundary, where two or more rows, each on its own, go on with contacts
+// in series to an output of their own; the rows below the first begin with
+// nothing to their left. No deferred error waits for the nesting check.
+//
+// For such a network the passes after the tokens come to one answer: the
+// link checks pass, no level is merged (there is no middle level between
+// two others), the nesting check passes (the rail feeds the branches'
+// level, which feeds the right end; no branch is bare), each branch holds
+// a contact before its output and so is a branch group of its own, and the
+// network is written as the run, MPS, and each branch's contacts in series
+// and output, the middle ones after MRD and the last after MPP.
+bool CLadderCompiler::IsFanNetwork() const
+{
+    if (m_bDeferredError || m_levels.size() != 3)
+        return false;
+    const SegmentLevel& rail = *m_levels[0];
+    const SegmentLevel& fan = *m_levels[1];
+    const SegmentLevel& outputs = *m_levels[2];
+    if (rail.Size() != 1 || fan.Size() < 2 || outputs.Size() != fan.Size())
+        return false;
+    if (rail[0].successor != &fan[0] || fan[0].predecessor != &rail[0] || !IsContactRun(TokensOf(rail[0])))
+        return false;
+    for (int32_t p = 0; p < fan.Size(); ++p) {
+        const RungSegment& branch = fan[p];
+        if (branch.successor != &outputs[p] || outputs[p].predecessor != &branch)
+            return false;
+        if (p > 0 && (branch.predecessor != nullptr || HasElement(branch.workRow, branch.startColumn)))
+            return false;
+        const auto tokens = TokensOf(branch);
+        if (tokens.size() < 2 || !tokens.back().Is(TokenKind::kOutput) ||
+            !IsContactRun(tokens.first(tokens.size() - 1)))
+            return false;
+    }
+    return true;
+}
+
+// The statements EmitInstructionList writes for a network IsFanNetwork
+// holds.
+int32_t CLadderCompiler::EmitFanNetwork(CompiledNetwork& record)
+{
+    // A statement a token, and a stack line and an output's comment line a
+    // branch: room at once.
+    record.texts.reserve(record.texts.size() + m_tokens.size() + 2 * static_cast<size_t>(m_levels[1]->Size()));
+    const auto write = [&](const Token& token, ContactForm form) {
+        const std::string_view contact = TextOf(token);
+        WriteContactStatement(contact, FormsOf(contact), form, record);
+    };
+    const auto run = TokensOf(Segment(0, 0));
+    write(run.front(), kLoadForm);
+    for (size_t t = 1; t < run.size(); ++t)
+        write(run[t], kSeriesForm);
+    const SegmentLevel& fan = *m_levels[1];
+    for (int32_t p = 0; p < fan.Size(); ++p) {
+        record.texts.emplace_back(p == 0 ? "MPS" : p + 1 < fan.Size() ? "MRD" : "MPP");
+        const auto tokens = TokensOf(fan[p]);
+        for (size_t t = 0; t + 1 < tokens.size(); ++t)
+            write(tokens[t], kSeriesForm);
+        EmitOutput(tokens.back(), record);
+    }
     return 1;
 }
 

@@ -60,9 +60,10 @@ int32_t CLadderCompiler::CheckRange(int32_t firstRow, int32_t lastRow)
     if (b < a)
         return 1;
     for (int32_t k = a; k <= b; ++k) {
-        auto& links = MutableWork(k).links;
-        if (links.size() > 1)
-            links[1] = 0;
+        WorkRung& work = MutableWork(k);
+        if (work.links.size() > 1)
+            work.links[1] = 0;
+        work.linked &= ~uint64_t{2};
     }
     if (m_unit.m_bSfcLadder && m_unit.m_nSfcCellRole == 1) {
         int32_t transitions = 0;
@@ -101,6 +102,17 @@ int32_t CLadderCompiler::CheckRangeRow(int32_t k, bool stepFirstNetwork)
     const int32_t last = m_nWidth - 1;
     const WorkRowView above = Row(k - 1);
     const WorkRowView row = Row(k);
+    // A row with no empty cell between the rail and the output column has
+    // no gap and no link into nothing: only its output is checked, that of
+    // the element reaching the output column.
+    if (m_bMasked && last >= 1 && (row.Filled() & MaskBits(1, last)) == MaskBits(1, last)) {
+        int32_t head = last;
+        if (row.Kind(last) == kCellBoxLast) {
+            while (head > 1 && row.Kind(head) != kCellBoxHead)
+                --head;
+        }
+        return CheckOutputElement(k, head, stepFirstNetwork);
+    }
     for (int32_t m = 1; m <= last; ++m) {
         // The row below is read only where a link leads down into nothing.
         if (m >= 2 && row.Link(m) && row.IsEmpty(m - 1) && row.IsEmpty(m) && IsEmptyCell(k + 1, m - 1) &&
@@ -168,9 +180,14 @@ int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inSte
 
 // --- levels and segments ---------------------------------------------------------
 
+// Each level is cut in row order, with at most one segment a row: the
+// levels come out sorted, as SortLevel would leave them, and numbered.
 int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
 {
-    FreeLevels();
+    // Whatever a network before left is freed after it: only a first
+    // network, or levels left by hand, find something to free here.
+    if (!m_levels.empty() || !m_segments.empty() || !m_tokens.empty() || !m_tokenText.empty())
+        FreeLevels();
     // A boundary holds at most one segment a row, of the network's rows and
     // the one below them; the rail and the right end one a row of the network.
     m_segments.reserve(static_cast<size_t>(lastWorkRow - firstWorkRow + 2) * static_cast<size_t>(std::max(m_nWidth, 1)));
@@ -205,11 +222,22 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
     // Only boundaries that some row links at cut a level.
     int32_t firstLinked = m_nWidth;
     int32_t lastLinked = 1;
-    for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
-        for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
-            if (row(k).Link(boundary)) {
-                firstLinked = std::min(firstLinked, boundary);
-                lastLinked = std::max(lastLinked, boundary);
+    if (m_bMasked) {
+        uint64_t linked = 0;
+        for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k)
+            linked |= row(k).Linked();
+        linked &= MaskBits(2, m_nWidth - 1);
+        if (linked != 0) {
+            firstLinked = __builtin_ctzll(linked);
+            lastLinked = 63 - __builtin_clzll(linked);
+        }
+    } else {
+        for (int32_t k = firstWorkRow; k <= lastWorkRow; ++k) {
+            for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
+                if (row(k).Link(boundary)) {
+                    firstLinked = std::min(firstLinked, boundary);
+                    lastLinked = std::max(lastLinked, boundary);
+                }
             }
         }
     }
@@ -269,16 +297,6 @@ int32_t CLadderCompiler::SortLevel(SegmentLevel& level)
         if (level.segments[i]->workRow == level.segments[i - 1]->workRow)
             return Fail(6, level.segments[i]->workRow, level.segments[i]->startColumn);
     }
-    return 1;
-}
-
-int32_t CLadderCompiler::SortLevels()
-{
-    for (const auto& level : m_levels) {
-        if (!SortLevel(*level))
-            return 0;
-    }
-    RenumberSegments();
     return 1;
 }
 
@@ -358,30 +376,49 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
     segment.firstToken = static_cast<uint32_t>(m_tokens.size());
     if (position > last || row.IsEmpty(position))
         return 1;
-    const std::string& outputComment = m_workRungs[static_cast<size_t>(k)].outputComment;
+    const std::string& outputComment = m_workRungs[static_cast<size_t>(k)].OutputComment();
     std::string& text = m_tokenText;
     int32_t reached = last;
     while (position <= last) {
         const WorkCell& cell = row.Cell(position);
         if (cell.kind == kCellEmpty)
             return Fail(7, k, position - 1);
+        // A line, the commonest cell, is no element: the walk goes past it
+        // unless a link meets its right edge.
+        if (cell.kind == kCellLine) {
+            const int32_t edge = position + 1;
+            const bool fromAbove = above.Link(edge);
+            if (row.Link(edge) || fromAbove) {
+                if (fromAbove && segment.tokenCount == 0 && !firstOfLevel)
+                    return Fail(18, k, position - 1);
+                reached = position;
+                break;
+            }
+            ++position;
+            continue;
+        }
         int32_t end = position;
         const size_t textAt = text.size();
         if (cell.kind == kCellCoil || cell.kind == kCellClosedCoil) {
-            text += cell.kind == kCellCoil ? std::string_view("@") : std::string_view("@I");
+            text += '@';
+            if (cell.kind == kCellClosedCoil)
+                text += 'I';
             text += cell.Text();
-            text += outputComment;
+            if (!outputComment.empty())
+                text += outputComment;
             AddElementToken(segment, TokenKind::kOutput, textAt);
         } else if (cell.kind == kCellStandalone || cell.kind == kCellEnd) {
             text += cell.Text();
-            text += outputComment;
+            if (!outputComment.empty())
+                text += outputComment;
             AddElementToken(segment, TokenKind::kOutput, textAt);
         } else if (IsBoxKind(cell.kind)) {
             while (end < last && !(row.Kind(end) == kCellBoxLast && row.Cell(end).end) &&
                    (row.Kind(end + 1) == kCellBoxOperand || row.Kind(end + 1) == kCellBoxLast))
                 ++end;
             AppendJoinedTexts(row, position, end, IsMathMnemonic(cell.Text()));
-            text += outputComment;
+            if (!outputComment.empty())
+                text += outputComment;
             AddElementToken(segment, TokenKind::kOutput, textAt);
         }
         if (IsOutputKind(cell.kind) || IsBoxKind(cell.kind) || cell.kind == kCellEnd) {
@@ -402,8 +439,9 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             text += mark;
             AddElementToken(segment, TokenKind::kContact, textAt);
         } else if (IsContactKind(cell.kind)) {
-            static constexpr std::string_view kFormLetters[] = {"", "I", "P", "F"};
-            text += kFormLetters[cell.kind - kCellOpenContact];
+            static constexpr char kFormLetters[] = {'\0', 'I', 'P', 'F'};
+            if (const char letter = kFormLetters[cell.kind - kCellOpenContact]; letter != '\0')
+                text += letter;
             text += cell.Text();
             AddElementToken(segment, TokenKind::kContact, textAt);
         }

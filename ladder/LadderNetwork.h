@@ -7,9 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ladder/LadderCell.h"
@@ -33,28 +35,47 @@ private:
 };
 
 // Storage that never moves what it holds: each piece taken lies in one
-// block, and a new block starts when the last one has no room for it.
+// block, and a new block starts when the last one has no room for it. The
+// items of a piece are not written until the taker writes them.
 template <typename Item>
 class StablePool {
+    static_assert(std::is_trivially_copyable_v<Item> && std::is_trivially_destructible_v<Item>);
+
 public:
-    // `count` fresh items in one piece, valid until Clear.
+    StablePool() = default;
+    StablePool(const StablePool&) = delete;
+    StablePool& operator=(const StablePool&) = delete;
+    ~StablePool() { Clear(); }
+
+    // `count` items in one piece, each to be written before it is read,
+    // valid until Clear.
     std::span<Item> Take(size_t count)
     {
-        if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < count) {
-            m_blocks.emplace_back();
-            m_blocks.back().reserve(std::max(count, kBlockItems));
+        if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < count) {
+            const size_t size = std::max(count, kBlockItems);
+            m_blocks.push_back(Block{std::allocator<Item>().allocate(size), size, 0});
         }
-        std::vector<Item>& block = m_blocks.back();
-        const size_t first = block.size();
-        block.resize(first + count);
-        return std::span<Item>(block.data() + first, count);
+        Block& block = m_blocks.back();
+        Item* const first = block.items + block.used;
+        block.used += count;
+        return std::span<Item>(first, count);
     }
 
-    void Clear() { m_blocks = {}; }
+    void Clear()
+    {
+        for (const Block& block : m_blocks)
+            std::allocator<Item>().deallocate(block.items, block.size);
+        m_blocks = {};
+    }
 
 private:
     static constexpr size_t kBlockItems = 4096;
-    std::vector<std::vector<Item>> m_blocks;  // a block's items stay put when this list grows
+    struct Block {
+        Item* items = nullptr;
+        size_t size = 0;
+        size_t used = 0;
+    };
+    std::vector<Block> m_blocks;
 };
 
 // One cell row of the working copy: every row is W cells wide, cell 0 the
@@ -65,18 +86,44 @@ private:
 // pools.
 struct WorkRung {
     int32_t row = 0;              // row number in the unit, comment rows counted
-    std::string outputComment;    // "<" and the comment of the row above, if any
+    // "<" and the comment of the row above, if any: the unit's text, which
+    // a compile does not change.
+    const std::string* outputComment = nullptr;
+    const std::string& OutputComment() const
+    {
+        static const std::string kNone;
+        return outputComment != nullptr ? *outputComment : kNone;
+    }
     bool copied = false;
     std::span<const WorkCell> cells;
     std::span<int32_t> links;
+    // While rows are at most kMaskedWidth cells wide: bit p set for a cell p
+    // that is not empty, and for a link flag b that is set.
+    uint64_t filled = 0;
+    uint64_t linked = 0;
 };
+
+// The widest rows whose cells and links the masks of a work row hold.
+inline constexpr int32_t kMaskedWidth = 64;
+
+// The bits from..to of a mask, none where to < from; 0 <= from, to < 64.
+inline uint64_t MaskBits(int32_t from, int32_t to)
+{
+    if (to < from)
+        return 0;
+    const uint64_t upTo = to >= 63 ? ~uint64_t{0} : (uint64_t{1} << (to + 1)) - 1;
+    return upTo & ~((uint64_t{1} << from) - 1);
+}
 
 // A work row as the analysis reads it; outside the row, as outside the
 // grid, lie empty cells without links.
 class WorkRowView {
 public:
     WorkRowView() = default;
-    explicit WorkRowView(const WorkRung& work) : m_cells(work.cells), m_links(work.links) {}
+    explicit WorkRowView(const WorkRung& work)
+        : m_cells(work.cells), m_links(work.links), m_filled(work.filled), m_linked(work.linked)
+    {
+    }
 
     const WorkCell& Cell(int32_t position) const
     {
@@ -90,10 +137,16 @@ public:
     {
         return static_cast<size_t>(boundary) < m_links.size() && m_links[static_cast<size_t>(boundary)] != 0;
     }
+    // The masks of the work row, while rows are at most kMaskedWidth wide;
+    // outside the grid none.
+    uint64_t Filled() const { return m_filled; }
+    uint64_t Linked() const { return m_linked; }
 
 private:
     std::span<const WorkCell> m_cells;
     std::span<const int32_t> m_links;
+    uint64_t m_filled = 0;
+    uint64_t m_linked = 0;
 };
 
 // One network of a compile range.
@@ -118,23 +171,55 @@ struct ElementCommentPair {
 class WordBits {
 public:
     void Add(std::string_view word) { m_bits[Bit(word) / 64] |= uint64_t{1} << (Bit(word) % 64); }
-    bool MayHold(std::string_view word) const { return (m_bits[Bit(word) / 64] >> (Bit(word) % 64)) & 1; }
+    bool MayHold(std::string_view word) const { return MayHoldPacked(Pack(word)); }
+    // The same for a word given as Pack gives it.
+    bool MayHoldPacked(uint64_t packed) const
+    {
+        const size_t bit = BitOf(packed);
+        return (m_bits[bit / 64] >> (bit % 64)) & 1;
+    }
     void Clear() { m_bits.fill(0); }
 
-private:
-    static constexpr int kBitsLog = 12;
-
-    // The word's length and first eight bytes, mixed.
-    static size_t Bit(std::string_view word)
+    // The word's length and first eight bytes: the length shifted out by
+    // each byte taken, so only a word of fewer than eight keeps it.
+    static uint64_t Pack(std::string_view word)
     {
         uint64_t packed = word.size();
         const size_t head = std::min<size_t>(word.size(), 8);
         for (size_t i = 0; i < head; ++i)
             packed = (packed << 8) | static_cast<unsigned char>(word[i]);
+        return packed;
+    }
+
+private:
+    static constexpr int kBitsLog = 12;
+
+    static size_t Bit(std::string_view word) { return BitOf(Pack(word)); }
+    static size_t BitOf(uint64_t packed)
+    {
         return static_cast<size_t>((packed * 0x9E3779B97F4A7C15ull) >> (64 - kBitsLog));
     }
 
     std::array<uint64_t, (size_t{1} << kBitsLog) / 64> m_bits{};
+};
+
+// A set of words by their first byte and their length (63 standing for
+// any longer): "maybe" for a word that begins and is as long as one held.
+class WordStarts {
+public:
+    void Add(std::string_view word)
+    {
+        if (!word.empty())
+            m_lengths[static_cast<unsigned char>(word.front())] |= uint64_t{1} << std::min<size_t>(word.size(), 63);
+    }
+    bool MayBegin(char first, size_t length) const
+    {
+        return (m_lengths[static_cast<unsigned char>(first)] >> std::min<size_t>(length, 63)) & 1;
+    }
+    void Clear() { m_lengths.fill(0); }
+
+private:
+    std::array<uint64_t, 256> m_lengths{};
 };
 
 // What a token of a network's expression is. Operators and marks are no
