@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string_view>
 
 #include "ladder/IlToLadderText.h"
@@ -69,6 +71,57 @@ std::string_view HeadOf(std::string_view text)
     return text;
 }
 
+// The first eight bytes of a text, the first in the lowest bits, zero
+// beyond its end: read in one or two loads where the byte order allows.
+uint64_t FirstBytes(std::string_view text)
+{
+    const char* bytes = text.data();
+    const std::size_t size = text.size();
+    uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (size >= 8) {
+            std::memcpy(&word, bytes, 8);
+        } else if (size >= 4) {
+            // Two loads that overlap in the middle bytes.
+            uint32_t low = 0;
+            uint32_t high = 0;
+            std::memcpy(&low, bytes, 4);
+            std::memcpy(&high, bytes + size - 4, 4);
+            word = low | (uint64_t{high} << (8 * (size - 4)));
+        } else if (size > 0) {
+            word = uint64_t{static_cast<unsigned char>(bytes[0])} |
+                   uint64_t{static_cast<unsigned char>(bytes[size / 2])} << (8 * (size / 2)) |
+                   uint64_t{static_cast<unsigned char>(bytes[size - 1])} << (8 * (size - 1));
+        }
+    } else {
+        for (std::size_t i = 0; i < std::min<std::size_t>(size, 8); ++i)
+            word |= uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    }
+    return word;
+}
+
+// The index of the first blank or "<" among the eight bytes of a word made
+// by FirstBytes, 8 when there is none. A byte that matches has no borrow
+// below it, so the lowest flag is always a true one.
+std::size_t FirstBlankOrAngle(uint64_t word)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    const auto zeroBytes = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    const uint64_t flags = zeroBytes(word ^ (kOnes * ' ')) | zeroBytes(word ^ (kOnes * '<'));
+    return flags == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+}
+
+// The same search in the rest of a text, from `from` on; its size when none.
+std::size_t FindBlankOrAngle(std::string_view text, std::size_t from)
+{
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] == ' ' || text[i] == '<')
+            return i;
+    }
+    return text.size();
+}
+
 // A head's key spread over the bits a table of heads takes its slot from.
 std::size_t HeadHash(uint64_t bytes, std::size_t size)
 {
@@ -100,6 +153,7 @@ int32_t CIlToLadderConverter::Reset()
     m_elements.clear();
     m_lineComments.clear();
     m_labels.clear();
+    m_networkTexts.clear();
     m_outputPositions.clear();
     m_branchPoints.clear();
     m_operands.clear();
@@ -111,6 +165,7 @@ int32_t CIlToLadderConverter::Reset()
     m_texts.clear();
     m_joinedTexts.clear();
     m_depths.clear();
+    m_widthKnown.clear();
     m_networkRows.clear();
     m_rows.clear();
     m_compiled.clear();
@@ -118,6 +173,7 @@ int32_t CIlToLadderConverter::Reset()
     m_heads.clear();
     m_headSlots.clear();
     m_nPendingStart = 0;
+    m_nNetworkGuess = 0;
     return 1;
 }
 
@@ -144,9 +200,7 @@ int32_t CIlToLadderConverter::ParseInstructionList()
 int32_t CIlToLadderConverter::SplitIntoNetworks()
 {
     Reset();
-    JoinOutputComments();
-    ClassifyLines();
-    CollectCommentsAndLabels();
+    ReadLines();
     SplitNetworks();
     CloseTrailingLines();
     const int32_t matched = CountStepsAndMatchStacks();
@@ -167,12 +221,12 @@ bool CIlToLadderConverter::ClassifyStatement(std::string_view text, int32_t& kin
 CIlToLadderConverter::HeadClass CIlToLadderConverter::HeadClassOf(std::string_view text, std::string_view& mnemonic)
 {
     HeadClass head;
-    head.kind = StatementKind(text, mnemonic);
-    head.output = IsOutputKind(head.kind);
+    const int32_t kind = StatementKind(text, mnemonic);
+    head.output = IsOutputKind(kind);
     head.standAlone = head.output && FindStandAloneInstruction(mnemonic) >= 0;
-    head.family = FamilyOf(mnemonic, head.kind, head.output);
-    head.splitRole = SplitRoleOf(mnemonic, head.kind);
-    head.leafRule = LeafRuleOf(mnemonic, head.kind);
+    head.family = FamilyOf(mnemonic, kind, head.output);
+    head.splitRole = SplitRoleOf(mnemonic, kind);
+    head.leafRule = LeafRuleOf(mnemonic, kind);
     return head;
 }
 
@@ -206,37 +260,49 @@ bool CIlToLadderConverter::HasNoLetters(const std::string& text)
 
 // --- Lines ------------------------------------------------------------------
 
-void CIlToLadderConverter::ClassifyLines()
-{
-    m_classes.assign(m_texts.size(), LineClass{});
-    for (int32_t i = 0; i < LineCount(); ++i) {
-        LineClass& line = m_classes[static_cast<std::size_t>(i)];
-        if (!LineAt(i).IsInstruction())
-            continue;
-        const std::string_view text = m_texts[static_cast<std::size_t>(i)];
-        static_cast<HeadClass&>(line) = ClassifyHead(text, line.mnemonic);
-        line.nop = text == "NOP";
-        line.statement = !line.nop && !IsLabelText(text);
-    }
-}
-
 // The kind follows from the mnemonic and whether a blank follows it, so the
 // head is the statement up to and with its first blank. A whole TRAN or END
 // is told by its text.
-CIlToLadderConverter::HeadClass CIlToLadderConverter::ClassifyHead(std::string_view text, std::string_view& mnemonic)
+void CIlToLadderConverter::ClassifyHead(std::string_view text, LineClass& line)
 {
-    if (text == "TRAN" || text == "END")
-        return HeadClassOf(text, mnemonic);
-    const std::string_view head = HeadOf(text);
-    mnemonic = !head.empty() && head.back() == ' ' ? head.substr(0, head.size() - 1) : head;
-    const HeadKey key = KeyOf(head);
-    int32_t& slot = HeadSlot(head, key);
-    if (slot < 0) {
+    if (text == "TRAN" || text == "END") {
+        line.named = true;
+        std::string_view mnemonic;
+        static_cast<HeadClass&>(line) = HeadClassOf(text, mnemonic);
+        return;
+    }
+    // The head and its key from the text's first eight bytes, where the
+    // blank of almost every statement lies; it mostly comes before any "<"
+    // whose meaning the rules for a comment's start would weigh.
+    const uint64_t first = FirstBytes(text);
+    const std::size_t inFirst = std::min(text.size(), sizeof first);
+    std::size_t end = FirstBlankOrAngle(first);
+    if (end >= inFirst)
+        end = inFirst == text.size() ? text.size() : FindBlankOrAngle(text, inFirst);
+    HeadKey key;
+    std::string_view head = text;
+    if (end < text.size() && text[end] == '<') {
+        head = HeadOf(text);
+        key = KeyOf(head);
+    } else {
+        if (end < text.size())
+            head = text.substr(0, end + 1);
+        key.size = head.size();
+        key.bytes = head.size() >= sizeof first ? first : first & ((uint64_t{1} << (8 * head.size())) - 1);
+    }
+    line.named = !head.empty() && head != " ";
+    int32_t* slot = &HeadSlot(head, key);
+    if (*slot < 0) {
+        // The table grows, at most half full, only when a head is added.
+        if (2 * (m_heads.size() + 1) > m_headSlots.size()) {
+            GrowHeadSlots();
+            slot = &HeadSlot(head, key);
+        }
         std::string_view same;
-        slot = static_cast<int32_t>(m_heads.size());
+        *slot = static_cast<int32_t>(m_heads.size());
         m_heads.push_back({key, head, HeadClassOf(text, same)});
     }
-    return m_heads[static_cast<std::size_t>(slot)].known;
+    static_cast<HeadClass&>(line) = m_heads[static_cast<std::size_t>(*slot)].known;
 }
 
 // Gathered in a register: bytes stored one by one and loaded as a word
@@ -251,10 +317,9 @@ CIlToLadderConverter::HeadKey CIlToLadderConverter::KeyOf(std::string_view head)
     return key;
 }
 
-int32_t& CIlToLadderConverter::HeadSlot(std::string_view head, const HeadKey& key)
+// The table has room: it is made before the first head is looked for.
+inline int32_t& CIlToLadderConverter::HeadSlot(std::string_view head, const HeadKey& key)
 {
-    if (2 * (m_heads.size() + 1) > m_headSlots.size())
-        GrowHeadSlots();
     const std::size_t mask = m_headSlots.size() - 1;
     for (std::size_t at = HeadHash(key.bytes, key.size) & mask;; at = (at + 1) & mask) {
         int32_t& slot = m_headSlots[at];
@@ -279,89 +344,135 @@ void CIlToLadderConverter::GrowHeadSlots()
     }
 }
 
-// Only the instructions that have comments joined get a text of their own,
-// all in one buffer; the views of them are taken once it no longer grows.
-void CIlToLadderConverter::JoinOutputComments()
+// One pass over the lines joins the output comments to their instructions,
+// classifies the instructions and collects the line comments, while each
+// line is at hand. An instruction is classified once the next one is
+// reached, when it is known whether comments were joined to it; only those
+// that had some, whose texts lie in one buffer that grows until the pass
+// ends, wait for the end, and the labels are listed in line order then.
+void CIlToLadderConverter::ReadLines()
 {
     const int32_t count = LineCount();
+    m_classes.assign(static_cast<std::size_t>(count), LineClass{});
     m_texts.resize(static_cast<std::size_t>(count));
+    if (m_headSlots.empty())
+        GrowHeadSlots();
     struct Joined {
         int32_t line;
         std::size_t start;  // in m_joinedTexts
     };
     std::vector<Joined> joined;
+    std::vector<int32_t> labels;  // label lines classified in the pass
+    m_nNetworkGuess = 1;
+    bool afterOutput = false;
+    const auto classify = [&](int32_t i, std::string_view text, std::vector<int32_t>& labelLines) {
+        const LineClass& line = ClassifyLine(i, text);
+        if (!line.nop && !line.statement)
+            labelLines.push_back(i);
+        if (!line.nop) {
+            m_nNetworkGuess += afterOutput && !line.output ? 1 : 0;
+            afterOutput = line.output;
+        }
+    };
     int32_t lastInstruction = -1;
+    const auto classifyLast = [&] {
+        if (lastInstruction >= 0 && !m_classes[static_cast<std::size_t>(lastInstruction)].joined)
+            classify(lastInstruction, m_texts[static_cast<std::size_t>(lastInstruction)], labels);
+    };
     for (int32_t i = 0; i < count; ++i) {
         const IlLine& line = LineAt(i);
+        LineClass& known = m_classes[static_cast<std::size_t>(i)];
         m_texts[static_cast<std::size_t>(i)] = line.text;
+        known.lineKind = line.kind >= kIlInstruction && line.kind <= kIlLineComment ? static_cast<uint8_t>(line.kind) : 0;
         if (line.IsInstruction()) {
+            known.steps = line.steps;
+            classifyLast();
             lastInstruction = i;
         } else if (line.kind == kIlOutputComment && lastInstruction >= 0) {
-            if (joined.empty() || joined.back().line != lastInstruction) {
+            LineClass& instruction = m_classes[static_cast<std::size_t>(lastInstruction)];
+            if (!instruction.joined) {
+                instruction.joined = true;
                 joined.push_back({lastInstruction, m_joinedTexts.size()});
                 m_joinedTexts += LineAt(lastInstruction).text;
             }
             m_joinedTexts += line.text;
+        } else if (line.kind == kIlLineComment) {
+            m_lineComments.push_back({line.text, i});
         }
     }
+    classifyLast();
+
     const std::string_view texts = m_joinedTexts;
+    std::vector<int32_t> joinedLabels;
     for (std::size_t k = 0; k < joined.size(); ++k) {
         const std::size_t end = k + 1 < joined.size() ? joined[k + 1].start : texts.size();
-        m_texts[static_cast<std::size_t>(joined[k].line)] = texts.substr(joined[k].start, end - joined[k].start);
+        const std::string_view text = texts.substr(joined[k].start, end - joined[k].start);
+        m_texts[static_cast<std::size_t>(joined[k].line)] = text;
+        classify(joined[k].line, text, joinedLabels);
+    }
+    // Both lists are in line order.
+    std::vector<int32_t> labelLines(labels.size() + joinedLabels.size());
+    std::merge(labels.begin(), labels.end(), joinedLabels.begin(), joinedLabels.end(), labelLines.begin());
+    for (const int32_t i : labelLines) {
+        const std::string_view text = TextAt(i);
+        m_labels.push_back({std::string(text.substr(0, FindChar(text, ';'))), i});
     }
 }
 
-void CIlToLadderConverter::CollectCommentsAndLabels()
+// An instruction line's class, from its text with any comments joined.
+const CIlToLadderConverter::LineClass& CIlToLadderConverter::ClassifyLine(int32_t i, std::string_view text)
 {
-    for (int32_t i = 0; i < LineCount(); ++i) {
-        const std::string_view text = m_texts[static_cast<std::size_t>(i)];
-        if (IsLineComment(i))
-            m_lineComments.push_back({std::string(text), i});
-        else if (IsLabelLine(i))
-            m_labels.push_back({std::string(text.substr(0, FindChar(text, ';'))), i});
-    }
+    LineClass& line = m_classes[static_cast<std::size_t>(i)];
+    ClassifyHead(text, line);
+    line.nop = text == "NOP";
+    line.statement = !line.nop && !IsLabelText(text);
+    return line;
 }
 
 int32_t CIlToLadderConverter::SumOfSteps(int32_t first, int32_t last) const
 {
     int32_t steps = 0;
     for (int32_t i = first; i <= last; ++i) {
-        if (LineAt(i).IsInstruction())
-            steps = AddSteps(steps, LineAt(i).steps);
+        if (IsInstructionLine(i))
+            steps = AddSteps(steps, m_classes[static_cast<std::size_t>(i)].steps);
     }
     return steps;
 }
 
 // Each network starts matching from an empty stack, as it starts splitting
-// from one.
+// from one; the stack is only ever asked whether it is empty, so its depth
+// stands for it. A line is MPS or MPP only where its head says so.
 int32_t CIlToLadderConverter::CountStepsAndMatchStacks()
 {
     int32_t result = 1;
     int32_t step = 0;
     for (IlNetwork& network : m_networks) {
-        m_mpsStack.clear();
+        int32_t open = 0;
         network.firstStep = step;
         for (int32_t i = network.firstLine; i <= network.lastLine; ++i) {
-            if (!LineAt(i).IsInstruction())
+            const LineClass& line = m_classes[static_cast<std::size_t>(i)];
+            if (line.lineKind != kIlInstruction)
                 continue;
-            step = AddSteps(step, LineAt(i).steps);
-            const std::string_view text = m_texts[static_cast<std::size_t>(i)];
+            step = AddSteps(step, line.steps);
+            const SplitRole role = line.splitRole;
+            if (role != SplitRole::kMps && role != SplitRole::kMpp)
+                continue;
+            const std::string_view text = TextAt(i);
             if (text == "MPS") {
-                m_mpsStack.push_back(i);
+                ++open;
             } else if (text == "MPP") {
-                if (m_mpsStack.empty()) {
+                if (open == 0) {
                     result = 0;
                     network.error = 1;
                 } else {
-                    m_mpsStack.pop_back();
+                    --open;
                 }
             }
         }
         network.lastStep = AddSteps(step, -1);
-        if (!m_mpsStack.empty())
+        if (open != 0)
             network.error = 1;
     }
-    m_mpsStack.clear();
     return result;
 }
 

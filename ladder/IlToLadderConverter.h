@@ -148,7 +148,10 @@ struct IlNetwork {
     int32_t treeFirstLine = 0;  // the tree is made of the lines from here to lastLine; -1: no tree
     int32_t outputsAtRail = 0;  // 1 when an output without a condition may stand at the left rail
     std::string label;
-    std::vector<std::string> texts;  // line comments heading the network
+    // The line comments heading the network: m_networkTexts holds their
+    // indexes in m_lineComments from firstText on.
+    int32_t firstText = 0;
+    int32_t textCount = 0;
     // The tree and the rows: after parsing alone each network keeps its
     // tree; a conversion lends them to one network at a time.
     std::vector<int32_t> roots;      // the outputs, in order
@@ -195,6 +198,7 @@ public:
     std::vector<IlElement> m_elements;    // the tree of the network being built
     std::vector<IlLineText> m_lineComments;
     std::vector<IlLineText> m_labels;
+    std::vector<int32_t> m_networkTexts;     // the networks' line comments, network by network
     std::vector<IlPoint> m_outputPositions;  // per placed root: exit column, row below the exit
     std::vector<IlPoint> m_branchPoints;     // pushed by MPS, read by MRD, popped by MPP
     std::vector<int32_t> m_operands;
@@ -210,11 +214,14 @@ private:
     const IlLine& LineAt(int32_t line) const;
     bool IsNop(int32_t line) const;
     bool IsLineComment(int32_t line) const;
+    bool IsInstructionLine(int32_t line) const;
+    int32_t LineKindAt(int32_t line) const;  // as LineClass::lineKind
     bool IsStatementLine(int32_t line) const;  // an instruction, neither a label nor NOP
     bool IsLabelLine(int32_t line) const;      // an instruction that is a label
     bool IsOutputLine(int32_t line) const;
-    void JoinOutputComments();
-    void CollectCommentsAndLabels();
+    // Joins the output comments, classifies the instructions and collects
+    // the line comments and labels.
+    void ReadLines();
     void SplitNetworks();
     // The statement at line i, the instruction before it (-1: none) known.
     void SplitAtStatement(int32_t i, int32_t previous);
@@ -223,6 +230,7 @@ private:
     void ClosePendingBefore(int32_t line);
     void CloseUpTo(int32_t line);
     int32_t ExtendedEnd(int32_t line) const;
+    IlNetwork& AddNetwork(int32_t first, int32_t last);
     void FinishNetwork(int32_t first, int32_t last);
     void ClearSplitStacks();
     void CloseTrailingLines();
@@ -249,7 +257,7 @@ private:
     int32_t FindNetworkOfLine(int32_t line) const;
     int32_t PlaceLabelsAndComments();
     void PlaceLabel(const IlLineText& label);
-    void PlaceLineComment(const IlLineText& comment, IlNetwork& network);
+    void PlaceLineComment(int32_t comment, IlNetwork& network);
     void CheckNetworkEnd(IlNetwork& network);
     // A conversion builds one network at a time in the converter's own
     // lists (tree, outputs, rows), lent to the network while it is measured
@@ -258,13 +266,35 @@ private:
     void TakeBackLists(IlNetwork& network);
     // Networks deeper or larger than a ladder can show are marked in
     // error before the passes that walk their trees or fill their grid.
-    void FlagDeepNetwork(IlNetwork& network);
+    void FlagDeepNetwork(IlNetwork& network, bool inOrder);
     void FlagLargeNetwork(IlNetwork& network);
     static int64_t TreeRows(const IlNetwork& network);
     void MeasureWidths(IlNetwork& network);
-    bool MeasureWidth(IlNetwork& network, int32_t element);
     static int32_t ItemWidth(const std::string& token);
-    void SetWidth(IlNetwork& network, int32_t element, int32_t width);
+    // The width pass walks a network's elements, kept at hand with their
+    // count: each element measures the trees below it again, and a parallel
+    // branch stretches both its branches to the wider one. Measuring a tree
+    // again gives what it gave before as long as no stretch has changed a
+    // width, so until one does, an element measured once is not measured
+    // again (`known`: 0 not yet, 1 measured, 2 failed); from then on every
+    // tree is measured anew, as the pass always did.
+    struct WidthWalk {
+        IlElement* elements;
+        int32_t count;
+        uint8_t* known;
+        bool remember = true;
+
+        bool IsElement(int32_t index) const { return index >= 0 && index < count; }
+        bool Measure(int32_t element);
+        void Stretch(int32_t element, int32_t width);
+        void StretchTo(IlElement& element, int32_t width)
+        {
+            remember = remember && element.width == width;
+            element.width = width;
+        }
+    };
+    std::vector<uint8_t> m_widthKnown;    // per element of the network being measured
+    bool MeasureHeightsInOrder(IlNetwork& network);
     void MeasureHeights(IlNetwork& network);
     bool MeasureHeight(IlNetwork& network, int32_t element);
     // Measures and lays out each network in turn; 0 when one cannot be laid out.
@@ -306,23 +336,31 @@ private:
     // What the head of a statement (its mnemonic, and whether operands
     // follow) tells the passes.
     struct HeadClass {
-        int32_t kind = -1;
         bool output = false;
         bool standAlone = false;  // an output that takes a rung of its own
         Family family = Family::kOther;
         SplitRole splitRole = SplitRole::kNone;
         uint8_t leafRule = 0;
     };
-    // What a line's statement is, worked out once per run.
+    // What a line is, worked out once per run. Every pass reads these, so
+    // they are kept small and hold what the passes would otherwise read
+    // from the line itself: its kind and steps. The mnemonic itself is not
+    // needed.
     struct LineClass : HeadClass {
-        std::string_view mnemonic;  // a view of the line's text
+        bool named = false;      // the statement begins with a mnemonic
         bool nop = false;
-        bool statement = false;     // neither a label nor NOP
+        bool statement = false;  // neither a label nor NOP
+        uint8_t lineKind = 0;    // kIlInstruction to kIlLineComment, 0 for any other kind
+        bool joined = false;     // an instruction with output comments joined
+        int32_t steps = 0;       // the line's steps, for an instruction
     };
     static HeadClass HeadClassOf(std::string_view text, std::string_view& mnemonic);
-    // Statements repeat a few heads: each is classified once in a run.
-    HeadClass ClassifyHead(std::string_view text, std::string_view& mnemonic);
-    void ClassifyLines();
+    // Statements repeat a few heads: each is classified once in a run. Sets
+    // the line's head class and `named`, whether the head holds a mnemonic.
+    // The class is copied from table to line: one given back by value would
+    // be stored in bytes and loaded as a word, which waits for the stores.
+    void ClassifyHead(std::string_view text, LineClass& line);
+    const LineClass& ClassifyLine(int32_t line, std::string_view text);
 
     // Statements repeat a few short heads: an open table of them, at most
     // half full, keyed by their first eight bytes and length (all of most
@@ -339,18 +377,23 @@ private:
         HeadClass known;
     };
     static HeadKey KeyOf(std::string_view head);
-    // The slot of the head, or the free slot where it belongs.
+    // The slot of the head, or the free slot where it belongs; the table
+    // has at least one free slot.
     int32_t& HeadSlot(std::string_view head, const HeadKey& key);
     void GrowHeadSlots();
 
     // The line texts, output comments joined: views of the lines, or of
     // m_joinedTexts for the instructions that had comments joined.
+    std::string_view TextAt(int32_t line) const;
     std::vector<std::string_view> m_texts;
     std::string m_joinedTexts;            // back to back
     std::vector<LineClass> m_classes;     // per line; instruction lines only
     std::vector<HeadEntry> m_heads;       // each head classified in this run
     std::vector<int32_t> m_headSlots;     // indexes into m_heads, -1 free; a power of two many
     int32_t m_nPendingStart = 0;
+    // Room for the networks the split will make: one more than the
+    // statements that follow an output without being one.
+    std::size_t m_nNetworkGuess = 0;
     std::vector<int32_t> m_depths;        // per element of the network being measured
     RungList m_networkRows;               // the rows of the network being laid out
     RungList m_rows;                      // the kept rows, numbered as in the target
@@ -369,6 +412,11 @@ inline const IlLine& CIlToLadderConverter::LineAt(int32_t line) const
     return (*m_pLines)[static_cast<std::size_t>(line)];
 }
 
+inline std::string_view CIlToLadderConverter::TextAt(int32_t line) const
+{
+    return m_texts[static_cast<std::size_t>(line)];
+}
+
 inline bool CIlToLadderConverter::IsNop(int32_t line) const
 {
     return m_classes[static_cast<std::size_t>(line)].nop;
@@ -376,7 +424,17 @@ inline bool CIlToLadderConverter::IsNop(int32_t line) const
 
 inline bool CIlToLadderConverter::IsLineComment(int32_t line) const
 {
-    return LineAt(line).kind == kIlLineComment;
+    return m_classes[static_cast<std::size_t>(line)].lineKind == kIlLineComment;
+}
+
+inline bool CIlToLadderConverter::IsInstructionLine(int32_t line) const
+{
+    return m_classes[static_cast<std::size_t>(line)].lineKind == kIlInstruction;
+}
+
+inline int32_t CIlToLadderConverter::LineKindAt(int32_t line) const
+{
+    return m_classes[static_cast<std::size_t>(line)].lineKind;
 }
 
 inline bool CIlToLadderConverter::IsStatementLine(int32_t line) const
@@ -387,7 +445,7 @@ inline bool CIlToLadderConverter::IsStatementLine(int32_t line) const
 inline bool CIlToLadderConverter::IsLabelLine(int32_t line) const
 {
     const LineClass& known = m_classes[static_cast<std::size_t>(line)];
-    return LineAt(line).IsInstruction() && !known.nop && !known.statement;
+    return known.lineKind == kIlInstruction && !known.nop && !known.statement;
 }
 
 inline bool CIlToLadderConverter::IsOutputLine(int32_t line) const

@@ -127,8 +127,8 @@ void CIlToLadderConverter::MakeLeaf(int32_t element, std::string_view text, uint
         part = OperandOf(text);
     else if (made.text == LeafRule::Text::kFrom)
         part = text.substr(made.skip);
-    leaf.token.assign(made.mark);
-    leaf.token.append(part);
+    leaf.token.clear();
+    leaf.token.append(made.mark).append(part);
 }
 
 int32_t CIlToLadderConverter::AddOperatorNode(int32_t left, char connector, int32_t right)
@@ -172,9 +172,9 @@ bool CIlToLadderConverter::OutputMayStandAlone(int32_t network) const
         return m_pTarget != nullptr && m_pTarget->m_bSfcLadder == 1 && m_pTarget->m_nSfcCellRole == 2;
     const IlNetwork& previous = m_networks[static_cast<std::size_t>(network - 1)];
     for (int32_t i = previous.lastLine; i >= previous.firstLine; --i) {
-        if (!LineAt(i).IsInstruction() || IsNop(i))
+        if (!IsInstructionLine(i) || IsNop(i))
             continue;
-        const std::string_view text = m_texts[static_cast<std::size_t>(i)];
+        const std::string_view text = TextAt(i);
         const std::size_t start = text.find_first_not_of(' ');
         return start != std::string_view::npos && text.compare(start, 3, "STL") == 0;
     }
@@ -205,10 +205,9 @@ int32_t CIlToLadderConverter::PlaceOutput(int32_t element, bool standAlone, bool
 
 int32_t CIlToLadderConverter::BuildStatementElements(int32_t line, bool outputsAtRail)
 {
-    const std::string_view text = m_texts[static_cast<std::size_t>(line)];
+    const std::string_view text = TextAt(line);
     const LineClass& statement = m_classes[static_cast<std::size_t>(line)];
-    const std::string_view mnemonic = statement.mnemonic;
-    if (mnemonic.empty())
+    if (!statement.named)
         return 1;
     const int32_t e = NewElement();
     const Family family = statement.family;

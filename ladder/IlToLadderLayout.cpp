@@ -104,12 +104,15 @@ bool RowFreeRightOf(const IlNetwork& network, int32_t row, int32_t b)
 // its tree is at hand; once laid out, only its rows are needed.
 int32_t CIlToLadderConverter::LayOutNetworks()
 {
+    m_compiled.reserve(m_networks.size());
     for (IlNetwork& network : m_networks) {
         LendLists(network);
         CheckNetworkEnd(network);
-        FlagDeepNetwork(network);
+        const bool inOrder = MeasureHeightsInOrder(network);
+        FlagDeepNetwork(network, inOrder);
         MeasureWidths(network);
-        MeasureHeights(network);
+        if (!inOrder)
+            MeasureHeights(network);
         FlagLargeNetwork(network);
         if (!network.unshowable) {
             if (!LayOutNetwork(network))
@@ -153,7 +156,7 @@ bool CIlToLadderConverter::LayOutNetwork(IlNetwork& network)
     // Room for the trees' rows, an output comment row above each of them,
     // the line comments and a label row; a large network is laid out only
     // when its rows are bounded.
-    network.rows.reserve(static_cast<std::size_t>(2 * TreeRows(network)) + network.texts.size() + 1);
+    network.rows.reserve(static_cast<std::size_t>(2 * TreeRows(network)) + static_cast<std::size_t>(network.textCount) + 1);
     for (std::size_t k = 0; k < network.roots.size(); ++k) {
         const int32_t root = network.roots[k];
         const IlPoint start = k == 0 ? IlPoint{0, 0} : RootStart(network, root);
@@ -375,12 +378,17 @@ int32_t CIlToLadderConverter::AddVerticalLink(IlNetwork& network, int32_t column
 
 // --- Leaves ---------------------------------------------------------------
 
+// The row is looked up once; its cells from column `first` to `last`, as
+// far as it has them, become lines.
 int32_t CIlToLadderConverter::FillHorizontal(IlNetwork& network, int32_t, int32_t first, int32_t last, int32_t row)
 {
-    for (int32_t column = first; column <= last; ++column) {
-        if (CLadderCell* cell = CellAt(network, row, column))
-            SetCellKind(*cell, kCellLine);
-    }
+    if (row < 0 || static_cast<std::size_t>(row) >= network.rows.size())
+        return 1;
+    std::vector<CLadderCell>& cells = network.rows[static_cast<std::size_t>(row)]->m_cells;
+    const int32_t begin = std::max(first, -1) + 1;
+    const int32_t end = std::min(last + 1, static_cast<int32_t>(cells.size()) - 1);
+    for (int32_t index = begin; index <= end; ++index)
+        SetCellKind(cells[static_cast<std::size_t>(index)], kCellLine);
     return 1;
 }
 
@@ -465,8 +473,10 @@ void CIlToLadderConverter::WriteOutputCell(IlNetwork& network, int32_t index, st
 int32_t CIlToLadderConverter::EmitCompareRun(IlNetwork& network, int32_t, const std::string& token, int32_t column,
                                              int32_t row)
 {
-    const int32_t total = TokenCells(token, 2);
+    // The head learns the run's span once the run is written: one pass over
+    // the words.
     int32_t at = column;
+    CLadderCell* head = nullptr;
     ForEachTokenWord(token, 2, [&](std::size_t w, const TokenWord& word) {
         const int32_t kind = w == 0 ? kCellCompareHead : w == 1 ? kCellCompareFirst : kCellCompareSecond;
         for (int32_t k = 0; k < word.cells; ++k, ++at) {
@@ -477,9 +487,12 @@ int32_t CIlToLadderConverter::EmitCompareRun(IlNetwork& network, int32_t, const 
             if (k == 0)
                 cell->m_strText = word.text;
             if (w == 0 && k == 0)
-                cell->m_nSpan = total;
+                head = cell;
         }
     });
+    const int32_t total = at - column;
+    if (head != nullptr)
+        head->m_nSpan = total;
     if (CLadderCell* last = CellAt(network, row, column + total - 1))
         last->m_bEnd = 1;
     return total;
@@ -491,11 +504,14 @@ int32_t CIlToLadderConverter::WriteInstructionBox(IlNetwork& network, int32_t in
     const std::string_view statement = std::string_view(token).substr(1);
     const std::size_t comment = OutputCommentStart(statement);
     const std::string_view box = std::string_view(token).substr(0, comment == std::string_view::npos ? comment : comment + 1);
-    const int32_t total = TokenCells(box, 1);
-    const std::size_t words = TokenWordCount(box, 1);
+    const TokenSize size = MeasureToken(box, 1);
+    const int32_t total = size.cells;
+    const std::size_t words = size.words;
     const int32_t start = network.width - total;
     FillHorizontal(network, index, column, start - 1, row);
-    const bool math = IsMathStatement(token.substr(1));
+    // Every MATH mnemonic holds "MATH": only such a box asks the rules.
+    const std::string_view mnemonic = statement.substr(0, FindChar(statement, ' '));
+    const bool math = mnemonic.find("MATH") != std::string_view::npos && IsMathStatement(token.substr(1));
     int32_t at = start;
     ForEachTokenWord(box, 1, [&](std::size_t w, const TokenWord& word) {
         const bool last = w + 1 == words;
@@ -534,9 +550,11 @@ void CIlToLadderConverter::AddLabelAndCommentRows(IlNetwork& network)
         SetCellKind(rail, kCellPointerLabel);
         rail.m_strText = network.label;
     }
-    for (std::size_t i = 0; i < network.texts.size(); ++i)
-        network.rows.insert(network.rows.begin() + static_cast<std::ptrdiff_t>(i),
-                            NewCommentRow(kRowLineComment, network.texts[i]));
+    for (int32_t i = 0; i < network.textCount; ++i) {
+        const int32_t comment = m_networkTexts[static_cast<std::size_t>(network.firstText + i)];
+        network.rows.insert(network.rows.begin() + i,
+                            NewCommentRow(kRowLineComment, m_lineComments[static_cast<std::size_t>(comment)].text));
+    }
     for (std::size_t i = 0; i < network.rows.size(); ++i) {
         CLadderRung& rung = *network.rows[i];
         if (!rung.IsCellRung() || rung.m_strOutputComment.empty())

@@ -5,6 +5,7 @@
 #include "ladder/IlToLadderConverter.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "ladder/IlToLadderText.h"
@@ -131,11 +132,12 @@ int32_t CIlToLadderConverter::PlaceLabelsAndComments()
     // The comments come in the order of their lines, as the networks do:
     // each network is looked for from the one the comment before was in.
     std::size_t from = 0;
-    for (const IlLineText& comment : m_lineComments) {
+    for (std::size_t k = 0; k < m_lineComments.size(); ++k) {
+        const IlLineText& comment = m_lineComments[k];
         while (from < m_networks.size() && m_networks[from].lastLine < comment.line)
             ++from;
         if (from < m_networks.size() && m_networks[from].firstLine <= comment.line)
-            PlaceLineComment(comment, m_networks[from]);
+            PlaceLineComment(static_cast<int32_t>(k), m_networks[from]);
     }
     return 1;
 }
@@ -149,7 +151,7 @@ void CIlToLadderConverter::CheckNetworkEnd(IlNetwork& network)
         return;
     }
     int32_t last = network.lastLine;
-    while (last >= network.firstLine && (!LineAt(last).IsInstruction() || IsNop(last)))
+    while (last >= network.firstLine && (!IsInstructionLine(last) || IsNop(last)))
         --last;
     if (last < network.firstLine || !IsOutputLine(last))
         network.error = 1;
@@ -167,7 +169,7 @@ void CIlToLadderConverter::PlaceLabel(const IlLineText& label)
         while (before >= network.firstLine && IsNop(before))
             --before;
         if (before >= network.firstLine && !IsLineComment(before) &&
-            !IsLabelText(m_texts[static_cast<std::size_t>(before)])) {
+            !IsLabelText(TextAt(before))) {
             network.error = 1;  // a label behind instructions
             return;
         }
@@ -175,7 +177,7 @@ void CIlToLadderConverter::PlaceLabel(const IlLineText& label)
     int32_t after = h + 1;
     while (after <= network.lastLine && (IsNop(after) || IsLineComment(after)))
         ++after;
-    if (after > network.lastLine || !IsLabelText(m_texts[static_cast<std::size_t>(after)])) {
+    if (after > network.lastLine || !IsLabelText(TextAt(after))) {
         network.label = label.text;
         return;
     }
@@ -193,9 +195,11 @@ void CIlToLadderConverter::PlaceLabel(const IlLineText& label)
     m_networks.insert(m_networks.begin() + n, std::move(head));
 }
 
-void CIlToLadderConverter::PlaceLineComment(const IlLineText& comment, IlNetwork& network)
+// A network's comments are placed one after another, before those of the
+// networks after it, so they lie together in m_networkTexts.
+void CIlToLadderConverter::PlaceLineComment(int32_t index, IlNetwork& network)
 {
-    const int32_t g = comment.line;
+    const int32_t g = m_lineComments[static_cast<std::size_t>(index)].line;
     if (g != network.firstLine && network.lastLine > network.firstLine) {
         int32_t before = g - 1;
         while (before >= network.firstLine && IsNop(before))
@@ -205,13 +209,20 @@ void CIlToLadderConverter::PlaceLineComment(const IlLineText& comment, IlNetwork
             return;
         }
     }
-    network.texts.push_back(comment.text);
+    if (network.textCount == 0)
+        network.firstText = static_cast<int32_t>(m_networkTexts.size());
+    m_networkTexts.push_back(index);
+    ++network.textCount;
 }
 
 // --- Networks no ladder can show ---------------------------------------------
 
-void CIlToLadderConverter::FlagDeepNetwork(IlNetwork& network)
+// A tree whose elements refer only to elements before them is no deeper
+// than its element count: a small one needs no walk.
+void CIlToLadderConverter::FlagDeepNetwork(IlNetwork& network, bool inOrder)
 {
+    if (inOrder && network.elements.size() <= static_cast<std::size_t>(kMostTreeDepth))
+        return;
     if (IsDeeperThan(network, kMostTreeDepth, m_depths)) {
         network.unshowable = 1;
         network.error = 1;
@@ -249,8 +260,10 @@ void CIlToLadderConverter::MeasureWidths(IlNetwork& network)
         network.width = widest;
         return;
     }
+    m_widthKnown.assign(network.elements.size(), 0);
+    WidthWalk walk{network.elements.data(), static_cast<int32_t>(network.elements.size()), m_widthKnown.data()};
     for (const int32_t root : network.roots) {
-        if (MeasureWidth(network, root))
+        if (walk.Measure(root))
             widest = std::max(widest, network.elements[static_cast<std::size_t>(root)].width);
         else
             network.error = 1;
@@ -258,24 +271,28 @@ void CIlToLadderConverter::MeasureWidths(IlNetwork& network)
     network.width = widest;
     // Only the roots take the network's width; the trees below keep theirs.
     for (const int32_t root : network.roots) {
-        if (root >= 0 && static_cast<std::size_t>(root) < network.elements.size())
+        if (walk.IsElement(root))
             network.elements[static_cast<std::size_t>(root)].width = widest;
     }
 }
 
-bool CIlToLadderConverter::MeasureWidth(IlNetwork& network, int32_t index)
+bool CIlToLadderConverter::WidthWalk::Measure(int32_t index)
 {
     if (index == kRailReference)
         return true;
-    if (index < 0 || static_cast<std::size_t>(index) >= network.elements.size())
+    if (!IsElement(index))
         return false;
-    IlElement& element = network.elements[static_cast<std::size_t>(index)];
+    if (remember && known[index] != 0)
+        return known[index] == 1;
+    IlElement& element = elements[index];
+    // A reference measured and an element: the rail is none.
     auto widthOf = [&](int32_t reference, int32_t& width) {
-        if (!MeasureWidth(network, reference) || reference < 0)
+        if (!Measure(reference) || reference < 0)
             return false;
-        width = network.elements[static_cast<std::size_t>(reference)].width;
+        width = elements[reference].width;
         return true;
     };
+    const std::array<int32_t, 4>& references = element.references;
     int32_t width = -1;
     int32_t left = 0;
     int32_t right = 0;
@@ -295,56 +312,58 @@ bool CIlToLadderConverter::MeasureWidth(IlNetwork& network, int32_t index)
     case IlForm::kMrdHead:
     case IlForm::kMppHead:
     case IlForm::kMpsNode:
-        measured = widthOf(element.references[0], width);
+        measured = widthOf(references[0], width);
         break;
     case IlForm::kHead:
-        if (widthOf(element.references[1], right)) {
-            const bool rail = element.references[0] == kRailReference;
-            width = !rail && widthOf(element.references[0], left) ? left + right : right;
+        if (widthOf(references[1], right)) {
+            const bool rail = references[0] == kRailReference;
+            width = !rail && widthOf(references[0], left) ? left + right : right;
             measured = true;
         }
         break;
     case IlForm::kRailHead:
-        measured = widthOf(element.references[1], width);
+        measured = widthOf(references[1], width);
         break;
     case IlForm::kMpsHead:
-        if (element.references[0] == kRailReference || element.references[0] == -1) {
+        if (references[0] == kRailReference || references[0] == -1) {
             width = 1;
             measured = true;
         } else {
-            measured = widthOf(element.references[0], width);
+            measured = widthOf(references[0], width);
         }
         break;
     case IlForm::kSeries:
     case IlForm::kOutput:
-        if (widthOf(element.references[0], left) && widthOf(element.references[2], right)) {
+        if (widthOf(references[0], left) && widthOf(references[2], right)) {
             width = left + right;
             measured = true;
         }
         break;
     case IlForm::kAnbHead:
-        if (widthOf(element.references[2], right)) {
-            if (element.references[0] == kRailReference) {
+        if (widthOf(references[2], right)) {
+            if (references[0] == kRailReference) {
                 width = right;
                 measured = true;
-            } else if (widthOf(element.references[0], left)) {
+            } else if (widthOf(references[0], left)) {
                 width = left + right;
                 measured = true;
             }
         }
         break;
     case IlForm::kParallel:
-        if (widthOf(element.references[0], left) && widthOf(element.references[2], right)) {
+        if (widthOf(references[0], left) && widthOf(references[2], right)) {
             width = std::max(left, right);
-            SetWidth(network, element.references[0], width);
-            SetWidth(network, element.references[2], width);
+            Stretch(references[0], width);
+            Stretch(references[2], width);
             measured = true;
         }
         break;
     default:
         break;
     }
-    network.elements[static_cast<std::size_t>(index)].width = measured ? width : -1;
+    element.width = measured ? width : -1;
+    if (remember)
+        known[index] = measured ? 1 : 2;
     return measured;
 }
 
@@ -364,27 +383,26 @@ int32_t CIlToLadderConverter::ItemWidth(const std::string& token)
     return TokenCells(text, 1);
 }
 
-void CIlToLadderConverter::SetWidth(IlNetwork& network, int32_t index, int32_t width)
+void CIlToLadderConverter::WidthWalk::Stretch(int32_t index, int32_t width)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= network.elements.size())
+    if (!IsElement(index))
         return;
-    IlElement& element = network.elements[static_cast<std::size_t>(index)];
+    IlElement& element = elements[index];
     switch (element.Form()) {
     case IlForm::kParallel:
-        element.width = width;
-        SetWidth(network, element.references[0], width);
-        SetWidth(network, element.references[2], width);
+        StretchTo(element, width);
+        Stretch(element.references[0], width);
+        Stretch(element.references[2], width);
         break;
     case IlForm::kSeries: {
-        element.width = width;
+        StretchTo(element, width);
         const int32_t left = element.references[0];
-        const int32_t leftWidth =
-            left >= 0 && static_cast<std::size_t>(left) < network.elements.size() ? network.elements[static_cast<std::size_t>(left)].width : 0;
-        SetWidth(network, element.references[2], width - leftWidth);
+        const int32_t leftWidth = IsElement(left) ? elements[left].width : 0;
+        Stretch(element.references[2], width - leftWidth);
         break;
     }
     case IlForm::kLeaf:
-        element.width = width;
+        StretchTo(element, width);
         break;
     default:
         break;
@@ -392,6 +410,78 @@ void CIlToLadderConverter::SetWidth(IlNetwork& network, int32_t index, int32_t w
 }
 
 // --- Pass 3: heights --------------------------------------------------------
+
+// The heights depend on the trees below alone, so when every element refers
+// only to elements made before it (as parsing makes them), one pass in
+// element order finds them all, whatever depth the trees have. False when
+// some element refers onwards.
+bool CIlToLadderConverter::MeasureHeightsInOrder(IlNetwork& network)
+{
+    std::vector<IlElement>& elements = network.elements;
+    const auto count = static_cast<int32_t>(elements.size());
+    // A reference that is no element fails the height, as a walk finds.
+    const auto heightOf = [&](int32_t reference) {
+        return reference >= 0 && reference < count ? elements[static_cast<std::size_t>(reference)].height : -1;
+    };
+    for (int32_t i = 0; i < count; ++i) {
+        IlElement& element = elements[static_cast<std::size_t>(i)];
+        const std::array<int32_t, 4>& references = element.references;
+        // Heights already written for the elements before are harmless: the
+        // walk that measures such a network writes every height it reads.
+        // A reference r onwards lies in [i, count): r - i below count - i,
+        // compared without sign.
+        const auto span = static_cast<uint32_t>(count - i);
+        const auto at = static_cast<uint32_t>(i);
+        const bool onwards = static_cast<uint32_t>(references[0]) - at < span ||
+                             static_cast<uint32_t>(references[1]) - at < span ||
+                             static_cast<uint32_t>(references[2]) - at < span ||
+                             static_cast<uint32_t>(references[3]) - at < span;
+        if (onwards)
+            return false;
+        int32_t height = -1;
+        switch (element.Form()) {
+        case IlForm::kLeaf:
+        case IlForm::kMrdHead:
+        case IlForm::kMppHead:
+            height = 1;
+            break;
+        case IlForm::kMpsNode:
+        case IlForm::kOutput:
+            height = heightOf(references[0]);
+            break;
+        case IlForm::kMpsHead:
+            height = 0;
+            break;
+        case IlForm::kHead:
+        case IlForm::kRailHead: {
+            const int32_t a = heightOf(references[1]);
+            height = a < 0 ? -1 : a + 1;
+            break;
+        }
+        case IlForm::kAnbHead: {
+            const int32_t a = heightOf(references[2]);
+            height = a < 0 ? -1 : a + 1;
+            break;
+        }
+        case IlForm::kSeries: {
+            const int32_t a = heightOf(references[0]);
+            const int32_t b = a < 0 ? -1 : heightOf(references[2]);
+            height = b < 0 ? -1 : std::max(a, b);
+            break;
+        }
+        case IlForm::kParallel: {
+            const int32_t a = heightOf(references[0]);
+            const int32_t b = a < 0 ? -1 : heightOf(references[2]);
+            height = b < 0 ? -1 : a + b;
+            break;
+        }
+        default:
+            break;
+        }
+        element.height = height;
+    }
+    return true;
+}
 
 void CIlToLadderConverter::MeasureHeights(IlNetwork& network)
 {

@@ -15,12 +15,13 @@ using namespace iltoladder;
 // when it is asked (only there, up to the next instruction).
 void CIlToLadderConverter::SplitNetworks()
 {
+    m_networks.reserve(m_nNetworkGuess);
     m_nPendingStart = 0;
     int32_t previous = -1;
     for (int32_t i = 0; i < LineCount(); ++i) {
         if (IsStatementLine(i))
             SplitAtStatement(i, previous);
-        if (LineAt(i).IsInstruction() && !IsNop(i))
+        if (IsInstructionLine(i) && !IsNop(i))
             previous = i;
     }
 }
@@ -29,7 +30,7 @@ void CIlToLadderConverter::SplitNetworks()
 int32_t CIlToLadderConverter::NextInstruction(int32_t line) const
 {
     for (int32_t i = line + 1; i < LineCount(); ++i) {
-        if (LineAt(i).IsInstruction() && !IsNop(i))
+        if (IsInstructionLine(i) && !IsNop(i))
             return i;
     }
     return -1;
@@ -37,7 +38,7 @@ int32_t CIlToLadderConverter::NextInstruction(int32_t line) const
 
 void CIlToLadderConverter::SplitAtStatement(int32_t i, int32_t previous)
 {
-    const std::string_view text = m_texts[static_cast<std::size_t>(i)];
+    const std::string_view text = TextAt(i);
     const bool output = IsOutputLine(i);
     const bool afterOutput = previous >= 0 && IsOutputLine(previous);
 
@@ -45,12 +46,9 @@ void CIlToLadderConverter::SplitAtStatement(int32_t i, int32_t previous)
         const bool first = m_networks.empty();
         ClosePendingBefore(i);
         TrackStatement(i);
-        IlNetwork network;
-        network.firstLine = m_nPendingStart;
-        network.lastLine = ExtendedEnd(i);
+        IlNetwork& network = AddNetwork(m_nPendingStart, ExtendedEnd(i));
         network.noMerge = first ? 1 : 0;
         m_nPendingStart = network.lastLine + 1;
-        m_networks.push_back(std::move(network));
         ClearSplitStacks();
     } else if (output && m_mpsStack.empty() && !NextIsOutput(i)) {
         TrackStatement(i);
@@ -59,7 +57,7 @@ void CIlToLadderConverter::SplitAtStatement(int32_t i, int32_t previous)
         ClosePendingBefore(i);
         TrackStatement(i);
     } else if (text == "INV" && !m_networks.empty() &&
-               (afterOutput || (previous >= 0 && StartsWith(m_texts[static_cast<std::size_t>(previous)], "MPS")))) {
+               (afterOutput || (previous >= 0 && StartsWith(TextAt(previous), "MPS")))) {
         TrackStatement(i);
         m_bJoinPrevious = 1;
     } else {
@@ -101,7 +99,7 @@ int32_t CIlToLadderConverter::ExtendedEnd(int32_t line) const
 {
     int32_t end = line;
     while (end + 1 < LineCount()) {
-        const int32_t kind = LineAt(end + 1).kind;
+        const int32_t kind = LineKindAt(end + 1);
         if (kind != kIlElementComment && kind != kIlOutputComment && !IsNop(end + 1))
             break;
         ++end;
@@ -109,27 +107,30 @@ int32_t CIlToLadderConverter::ExtendedEnd(int32_t line) const
     return end;
 }
 
-void CIlToLadderConverter::FinishNetwork(int32_t first, int32_t last)
+// Networks are made in place at the end of the list.
+IlNetwork& CIlToLadderConverter::AddNetwork(int32_t first, int32_t last)
 {
-    IlNetwork network;
+    IlNetwork& network = m_networks.emplace_back();
     network.firstLine = first;
     network.lastLine = last;
+    return network;
+}
+
+void CIlToLadderConverter::FinishNetwork(int32_t first, int32_t last)
+{
     if (m_bJoinPrevious == 1 && !m_networks.empty() && m_networks.back().noMerge != 1) {
-        network.firstLine = m_networks.back().firstLine;
+        first = m_networks.back().firstLine;
         m_networks.pop_back();
     }
     m_bJoinPrevious = 0;
 
     if (!m_openLoads.empty() && !m_firstLoad.empty() && m_openLoads.back() != m_firstLoad.back() &&
-        m_openLoads.back() > network.firstLine && m_openLoads.back() <= network.lastLine) {
-        IlNetwork rest;
-        rest.firstLine = m_openLoads.back();
-        rest.lastLine = network.lastLine;
-        network.lastLine = rest.firstLine - 1;
-        m_networks.push_back(std::move(network));
-        m_networks.push_back(std::move(rest));
+        m_openLoads.back() > first && m_openLoads.back() <= last) {
+        const int32_t rest = m_openLoads.back();
+        AddNetwork(first, rest - 1);
+        AddNetwork(rest, last);
     } else {
-        m_networks.push_back(std::move(network));
+        AddNetwork(first, last);
     }
     ClearSplitStacks();
 }
@@ -151,11 +152,7 @@ void CIlToLadderConverter::CloseTrailingLines()
         if (HasOnlyNonInstructions(*m_pLines, first, count - 1)) {
             FinishNetwork(first, count - 1);
         } else {
-            IlNetwork network;
-            network.firstLine = first;
-            network.lastLine = count - 1;
-            network.error = 1;
-            m_networks.push_back(std::move(network));
+            AddNetwork(first, count - 1).error = 1;
         }
     }
     ClearSplitStacks();
@@ -166,7 +163,7 @@ bool CIlToLadderConverter::PreviousNetworkEndsWithStl() const
     if (m_networks.empty())
         return false;
     const int32_t last = m_networks.back().lastLine;
-    return LineAt(last).IsInstruction() && StartsWith(m_texts[static_cast<std::size_t>(last)], "STL");
+    return IsInstructionLine(last) && StartsWith(TextAt(last), "STL");
 }
 
 CIlToLadderConverter::SplitRole CIlToLadderConverter::SplitRoleOf(std::string_view mnemonic, int32_t kind)

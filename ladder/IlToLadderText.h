@@ -110,6 +110,22 @@ inline int32_t TokenCells(std::string_view token, std::size_t mark)
     return cells;
 }
 
+// The cells and the words of a token in one pass.
+struct TokenSize {
+    int32_t cells = 0;
+    std::size_t words = 0;
+};
+
+inline TokenSize MeasureToken(std::string_view token, std::size_t mark)
+{
+    TokenSize size;
+    ForEachTokenWord(token, mark, [&size](std::size_t, const TokenWord& word) {
+        size.cells += word.cells;
+        ++size.words;
+    });
+    return size;
+}
+
 // How many words ForEachTokenWord visits.
 inline std::size_t TokenWordCount(std::string_view token, std::size_t mark)
 {

@@ -83,9 +83,18 @@ void CLadderRung::MakeEmptyCells(int32_t cells)
     const auto count = static_cast<std::size_t>(std::max(cells, 0));
     m_cells.clear();
     m_bCellComments = false;
-    m_cells.reserve(count);
-    for (int32_t column = -1; column < cells - 1; ++column)
-        m_cells.emplace_back().m_nColumn = column;
+    // Made in one block and numbered after: no check of the room per cell.
+    m_cells.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_cells[i].m_nColumn = static_cast<int32_t>(i) - 1;
+    // The flags of a row of up to 32 cells would be a block of at most 128
+    // bytes, which glibc keeps apart when freed (in a fast bin) and never
+    // merges with its neighbours until a consolidation: between the rows'
+    // larger blocks, such blocks keep a freed unit's rows from running
+    // together, and freeing a large converted unit took twice as long.
+    // Room for kRowFlagRoom flags makes the block larger than that.
+    constexpr std::size_t kRowFlagRoom = 34;
+    m_linkFlags.reserve(std::max(count, kRowFlagRoom));
     m_linkFlags.assign(count, 0);
     CellCountChanged();
 }
