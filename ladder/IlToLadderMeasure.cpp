@@ -104,6 +104,39 @@ bool IsDeeperThan(const IlNetwork& network, int32_t limit, std::vector<int32_t>&
     });
 }
 
+// The height of an element by its form from the heights of the elements
+// it refers to, which `heightOf(reference, height)` gives or fails; -1
+// where one fails.
+template <class HeightOf>
+int32_t HeightByForm(const IlElement& element, const HeightOf& heightOf)
+{
+    const std::array<int32_t, 4> references = element.references;
+    int32_t a = 0;
+    int32_t b = 0;
+    switch (element.Form()) {
+    case IlForm::kLeaf:
+    case IlForm::kMrdHead:
+    case IlForm::kMppHead:
+        return 1;
+    case IlForm::kMpsNode:
+    case IlForm::kOutput:
+        return heightOf(references[0], a) ? a : -1;
+    case IlForm::kMpsHead:
+        return 0;
+    case IlForm::kHead:
+    case IlForm::kRailHead:
+        return heightOf(references[1], a) ? a + 1 : -1;
+    case IlForm::kAnbHead:
+        return heightOf(references[2], a) ? a + 1 : -1;
+    case IlForm::kSeries:
+        return heightOf(references[0], a) && heightOf(references[2], b) ? std::max(a, b) : -1;
+    case IlForm::kParallel:
+        return heightOf(references[0], a) && heightOf(references[2], b) ? a + b : -1;
+    default:
+        return -1;
+    }
+}
+
 }  // namespace
 
 bool CIlToLadderConverter::IsTargetSfc() const
@@ -438,47 +471,10 @@ bool CIlToLadderConverter::MeasureHeightsInOrder(IlNetwork& network)
                              static_cast<uint32_t>(references[3]) - at < span;
         if (onwards)
             return false;
-        int32_t height = -1;
-        switch (element.Form()) {
-        case IlForm::kLeaf:
-        case IlForm::kMrdHead:
-        case IlForm::kMppHead:
-            height = 1;
-            break;
-        case IlForm::kMpsNode:
-        case IlForm::kOutput:
-            height = heightOf(references[0]);
-            break;
-        case IlForm::kMpsHead:
-            height = 0;
-            break;
-        case IlForm::kHead:
-        case IlForm::kRailHead: {
-            const int32_t a = heightOf(references[1]);
-            height = a < 0 ? -1 : a + 1;
-            break;
-        }
-        case IlForm::kAnbHead: {
-            const int32_t a = heightOf(references[2]);
-            height = a < 0 ? -1 : a + 1;
-            break;
-        }
-        case IlForm::kSeries: {
-            const int32_t a = heightOf(references[0]);
-            const int32_t b = a < 0 ? -1 : heightOf(references[2]);
-            height = b < 0 ? -1 : std::max(a, b);
-            break;
-        }
-        case IlForm::kParallel: {
-            const int32_t a = heightOf(references[0]);
-            const int32_t b = a < 0 ? -1 : heightOf(references[2]);
-            height = b < 0 ? -1 : a + b;
-            break;
-        }
-        default:
-            break;
-        }
-        element.height = height;
+        element.height = HeightByForm(element, [&](int32_t reference, int32_t& height) {
+            height = heightOf(reference);
+            return height >= 0;
+        });
     }
     return true;
 }
@@ -501,45 +497,7 @@ bool CIlToLadderConverter::MeasureHeight(IlNetwork& network, int32_t index)
         height = network.elements[static_cast<std::size_t>(reference)].height;
         return true;
     };
-    const IlElement& element = network.elements[static_cast<std::size_t>(index)];
-    const std::array<int32_t, 4> references = element.references;
-    int32_t height = -1;
-    int32_t a = 0;
-    int32_t b = 0;
-    switch (element.Form()) {
-    case IlForm::kLeaf:
-    case IlForm::kMrdHead:
-    case IlForm::kMppHead:
-        height = 1;
-        break;
-    case IlForm::kMpsNode:
-    case IlForm::kOutput:
-        if (heightOf(references[0], a))
-            height = a;
-        break;
-    case IlForm::kMpsHead:
-        height = 0;
-        break;
-    case IlForm::kHead:
-    case IlForm::kRailHead:
-        if (heightOf(references[1], a))
-            height = a + 1;
-        break;
-    case IlForm::kAnbHead:
-        if (heightOf(references[2], a))
-            height = a + 1;
-        break;
-    case IlForm::kSeries:
-        if (heightOf(references[0], a) && heightOf(references[2], b))
-            height = std::max(a, b);
-        break;
-    case IlForm::kParallel:
-        if (heightOf(references[0], a) && heightOf(references[2], b))
-            height = a + b;
-        break;
-    default:
-        break;
-    }
+    const int32_t height = HeightByForm(network.elements[static_cast<std::size_t>(index)], heightOf);
     network.elements[static_cast<std::size_t>(index)].height = height;
     return height >= 0;
 }

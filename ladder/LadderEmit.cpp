@@ -89,6 +89,15 @@ void WriteOutputStatement(std::string_view prefix, std::string_view body, size_t
         WriteLine(record, body.substr(comment));
 }
 
+// Tokens that are contacts only, ending in one output.
+bool IsContactRunToOutput(std::span<const Token> tokens)
+{
+    if (tokens.empty() || !tokens.back().Is(TokenKind::kOutput))
+        return false;
+    return std::all_of(tokens.begin(), tokens.end() - 1,
+                       [](const Token& token) { return token.Is(TokenKind::kContact); });
+}
+
 }  // namespace
 
 // --- reachable outputs and branch groups -----------------------------------------
@@ -661,11 +670,7 @@ bool CLadderCompiler::IsSeriesNetwork() const
     const RungSegment& first = Segment(0, 0);
     if (first.successor != &Segment(1, 0) || Segment(1, 0).predecessor != &first)
         return false;
-    const auto tokens = TokensOf(first);
-    if (tokens.empty() || !tokens.back().Is(TokenKind::kOutput))
-        return false;
-    return std::all_of(tokens.begin(), tokens.end() - 1,
-                       [](const Token& token) { return token.Is(TokenKind::kContact); });
+    return IsContactRunToOutput(TokensOf(first));
 }
 
 // The statements EmitInstructionList writes for a network IsSeriesNetwork
@@ -747,11 +752,7 @@ bool CLadderCompiler::IsBlockNetwork() const
     const RungSegment& output = (*m_levels.back())[0];
     if (onward.successor != &output || output.predecessor != &onward)
         return false;
-    const auto tokens = TokensOf(onward);
-    if (tokens.empty() || !tokens.back().Is(TokenKind::kOutput))
-        return false;
-    return std::all_of(tokens.begin(), tokens.end() - 1,
-                       [](const Token& token) { return token.Is(TokenKind::kContact); });
+    return IsContactRunToOutput(TokensOf(onward));
 }
 
 // The statements EmitInstructionList writes for a network IsBlockNetwork
