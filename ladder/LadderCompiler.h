@@ -109,6 +109,7 @@ private:
     int32_t EmitFanNetwork(CompiledNetwork& record);
     int32_t EmitInstructionList(CompiledNetwork& record);
     int32_t EmitContact(size_t& i, CompiledNetwork& record);
+    int32_t FailAtInvert(std::string_view contact);
     void EmitOutput(const Token& output, CompiledNetwork& record);
     void Write(TokenKind mark);
     void Write(const Token& element);

@@ -611,6 +611,16 @@ void CLadderCompiler::EmitOutput(const Token& token, CompiledNetwork& record)
     }
 }
 
+// An INV contact stands only in series with the contacts before it: the
+// error at the place its text carries.
+int32_t CLadderCompiler::FailAtInvert(std::string_view contact)
+{
+    int32_t row = 0;
+    int32_t column = 0;
+    InvertPosition(contact, row, column);
+    return FailAtRow(13, row, column);
+}
+
 int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
 {
     const std::string_view contact = TextOf(m_postfix[i]);
@@ -637,12 +647,8 @@ int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
     } else {
         return FailWithoutCode(0, 0);
     }
-    if (forms.invert && form != kSeriesForm) {
-        int32_t row = 0;
-        int32_t column = 0;
-        InvertPosition(contact, row, column);
-        return FailAtRow(13, row, column);
-    }
+    if (forms.invert && form != kSeriesForm)
+        return FailAtInvert(contact);
     WriteContactStatement(contact, forms, form, record);
     if (stack != nullptr)
         record.texts.emplace_back(stack);
@@ -684,12 +690,8 @@ int32_t CLadderCompiler::EmitSeriesNetwork(CompiledNetwork& record)
         const std::string_view contact = TextOf(tokens[t]);
         const ContactForms& forms = FormsOf(contact);
         const ContactForm form = t == 0 ? kLoadForm : kSeriesForm;
-        if (forms.invert && form != kSeriesForm) {
-            int32_t row = 0;
-            int32_t column = 0;
-            InvertPosition(contact, row, column);
-            return FailAtRow(13, row, column);
-        }
+        if (forms.invert && form != kSeriesForm)
+            return FailAtInvert(contact);
         WriteContactStatement(contact, forms, form, record);
     }
     EmitOutput(tokens.back(), record);
