@@ -97,10 +97,8 @@ public:
     {
         const size_t found = FindKept(text);
         // MATH statements count by the project's model too: always asked.
-        // Every MATH mnemonic begins with M or D: other statements are not
-        // looked up among them.
-        const bool math = !text.empty() && (text[0] == 'M' || text[0] == 'D') && IsMathStatement(text);
-        const int32_t steps = found == kNotKept || math ? m_parser->GetStepCount(text) : m_kept.steps[found];
+        const int32_t steps =
+            found == kNotKept || IsMathStatement(text) ? m_parser->GetStepCount(text) : m_kept.steps[found];
         m_bNetworkStart = false;
         if (m_setting != 0)
             Count(text, found, steps);

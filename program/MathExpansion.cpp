@@ -215,6 +215,11 @@ MathFlags MathFlagsOf(const std::string& mnemonic)
 
 bool IsMathStatement(const std::string& statement)
 {
+    // Every MATH mnemonic begins with M or D: most statements are told at
+    // their first letter.
+    if (statement.empty() || (statement[0] != 'M' && statement[0] != 'D')) {
+        return false;
+    }
     const size_t blank = statement.find(' ');
     if (blank == std::string::npos) {
         return false;
