@@ -126,12 +126,4 @@ inline TokenSize MeasureToken(std::string_view token, std::size_t mark)
     return size;
 }
 
-// How many words ForEachTokenWord visits.
-inline std::size_t TokenWordCount(std::string_view token, std::size_t mark)
-{
-    std::size_t count = 0;
-    ForEachTokenWord(token, mark, [&count](std::size_t, const TokenWord&) { ++count; });
-    return count;
-}
-
 }  // namespace iltoladder
