@@ -89,6 +89,8 @@ std::string Bit(const char* letter, int n)
 }
 
 // One cycle of seven networks.
+constexpr size_t kCycleNetworks = 7;
+
 void WriteCycle(UnitWriter& writer, int n)
 {
     {   // Self-holding series rung with a closed contact.
@@ -132,7 +134,7 @@ void WriteCycle(UnitWriter& writer, int n)
         Put(row, 3, kCellCompareSecond, "K100", 1);
         Lines(row, 4, kOutput - 3);
         Put(row, kOutput - 2, kCellBoxHead, "MOV");
-        Put(row, kOutput - 1, kCellBoxOperand, "K" + std::to_string(n % 1000));
+        Put(row, kOutput - 1, kCellBoxOperand, Name("K", n, 1000));
         Put(row, kOutput, kCellBoxLast, Name("D", n + 1, 8000), 1);
         writer.EndNetwork();
     }
@@ -280,6 +282,31 @@ void BM_LadderCompileAllAndRebuild(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LadderCompileAllAndRebuild)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
+
+// A unit compiled as one range, each cycle's first network under a label
+// of its own: the check for a repeated label looks at every labelled
+// network of the range.
+void BM_LadderCompileAllLabelled(benchmark::State& state)
+{
+    const auto unit = LargeUnit(CyclesForProgram(state.range(0)));
+    const std::vector<RowRange> networks = unit->m_compileRanges;
+    for (size_t n = 0; n < networks.size(); n += kCycleNetworks) {
+        std::string label = "P";
+        label += std::to_string(n / kCycleNetworks);
+        Put(*unit->GetRung(networks[n].first), -1, kCellPointerLabel, label);
+    }
+    const std::vector<RowRange> whole = {RowRange{0, networks.back().last}};
+    for (auto _ : state) {
+        unit->m_compiledNetworks.clear();
+        unit->m_compileRanges = whole;
+        if (!unit->GenerateInstructionList()) {
+            state.SkipWithError("the unit does not compile");
+            return;
+        }
+    }
+    state.counters["steps"] = static_cast<double>(Steps(*unit));
+}
+BENCHMARK(BM_LadderCompileAllLabelled)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 // An edit of one network: only its range is compiled again, the list is
 // rebuilt from every record.

@@ -590,17 +590,31 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
 
 int32_t CLadderCompiler::CheckDuplicateLabels()
 {
-    for (size_t i = 0; i < m_networkEntries.size(); ++i) {
-        const NetworkEntry& entry = m_networkEntries[i];
-        if (entry.label.empty())
+    // The failure names the first repeat of the earliest label that is
+    // repeated at all, which need not be the first repeat met.
+    const auto labelled = std::count_if(m_networkEntries.begin(), m_networkEntries.end(),
+                                        [](const NetworkEntry& entry) { return !entry.label.empty(); });
+    if (labelled < 2)
+        return 1;
+    std::unordered_map<std::string_view, size_t> firstOf;
+    firstOf.reserve(static_cast<size_t>(labelled));
+    size_t earliest = m_networkEntries.size();
+    for (size_t j = 0; j < m_networkEntries.size(); ++j) {
+        const std::string& label = m_networkEntries[j].label;
+        if (label.empty())
             continue;
-        for (size_t j = i + 1; j < m_networkEntries.size(); ++j) {
-            // The editor is sent to the repeated label.
-            if (m_networkEntries[j].label == entry.label)
-                return FailAtRow(15, RowOf(m_networkEntries[j].firstWorkRow), -1);
-        }
+        const auto [found, added] = firstOf.try_emplace(label, j);
+        if (!added)
+            earliest = std::min(earliest, found->second);
     }
-    return 1;
+    if (earliest == m_networkEntries.size())
+        return 1;
+    const std::string& label = m_networkEntries[earliest].label;
+    for (size_t j = earliest + 1;; ++j) {
+        // The editor is sent to the repeated label.
+        if (m_networkEntries[j].label == label)
+            return FailAtRow(15, RowOf(m_networkEntries[j].firstWorkRow), -1);
+    }
 }
 
 bool CLadderCompiler::HasNoElements(int32_t k) const

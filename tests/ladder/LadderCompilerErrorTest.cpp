@@ -48,6 +48,9 @@ const ErrorCase kErrorCases[] = {
     {"LabelBelowLinkingRow", {"X000 | (Y000)", "P0: X001"}, 14, 1, -1},
     {"LabelBelowLinkingRowAndOutputComment", {"X000 | (Y000)", "<lamp", "P0: X001 (Y001)"}, 14, 2, -1},
     {"LabelTwiceInOneRange", {"P0: X000 (Y000)", "P0: X001 (Y001)"}, 15, 1, -1},
+    // The first repeat of the earliest repeated label, not the first repeat met.
+    {"EarliestRepeatedLabelWins", {"P1: X000 (Y000)", "P0: X001 (Y001)", "P0: X002 (Y002)", "P1: X003 (Y003)"}, 15, 3, -1},
+    {"FirstRepeatOfTheLabel", {"P0: X000 (Y000)", "P1: X001 (Y001)", "P0: X002 (Y002)", "P0: X003 (Y003)"}, 15, 2, -1},
     {"RowNotReachedThroughLinks", {"X000 (Y000)", ". . |", ". X001 (Y001)"}, 16, 0, -1},
     {"LineOnlyRailSegment", {"- | (Y000)", ". X001 (Y001)"}, 17, 0, 0},
     {"LineOnlyParallelBranch", {"X000 | X001 | (Y000)", ". -"}, 18, 1, 1},
