@@ -118,6 +118,14 @@ TEST(LadderCompilerTest, ElementCommentsFollowEveryStatementNamingTheElement)
     ASSERT_EQ(unit->GenerateInstructionList(), 1);
     EXPECT_EQ(unit->m_lines.size(), 11u);
 
+    // Ranges compiled out of row order give the lines of row order, the
+    // comments met from the first row on.
+    const Lines inRowOrder = LineTexts(*unit);
+    unit->m_compiledNetworks.clear();
+    unit->m_compileRanges = {RowRange{2, 2}, RowRange{0, 0}, RowRange{1, 1}};
+    ASSERT_EQ(unit->GenerateInstructionList(), 1);
+    EXPECT_EQ(LineTexts(*unit), inRowOrder);
+
     // A comment given later to a row that held none shows at the next
     // compile, though nothing is compiled again.
     unit->GetRung(1)->SetCellComment(*unit->GetRung(1)->GetCell(0), "reset");
