@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,22 +14,22 @@
 
 namespace {
 
-// The three mnemonics of a contact (load, series, parallel) and where its
-// operand begins in its text; an INV contact has none.
+// The heads of a contact's three statements (load, series, parallel), each
+// its mnemonic and the blank before the operand, and where its operand
+// begins in its text; an INV contact has none.
 struct ContactForms {
-    std::array<std::string_view, 3> mnemonics;
-    std::string_view blank;
+    std::array<std::string_view, 3> heads;
     size_t operandAt = 0;
     bool invert = false;
 };
 
-constexpr ContactForms kOpenForms{{"LD", "AND", "OR"}, " ", 0};
-constexpr ContactForms kClosedForms{{"LDI", "ANI", "ORI"}, " ", 1};
-constexpr ContactForms kRisingForms{{"LDP", "ANDP", "ORP"}, " ", 1};
-constexpr ContactForms kFallingForms{{"LDF", "ANDF", "ORF"}, " ", 1};
-constexpr ContactForms kCompareForms{{"LD", "AND", "OR"}, "", 1};
-constexpr ContactForms kDoubleCompareForms{{"DLD", "DAND", "DOR"}, "", 2};
-constexpr ContactForms kInvertForms{{"", "INV", ""}, "", std::string_view::npos, true};
+constexpr ContactForms kOpenForms{{"LD ", "AND ", "OR "}, 0};
+constexpr ContactForms kClosedForms{{"LDI ", "ANI ", "ORI "}, 1};
+constexpr ContactForms kRisingForms{{"LDP ", "ANDP ", "ORP "}, 1};
+constexpr ContactForms kFallingForms{{"LDF ", "ANDF ", "ORF "}, 1};
+constexpr ContactForms kCompareForms{{"LD", "AND", "OR"}, 1};
+constexpr ContactForms kDoubleCompareForms{{"DLD", "DAND", "DOR"}, 2};
+constexpr ContactForms kInvertForms{{"", "INV", ""}, std::string_view::npos, true};
 
 enum ContactForm { kLoadForm = 0, kSeriesForm = 1, kParallelForm = 2 };
 
@@ -52,21 +53,53 @@ const ContactForms& FormsOf(std::string_view contact)
     }
 }
 
-// One line of the network's list, written from its pieces at once.
-void WriteLine(CompiledNetwork& record, std::string_view a, std::string_view b = {}, std::string_view c = {})
+// The length a short line fits the string's own buffer within, and the
+// pieces CopyPiece takes.
+constexpr size_t kShortLine = std::min<size_t>(std::string().capacity(), 16);
+
+// A piece of a short line, at most 16 bytes, into the line at `to`: its
+// first and its last bytes copied at fixed lengths, overlapping, which
+// takes no call for the few bytes the pieces hold.
+char* CopyPiece(char* to, std::string_view piece)
 {
-    std::string& line = record.texts.emplace_back(a.size() + b.size() + c.size(), '\0');
-    char* at = std::copy(a.begin(), a.end(), line.data());
-    at = std::copy(b.begin(), b.end(), at);
-    std::copy(c.begin(), c.end(), at);
+    const size_t n = piece.size();
+    const char* from = piece.data();
+    if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+    return to + n;
+}
+
+// One line of the network's list, its head and the rest. A short line is
+// made at the full length of the string's own buffer, which takes no call,
+// filled and cut back to its own.
+void WriteLine(CompiledNetwork& record, std::string_view head, std::string_view rest = {})
+{
+    const size_t size = head.size() + rest.size();
+    if (size > kShortLine) {
+        std::string& line = record.texts.emplace_back();
+        line.reserve(size);
+        line.append(head).append(rest);
+        return;
+    }
+    std::string& line = record.texts.emplace_back(kShortLine, '\0');
+    CopyPiece(CopyPiece(line.data(), head), rest);
+    line.resize(size);
 }
 
 // The statement of a contact in one of its forms.
 void WriteContactStatement(std::string_view contact, const ContactForms& forms, ContactForm form,
                            CompiledNetwork& record)
 {
-    const std::string_view mnemonic = forms.mnemonics[static_cast<size_t>(form)];
-    WriteLine(record, mnemonic, forms.blank, contact.substr(std::min(forms.operandAt, contact.size())));
+    WriteLine(record, forms.heads[static_cast<size_t>(form)], contact.substr(std::min(forms.operandAt, contact.size())));
 }
 
 // Row and column carried in an INV contact ("~INVRow3Col1").
