@@ -330,9 +330,17 @@ int32_t CLadderCompiler::FindSegment(int32_t column, int32_t workRow, int32_t& l
 
 int32_t CLadderCompiler::BuildSegmentTokens()
 {
+    const int32_t last = m_nWidth - 1;
     for (const auto& level : m_levels) {
         for (int32_t p = 0; p < level->Size(); ++p) {
-            if (!BuildTokensOf((*level)[p], p == 0))
+            RungSegment& segment = (*level)[p];
+            // The right end's segments start past the last cell: no walk
+            // finds anything there.
+            if (segment.startColumn >= last) {
+                segment.firstToken = static_cast<uint32_t>(m_tokens.size());
+                continue;
+            }
+            if (!BuildTokensOf(segment, p == 0))
                 return 0;
         }
     }
@@ -357,6 +365,9 @@ void CLadderCompiler::AppendJoinedTexts(const WorkRowView& row, int32_t from, in
             text += ' ';
         text += part;
     }
+    // Texts seldom begin or end with a blank: only those that do are searched.
+    if (text.size() == start || (text[start] != ' ' && text.back() != ' '))
+        return;
     const size_t first = text.find_first_not_of(' ', start);
     if (first == std::string::npos) {
         text.resize(start);
@@ -370,26 +381,44 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
 {
     const int32_t k = segment.workRow;
     const int32_t last = m_nWidth - 1;
-    const WorkRowView above = Row(k - 1);
     const WorkRowView row = Row(k);
     int32_t position = segment.startColumn + 1;
     segment.firstToken = static_cast<uint32_t>(m_tokens.size());
     if (position > last || row.IsEmpty(position))
         return 1;
-    const std::string& outputComment = m_workRungs[static_cast<size_t>(k)].OutputComment();
+    const WorkRowView above = Row(k - 1);
+    // The walk stops at the right edge of cell p where a link of this row
+    // or of the row above meets it; while rows are masked, bit p of these
+    // tells.
+    const bool masked = m_bMasked;
+    const uint64_t edgesMet = (row.Linked() | above.Linked()) >> 1;
+    const uint64_t edgesFromAbove = above.Linked() >> 1;
+    const auto meets = [&](int32_t p) {
+        return masked ? ((edgesMet >> p) & 1) != 0 : row.Link(p + 1) || above.Link(p + 1);
+    };
+    const auto meetsFromAbove = [&](int32_t p) {
+        return masked ? ((edgesFromAbove >> p) & 1) != 0 : above.Link(p + 1);
+    };
+    const std::string* const outputComment = m_workRungs[static_cast<size_t>(k)].outputComment;
     std::string& text = m_tokenText;
+    const auto addOutput = [&](size_t textAt) {
+        if (outputComment != nullptr)
+            text += *outputComment;
+        AddElementToken(segment, TokenKind::kOutput, textAt);
+    };
     int32_t reached = last;
     while (position <= last) {
         const WorkCell& cell = row.Cell(position);
         if (cell.kind == kCellEmpty)
             return Fail(7, k, position - 1);
-        // A line, the commonest cell, is no element: the walk goes past it
-        // unless a link meets its right edge.
+        // A line, the commonest cell, is no element: the walk goes past a
+        // run of lines up to the first right edge a link meets.
         if (cell.kind == kCellLine) {
-            const int32_t edge = position + 1;
-            const bool fromAbove = above.Link(edge);
-            if (row.Link(edge) || fromAbove) {
-                if (fromAbove && segment.tokenCount == 0 && !firstOfLevel)
+            bool met = meets(position);
+            while (!met && position < last && row.Kind(position + 1) == kCellLine)
+                met = meets(++position);
+            if (met) {
+                if (meetsFromAbove(position) && segment.tokenCount == 0 && !firstOfLevel)
                     return Fail(18, k, position - 1);
                 reached = position;
                 break;
@@ -404,22 +433,16 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             if (cell.kind == kCellClosedCoil)
                 text += 'I';
             text += cell.Text();
-            if (!outputComment.empty())
-                text += outputComment;
-            AddElementToken(segment, TokenKind::kOutput, textAt);
+            addOutput(textAt);
         } else if (cell.kind == kCellStandalone || cell.kind == kCellEnd) {
             text += cell.Text();
-            if (!outputComment.empty())
-                text += outputComment;
-            AddElementToken(segment, TokenKind::kOutput, textAt);
+            addOutput(textAt);
         } else if (IsBoxKind(cell.kind)) {
             while (end < last && !(row.Kind(end) == kCellBoxLast && row.Cell(end).end) &&
                    (row.Kind(end + 1) == kCellBoxOperand || row.Kind(end + 1) == kCellBoxLast))
                 ++end;
             AppendJoinedTexts(row, position, end, IsMathMnemonic(cell.Text()));
-            if (!outputComment.empty())
-                text += outputComment;
-            AddElementToken(segment, TokenKind::kOutput, textAt);
+            addOutput(textAt);
         }
         if (IsOutputKind(cell.kind) || IsBoxKind(cell.kind) || cell.kind == kCellEnd) {
             segment.FeedOutput(k);
@@ -445,11 +468,7 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             text += cell.Text();
             AddElementToken(segment, TokenKind::kContact, textAt);
         }
-        const int32_t edge = end + 1;
-        const bool fromAbove = above.Link(edge);
-        if (row.Link(edge) || fromAbove) {
-            if (cell.kind == kCellLine && fromAbove && segment.tokenCount == 0 && !firstOfLevel)
-                return Fail(18, k, end - 1);
+        if (meets(end)) {
             reached = end;
             break;
         }
