@@ -180,8 +180,10 @@ int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inSte
 
 // --- levels and segments ---------------------------------------------------------
 
-// Each level is cut in row order, with at most one segment a row: the
-// levels come out sorted, as SortLevel would leave them, and numbered.
+// Each level is cut in row order, with at most one segment a row, and the
+// levels from the rail rightwards: the levels come out sorted, as
+// SortLevel would leave them, and the segments lie in their list level by
+// level, by start column. Each segment is numbered as it is cut.
 int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
 {
     // Whatever a network before left is freed after it: only a first
@@ -197,6 +199,8 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
         segment.startColumn = start;
         segment.workRow = row;
         segment.entry = entry;
+        segment.level = static_cast<int32_t>(m_levels.size());
+        segment.position = level.Size();
         level.segments.push_back(&segment);
         return segment;
     };
@@ -283,7 +287,7 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
         }
     }
     m_levels.push_back(std::move(rightEnd));
-    RenumberSegments();
+    m_nLevelCount = static_cast<int32_t>(m_levels.size());
     return 1;
 }
 
@@ -312,37 +316,22 @@ void CLadderCompiler::RenumberSegments()
     m_nLevelCount = static_cast<int32_t>(m_levels.size());
 }
 
-// Until levels are merged every segment cut stands in a level, and no two
-// start at one place.
-int32_t CLadderCompiler::FindSegment(int32_t column, int32_t workRow, int32_t& level, int32_t& position) const
-{
-    for (const RungSegment& segment : m_segments) {
-        if (segment.startColumn == column && segment.workRow == workRow) {
-            level = segment.level;
-            position = segment.position;
-            return 1;
-        }
-    }
-    return 0;
-}
-
 // --- element tokens --------------------------------------------------------------
 
+// Until levels are merged the segments lie in their list as the levels
+// hold them.
 int32_t CLadderCompiler::BuildSegmentTokens()
 {
     const int32_t last = m_nWidth - 1;
-    for (const auto& level : m_levels) {
-        for (int32_t p = 0; p < level->Size(); ++p) {
-            RungSegment& segment = (*level)[p];
-            // The right end's segments start past the last cell: no walk
-            // finds anything there.
-            if (segment.startColumn >= last) {
-                segment.firstToken = static_cast<uint32_t>(m_tokens.size());
-                continue;
-            }
-            if (!BuildTokensOf(segment, p == 0))
-                return 0;
+    for (RungSegment& segment : m_segments) {
+        // The right end's segments start past the last cell: no walk finds
+        // anything there.
+        if (segment.startColumn >= last) {
+            segment.firstToken = static_cast<uint32_t>(m_tokens.size());
+            continue;
         }
+        if (!BuildTokensOf(segment, segment.position == 0))
+            return 0;
     }
     return 1;
 }
@@ -474,16 +463,20 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
         }
         position = end + 1;
     }
-    int32_t level = 0;
-    int32_t at = 0;
-    if (FindSegment(reached, k, level, at)) {
-        RungSegment& next = Segment(level, at);
-        segment.successor = &next;
-        next.predecessor = &segment;
+    // The segment this one leads to starts on its row where the walk
+    // ended: the segments lie by start column, so it is among those after
+    // this one.
+    const RungSegment* const end = m_segments.data() + m_segments.size();
+    for (RungSegment* next = &segment + 1; next != end && next->startColumn <= reached; ++next) {
+        if (next->startColumn != reached || next->workRow != k)
+            continue;
+        segment.successor = next;
+        next->predecessor = &segment;
         if (reached == last && segment.outputRow >= 0) {
-            next.FeedOutput(segment.outputRow);
+            next->FeedOutput(segment.outputRow);
             segment.outputRow = -1;
         }
+        break;
     }
     return 1;
 }
