@@ -370,12 +370,15 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
 {
     const int32_t k = segment.workRow;
     const int32_t last = m_nWidth - 1;
-    const WorkRowView row = Row(k);
+    // Segments are cut on rows of the grid only.
+    assert(k >= 0 && static_cast<size_t>(k) < m_workRungs.size());
+    const WorkRung& work = Work(k);
+    const WorkRowView row(work);
     int32_t position = segment.startColumn + 1;
     segment.firstToken = static_cast<uint32_t>(m_tokens.size());
     if (position > last || row.IsEmpty(position))
         return 1;
-    const WorkRowView above = Row(k - 1);
+    const WorkRowView above = k > 0 ? WorkRowView(Work(k - 1)) : WorkRowView();
     // The walk stops at the right edge of cell p where a link of this row
     // or of the row above meets it; while rows are masked, bit p of these
     // tells.
@@ -388,7 +391,7 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
     const auto meetsFromAbove = [&](int32_t p) {
         return masked ? ((edgesFromAbove >> p) & 1) != 0 : above.Link(p + 1);
     };
-    const std::string* const outputComment = m_workRungs[static_cast<size_t>(k)].outputComment;
+    const std::string* const outputComment = work.outputComment;
     std::string& text = m_tokenText;
     const auto addOutput = [&](size_t textAt) {
         if (outputComment != nullptr)
@@ -430,7 +433,12 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             while (end < last && !(row.Kind(end) == kCellBoxLast && row.Cell(end).end) &&
                    (row.Kind(end + 1) == kCellBoxOperand || row.Kind(end + 1) == kCellBoxLast))
                 ++end;
-            AppendJoinedTexts(row, position, end, IsMathMnemonic(cell.Text()));
+            // Only a MATH box's operands give their record comments for
+            // their texts: a box whose operands have none is joined as any.
+            bool recordComments = false;
+            for (int32_t p = position + 1; p <= end && !recordComments; ++p)
+                recordComments = !row.Cell(p).RecordComment().empty();
+            AppendJoinedTexts(row, position, end, recordComments && IsMathMnemonic(cell.Text()));
             addOutput(textAt);
         }
         if (IsOutputKind(cell.kind) || IsBoxKind(cell.kind) || cell.kind == kCellEnd) {
