@@ -86,7 +86,6 @@ private:
     int32_t IsBranchOf(int32_t level, int32_t position, int32_t target) const;
     int32_t IsNestedLevel(int32_t level);
     int32_t HasOtherPath(int32_t a, int32_t b);
-    int32_t FindSegment(int32_t column, int32_t workRow, int32_t& level, int32_t& position) const;
     void RenumberSegments();
     void FreeLevels();
 

@@ -180,8 +180,10 @@ int32_t CLadderCompiler::CheckOutputElement(int32_t k, int32_t start, bool inSte
 
 // --- levels and segments ---------------------------------------------------------
 
-// Each level is cut in row order, with at most one segment a row: the
-// levels come out sorted, as SortLevel would leave them, and numbered.
+// Each level is cut in row order, with at most one segment a row, and the
+// levels from the rail rightwards: the levels come out sorted, as
+// SortLevel would leave them, and the segments lie in their list level by
+// level, by start column. Each segment is numbered as it is cut.
 int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
 {
     // Whatever a network before left is freed after it: only a first
@@ -197,6 +199,8 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
         segment.startColumn = start;
         segment.workRow = row;
         segment.entry = entry;
+        segment.level = static_cast<int32_t>(m_levels.size());
+        segment.position = level.Size();
         level.segments.push_back(&segment);
         return segment;
     };
@@ -283,7 +287,7 @@ int32_t CLadderCompiler::BuildLevels(int32_t firstWorkRow, int32_t lastWorkRow)
         }
     }
     m_levels.push_back(std::move(rightEnd));
-    RenumberSegments();
+    m_nLevelCount = static_cast<int32_t>(m_levels.size());
     return 1;
 }
 
@@ -312,29 +316,22 @@ void CLadderCompiler::RenumberSegments()
     m_nLevelCount = static_cast<int32_t>(m_levels.size());
 }
 
-// Until levels are merged every segment cut stands in a level, and no two
-// start at one place.
-int32_t CLadderCompiler::FindSegment(int32_t column, int32_t workRow, int32_t& level, int32_t& position) const
-{
-    for (const RungSegment& segment : m_segments) {
-        if (segment.startColumn == column && segment.workRow == workRow) {
-            level = segment.level;
-            position = segment.position;
-            return 1;
-        }
-    }
-    return 0;
-}
-
 // --- element tokens --------------------------------------------------------------
 
+// Until levels are merged the segments lie in their list as the levels
+// hold them.
 int32_t CLadderCompiler::BuildSegmentTokens()
 {
-    for (const auto& level : m_levels) {
-        for (int32_t p = 0; p < level->Size(); ++p) {
-            if (!BuildTokensOf((*level)[p], p == 0))
-                return 0;
+    const int32_t last = m_nWidth - 1;
+    for (RungSegment& segment : m_segments) {
+        // The right end's segments start past the last cell: no walk finds
+        // anything there.
+        if (segment.startColumn >= last) {
+            segment.firstToken = static_cast<uint32_t>(m_tokens.size());
+            continue;
         }
+        if (!BuildTokensOf(segment, segment.position == 0))
+            return 0;
     }
     return 1;
 }
@@ -357,6 +354,9 @@ void CLadderCompiler::AppendJoinedTexts(const WorkRowView& row, int32_t from, in
             text += ' ';
         text += part;
     }
+    // Texts seldom begin or end with a blank: only those that do are searched.
+    if (text.size() == start || (text[start] != ' ' && text.back() != ' '))
+        return;
     const size_t first = text.find_first_not_of(' ', start);
     if (first == std::string::npos) {
         text.resize(start);
@@ -370,26 +370,47 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
 {
     const int32_t k = segment.workRow;
     const int32_t last = m_nWidth - 1;
-    const WorkRowView above = Row(k - 1);
-    const WorkRowView row = Row(k);
+    // Segments are cut on rows of the grid only.
+    assert(k >= 0 && static_cast<size_t>(k) < m_workRungs.size());
+    const WorkRung& work = Work(k);
+    const WorkRowView row(work);
     int32_t position = segment.startColumn + 1;
     segment.firstToken = static_cast<uint32_t>(m_tokens.size());
     if (position > last || row.IsEmpty(position))
         return 1;
-    const std::string& outputComment = m_workRungs[static_cast<size_t>(k)].OutputComment();
+    const WorkRowView above = k > 0 ? WorkRowView(Work(k - 1)) : WorkRowView();
+    // The walk stops at the right edge of cell p where a link of this row
+    // or of the row above meets it; while rows are masked, bit p of these
+    // tells.
+    const bool masked = m_bMasked;
+    const uint64_t edgesMet = (row.Linked() | above.Linked()) >> 1;
+    const uint64_t edgesFromAbove = above.Linked() >> 1;
+    const auto meets = [&](int32_t p) {
+        return masked ? ((edgesMet >> p) & 1) != 0 : row.Link(p + 1) || above.Link(p + 1);
+    };
+    const auto meetsFromAbove = [&](int32_t p) {
+        return masked ? ((edgesFromAbove >> p) & 1) != 0 : above.Link(p + 1);
+    };
+    const std::string* const outputComment = work.outputComment;
     std::string& text = m_tokenText;
+    const auto addOutput = [&](size_t textAt) {
+        if (outputComment != nullptr)
+            text += *outputComment;
+        AddElementToken(segment, TokenKind::kOutput, textAt);
+    };
     int32_t reached = last;
     while (position <= last) {
         const WorkCell& cell = row.Cell(position);
         if (cell.kind == kCellEmpty)
             return Fail(7, k, position - 1);
-        // A line, the commonest cell, is no element: the walk goes past it
-        // unless a link meets its right edge.
+        // A line, the commonest cell, is no element: the walk goes past a
+        // run of lines up to the first right edge a link meets.
         if (cell.kind == kCellLine) {
-            const int32_t edge = position + 1;
-            const bool fromAbove = above.Link(edge);
-            if (row.Link(edge) || fromAbove) {
-                if (fromAbove && segment.tokenCount == 0 && !firstOfLevel)
+            bool met = meets(position);
+            while (!met && position < last && row.Kind(position + 1) == kCellLine)
+                met = meets(++position);
+            if (met) {
+                if (meetsFromAbove(position) && segment.tokenCount == 0 && !firstOfLevel)
                     return Fail(18, k, position - 1);
                 reached = position;
                 break;
@@ -404,22 +425,21 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             if (cell.kind == kCellClosedCoil)
                 text += 'I';
             text += cell.Text();
-            if (!outputComment.empty())
-                text += outputComment;
-            AddElementToken(segment, TokenKind::kOutput, textAt);
+            addOutput(textAt);
         } else if (cell.kind == kCellStandalone || cell.kind == kCellEnd) {
             text += cell.Text();
-            if (!outputComment.empty())
-                text += outputComment;
-            AddElementToken(segment, TokenKind::kOutput, textAt);
+            addOutput(textAt);
         } else if (IsBoxKind(cell.kind)) {
             while (end < last && !(row.Kind(end) == kCellBoxLast && row.Cell(end).end) &&
                    (row.Kind(end + 1) == kCellBoxOperand || row.Kind(end + 1) == kCellBoxLast))
                 ++end;
-            AppendJoinedTexts(row, position, end, IsMathMnemonic(cell.Text()));
-            if (!outputComment.empty())
-                text += outputComment;
-            AddElementToken(segment, TokenKind::kOutput, textAt);
+            // Only a MATH box's operands give their record comments for
+            // their texts: a box whose operands have none is joined as any.
+            bool recordComments = false;
+            for (int32_t p = position + 1; p <= end && !recordComments; ++p)
+                recordComments = !row.Cell(p).RecordComment().empty();
+            AppendJoinedTexts(row, position, end, recordComments && IsMathMnemonic(cell.Text()));
+            addOutput(textAt);
         }
         if (IsOutputKind(cell.kind) || IsBoxKind(cell.kind) || cell.kind == kCellEnd) {
             segment.FeedOutput(k);
@@ -445,26 +465,26 @@ int32_t CLadderCompiler::BuildTokensOf(RungSegment& segment, bool firstOfLevel)
             text += cell.Text();
             AddElementToken(segment, TokenKind::kContact, textAt);
         }
-        const int32_t edge = end + 1;
-        const bool fromAbove = above.Link(edge);
-        if (row.Link(edge) || fromAbove) {
-            if (cell.kind == kCellLine && fromAbove && segment.tokenCount == 0 && !firstOfLevel)
-                return Fail(18, k, end - 1);
+        if (meets(end)) {
             reached = end;
             break;
         }
         position = end + 1;
     }
-    int32_t level = 0;
-    int32_t at = 0;
-    if (FindSegment(reached, k, level, at)) {
-        RungSegment& next = Segment(level, at);
-        segment.successor = &next;
-        next.predecessor = &segment;
+    // The segment this one leads to starts on its row where the walk
+    // ended: the segments lie by start column, so it is among those after
+    // this one.
+    const RungSegment* const end = m_segments.data() + m_segments.size();
+    for (RungSegment* next = &segment + 1; next != end && next->startColumn <= reached; ++next) {
+        if (next->startColumn != reached || next->workRow != k)
+            continue;
+        segment.successor = next;
+        next->predecessor = &segment;
         if (reached == last && segment.outputRow >= 0) {
-            next.FeedOutput(segment.outputRow);
+            next->FeedOutput(segment.outputRow);
             segment.outputRow = -1;
         }
+        break;
     }
     return 1;
 }
