@@ -649,6 +649,19 @@ int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
     const int32_t last = entry.lastWorkRow;
     if (last <= first)
         return 1;  // one cell row, or comment rows and a label only
+    if (m_bMasked) {
+        // A link joins a row only to the next one: the rows reached from the
+        // first run down to the first row that links no further.
+        const uint64_t boundaries = MaskBits(2, m_nWidth - 1);
+        int32_t k = first;
+        while (k < last && (Row(k).Linked() & boundaries) != 0)
+            ++k;
+        for (++k; k <= last; ++k) {
+            if (!IsEmptyWorkRow(k))
+                return FailAtRow(16, entry.firstRow, -1);
+        }
+        return 1;
+    }
     std::vector<char>& reached = m_reachedRows;
     std::vector<int32_t>& pending = m_pendingRows;
     reached.assign(static_cast<size_t>(last - first + 1), 0);
@@ -666,14 +679,6 @@ int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
         const WorkRowView row = Row(k);
         const WorkRowView above = Row(k - 1);
         // The rows reached, not the order they are reached in, decide.
-        if (m_bMasked) {
-            const uint64_t boundaries = MaskBits(2, m_nWidth - 1);
-            if (row.Linked() & boundaries)
-                reach(k + 1);
-            if (k > first && (above.Linked() & boundaries))
-                reach(k - 1);
-            continue;
-        }
         for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
             if (row.Link(boundary))
                 reach(k + 1);
