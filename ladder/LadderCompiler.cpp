@@ -408,8 +408,8 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
 }
 
 // A row as wide as the widest, with a link flag for every cell, is copied
-// cell for cell, with no padding.
-void CLadderCompiler::CopyFullWorkRung(const CLadderRung& rung, WorkRung& work) const
+// cell for cell, with no padding. Inline: it is the common copy of every row.
+inline void CLadderCompiler::CopyFullWorkRung(const CLadderRung& rung, WorkRung& work) const
 {
     const size_t width = static_cast<size_t>(m_nWidth);
     const std::span<WorkCell> copy = m_workCells.Take(width);
@@ -498,10 +498,12 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
     const int32_t rowCount = static_cast<int32_t>(m_unit.m_rungs.size());
     for (int32_t row = std::max(firstRow, 0); row <= lastRow && row < rowCount; ++row) {
         const bool headedByOutputComment = std::exchange(outputCommentHead, false);
-        const int32_t k = WorkIndexAtOrBelow(row);
+        // The row lies in the unit: its work index needs no clamping.
+        const int32_t k = m_workIndexOfRow[static_cast<size_t>(row)];
         // Every row but a comment row has its work row: only a comment row is
         // read in the unit.
-        const bool cellRow = k < static_cast<int32_t>(m_workRungs.size()) && RowOf(k) == row;
+        const bool cellRow =
+            k < static_cast<int32_t>(m_workRungs.size()) && m_workRungs[static_cast<size_t>(k)].row == row;
         const int32_t kind = cellRow ? kRowCells : m_unit.m_rungs[static_cast<size_t>(row)]->m_nKind;
         if (kind == kRowLineComment) {
             if (!commentMode) {
