@@ -256,6 +256,7 @@ void CLadderCompiler::AssembleLines()
     // The list is written over from its start, each line as AppendLine
     // would append it: the lines of the list before keep their room.
     IlLines& lines = m_unit.m_lines;
+    const size_t reusable = lines.size();  // the lines written over before any is appended
     size_t written = 0;
     for (CompiledNetwork& record : records) {
         InsertElementComments(record, record.first, record.last);
@@ -267,7 +268,7 @@ void CLadderCompiler::AssembleLines()
                 continue;
             const int32_t kind = CLadderProgram::GetLineKind(text);
             const int32_t steps = kind == kIlInstruction && parser != nullptr ? counter.Steps(text) : 0;
-            if (written < lines.size()) {
+            if (written < reusable) {
                 // Every field of the line, as the push below would set it.
                 IlLine& line = lines[written];
                 line.steps = steps;
@@ -849,9 +850,12 @@ inline bool CLadderCompiler::MayNameCommentedElement(std::string_view text) cons
             ++at;
             continue;
         }
+        // The word's first byte is no blank: the search for its end starts
+        // after it.
         const char* const word = at;
-        while (at < end && *at != ' ')
+        do
             ++at;
+        while (at < end && *at != ' ');
         const size_t length = static_cast<size_t>(at - word);
         if (m_pairFirstBytes.MayBegin(*word, length) && m_pairWords.MayHold(std::string_view(word, length)))
             return true;
