@@ -292,13 +292,16 @@ void CLadderCompiler::BuildWorkRungs()
 {
     m_workRungs.clear();
     m_workRungs.reserve(m_unit.m_rungs.size());
-    m_workIndexOfRow.assign(m_unit.m_rungs.size() + 1, -1);
+    // Per unit row, and one past the last, the cell rows above it: the
+    // networks' work rows.
+    m_workIndexOfRow.resize(m_unit.m_rungs.size() + 1);
     m_nStlRowsSeen = 0;
     m_nFirstStlRow = -1;
     m_stlWalk.clear();
     int32_t width = 0;
     const std::string* pendingOutputComment = nullptr;
     for (size_t index = 0; index < m_unit.m_rungs.size(); ++index) {
+        m_workIndexOfRow[index] = static_cast<int32_t>(m_workRungs.size());
         const CLadderRung& rung = *m_unit.m_rungs[index];
         if (rung.m_nKind == kRowLineComment)
             continue;
@@ -306,27 +309,18 @@ void CLadderCompiler::BuildWorkRungs()
             pendingOutputComment = &rung.m_strOutputComment;
             continue;
         }
-        WorkRung work;
+        WorkRung& work = m_workRungs.emplace_back();
         work.row = static_cast<int32_t>(index);
         work.outputComment = std::exchange(pendingOutputComment, nullptr);
         width = std::max(width, static_cast<int32_t>(rung.m_cells.size()));
-        m_workIndexOfRow[index] = static_cast<int32_t>(m_workRungs.size());
-        m_workRungs.push_back(std::move(work));
     }
+    m_workIndexOfRow.back() = static_cast<int32_t>(m_workRungs.size());
     if (width > 0)
         m_unit.m_nRungWidth = width;
     m_nWidth = width;
     m_bMasked = width <= kMaskedWidth;
     m_workCells.Clear();
     m_workLinks.Clear();
-    // Cell rows above each unit row, for the networks' work rows.
-    int32_t above = 0;
-    for (size_t index = 0; index < m_workIndexOfRow.size(); ++index) {
-        const int32_t work = m_workIndexOfRow[index];
-        m_workIndexOfRow[index] = above;
-        if (work >= 0)
-            ++above;
-    }
 }
 
 void CLadderCompiler::FreeWorkRungs()
@@ -487,24 +481,23 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
     // the network the comment opened, it does not stand below a rung.
     bool outputCommentHead = false;
     const auto open = [this](int32_t first, int32_t last) -> NetworkEntry& {
-        NetworkEntry entry;
+        NetworkEntry& entry = m_networkEntries.emplace_back();
         entry.firstRow = first;
         entry.lastRow = last;
-        m_networkEntries.push_back(std::move(entry));
-        return m_networkEntries.back();
+        return entry;
     };
     const auto lastEndsOn = [this](int32_t row) {
         return !m_networkEntries.empty() && m_networkEntries.back().lastRow == row;
     };
     const int32_t rowCount = static_cast<int32_t>(m_unit.m_rungs.size());
+    const int32_t workRows = static_cast<int32_t>(m_workRungs.size());
     for (int32_t row = std::max(firstRow, 0); row <= lastRow && row < rowCount; ++row) {
         const bool headedByOutputComment = std::exchange(outputCommentHead, false);
         // The row lies in the unit: its work index needs no clamping.
         const int32_t k = m_workIndexOfRow[static_cast<size_t>(row)];
         // Every row but a comment row has its work row: only a comment row is
         // read in the unit.
-        const bool cellRow =
-            k < static_cast<int32_t>(m_workRungs.size()) && m_workRungs[static_cast<size_t>(k)].row == row;
+        const bool cellRow = k < workRows && m_workRungs[static_cast<size_t>(k)].row == row;
         const int32_t kind = cellRow ? kRowCells : m_unit.m_rungs[static_cast<size_t>(row)]->m_nKind;
         if (kind == kRowLineComment) {
             if (!commentMode) {
