@@ -256,6 +256,7 @@ void CLadderCompiler::AssembleLines()
     // The list is written over from its start, each line as AppendLine
     // would append it: the lines of the list before keep their room.
     IlLines& lines = m_unit.m_lines;
+    const size_t reusable = lines.size();  // the lines written over before any is appended
     size_t written = 0;
     for (CompiledNetwork& record : records) {
         InsertElementComments(record, record.first, record.last);
@@ -267,7 +268,7 @@ void CLadderCompiler::AssembleLines()
                 continue;
             const int32_t kind = CLadderProgram::GetLineKind(text);
             const int32_t steps = kind == kIlInstruction && parser != nullptr ? counter.Steps(text) : 0;
-            if (written < lines.size()) {
+            if (written < reusable) {
                 // Every field of the line, as the push below would set it.
                 IlLine& line = lines[written];
                 line.steps = steps;
@@ -291,13 +292,16 @@ void CLadderCompiler::BuildWorkRungs()
 {
     m_workRungs.clear();
     m_workRungs.reserve(m_unit.m_rungs.size());
-    m_workIndexOfRow.assign(m_unit.m_rungs.size() + 1, -1);
+    // Per unit row, and one past the last, the cell rows above it: the
+    // networks' work rows.
+    m_workIndexOfRow.resize(m_unit.m_rungs.size() + 1);
     m_nStlRowsSeen = 0;
     m_nFirstStlRow = -1;
     m_stlWalk.clear();
     int32_t width = 0;
     const std::string* pendingOutputComment = nullptr;
     for (size_t index = 0; index < m_unit.m_rungs.size(); ++index) {
+        m_workIndexOfRow[index] = static_cast<int32_t>(m_workRungs.size());
         const CLadderRung& rung = *m_unit.m_rungs[index];
         if (rung.m_nKind == kRowLineComment)
             continue;
@@ -305,27 +309,18 @@ void CLadderCompiler::BuildWorkRungs()
             pendingOutputComment = &rung.m_strOutputComment;
             continue;
         }
-        WorkRung work;
+        WorkRung& work = m_workRungs.emplace_back();
         work.row = static_cast<int32_t>(index);
         work.outputComment = std::exchange(pendingOutputComment, nullptr);
         width = std::max(width, static_cast<int32_t>(rung.m_cells.size()));
-        m_workIndexOfRow[index] = static_cast<int32_t>(m_workRungs.size());
-        m_workRungs.push_back(std::move(work));
     }
+    m_workIndexOfRow.back() = static_cast<int32_t>(m_workRungs.size());
     if (width > 0)
         m_unit.m_nRungWidth = width;
     m_nWidth = width;
     m_bMasked = width <= kMaskedWidth;
     m_workCells.Clear();
     m_workLinks.Clear();
-    // Cell rows above each unit row, for the networks' work rows.
-    int32_t above = 0;
-    for (size_t index = 0; index < m_workIndexOfRow.size(); ++index) {
-        const int32_t work = m_workIndexOfRow[index];
-        m_workIndexOfRow[index] = above;
-        if (work >= 0)
-            ++above;
-    }
 }
 
 void CLadderCompiler::FreeWorkRungs()
@@ -408,8 +403,8 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
 }
 
 // A row as wide as the widest, with a link flag for every cell, is copied
-// cell for cell, with no padding.
-void CLadderCompiler::CopyFullWorkRung(const CLadderRung& rung, WorkRung& work) const
+// cell for cell, with no padding. Inline: it is the common copy of every row.
+inline void CLadderCompiler::CopyFullWorkRung(const CLadderRung& rung, WorkRung& work) const
 {
     const size_t width = static_cast<size_t>(m_nWidth);
     const std::span<WorkCell> copy = m_workCells.Take(width);
@@ -486,22 +481,23 @@ int32_t CLadderCompiler::SplitNetworks(int32_t firstRow, int32_t lastRow)
     // the network the comment opened, it does not stand below a rung.
     bool outputCommentHead = false;
     const auto open = [this](int32_t first, int32_t last) -> NetworkEntry& {
-        NetworkEntry entry;
+        NetworkEntry& entry = m_networkEntries.emplace_back();
         entry.firstRow = first;
         entry.lastRow = last;
-        m_networkEntries.push_back(std::move(entry));
-        return m_networkEntries.back();
+        return entry;
     };
     const auto lastEndsOn = [this](int32_t row) {
         return !m_networkEntries.empty() && m_networkEntries.back().lastRow == row;
     };
     const int32_t rowCount = static_cast<int32_t>(m_unit.m_rungs.size());
+    const int32_t workRows = static_cast<int32_t>(m_workRungs.size());
     for (int32_t row = std::max(firstRow, 0); row <= lastRow && row < rowCount; ++row) {
         const bool headedByOutputComment = std::exchange(outputCommentHead, false);
-        const int32_t k = WorkIndexAtOrBelow(row);
+        // The row lies in the unit: its work index needs no clamping.
+        const int32_t k = m_workIndexOfRow[static_cast<size_t>(row)];
         // Every row but a comment row has its work row: only a comment row is
         // read in the unit.
-        const bool cellRow = k < static_cast<int32_t>(m_workRungs.size()) && RowOf(k) == row;
+        const bool cellRow = k < workRows && m_workRungs[static_cast<size_t>(k)].row == row;
         const int32_t kind = cellRow ? kRowCells : m_unit.m_rungs[static_cast<size_t>(row)]->m_nKind;
         if (kind == kRowLineComment) {
             if (!commentMode) {
@@ -649,6 +645,19 @@ int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
     const int32_t last = entry.lastWorkRow;
     if (last <= first)
         return 1;  // one cell row, or comment rows and a label only
+    if (m_bMasked) {
+        // A link joins a row only to the next one: the rows reached from the
+        // first run down to the first row that links no further.
+        const uint64_t boundaries = MaskBits(2, m_nWidth - 1);
+        int32_t k = first;
+        while (k < last && (Row(k).Linked() & boundaries) != 0)
+            ++k;
+        for (++k; k <= last; ++k) {
+            if (!IsEmptyWorkRow(k))
+                return FailAtRow(16, entry.firstRow, -1);
+        }
+        return 1;
+    }
     std::vector<char>& reached = m_reachedRows;
     std::vector<int32_t>& pending = m_pendingRows;
     reached.assign(static_cast<size_t>(last - first + 1), 0);
@@ -666,14 +675,6 @@ int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
         const WorkRowView row = Row(k);
         const WorkRowView above = Row(k - 1);
         // The rows reached, not the order they are reached in, decide.
-        if (m_bMasked) {
-            const uint64_t boundaries = MaskBits(2, m_nWidth - 1);
-            if (row.Linked() & boundaries)
-                reach(k + 1);
-            if (k > first && (above.Linked() & boundaries))
-                reach(k - 1);
-            continue;
-        }
         for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
             if (row.Link(boundary))
                 reach(k + 1);
@@ -842,9 +843,12 @@ inline bool CLadderCompiler::MayNameCommentedElement(std::string_view text) cons
             ++at;
             continue;
         }
+        // The word's first byte is no blank: the search for its end starts
+        // after it.
         const char* const word = at;
-        while (at < end && *at != ' ')
+        do
             ++at;
+        while (at < end && *at != ' ');
         const size_t length = static_cast<size_t>(at - word);
         if (m_pairFirstBytes.MayBegin(*word, length) && m_pairWords.MayHold(std::string_view(word, length)))
             return true;

@@ -113,11 +113,33 @@ int32_t CLadderCompiler::CheckRangeRow(int32_t k, bool stepFirstNetwork)
         }
         return CheckOutputElement(k, head, stepFirstNetwork);
     }
+    // With the masks, the links down into nothing are found at once, and
+    // the loop goes only to them and to the elements.
+    uint64_t intoNothing = 0;
+    uint64_t visited = 0;
+    if (m_bMasked && last >= 1) {
+        const uint64_t empty = ~row.Filled();
+        intoNothing = row.Linked() & empty & (empty << 1) & MaskBits(2, last);
+        if (intoNothing != 0) {
+            const WorkRowView below = Row(k + 1);
+            const uint64_t belowEmpty = ~below.Filled();
+            intoNothing &= belowEmpty & (belowEmpty << 1) & ~below.Linked();
+        }
+        visited = (row.Filled() | intoNothing) & MaskBits(1, last);
+    }
     for (int32_t m = 1; m <= last; ++m) {
-        // The row below is read only where a link leads down into nothing.
-        if (m >= 2 && row.Link(m) && row.IsEmpty(m - 1) && row.IsEmpty(m) && IsEmptyCell(k + 1, m - 1) &&
-            IsEmptyCell(k + 1, m) && !Link(k + 1, m))
+        if (m_bMasked) {
+            const uint64_t further = visited & ~MaskBits(0, m - 1);
+            if (further == 0)
+                break;
+            m = __builtin_ctzll(further);
+            if ((intoNothing >> m) & 1)
+                return Fail(0, k, m - 1);
+        } else if (m >= 2 && row.Link(m) && row.IsEmpty(m - 1) && row.IsEmpty(m) && IsEmptyCell(k + 1, m - 1) &&
+                   IsEmptyCell(k + 1, m) && !Link(k + 1, m)) {
+            // The row below is read only where a link leads down into nothing.
             return Fail(0, k, m - 1);
+        }
         if (!row.HasElement(m))
             continue;
         const int32_t start = m;
