@@ -59,12 +59,18 @@ bool NamesElement(const std::vector<std::string_view>& statement, const std::vec
 constexpr int32_t kCommentLookAhead = 8;
 constexpr size_t kCopyLookAhead = 4;
 
-void PrefetchCells(const CLadderRung& rung)
+void PrefetchBytes(const void* data, size_t bytes)
 {
-    const char* first = reinterpret_cast<const char*>(rung.m_cells.data());
-    const size_t bytes = rung.m_cells.size() * sizeof(CLadderCell);
+    const char* first = static_cast<const char*>(data);
     for (size_t at = 0; at < bytes; at += 64)
         __builtin_prefetch(first + at);
+}
+
+// The row's cells and link flags, which the copy reads.
+void PrefetchCells(const CLadderRung& rung)
+{
+    PrefetchBytes(rung.m_cells.data(), rung.m_cells.size() * sizeof(CLadderCell));
+    PrefetchBytes(rung.m_linkFlags.data(), rung.m_linkFlags.size() * sizeof(int32_t));
 }
 
 bool SameRows(const RowRange& a, const RowRange& b)
@@ -340,12 +346,17 @@ void CLadderCompiler::CopyWorkRung(WorkRung& work) const
 {
     const CLadderRung& rung = *m_unit.m_rungs[static_cast<size_t>(work.row)];
     work.copied = true;
-    // Rows are mostly copied in order, and each row's cells lie in a block
-    // of their own: the cells of a row a little further on are asked for
-    // while this one is copied.
+    // Rows are mostly copied in order, and each row's cells and link flags
+    // lie in blocks of their own: those of a row a little further on are
+    // asked for while this one is copied, and the rung twice as far on, so
+    // that where its blocks lie is at hand when they are asked for.
     const size_t ahead = static_cast<size_t>(&work - m_workRungs.data()) + kCopyLookAhead;
     if (ahead < m_workRungs.size())
         PrefetchCells(*m_unit.m_rungs[static_cast<size_t>(m_workRungs[ahead].row)]);
+    if (ahead + kCopyLookAhead < m_workRungs.size()) {
+        const CLadderRung* later = m_unit.m_rungs[static_cast<size_t>(m_workRungs[ahead + kCopyLookAhead].row)].get();
+        PrefetchBytes(later, sizeof(CLadderRung));
+    }
     const size_t width = static_cast<size_t>(std::max(m_nWidth, 0));
     const auto& cells = rung.m_cells;
     const size_t count = std::min(cells.size(), width);
