@@ -233,18 +233,26 @@ void BM_LadderCompileAllReadFloor(benchmark::State& state)
 }
 BENCHMARK(BM_LadderCompileAllReadFloor)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
+// The unit compiled from scratch over the ranges; false, the benchmark
+// skipped, when it does not compile.
+bool CompileAfresh(benchmark::State& state, CLadderProgram& unit, const std::vector<RowRange>& ranges)
+{
+    unit.m_compiledNetworks.clear();
+    unit.m_compileRanges = ranges;
+    if (unit.GenerateInstructionList())
+        return true;
+    state.SkipWithError("the unit does not compile");
+    return false;
+}
+
 void BM_LadderCompileAll(benchmark::State& state)
 {
     const auto unit = LargeUnit(CyclesForProgram(state.range(0)));
     const std::vector<RowRange> ranges = unit->m_compileRanges;
     int64_t statements = 0;
     for (auto _ : state) {
-        unit->m_compiledNetworks.clear();
-        unit->m_compileRanges = ranges;
-        if (!unit->GenerateInstructionList()) {
-            state.SkipWithError("the unit does not compile");
+        if (!CompileAfresh(state, *unit, ranges))
             return;
-        }
         statements = 0;
         for (const IlLine& line : unit->m_lines)
             statements += line.IsInstruction() ? 1 : 0;
@@ -297,12 +305,8 @@ void BM_LadderCompileAllLabelled(benchmark::State& state)
     }
     const std::vector<RowRange> whole = {RowRange{0, networks.back().last}};
     for (auto _ : state) {
-        unit->m_compiledNetworks.clear();
-        unit->m_compileRanges = whole;
-        if (!unit->GenerateInstructionList()) {
-            state.SkipWithError("the unit does not compile");
+        if (!CompileAfresh(state, *unit, whole))
             return;
-        }
     }
     state.counters["steps"] = static_cast<double>(Steps(*unit));
 }
