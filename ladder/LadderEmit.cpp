@@ -55,7 +55,7 @@ const ContactForms& FormsOf(std::string_view contact)
 
 // The length a short line fits the string's own buffer within, and the
 // pieces CopyPiece takes.
-constexpr size_t kShortLine = std::min<size_t>(std::string().capacity(), 16);
+const size_t kShortLine = std::min<size_t>(std::string().capacity(), 16);
 
 // A piece of a short line, at most 16 bytes, into the line at `to`: its
 // first and its last bytes copied at fixed lengths, overlapping, which
