@@ -640,14 +640,7 @@ bool CLadderCompiler::IsEmptyWorkRow(int32_t k) const
 {
     if (k >= static_cast<int32_t>(m_workRungs.size()) - 1 || !HasNoElements(k))
         return false;
-    const WorkRowView above = Row(k - 1);
-    if (m_bMasked)
-        return (above.Linked() & MaskBits(2, m_nWidth - 1)) == 0;
-    for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
-        if (above.Link(boundary))
-            return false;
-    }
-    return true;
+    return !LinksDown(k - 1);
 }
 
 int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
@@ -656,45 +649,14 @@ int32_t CLadderCompiler::CheckNetworkJoined(const NetworkEntry& entry)
     const int32_t last = entry.lastWorkRow;
     if (last <= first)
         return 1;  // one cell row, or comment rows and a label only
-    if (m_bMasked) {
-        // A link joins a row only to the next one: the rows reached from the
-        // first run down to the first row that links no further.
-        const uint64_t boundaries = MaskBits(2, m_nWidth - 1);
-        int32_t k = first;
-        while (k < last && (Row(k).Linked() & boundaries) != 0)
-            ++k;
-        for (++k; k <= last; ++k) {
-            if (!IsEmptyWorkRow(k))
-                return FailAtRow(16, entry.firstRow, -1);
-        }
-        return 1;
-    }
-    std::vector<char>& reached = m_reachedRows;
-    std::vector<int32_t>& pending = m_pendingRows;
-    reached.assign(static_cast<size_t>(last - first + 1), 0);
-    pending.assign(1, first);
-    reached[0] = 1;
-    const auto reach = [&](int32_t k) {
-        if (k >= first && k <= last && !reached[static_cast<size_t>(k - first)]) {
-            reached[static_cast<size_t>(k - first)] = 1;
-            pending.push_back(k);
-        }
-    };
-    while (!pending.empty()) {
-        const int32_t k = pending.back();
-        pending.pop_back();
-        const WorkRowView row = Row(k);
-        const WorkRowView above = Row(k - 1);
-        // The rows reached, not the order they are reached in, decide.
-        for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
-            if (row.Link(boundary))
-                reach(k + 1);
-            if (k > first && above.Link(boundary))
-                reach(k - 1);
-        }
-    }
-    for (int32_t k = first; k <= last; ++k) {
-        if (!reached[static_cast<size_t>(k - first)] && !IsEmptyWorkRow(k))
+    // A link joins a row only to the next one: the rows reached from the
+    // first run down to the first row that links no further, and every row
+    // below those must be empty.
+    int32_t k = first;
+    while (k < last && LinksDown(k))
+        ++k;
+    for (++k; k <= last; ++k) {
+        if (!IsEmptyWorkRow(k))
             return FailAtRow(16, entry.firstRow, -1);
     }
     return 1;

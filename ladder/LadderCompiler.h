@@ -130,6 +130,8 @@ private:
     bool IsEmptyCell(int32_t workRow, int32_t position) const;
     int32_t Link(int32_t workRow, int32_t boundary) const;
     bool LinkFromAbove(int32_t workRow, int32_t boundary) const;
+    // Whether the work row links down at some boundary between its cells.
+    bool LinksDown(int32_t workRow) const;
     int32_t RightEnd() const { return static_cast<int32_t>(m_levels.size()) - 1; }
     RungSegment& Segment(int32_t level, int32_t position) const;
     std::span<const Token> TokensOf(const RungSegment& segment) const
@@ -172,8 +174,6 @@ private:
     int32_t m_nLevelCount = 0;
     std::vector<WorkRowView> m_rowViews;  // the rows BuildLevels cuts
     // Scratch of the walks over rows and levels, kept between networks.
-    std::vector<char> m_reachedRows;
-    std::vector<int32_t> m_pendingRows;
     std::vector<char> m_seenLevels;
     std::vector<int32_t> m_pendingLevels;
     std::vector<ElementCommentPair> m_commentPairs;
@@ -246,6 +246,18 @@ inline int32_t CLadderCompiler::Link(int32_t workRow, int32_t boundary) const
 inline bool CLadderCompiler::LinkFromAbove(int32_t workRow, int32_t boundary) const
 {
     return workRow > 0 && Link(workRow - 1, boundary);
+}
+
+inline bool CLadderCompiler::LinksDown(int32_t workRow) const
+{
+    const WorkRowView row = Row(workRow);
+    if (m_bMasked)
+        return (row.Linked() & MaskBits(2, m_nWidth - 1)) != 0;
+    for (int32_t boundary = 2; boundary < m_nWidth; ++boundary) {
+        if (row.Link(boundary))
+            return true;
+    }
+    return false;
 }
 
 // --- segments and tokens, on every step of the passes ---------------------------

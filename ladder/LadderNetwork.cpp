@@ -79,10 +79,7 @@ int32_t CLadderCompiler::CheckRange(int32_t firstRow, int32_t lastRow)
     if (IsStepLadder() && a == 0) {
         stepNetworkEnd = b;
         for (int32_t k = 0; k <= b; ++k) {
-            bool linked = false;
-            for (int32_t boundary = 2; boundary < m_nWidth && !linked; ++boundary)
-                linked = Link(k, boundary) != 0;
-            if (!linked) {
+            if (!LinksDown(k)) {
                 stepNetworkEnd = k;
                 break;
             }

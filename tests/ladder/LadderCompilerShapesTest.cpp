@@ -89,4 +89,24 @@ TEST(LadderWideRowTest, CompilesAsNarrowRows)
     }
 }
 
+TEST(LadderWideRowTest, FailsAsNarrowRows)
+{
+    const std::vector<std::vector<std::string>> diagrams = {
+        {"X000 (Y000)", ". . |", ". X001 (Y001)"},         // a row no link reaches
+        {"X000 X001 | (Y000)", ". . . X002 (Y001)"},        // a link down into nothing
+        {"X000 | (Y000)", ". X001", ". . |", ". X002 (Y001)"},  // joined rows, then rows apart
+    };
+    for (const auto& rows : diagrams) {
+        auto narrow = MakeDiagram(rows);
+        ASSERT_EQ(narrow->GenerateInstructionList(), 0);
+        for (const int32_t cells : {66, 80}) {
+            auto wide = MakeDiagram(rows, 0, cells);
+            ASSERT_EQ(wide->GenerateInstructionList(), 0) << cells << " cells";
+            EXPECT_EQ(wide->m_nErrorCode, narrow->m_nErrorCode) << cells << " cells";
+            EXPECT_EQ(wide->m_nFaultRow, narrow->m_nFaultRow) << cells << " cells";
+            EXPECT_EQ(wide->m_nFaultColumn, narrow->m_nFaultColumn) << cells << " cells";
+        }
+    }
+}
+
 }  // namespace
