@@ -106,6 +106,8 @@ private:
     int32_t EmitBlockNetwork(CompiledNetwork& record);
     bool IsFanNetwork() const;
     int32_t EmitFanNetwork(CompiledNetwork& record);
+    void WriteContactRun(std::span<const Token> contacts, CompiledNetwork& record);
+    void WriteSeriesToOutput(std::span<const Token> tokens, CompiledNetwork& record);
     int32_t EmitInstructionList(CompiledNetwork& record);
     int32_t EmitContact(size_t& i, CompiledNetwork& record);
     int32_t FailAtInvert(std::string_view contact);

@@ -689,6 +689,28 @@ int32_t CLadderCompiler::EmitContact(size_t& i, CompiledNetwork& record)
     return 1;
 }
 
+// --- the common shapes -------------------------------------------------------------
+
+// The contacts of a run, the first as a load and the others in series.
+// Inline, as the routine after it: every common network asks for them.
+inline void CLadderCompiler::WriteContactRun(std::span<const Token> contacts, CompiledNetwork& record)
+{
+    for (size_t t = 0; t < contacts.size(); ++t) {
+        const std::string_view contact = TextOf(contacts[t]);
+        WriteContactStatement(contact, FormsOf(contact), t == 0 ? kLoadForm : kSeriesForm, record);
+    }
+}
+
+// Contacts in series and the output that ends them.
+inline void CLadderCompiler::WriteSeriesToOutput(std::span<const Token> tokens, CompiledNetwork& record)
+{
+    for (size_t t = 0; t + 1 < tokens.size(); ++t) {
+        const std::string_view contact = TextOf(tokens[t]);
+        WriteContactStatement(contact, FormsOf(contact), kSeriesForm, record);
+    }
+    EmitOutput(tokens.back(), record);
+}
+
 // --- a network of one path ---------------------------------------------------------
 
 // The network is the rail's one segment running to the one output: its
@@ -719,14 +741,9 @@ int32_t CLadderCompiler::EmitSeriesNetwork(CompiledNetwork& record)
     const auto tokens = TokensOf(Segment(0, 0));
     // A statement a token and the output's comment line: room at once.
     record.texts.reserve(record.texts.size() + tokens.size() + 1);
-    for (size_t t = 0; t + 1 < tokens.size(); ++t) {
-        const std::string_view contact = TextOf(tokens[t]);
-        const ContactForms& forms = FormsOf(contact);
-        const ContactForm form = t == 0 ? kLoadForm : kSeriesForm;
-        if (forms.invert && form != kSeriesForm)
-            return FailAtInvert(contact);
-        WriteContactStatement(contact, forms, form, record);
-    }
+    if (tokens.size() > 1 && FormsOf(TextOf(tokens.front())).invert)
+        return FailAtInvert(TextOf(tokens.front()));
+    WriteContactRun(tokens.first(tokens.size() - 1), record);
     EmitOutput(tokens.back(), record);
     return 1;
 }
@@ -799,33 +816,22 @@ int32_t CLadderCompiler::EmitBlockNetwork(CompiledNetwork& record)
     // A statement a token, an ORB a branch, an ANB and the output's comment
     // line: room at once.
     record.texts.reserve(record.texts.size() + m_tokens.size() + static_cast<size_t>(block.Size()) + 2);
-    const auto write = [&](const Token& token, ContactForm form) {
-        const std::string_view contact = TextOf(token);
-        WriteContactStatement(contact, FormsOf(contact), form, record);
-    };
-    const auto writeRun = [&](std::span<const Token> tokens) {
-        write(tokens.front(), kLoadForm);
-        for (size_t t = 1; t < tokens.size(); ++t)
-            write(tokens[t], kSeriesForm);
-    };
     if (lead)
-        writeRun(TokensOf(Segment(0, 0)));
+        WriteContactRun(TokensOf(Segment(0, 0)), record);
     for (int32_t p = 0; p < block.Size(); ++p) {
         const auto tokens = TokensOf(block[p]);
         if (p > 0 && tokens.size() == 1) {
-            write(tokens.front(), kParallelForm);
+            const std::string_view contact = TextOf(tokens.front());
+            WriteContactStatement(contact, FormsOf(contact), kParallelForm, record);
             continue;
         }
-        writeRun(tokens);
+        WriteContactRun(tokens, record);
         if (p > 0)
             record.texts.emplace_back("ORB");
     }
     if (lead)
         record.texts.emplace_back("ANB");
-    const auto onward = TokensOf((*m_levels[lead ? 2 : 1])[0]);
-    for (size_t t = 0; t + 1 < onward.size(); ++t)
-        write(onward[t], kSeriesForm);
-    EmitOutput(onward.back(), record);
+    WriteSeriesToOutput(TokensOf((*m_levels[lead ? 2 : 1])[0]), record);
     return 1;
 }
 
@@ -875,21 +881,11 @@ int32_t CLadderCompiler::EmitFanNetwork(CompiledNetwork& record)
     // A statement a token, and a stack line and an output's comment line a
     // branch: room at once.
     record.texts.reserve(record.texts.size() + m_tokens.size() + 2 * static_cast<size_t>(m_levels[1]->Size()));
-    const auto write = [&](const Token& token, ContactForm form) {
-        const std::string_view contact = TextOf(token);
-        WriteContactStatement(contact, FormsOf(contact), form, record);
-    };
-    const auto run = TokensOf(Segment(0, 0));
-    write(run.front(), kLoadForm);
-    for (size_t t = 1; t < run.size(); ++t)
-        write(run[t], kSeriesForm);
+    WriteContactRun(TokensOf(Segment(0, 0)), record);
     const SegmentLevel& fan = *m_levels[1];
     for (int32_t p = 0; p < fan.Size(); ++p) {
         record.texts.emplace_back(p == 0 ? "MPS" : p + 1 < fan.Size() ? "MRD" : "MPP");
-        const auto tokens = TokensOf(fan[p]);
-        for (size_t t = 0; t + 1 < tokens.size(); ++t)
-            write(tokens[t], kSeriesForm);
-        EmitOutput(tokens.back(), record);
+        WriteSeriesToOutput(TokensOf(fan[p]), record);
     }
     return 1;
 }
