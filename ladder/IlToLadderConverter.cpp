@@ -305,16 +305,9 @@ void CIlToLadderConverter::ClassifyHead(std::string_view text, LineClass& line)
     static_cast<HeadClass&>(line) = m_heads[static_cast<std::size_t>(*slot)].known;
 }
 
-// Gathered in a register: bytes stored one by one and loaded as a word
-// would wait for the stores.
 CIlToLadderConverter::HeadKey CIlToLadderConverter::KeyOf(std::string_view head)
 {
-    HeadKey key;
-    key.size = head.size();
-    const std::size_t count = std::min<std::size_t>(head.size(), sizeof key.bytes);
-    for (std::size_t i = 0; i < count; ++i)
-        key.bytes |= uint64_t{static_cast<unsigned char>(head[i])} << (8 * i);
-    return key;
+    return HeadKey{FirstBytes(head), head.size()};
 }
 
 // The table has room: it is made before the first head is looked for.
