@@ -35,7 +35,7 @@ int32_t StatementKind(std::string_view text, std::string_view& mnemonic)
     const int32_t kind = GetLadderSymbol(mnemonic);
     if (mnemonic == "TRAN")
         return kCellStandalone;
-    if (kind < 0 && IsMathStatement(std::string(statement)))
+    if (kind < 0 && IsMathStatement(statement))
         return kCellBoxHead;
     return kind;
 }

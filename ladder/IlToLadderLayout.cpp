@@ -509,9 +509,7 @@ int32_t CIlToLadderConverter::WriteInstructionBox(IlNetwork& network, int32_t in
     const std::size_t words = size.words;
     const int32_t start = network.width - total;
     FillHorizontal(network, index, column, start - 1, row);
-    // Every MATH mnemonic holds "MATH": only such a box asks the rules.
-    const std::string_view mnemonic = statement.substr(0, FindChar(statement, ' '));
-    const bool math = mnemonic.find("MATH") != std::string_view::npos && IsMathStatement(token.substr(1));
+    const bool math = IsMathStatement(statement);
     int32_t at = start;
     ForEachTokenWord(box, 1, [&](std::size_t w, const TokenWord& word) {
         const bool last = w + 1 == words;

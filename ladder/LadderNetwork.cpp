@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ladder/LadderCompiler.h"
+#include "program/MathExpansion.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ bool IsCompareKind(int32_t kind)
 bool IsBoxKind(int32_t kind)
 {
     return kind >= kCellBoxHead && kind <= kCellBoxLast;
-}
-
-bool IsMathMnemonic(const std::string& mnemonic)
-{
-    return mnemonic == "MATH" || mnemonic == "DMATH" || mnemonic == "MATHP" || mnemonic == "DMATHP" ||
-           mnemonic == "DEMATH" || mnemonic == "DEMATHP";
 }
 
 // Levels of one network are kept for the next one, with the room their

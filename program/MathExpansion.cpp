@@ -28,6 +28,16 @@ constexpr std::array<MathMnemonic, 6> kMathMnemonics = {{
     {"DEMATHP", {true, true, true}},
 }};
 
+const MathMnemonic* FindMathMnemonic(std::string_view mnemonic)
+{
+    for (const MathMnemonic& row : kMathMnemonics) {
+        if (mnemonic == row.mnemonic) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 // ADD, ADDP, DADD, DADDP, DEADD, DEADDP and the same for SUB, MUL, DIV.
 std::string OperationName(std::string_view base, const MathFlags& flags)
 {
@@ -205,15 +215,16 @@ void ReduceFunction(std::string& expression, std::string& statement, const MathF
 
 MathFlags MathFlagsOf(const std::string& mnemonic)
 {
-    for (const MathMnemonic& row : kMathMnemonics) {
-        if (mnemonic == row.mnemonic) {
-            return row.flags;
-        }
-    }
-    return {};
+    const MathMnemonic* row = FindMathMnemonic(mnemonic);
+    return row != nullptr ? row->flags : MathFlags{};
 }
 
-bool IsMathStatement(const std::string& statement)
+bool IsMathMnemonic(std::string_view mnemonic)
+{
+    return FindMathMnemonic(mnemonic) != nullptr;
+}
+
+bool IsMathStatement(std::string_view statement)
 {
     // Every MATH mnemonic begins with M or D: most statements are told at
     // their first letter.
@@ -221,16 +232,7 @@ bool IsMathStatement(const std::string& statement)
         return false;
     }
     const size_t blank = statement.find(' ');
-    if (blank == std::string::npos) {
-        return false;
-    }
-    const std::string_view mnemonic = std::string_view(statement).substr(0, blank);
-    for (const MathMnemonic& row : kMathMnemonics) {
-        if (mnemonic == row.mnemonic) {
-            return true;
-        }
-    }
-    return false;
+    return blank != std::string_view::npos && IsMathMnemonic(statement.substr(0, blank));
 }
 
 bool ParseMathExpression(std::string& expression, std::string& statement, int32_t& counter,

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The register counter's start: intermediate results take D7999 downwards,
@@ -24,9 +25,12 @@ struct MathFlags {
 // mnemonic gives all three off.
 MathFlags MathFlagsOf(const std::string& mnemonic);
 
+// True for exactly the six MATH mnemonics.
+bool IsMathMnemonic(std::string_view mnemonic);
+
 // True when the text before the statement's first blank is exactly one of
 // the six MATH mnemonics (a statement without a blank never is).
-bool IsMathStatement(const std::string& statement);
+bool IsMathStatement(std::string_view statement);
 
 // One reduction step on `expression`: reduces its innermost group (or its
 // first function call), writes the statement that does it into `statement`
