@@ -170,33 +170,29 @@ struct ElementCommentPair {
 // no commented element, and a hash table look-up each costs more.
 class WordBits {
 public:
-    void Add(std::string_view word) { m_bits[Bit(word) / 64] |= uint64_t{1} << (Bit(word) % 64); }
-    bool MayHold(std::string_view word) const { return MayHoldPacked(Pack(word)); }
-    // The same for a word given as Pack gives it.
-    bool MayHoldPacked(uint64_t packed) const
+    void Add(std::string_view word)
     {
-        const size_t bit = BitOf(packed);
+        const size_t bit = Bit(word);
+        m_bits[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+    bool MayHold(std::string_view word) const
+    {
+        const size_t bit = Bit(word);
         return (m_bits[bit / 64] >> (bit % 64)) & 1;
     }
     void Clear() { m_bits.fill(0); }
 
-    // The word's length and first eight bytes: the length shifted out by
-    // each byte taken, so only a word of fewer than eight keeps it.
-    static uint64_t Pack(std::string_view word)
+private:
+    static constexpr int kBitsLog = 12;
+
+    // The word's length and first eight bytes, mixed: the length is shifted
+    // out by each byte taken, so only a word of fewer than eight keeps it.
+    static size_t Bit(std::string_view word)
     {
         uint64_t packed = word.size();
         const size_t head = std::min<size_t>(word.size(), 8);
         for (size_t i = 0; i < head; ++i)
             packed = (packed << 8) | static_cast<unsigned char>(word[i]);
-        return packed;
-    }
-
-private:
-    static constexpr int kBitsLog = 12;
-
-    static size_t Bit(std::string_view word) { return BitOf(Pack(word)); }
-    static size_t BitOf(uint64_t packed)
-    {
         return static_cast<size_t>((packed * 0x9E3779B97F4A7C15ull) >> (64 - kBitsLog));
     }
 
