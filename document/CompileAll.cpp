@@ -15,7 +15,7 @@
 #include "program/BooleanProgram.h"
 #include "program/ResourceTexts.h"
 
-int32_t g_bLadderToolReset = 0;
+int32_t g_bResetLadderTool = 0;
 
 namespace {
 
@@ -127,7 +127,7 @@ void CQY700Doc::OnCompileAll()
         m_pWindow->FocusMainFrame();
     BatchCompileScope batch(GetMainFrameState());
     m_bAllCompiled = 1;
-    g_bLadderToolReset = 1;
+    g_bResetLadderTool = 1;
 
     for (std::size_t i = 0; i < m_programs.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
@@ -145,8 +145,16 @@ void CQY700Doc::OnCompileAll()
             return;
         }
     }
-    if (m_pWindow && m_nCurProgram >= 0 && static_cast<std::size_t>(m_nCurProgram) < m_programs.size())
-        m_pWindow->RedrawCurrentEditor(m_programs[static_cast<std::size_t>(m_nCurProgram)].nType);
+    // The current program's editor shows the rebuilt unit; an instruction
+    // list is its own compiled form and stays as it is.
+    if (!m_pWindow || m_nCurProgram < 0 || static_cast<std::size_t>(m_nCurProgram) >= m_programs.size())
+        return;
+    const int32_t kind = m_programs[static_cast<std::size_t>(m_nCurProgram)].nType;
+    if (kind == kProgramIl)
+        return;
+    if (kind == kProgramLadder)
+        m_pWindow->CancelLadderSelection();
+    m_pWindow->RedrawCurrentEditor();
 }
 
 int32_t CQY700Doc::CompileAll()

@@ -31,7 +31,7 @@ public:
     virtual void UpdateMonitorElements() = 0;
     virtual void OnMonitorValues(const std::vector<MonitorResult>& values) = 0;
     // The simulator was switched on or off.
-    virtual void OnSimulationChanged() {}
+    virtual void OnSimulationChanged() = 0;
 };
 
 // Where a request text goes in a list sorted in byte order: the index of

@@ -39,13 +39,6 @@ void CMainFrame::DefineLinkCommands() {
     m_pProgress = new CProgressWindowAdapter(this);
     const auto connected = [this] { return OnUpdateConnectedOnly(); };
     const auto connectedNotJqx = [this] { return OnUpdateConnectedNotJqx(); };
-    const auto document = [this](void (CQY700Doc::*command)()) {
-        return [this, command] {
-            if (m_pDoc != nullptr) {
-                (m_pDoc->*command)();
-            }
-        };
-    };
     // A value-table window keeps the link it reads from.
     m_commands[kCmdPlcConnect] = {[this] { OnPlcConnect(); }, [this] { return m_nValueTableWindows == 0; }, nullptr};
     m_commands[kCmdPlcRun] = {[this] { OnPlcRun(); }, [this] { return OnUpdatePlcRunStop(); }, nullptr};
@@ -65,9 +58,9 @@ void CMainFrame::DefineLinkCommands() {
                                   [this] { return m_pDoc != nullptr && m_pDoc->m_bSyncUpdate != 0; }};
     m_commands[kCmdDumpPlcMemory] = {[this] { OnDumpPlcMemory(); }, connected, nullptr};
     const auto password = [this] { return m_pDoc != nullptr && CQY700Doc::OnUpdatePlcPassword(); };
-    m_commands[kCmdPasswordSet] = {document(&CQY700Doc::OnPlcPasswordSet), password, nullptr};
-    m_commands[kCmdPasswordUnlock] = {document(&CQY700Doc::OnPlcPasswordUnlock), password, nullptr};
-    m_commands[kCmdPasswordDelete] = {document(&CQY700Doc::OnPlcPasswordDelete), password, nullptr};
+    m_commands[kCmdPasswordSet] = {DocumentCommand(&CQY700Doc::OnPlcPasswordSet), password, nullptr};
+    m_commands[kCmdPasswordUnlock] = {DocumentCommand(&CQY700Doc::OnPlcPasswordUnlock), password, nullptr};
+    m_commands[kCmdPasswordDelete] = {DocumentCommand(&CQY700Doc::OnPlcPasswordDelete), password, nullptr};
 }
 
 void CMainFrame::ShowLinkMessage(const std::string& text) {

@@ -9,6 +9,7 @@
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderRung.h"
 #include "program/BooleanProgram.h"
+#include "RecordingEditor.h"
 
 #include <fstream>
 
@@ -17,9 +18,9 @@ namespace {
 std::string Text(int32_t id) { return platform::GbkToUtf8(LoadDocumentString(id)); }
 
 // An instruction-list editor that records the lines it is asked to show.
-class LineRecordingEditor : public CEditorFrame {
+class LineRecordingEditor : public RecordingEditorFrame {
 public:
-    using CEditorFrame::CEditorFrame;
+    using RecordingEditorFrame::RecordingEditorFrame;
     void SelectLine(int32_t line) override { lines->push_back(line); }
     static inline std::vector<int32_t>* lines = nullptr;
 };

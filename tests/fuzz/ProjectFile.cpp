@@ -6,6 +6,7 @@
 #include "document/QY700Doc.h"
 #include "program/ByteStream.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <memory>
 
@@ -31,7 +32,7 @@ std::vector<uint8_t> Save(CQY700Doc& doc, const ProjectSettings& settings)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CMainFrameState frame;
+    RecordingFrameState frame;
     SetMainFrameState(&frame);
     ProjectSettings settings;
     std::unique_ptr<CQY700Doc> doc = Load(fuzz::Bytes(data, size), settings);
