@@ -109,7 +109,7 @@ public:
     CTreeItems& GetProjectTree() { return m_projectTree; }
     void BuildProjectTree();
     void RefreshProgramBranch();
-    void SelectProgramTreeItem();
+    void SelectProgramTreeItem() override;
     // What the tree reports: a left press (the item is selected already), a
     // double click on the item of `data` (-1 for empty space), the context
     // menu, the button released over `target` (null for none) and a mouse

@@ -106,12 +106,15 @@ int32_t CQY700Doc::CompileUnit(const ProgramEntry& entry)
 
 void CQY700Doc::ReportCompileFailure(int32_t index)
 {
+    // The frame switches from the program it shows, so it goes first.
+    if (m_pWindow)
+        m_pWindow->SelectProgram(index);
     SelectProgram(static_cast<uint32_t>(index));
     if (CMainFrameState* frame = GetMainFrameState())
         frame->m_nCurProgram = index;
     if (!m_pWindow)
         return;
-    m_pWindow->SelectProgram(index);
+    m_pWindow->SelectProgramTreeItem();
     const ProgramEntry& entry = m_programs[static_cast<std::size_t>(index)];
     if (entry.nType == kProgramIl) {
         if (entry.pUnit)

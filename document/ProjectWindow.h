@@ -17,8 +17,10 @@ public:
     virtual void FocusMainFrame() = 0;
 
     // Makes program `index` current in the frame: the document's selection,
-    // the frame's current index, the tree item and the editor of its kind.
+    // the frame's current index and the editor of its kind; then the
+    // project tree selects the current program's item.
     virtual void SelectProgram(int32_t index) = 0;
+    virtual void SelectProgramTreeItem() = 0;
     // The editor of the current program shows line `line` of its unit's
     // instruction list: the instruction-list editor selects the row, the
     // ladder editor puts its cursor on the cell that made the line.

@@ -103,7 +103,7 @@ TEST_F(CompileAllTest, StopsAtTheFirstProgramThatFails)
     EXPECT_EQ(static_cast<CLadderProgram&>(*m_doc->GetUnit(0)).m_bShowElementComments, 1);
     EXPECT_EQ(m_doc->m_nCurProgram, 1);
     EXPECT_EQ(m_frame.m_nCurProgram, 1);
-    EXPECT_EQ(m_window.calls, (std::vector<std::string>{"cancel ladder selection", "select 1", "line 2"}));
+    EXPECT_EQ(m_window.calls, (std::vector<std::string>{"cancel ladder selection", "select 1", "tree item", "line 2"}));
     EXPECT_EQ(m_frame.m_bBatchCompile, 0);
 }
 
@@ -113,7 +113,7 @@ TEST_F(CompileAllTest, AFailedLadderIsShownByTheCompileCommand)
     Add(kProgramLadder, {"FAIL"});
     Add(kProgramIl, {"!OUT Q9"});
     EXPECT_EQ(m_doc->CompileAll(), 0);
-    EXPECT_EQ(m_window.calls, (std::vector<std::string>{"select 1", "compile 1"}));
+    EXPECT_EQ(m_window.calls, (std::vector<std::string>{"select 1", "tree item", "compile 1"}));
     EXPECT_EQ(m_doc->m_strCompileError, "broken rung");
     EXPECT_EQ(m_frame.m_bBatchCompile, 0);
 

@@ -29,6 +29,7 @@ public:
         calls.push_back("status " + std::to_string(pane) + " " + platform::GbkToUtf8(text));
     }
     void SelectProgram(int32_t index) override { calls.push_back("select " + std::to_string(index)); }
+    void SelectProgramTreeItem() override { calls.push_back("tree item"); }
     void SelectErrorLine(int32_t line) override { calls.push_back("line " + std::to_string(line)); }
     void RunCompileCommand(int32_t kind) override { calls.push_back("compile " + std::to_string(kind)); }
     void CancelLadderSelection() override { calls.push_back("cancel ladder selection"); }
