@@ -66,7 +66,7 @@ TEST_F(FrameCommandsTest, CompileIsForTheLadderEditorAndRefusesAProgramOverCapac
     ASSERT_TRUE(frame->OnUpdateCompile());
     frame->RunCommand(32744);
     EXPECT_TRUE(script.messages.empty());
-    EXPECT_EQ(g_bResetLadderTool, 1);
+    EXPECT_EQ(g_bResetLadderTool, 0);  // raised, and taken by the ladder's command update
 
     // A contact and a coil: two steps and the END the compile adds.
     CLadderProgram& unit = *frame->m_pDoc->GetCurrentLadderProgram();
