@@ -78,7 +78,7 @@ void CMainFrameCore::OnDeleteUnusedComments() {
 }
 
 bool CMainFrameCore::OnConvertTextsToBig5() {
-    if (m_pPrompts == nullptr) {
+    if (m_pDoc == nullptr || m_pPrompts == nullptr) {
         return false;
     }
     const PromptAnswer answer =
