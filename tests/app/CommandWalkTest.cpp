@@ -208,10 +208,15 @@ const Quiet* QuietOf(int command, const Situation& situation)
 // Commands of the other half of this work (the ladder's key table, the menus'
 // check states, the ladder toolbar's tools, list find from the ladder, the
 // instruction list's print, preview, check and help, the rules of 32904 and
-// 32763, program compare) that fail the walk today. Each entry is a command
-// and the situations it fails in; the list goes once both halves are in.
+// 32763, program compare) that fail the walk today. Each entry is a command,
+// what of it fails (its enabling rule, or a check box on a command without a
+// check state) and the situations it fails in. The list goes once both
+// halves are in.
+enum class Aspect { Rule, CheckBox };
+
 struct Gap {
     int command;
+    Aspect aspect;
     Rule when;
     const char* what;
 };
@@ -219,20 +224,43 @@ struct Gap {
 const std::vector<Gap>& KnownGaps()
 {
     static const std::vector<Gap> gaps = {
-        {32904, [](const Situation& s) { return s.monitoring; }, "the document table stays enabled while monitoring"},
+        {32904, Aspect::Rule, [](const Situation& s) { return s.monitoring; },
+         "the document table stays enabled while monitoring"},
+        {57643, Aspect::CheckBox, kAlways, "undo shows a check box"},
+        {32796, Aspect::CheckBox, kAlways, "redo shows a check box"},
+        {57635, Aspect::CheckBox, kAlways, "cut shows a check box"},
+        {57634, Aspect::CheckBox, kAlways, "copy shows a check box"},
+        {57637, Aspect::CheckBox, kAlways, "paste shows a check box"},
+        {32769, Aspect::CheckBox, kAlways, "delete row shows a check box"},
+        {32797, Aspect::CheckBox, kAlways, "insert row shows a check box"},
+        {32829, Aspect::CheckBox, kAlways, "insert column shows a check box"},
+        {32830, Aspect::CheckBox, kAlways, "delete column shows a check box"},
+        {32879, Aspect::CheckBox, kAlways, "select all shows a check box"},
+        {32803, Aspect::CheckBox, kAlways, "element comment shows a check box"},
+        {32805, Aspect::CheckBox, kAlways, "line comment shows a check box"},
+        {32739, Aspect::CheckBox, kAlways, "output comment shows a check box"},
+        {32802, Aspect::CheckBox, kAlways, "go to step shows a check box"},
+        {32980, Aspect::CheckBox, kAlways, "zoom in shows a check box"},
+        {32981, Aspect::CheckBox, kAlways, "zoom out shows a check box"},
     };
     return gaps;
 }
 
-const Gap* GapOf(int command, const Situation& situation)
+const Gap* GapOf(int command, Aspect aspect, const Situation& situation)
 {
     for (const Gap& gap : KnownGaps()) {
-        if (gap.command == command && gap.when(situation)) {
+        if (gap.command == command && gap.aspect == aspect && gap.when(situation)) {
             return &gap;
         }
     }
     return nullptr;
 }
+
+// The commands whose menu item or button shows a check state: the bars,
+// the modes of the frame, the ladder's comment display and its tools.
+const std::set<int> kCheckStates = {32736, 32884, 32885, 32886, 59393, 32969, 32808, 32905, 32977, 32845, 32753,
+                                    32874, 32841, 32843, 32869, 32870, 32875, 32876, 32877, 32878, 32844, 32873,
+                                    32872, 32857, 32856, 32859, 32746, 32748, 32747, 32871};
 
 // --- Closing what a command opens ------------------------------------------------------
 
@@ -614,7 +642,7 @@ protected:
         const bool acted = modal || changed || !windows.empty();
         const std::string name = std::to_string(command) + " " + action->text().toStdString();
 
-        const Gap* gap = GapOf(command, situation);
+        const Gap* gap = GapOf(command, Aspect::Rule, situation);
         if (const RuleRow* rule = RuleOf(command)) {
             const bool expected = rule->enabled(situation);
             if (gap == nullptr) {
@@ -631,7 +659,7 @@ protected:
         if (situation.link == Link::Silent && kLinkCommands.count(command) != 0) {
             EXPECT_EQ(Project(), project) << name << " changed the project without the PLC";
         }
-        if (!acted && QuietOf(command, situation) == nullptr && gap == nullptr) {
+        if (!acted && QuietOf(command, situation) == nullptr) {
             ADD_FAILURE() << name << " is enabled and did nothing a user sees\n" << before;
         }
         if (acted) {
@@ -655,6 +683,15 @@ TEST_P(CommandWalkTest, EveryCommandOfTheMenusBarsAndKeysKeepsItsRule)
     ASSERT_GT(ids.size(), 100u);
     Walk(GetParam(), ids);
     EXPECT_GT(m_acted, 0);
+}
+
+TEST_P(CommandWalkTest, OnlyCommandsWithACheckStateShowACheckBox)
+{
+    for (int command : CommandIds()) {
+        if (GapOf(command, Aspect::CheckBox, GetParam()) == nullptr) {
+            EXPECT_EQ(frame->GetAction(command)->isCheckable(), kCheckStates.count(command) != 0) << command;
+        }
+    }
 }
 
 // Each situation is a test of its own, so that the shards share them.
