@@ -110,6 +110,30 @@ TEST_F(CompileCheckWindowTest, CompileAndCompileAllPutThePlacingToolBack)
     EXPECT_TRUE(script.messages.empty());
 }
 
+TEST_F(CompileCheckWindowTest, ASuccessfulCompileAllDropsTheLadderSelection)
+{
+    NewProject(1);
+    frame->show();
+    ASSERT_NE(LadderView(), nullptr);
+    // One rung: X001 drawn across to the coil Y001.
+    auto& ladder = static_cast<CLadderProgram&>(Unit(0));
+    ladder.InsertEmptyRung(ladder.RungCount() - 1);
+    CLadderRung& rung = *ladder.GetRung(ladder.RungCount() - 2);
+    rung.GetCell(0)->m_nKind = kCellOpenContact;
+    rung.GetCell(0)->m_strText = "X001";
+    for (int32_t column = 1; column < ladder.m_nLastColumn; ++column) {
+        rung.GetCell(column)->m_nKind = kCellLine;
+    }
+    rung.GetCell(ladder.m_nLastColumn)->m_nKind = kCellCoil;
+    rung.GetCell(ladder.m_nLastColumn)->m_strText = "Y001";
+    LadderView()->OnSelectAll();
+    ASSERT_TRUE(LadderView()->m_bHasSelection);
+    frame->RunCommand(32735);
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(frame->m_pDoc->m_bAllCompiled, 1);
+    EXPECT_FALSE(LadderView()->m_bHasSelection);
+}
+
 TEST_F(CompileCheckWindowTest, TheErrorListShowsEveryFindingAndGoesToTheChosenLine)
 {
     NewProject(0);
