@@ -4,6 +4,7 @@
 
 #include "FrameFixture.h"
 #include "PdfReadBack.h"
+#include "PreviewPages.h"
 
 #include "../ladder/IlToLadderTestKit.h"
 #include "app/ui/PrintRun.h"
@@ -14,8 +15,6 @@
 #include "platform/CodePage.h"
 #include "program/ByteStream.h"
 
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include <filesystem>
@@ -144,16 +143,7 @@ TEST_F(LadderPrintPdfTest, APreviewLeavesZoomFlagsAndRowsAsTheyWere)
     unit->m_bShowLineComments = 1;
     const std::vector<uint8_t> before = Body(*unit);
     int pages = 0;
-    SetPreviewHook([&pages](QPrintPreviewDialog& dialog) {
-        dialog.resize(700, 900);
-        dialog.show();
-        QApplication::processEvents();
-        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
-            pages = preview->pageCount();
-        dialog.grab().save(QString::fromStdString(
-            (std::filesystem::temp_directory_path() / "vantor-ladder-preview.png").string()));
-        dialog.close();
-    });
+    CountPreviewPages(pages, "vantor-ladder-preview");
     ladder->PreviewProgram();
     EXPECT_GT(pages, 3);
     EXPECT_EQ(Body(*unit), before);

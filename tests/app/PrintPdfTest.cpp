@@ -4,6 +4,7 @@
 
 #include "FrameFixture.h"
 #include "PdfReadBack.h"
+#include "PreviewPages.h"
 
 #include "app/PrintPageSource.h"
 #include "app/ui/EditorFrame.h"
@@ -14,8 +15,6 @@
 #include "program/CommentStore.h"
 
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include <filesystem>
@@ -190,17 +189,7 @@ TEST_F(PrintPdfTest, ThePreviewShowsTheListPagesOffscreen) {
     NewProject(0);
     frame->m_printSettings.bParameters = 1;
     int pages = 0;
-    SetPreviewHook([&pages](QPrintPreviewDialog& dialog) {
-        dialog.resize(800, 900);
-        dialog.show();
-        QApplication::processEvents();
-        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
-            pages = preview->pageCount();
-        }
-        dialog.grab().save(QString::fromStdString(
-            (std::filesystem::temp_directory_path() / "vantor-preview.png").string()));
-        dialog.close();
-    });
+    CountPreviewPages(pages, "vantor-preview", 800);
     const int computed = ComputedPages(true);
     script.previewChoices.push_back(2);
     frame->OnPrintPreview();

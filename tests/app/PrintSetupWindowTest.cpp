@@ -2,6 +2,7 @@
 // offscreen and grabbed.
 
 #include "FrameFixture.h"
+#include "PreviewPages.h"
 
 #include "app/ui/CJTreeCtrl.h"
 #include "app/ui/PrintRun.h"
@@ -9,8 +10,6 @@
 #include "program/CommentStore.h"
 
 #include <QComboBox>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -147,16 +146,7 @@ TEST_F(PrintSetupWindowTest, TheCommentListTickedInTheSetupWindowCanBePreviewed)
 
     // Chosen there, the preview shows the comment page.
     int pages = 0;
-    SetPreviewHook([&pages](QPrintPreviewDialog& preview) {
-        preview.resize(700, 900);
-        preview.show();
-        QApplication::processEvents();
-        if (auto* widget = preview.findChild<QPrintPreviewWidget*>()) {
-            pages = widget->pageCount();
-        }
-        Grab(preview, "vantor-preview-comment-list");
-        preview.close();
-    });
+    CountPreviewPages(pages, "vantor-preview-comment-list");
     script.previewChoices.push_back(1);
     frame->RunCommand(32965);
     SetPreviewHook(nullptr);
