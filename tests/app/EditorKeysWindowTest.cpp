@@ -330,8 +330,20 @@ TEST_F(EditorKeysWindowTest, TheListingsPrintCheckAndHelpAreOnTheMenus)
     SetPreviewHook(nullptr);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(script.questions.size(), 1u);
+    // Direct print: no question, straight to the printer (its dialog, as
+    // none was chosen yet, cancelled here).
+    int printerDialogs = 0;
+    ResetAppPrinter();
+    SetPrinterDialogHook([&printerDialogs](QPrinter&, QWidget*) {
+        ++printerDialogs;
+        return false;
+    });
     ASSERT_NE(MenuEntry(frame->menuBar(), 58116), nullptr);
-    EXPECT_TRUE(MenuEntry(frame->menuBar(), 58116)->isEnabled());
+    MenuEntry(frame->menuBar(), 58116)->trigger();
+    SetPrinterDialogHook(nullptr);
+    ResetAppPrinter();
+    EXPECT_EQ(printerDialogs, 1);
+    EXPECT_EQ(script.questions.size(), 1u);
     // The check of the listing on screen, and the instruction help.
     ASSERT_NE(MenuEntry(frame->menuBar(), 32749), nullptr);
     MenuEntry(frame->menuBar(), 32749)->trigger();
