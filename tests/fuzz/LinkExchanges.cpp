@@ -20,7 +20,6 @@
 #include "link/PlcLink.h"
 #include "link/RtcDialog.h"
 #include "link/SyncUpdate.h"
-#include "link/TransferProgress.h"
 #include "link/TransferSelection.h"
 #include "monitor/MonitorSession.h"
 #include "monitor/MonitorWorker.h"
@@ -233,15 +232,6 @@ public:
     bool ShowAppInstructionList() override { return true; }
 };
 
-class NoProgress final : public ITransferProgress {
-public:
-    void Begin(int32_t, int32_t) override {}
-    void SetRange(int32_t) override {}
-    void SetText(int32_t) override {}
-    void SetPosition(int32_t) override {}
-    void End() override {}
-};
-
 class Frame final : public CMainFrameCore {
 public:
     void SetStatusText(int32_t, const std::string&) override {}
@@ -390,10 +380,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SetMainFrameState(&frame);
         GoingOnPrompts prompts;
         GoingOnLinkPrompts linkPrompts;
-        NoProgress progress;
         frame.SetPrompts(&prompts);
         frame.m_pLinkPrompts = &linkPrompts;
-        frame.m_pProgress = &progress;
         frame.m_bAsciiMode = (data[0] & 0x20) != 0 ? 1 : 0;
         frame.m_bJQXModel = (data[0] & 0x40) != 0 ? 1 : 0;
         frame.m_randomByte = [&input] {
