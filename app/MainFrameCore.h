@@ -274,6 +274,9 @@ public:
     void ShowMessageById(int32_t id);
 
     int32_t m_bPrintingProject = 0;  // a project print runs through the editors
+    // Pages a project print has printed so far: its pages are numbered on
+    // from one program or list to the next.
+    int32_t m_nPrintedPages = 0;
 
     // --- The PLC link (link/LinkCommands.cpp) ----------------------------------
     void OnPlcConnect();
