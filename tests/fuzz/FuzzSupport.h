@@ -29,4 +29,25 @@ inline std::string Text(const uint8_t* data, size_t size, size_t limit = 4096)
     return text;
 }
 
+// The lines of instruction-list text (ended by CR, LF or both) that hold
+// something besides blanks and tabs before their first zero byte.
+inline size_t LinesHoldingText(const std::string& text)
+{
+    size_t lines = 0;
+    bool holding = false;
+    bool ended = false;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '\n';
+        if (c == '\r' || c == '\n') {
+            lines += holding ? 1 : 0;
+            holding = ended = false;
+        } else if (c == '\0') {
+            ended = true;
+        } else if (!ended && c != ' ' && c != '\t') {
+            holding = true;
+        }
+    }
+    return lines;
+}
+
 } // namespace fuzz
