@@ -47,15 +47,9 @@ std::string PlaceIndex(std::string bytes, const std::string& folder)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::UsePrivateUserFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const fs::path base = fs::path(std::getenv("XDG_DATA_HOME")) / "recovery";
+    const fs::path base = fs::path(fuzz::PrivateUserFolder()) / "recovery";
     const std::string folder = (base / "save").string() + "/";
     fs::remove_all(base);
     fs::create_directories(base / "save" / "sub");

@@ -44,18 +44,12 @@ DeviceMemoryBlock BlockOf(fuzz::Input& input, bool jqx)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::UsePrivateUserFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Input input(data, size);
     const bool jqx = input.Take(2) == 1;
     const DeviceMemoryBlock block = BlockOf(input, jqx);
-    const std::string path = std::string(std::getenv("XDG_DATA_HOME")) + "/block.txt";
+    const std::string path = fuzz::PrivateUserFolder() + "/block.txt";
     FUZZ_CHECK(ExportDeviceMemory(block, path));
 
     std::ifstream first(path, std::ios::binary);

@@ -13,21 +13,13 @@
 
 #include <sstream>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::UsePrivateUserFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CMainFrameCore frame;
-    SetMainFrameState(&frame);
+    fuzz::FrontFrame front;
+    CMainFrameCore& frame = front.frame;
     CQY700Doc* doc = fuzz::OpenWithSections(frame, fuzz::FirstSection::kDeviceBlocks, fuzz::Bytes(data, size));
-    if (doc == nullptr) {
-        SetMainFrameState(nullptr);
+    if (doc == nullptr)
         return 0;
-    }
     const bool jqx = frame.m_bJQXModel != 0;
     const std::vector<DeviceMemoryBlock> blocks = frame.m_deviceBlocks;
     for (std::size_t b = 0; b < blocks.size() && b < 8; ++b) {
@@ -62,6 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     choice.OnInitDialog();
     if (choice.OnOK())
         FUZZ_CHECK(doc->m_blocksToWrite.size() <= blocks.size());
-    SetMainFrameState(nullptr);
     return 0;
 }

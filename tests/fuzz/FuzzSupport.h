@@ -51,13 +51,14 @@ private:
     std::span<const uint8_t> m_bytes;
 };
 
-// A per-user folder of this run's own, so that no target ever writes where
-// the user's Vantor keeps its files; removed when the run ends.
-inline void UsePrivateUserFolder()
+// A per-user folder of this run's own, so that no target ever reads or
+// writes where the user's Vantor keeps its files: made (and XDG_DATA_HOME
+// pointed at it) on the first call, removed when the run ends.
+inline const std::string& PrivateUserFolder()
 {
     static std::string folder;
     if (!folder.empty())
-        return;
+        return folder;
     std::string pattern = (std::filesystem::temp_directory_path() / "vantor-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         std::abort();
@@ -67,6 +68,7 @@ inline void UsePrivateUserFolder()
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     });
+    return folder;
 }
 
 // The lines of instruction-list text (ended by CR, LF or both) that hold

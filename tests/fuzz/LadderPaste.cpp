@@ -13,7 +13,7 @@
 #include "ladder/LadderViewCore.h"
 #include "program/ByteStream.h"
 #include "program/PlcProgram.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FrontFrame.h"
 
 #include <fstream>
 
@@ -35,16 +35,10 @@ std::vector<uint8_t> BodyOf(const CLadderProgram& unit)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::UsePrivateUserFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CMainFrameCore frame;
-    SetMainFrameState(&frame);
+    fuzz::FrontFrame front;
+    CMainFrameCore& frame = front.frame;
     frame.AttachNewDocument(std::make_unique<CQY700Doc>(&frame), kProgramLadder);
     CLadderProgram* unit = frame.m_pDoc->GetCurrentLadderProgram();
     FUZZ_CHECK(unit != nullptr);
@@ -79,6 +73,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(back.Load(in));
     FUZZ_CHECK(BodyOf(back) == body);
     CLadderCompiler(back).GenerateInstructionList();
-    SetMainFrameState(nullptr);
     return 0;
 }

@@ -40,21 +40,13 @@ void PrintList(CDrawContext& dc, Prepare prepare, Print print)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::UsePrivateUserFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CMainFrameCore frame;
-    SetMainFrameState(&frame);
+    fuzz::FrontFrame front;
+    CMainFrameCore& frame = front.frame;
     CQY700Doc* doc = fuzz::OpenWithSections(frame, fuzz::FirstSection::kPrint, fuzz::Bytes(data, size));
-    if (doc == nullptr) {
-        SetMainFrameState(nullptr);
+    if (doc == nullptr)
         return 0;
-    }
     const PrintSettings& print = frame.m_printSettings;
     for (const PrintPaper paper : {PrintPaper{}, PrintPaper{2970, 2100}, PrintPaper{300, 200}}) {
         const PageMargins margins = EffectiveMargins(print, paper);
@@ -101,6 +93,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(text.size() <= PrintSettings::kSlotTextSize);
     CheckSlots(print, 1);
     frame.OnFilePrint();
-    SetMainFrameState(nullptr);
     return 0;
 }

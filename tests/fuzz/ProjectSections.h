@@ -7,7 +7,7 @@
 #include "app/MainFrameCore.h"
 #include "document/ProjectFile.h"
 #include "document/QY700Doc.h"
-#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/FrontFrame.h"
 
 #include <algorithm>
 #include <array>
@@ -57,7 +57,7 @@ inline std::vector<uint8_t> SectionsOf(FirstSection section, const ProjectSettin
 
 // The small project's sections before the section, then the input, opened
 // through the frame's open command from a file in the run's own folder
-// (UsePrivateUserFolder). The frame's document, null when it did not open.
+// (PrivateUserFolder). The frame's document, null when it did not open.
 inline CQY700Doc* OpenWithSections(CMainFrameCore& frame, FirstSection section, std::span<const uint8_t> input)
 {
     static std::array<std::vector<uint8_t>, 4> prefixes;
@@ -66,7 +66,7 @@ inline CQY700Doc* OpenWithSections(CMainFrameCore& frame, FirstSection section, 
         prefix = SmallProject(ProjectSettings{});
         prefix.resize(SectionStart(section));
     }
-    const std::string path = std::string(std::getenv("XDG_DATA_HOME")) + "/sections.rnx";
+    const std::string path = PrivateUserFolder() + "/sections.rnx";
     {
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(prefix.data()), static_cast<std::streamsize>(prefix.size()));

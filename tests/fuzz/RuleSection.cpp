@@ -11,20 +11,12 @@
 #include <chrono>
 #include <utility>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::UsePrivateUserFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CMainFrameCore frame;
-    SetMainFrameState(&frame);
-    if (fuzz::OpenWithSections(frame, fuzz::FirstSection::kSimRules, fuzz::Bytes(data, size)) == nullptr) {
-        SetMainFrameState(nullptr);
+    fuzz::FrontFrame front;
+    CMainFrameCore& frame = front.frame;
+    if (fuzz::OpenWithSections(frame, fuzz::FirstSection::kSimRules, fuzz::Bytes(data, size)) == nullptr)
         return 0;
-    }
     const std::vector<SimRule> rules = frame.m_sim.m_rules;
     for (const SimRule& rule : rules)
         FUZZ_CHECK(rule.IsRunnable());
@@ -58,6 +50,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (dialog.AddRule() == 0)
         dialog.DeleteSelectedRule();
     FUZZ_CHECK(dialog.Rules().size() == rules.size());
-    SetMainFrameState(nullptr);
     return 0;
 }

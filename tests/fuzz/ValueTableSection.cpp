@@ -11,20 +11,12 @@
 #include <algorithm>
 #include <memory>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    fuzz::UsePrivateUserFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CMainFrameCore frame;
-    SetMainFrameState(&frame);
-    if (fuzz::OpenWithSections(frame, fuzz::FirstSection::kValueTables, fuzz::Bytes(data, size)) == nullptr) {
-        SetMainFrameState(nullptr);
+    fuzz::FrontFrame front;
+    CMainFrameCore& frame = front.frame;
+    if (fuzz::OpenWithSections(frame, fuzz::FirstSection::kValueTables, fuzz::Bytes(data, size)) == nullptr)
         return 0;
-    }
     frame.m_bSimulating = 1;
     const std::size_t pages = frame.m_valueTables.size();
     // One window a page, a few at most.
@@ -60,6 +52,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     windows.front()->OnOK();
     FUZZ_CHECK(frame.m_valueTables.size() == std::max<std::size_t>(pages, 1));
     windows.clear();
-    SetMainFrameState(nullptr);
     return 0;
 }
