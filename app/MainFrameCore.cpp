@@ -279,7 +279,14 @@ int32_t CMainFrameCore::OpenProject(const std::string& path) {
     }
     TakeDocument(std::move(doc), path);
     AddToRecentFileList(path);
-    return SetModel(m_nModelCode) ? 1 : 0;
+    if (!SetModel(m_nModelCode)) {
+        return 0;
+    }
+    // A project larger than its PLC opens as it is; the compile refuses it.
+    if (m_pDoc->HasProgramOverCapacity()) {
+        ShowMessageById(kStrOverCapacity);
+    }
+    return 1;
 }
 
 int32_t CMainFrameCore::SaveProject() {

@@ -1,5 +1,6 @@
 #include "app/ui/QY700App.h"
 
+#include "app/Autosave.h"
 #include "app/LinkSettings.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/UiText.h"
@@ -63,6 +64,11 @@ bool CQY700App::InitInstance(const std::string& programDir, const QStringList& a
         m_strProgramDir.push_back('/');
     }
     ReadRecentProjects();
+    std::vector<std::string> projects = m_pRecentProjects->Paths();
+    if (!arguments.isEmpty()) {
+        projects.push_back(QFile::encodeName(arguments.front()).toStdString());
+    }
+    RemoveLeftoverSaves(projects, CAutosaveSession::ForThisProcess());
     ReadProjectCodePageSetting();
     if (!LoadResourceLibrary()) {
         return false;
