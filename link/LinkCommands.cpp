@@ -121,6 +121,10 @@ bool CMainFrameCore::OnUpdatePlcRunStop() const { return m_bConnected != 0 || Is
 bool CMainFrameCore::OnUpdatePlcClear() const { return m_bConnected != 0 && !IsMonitoring(); }
 bool CMainFrameCore::OnUpdateConnectedOnly() const { return m_bConnected != 0; }
 bool CMainFrameCore::OnUpdateConnectedNotJqx() const { return m_bConnected != 0 && m_bJQXModel.load() == 0; }
+bool CMainFrameCore::OnUpdatePlcConnect() const { return m_nMonitorWindows == 0 && m_nValueTableWindows == 0; }
+bool CMainFrameCore::OnUpdatePlcDocuments() const {
+    return m_pDoc != nullptr && !IsMonitoring() && m_bJQXModel.load() == 0;
+}
 
 bool CMainFrameCore::OnUpdateMonitor() const {
     if (m_bConnected == 0 || IsSimulating()) {
