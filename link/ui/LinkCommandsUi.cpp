@@ -39,10 +39,12 @@ void CMainFrame::DefineLinkCommands() {
     m_pProgress = new CProgressWindowAdapter(this);
     const auto connected = [this] { return OnUpdateConnectedOnly(); };
     const auto connectedNotJqx = [this] { return OnUpdateConnectedNotJqx(); };
-    const auto document = [this](void (CQY700Doc::*command)()) {
+    // A plain function, not a member pointer: the sanitizer's check of a
+    // call through a member pointer in a nested lambda misreads the object.
+    const auto document = [this](void (*command)(CQY700Doc&)) {
         return [this, command] {
             if (m_pDoc != nullptr) {
-                (m_pDoc->*command)();
+                command(*m_pDoc);
             }
         };
     };
@@ -65,9 +67,9 @@ void CMainFrame::DefineLinkCommands() {
                                   [this] { return m_pDoc != nullptr && m_pDoc->m_bSyncUpdate != 0; }};
     m_commands[kCmdDumpPlcMemory] = {[this] { OnDumpPlcMemory(); }, connected, nullptr};
     const auto password = [this] { return m_pDoc != nullptr && CQY700Doc::OnUpdatePlcPassword(); };
-    m_commands[kCmdPasswordSet] = {document(&CQY700Doc::OnPlcPasswordSet), password, nullptr};
-    m_commands[kCmdPasswordUnlock] = {document(&CQY700Doc::OnPlcPasswordUnlock), password, nullptr};
-    m_commands[kCmdPasswordDelete] = {document(&CQY700Doc::OnPlcPasswordDelete), password, nullptr};
+    m_commands[kCmdPasswordSet] = {document([](CQY700Doc& doc) { doc.OnPlcPasswordSet(); }), password, nullptr};
+    m_commands[kCmdPasswordUnlock] = {document([](CQY700Doc& doc) { doc.OnPlcPasswordUnlock(); }), password, nullptr};
+    m_commands[kCmdPasswordDelete] = {document([](CQY700Doc& doc) { doc.OnPlcPasswordDelete(); }), password, nullptr};
 }
 
 void CMainFrame::ShowLinkMessage(const std::string& text) {
