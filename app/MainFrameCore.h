@@ -77,8 +77,16 @@ public:
     int32_t OnFileSave();
     void OnFileSaveAs();
     void OnFileClose();
-    // The file name part of the project's path; empty when it has none.
+    // The file name part of the project's path, as a code-page text; empty
+    // when it has none.
     std::string GetProjectFileName() const;
+    // The folder a file dialog opens in: the open project's, else the one a
+    // file dialog chose last; never the autosave folder. Empty: the user's
+    // home. A chosen path's folder becomes the last one (an autosave copy's
+    // does not).
+    std::string FileDialogFolder() const;
+    void RememberFileDialogPath(const std::string& path);
+    std::string m_strFileDialogFolder;
     // The close of the frame: false when it must stay open (monitoring, or
     // the user kept a modified project).
     bool OnClose();

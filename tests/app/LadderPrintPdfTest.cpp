@@ -3,6 +3,7 @@
 // counts, reads and renders.
 
 #include "FrameFixture.h"
+#include "ModalAnswers.h"
 #include "PdfReadBack.h"
 #include "PreviewPages.h"
 
@@ -11,11 +12,17 @@
 #include "document/DocumentTexts.h"
 #include "ladder/LadderPrint.h"
 #include "ladder/ui/LadderFrame.h"
+#include "document/ui/FindDialogs.h"
 #include "ladder/ui/LadderView.h"
 #include "platform/CodePage.h"
 #include "program/ByteStream.h"
 
 #include <QPrinter>
+#include <QButtonGroup>
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 
@@ -188,6 +195,38 @@ TEST_F(LadderPrintPdfTest, FindReplaceCopyAndPasteRunFromTheFrame)
     QApplication::processEvents();
     view->viewport()->grab().save(QString::fromStdString(
         (std::filesystem::temp_directory_path() / "vantor-ladder-after-paste.png").string()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LadderPrintPdfTest, FindFromTheStartGoesToTheFirstRung)
+{
+    Load({"LD X001", "OUT Y000", "LD X001", "OUT Y001", "LD X001", "OUT Y002", "END"});
+    unit->m_nCursorRow = 1;
+    unit->m_nCursorColumn = 0;
+    ModalAnswers modals;
+    std::vector<std::pair<int32_t, int32_t>> hits;
+    modals.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CFindDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const auto press = [&] {
+            QTest::mouseClick(dialog->FindNextButton(), Qt::LeftButton);
+            hits.emplace_back(unit->m_nCursorRow, unit->m_nCursorColumn);
+        };
+        QTest::keyClicks(dialog->FindEdit(), "x1");
+        press();
+        // Chosen after a search downwards, the start of the project is
+        // where the next press begins; the one after goes on downwards.
+        QTest::mouseClick(dialog->Directions()->button(2), Qt::LeftButton);
+        press();
+        press();
+        dialog->reject();
+    });
+    frame->RunCommand(32742);
+    ASSERT_TRUE(modals.Done());
+    EXPECT_EQ(hits, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}, {0, 0}, {1, 0}}));
 }
 
 }  // namespace
