@@ -73,8 +73,16 @@ public:
     int32_t OnFileSave();
     void OnFileSaveAs();
     void OnFileClose();
-    // The file name part of the project's path; empty when it has none.
+    // The file name part of the project's path, as a code-page text; empty
+    // when it has none.
     std::string GetProjectFileName() const;
+    // The folder a file dialog opens in: the open project's, else the one a
+    // file dialog chose last; never the autosave folder. Empty: the user's
+    // home. A chosen path's folder becomes the last one (an autosave copy's
+    // does not).
+    std::string FileDialogFolder() const;
+    void RememberFileDialogPath(const std::string& path);
+    std::string m_strFileDialogFolder;
     // The close of the frame: false when it must stay open (monitoring, or
     // the user kept a modified project).
     bool OnClose();
@@ -273,6 +281,9 @@ public:
     void RunCompileCommand(int32_t programKind) override;
 
     int32_t m_bPrintingProject = 0;  // a project print runs through the editors
+    // Pages a project print has printed so far: its pages are numbered on
+    // from one program or list to the next.
+    int32_t m_nPrintedPages = 0;
 
     // --- The PLC link (link/LinkCommands.cpp) ----------------------------------
     void OnPlcConnect();
@@ -290,6 +301,8 @@ public:
     bool OnUpdateConnectedOnly() const;
     bool OnUpdateConnectedNotJqx() const;
     bool OnUpdateMonitor() const;
+    // Connect (32763) waits until no element monitor or value-table window is open.
+    bool OnUpdatePlcConnect() const;
     // Ends a modem line after asking; also when the frame closes.
     void HangUpModem();
     void ShowLinkError(const std::string& text) override { ShowMessage(text); }
@@ -301,6 +314,8 @@ public:
     bool OnUpdatePlcRead() const;
     bool OnUpdatePlcWrite() const;
     void OnPlcDocuments();
+    // Not while monitoring, not on the JQX line (32904).
+    bool OnUpdatePlcDocuments() const;
     // Sync update (link/SyncUpdate.cpp): the command 32905 and its rule,
     // which ends the mode wherever it does not apply; one in-place write of
     // the compile (true when the PLC took it, the mode ended otherwise);

@@ -1,6 +1,7 @@
 // Compiling every program of the project to its instruction list, and
 // checking the instruction lists as one program.
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -158,6 +159,12 @@ void CQY700Doc::OnCompileAll()
     if (kind == kProgramLadder)
         m_pWindow->CancelLadderSelection();
     m_pWindow->RedrawCurrentEditor();
+}
+
+bool CQY700Doc::HasProgramOverCapacity() const
+{
+    return std::any_of(m_programs.begin(), m_programs.end(),
+                       [this](const ProgramEntry& entry) { return StepTotal(*entry.pUnit) > m_nProgramCapacity; });
 }
 
 int32_t CQY700Doc::CompileAll()

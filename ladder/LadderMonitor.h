@@ -12,9 +12,7 @@ public:
     void OnMonitorStart() override;
     void UpdateMonitorElements() override;
     void OnMonitorValues(const std::vector<MonitorResult>& values) override;
-    // The ladder reads the simulator's values as it paints: it has no value
-    // rows to add or take away.
-    void OnSimulationChanged() override {}
+    void OnSimulationChanged() override;
 
 private:
     CLadderViewCore& m_view;

@@ -314,6 +314,9 @@ public:
     // --- the commands' enabling (LadderCommandRules.cpp) ----------------------------------
     bool IsCommandEnabled(int32_t command) const;
     bool IsCommandChecked(int32_t command) const;
+    // Whether the command has a check state at all: the tools and the
+    // comment display; the menus show a check box for these only.
+    static bool HasCheckState(int32_t command);
     // A rebuilt ladder (compile, compile-all, the SFC editor) drops the tool.
     void ApplyToolReset();
 
@@ -334,6 +337,8 @@ public:
     // The visible rows' elements and statements to the worker.
     void UpdateMonitorElements();
     void OnMonitorValues(const std::vector<MonitorResult>& values);
+    // The simulator switched on or off: its live marks show or go.
+    void OnSimulationChanged();
     // The visible rows' requests: elements sorted without repeats, and the
     // operand expressions the worker reads whole.
     void CollectMonitorElements(std::vector<std::string>& elements, std::vector<std::string>& statements);

@@ -30,7 +30,7 @@ public:
     virtual void OnMonitorStart() = 0;
     virtual void UpdateMonitorElements() = 0;
     virtual void OnMonitorValues(const std::vector<MonitorResult>& values) = 0;
-    // The simulator was switched on or off.
+    // The simulator was switched on or off: the live marks show or go.
     virtual void OnSimulationChanged() = 0;
 };
 

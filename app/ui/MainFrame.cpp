@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -75,9 +76,9 @@ constexpr std::array<int, CMainFrame::kStatusPaneCount> kStatusPaneNinths = {2, 
 
 // The buttons of the three toolbars; 0 is a separator.
 constexpr int kMainToolBarButtons[] = {kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdSimulate};
-constexpr int kLadderToolBarButtons[] = {32841, 32843, 32869, 32870, 0,     32875, 32876, 32877,
-                                         32878, 0,     32844, 32873, 32871, 0,     32857, 32856,
-                                         32859, 32872};
+constexpr int kLadderToolBarButtons[] = {32874, 0,     32841, 32843, 32869, 32870, 0,     32875, 32876,
+                                         32877, 32878, 0,     32844, 32873, 32871, 0,     32857, 32856,
+                                         32859, 32872, 0,     32746, 32748, 32747};
 
 constexpr std::size_t kRecentDisplayLength = CRecentFileList::kDisplayLength;
 
@@ -126,7 +127,7 @@ void RunDocumentCommand(CQY700Doc* doc, void (CQY700Doc::*command)()) {
 
 } // namespace
 
-CMainFrame::CMainFrame() : m_pWindowPrompts(std::make_unique<CWindowPrompts>(this)) {
+CMainFrame::CMainFrame() : m_pWindowPrompts(std::make_unique<CWindowPrompts>(this, this)) {
     SetPrompts(m_pWindowPrompts.get());
     const CResourceTexts* texts = CResourceTexts::GetInstance();
     if (texts != nullptr) {
@@ -278,6 +279,7 @@ void CMainFrame::UpdateCommandUi() {
     for (const auto& [command, action] : m_actions) {
         UpdateAction(command, action);
     }
+    ShowModifiedMark();
 }
 
 // --- Menus ------------------------------------------------------------------
@@ -321,10 +323,43 @@ void CMainFrame::ShowMenu(const std::vector<ResourceMenuItem>& menu) {
             continue;
         }
         QAction* action = GetAction(item.nCommand);
-        action->setText(text);
+        SetMenuEntryText(item.nCommand, text);
         open.back()->addAction(action);
     }
+    // The menu that holds no commands of its own is the window menu: it
+    // lists the editor windows when it opens.
+    for (QAction* top : bar->actions()) {
+        if (QMenu* menu = top->menu(); menu != nullptr && menu->actions().isEmpty()) {
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowMenu(menu); });
+        }
+    }
     UpdateCommandUi();
+}
+
+void CMainFrame::FillWindowMenu(QMenu* menu) {
+    menu->clear();
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
+    for (int n = 0; n < windows.size(); ++n) {
+        const QPointer<QMdiSubWindow> window = windows[n];
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(n + 1).arg(ShownTitle(*window)));
+        action->setCheckable(true);
+        action->setChecked(window == m_pMdiArea->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, window] { BringUpEditorWindow(window); });
+    }
+}
+
+void CMainFrame::BringUpEditorWindow(QMdiSubWindow* window) {
+    if (window == nullptr) {
+        return;
+    }
+    // Editor windows stand maximized; a minimized one comes back so.
+    if (window->isMinimized()) {
+        window->showMaximized();
+    }
+    m_pMdiArea->setActiveSubWindow(window);
+    if (QWidget* editor = window->widget()) {
+        editor->setFocus();
+    }
 }
 
 void CMainFrame::RefreshRecentMenu(QMenu* menu) {
@@ -399,6 +434,8 @@ void CMainFrame::CreateToolBars() {
         if (action->text().isEmpty()) {
             action->setText(CommandTip(command));
         }
+        // The button names the tool; its key stays in the tip.
+        action->setIconText(CommandTip(command).section(QLatin1Char('('), 0, 0));
         m_wndLadderToolBar->addAction(action);
     }
     int id = 0;
@@ -539,6 +576,7 @@ bool CMainFrame::OpenEditorWindow(int32_t kind) {
     }
     frame->showMaximized();
     m_pMdiArea->setActiveSubWindow(frame);
+    BindEditorKeys(kind);
     return true;
 }
 
@@ -554,10 +592,29 @@ bool CMainFrame::HasActiveEditor() const {
 }
 
 void CMainFrame::SetEditorTitle(int32_t kind, const std::string& title) {
+    // "[*]" stands where the modified mark shows (ShowModifiedMark).
+    const QString marked = ToQString(title) + QStringLiteral("[*]");
     if (CEditorFrame* frame = GetEditorFrame(kind)) {
-        frame->setWindowTitle(ToQString(title));
+        frame->setWindowTitle(marked);
     }
-    setWindowTitle(LoadQString(kAppTitle) + QStringLiteral(" - [") + ToQString(title) + QLatin1Char(']'));
+    setWindowTitle(LoadQString(kAppTitle) + QStringLiteral(" - [") + marked + QLatin1Char(']'));
+    ShowModifiedMark();
+}
+
+void CMainFrame::ShowModifiedMark() {
+    const bool modified = m_pDoc != nullptr && m_bModified != 0;
+    setWindowModified(modified);
+    if (m_pMdiArea == nullptr) {
+        return;
+    }
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
+        window->setWindowModified(modified);
+    }
+}
+
+QString CMainFrame::ShownTitle(const QWidget& window) {
+    QString title = window.windowTitle();
+    return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 void CMainFrame::PrintInEditor(int32_t kind) {

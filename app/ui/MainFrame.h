@@ -5,6 +5,7 @@
 // seven-pane status bar and the project bar with the project tree.
 
 #include "app/MainFrameCore.h"
+#include "app/ui/EditorKeys.h"
 #include "program/ResourceTexts.h"
 
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ class CWindowPrompts;
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTimer;
 
@@ -70,8 +73,13 @@ public:
     // Enables and checks every command's action by its rule.
     void UpdateCommandUi();
 
+    // The key table of an editor kind; empty for a kind without keys.
+    std::span<const EditorKey> EditorKeys(int32_t kind) const;
+
     // The recent projects of the File menu as they show, newest first.
     QStringList RecentMenuEntries() const;
+    // A window's title as its title bar shows it, with the modified mark.
+    static QString ShownTitle(const QWidget& window);
 
     int GetClientWidth() const;
 
@@ -157,10 +165,21 @@ private:
     void ShowMenu(const std::vector<ResourceMenuItem>& menu);
     void FillMenu(QMenu* menu, const std::vector<ResourceMenuItem>& items, std::size_t first, int depth);
     void RefreshRecentMenu(QMenu* menu);
+    // The window menu: an entry for each editor window, the active one
+    // ticked; choosing one brings it up.
+    void FillWindowMenu(QMenu* menu);
+    void BringUpEditorWindow(QMdiSubWindow* window);
+    // The title bars' mark of a modified project.
+    void ShowModifiedMark();
     void CreateToolBars();
     void CreateStatusBar();
     void CreateProjectBar();
     void CreateShortcuts();
+    // The keys of the editor kind on their commands (app/ui/EditorKeys.cpp),
+    // the keys of the kind bound before taken off; the menu entries show them.
+    void BindEditorKeys(int32_t kind);
+    void SetMenuEntryText(int command, const QString& resourceText);
+    void ShowMenuEntry(int command);
     void ConnectProjectTree();
     // The workers' calls into this window, queued onto its thread.
     void ConnectWorkers();
@@ -168,6 +187,8 @@ private:
     // 33005: a value-table window on the first page no window shows; the
     // frame counts the windows open until each closes.
     void OnValueTable();
+    // 32809: one more element monitor window, counted until it closes.
+    void OnElementMonitor();
     void CloseValueTableDlg(CValueTableDlg* dialog);
     QPointer<CEditorFrame>& FrameOf(int32_t kind);
     CEditorFrame* ActiveEditor() const;
@@ -178,6 +199,11 @@ private:
     std::unique_ptr<CWindowPrompts> m_pWindowPrompts;
     std::map<int, Command> m_commands;
     std::map<int, QAction*> m_actions;
+    std::map<int32_t, std::span<const EditorKey>> m_editorKeys;
+    QList<QAction*> m_keyedActions;
+    int32_t m_nKeyedEditor = kEditorNone;
+    // The menu entries' resource texts, by command.
+    std::map<int, QString> m_menuTexts;
     QList<QAction*> m_recentActions;
     QAction* m_pRecentPlaceholder = nullptr;
 

@@ -39,8 +39,8 @@ void CMainFrame::DefineLinkCommands() {
     m_pProgress = new CProgressWindowAdapter(this);
     const auto connected = [this] { return OnUpdateConnectedOnly(); };
     const auto connectedNotJqx = [this] { return OnUpdateConnectedNotJqx(); };
-    // A value-table window keeps the link it reads from.
-    m_commands[kCmdPlcConnect] = {[this] { OnPlcConnect(); }, [this] { return m_nValueTableWindows == 0; }, nullptr};
+    // A monitor or value-table window keeps the link it reads from.
+    m_commands[kCmdPlcConnect] = {[this] { OnPlcConnect(); }, [this] { return OnUpdatePlcConnect(); }, nullptr};
     m_commands[kCmdPlcRun] = {[this] { OnPlcRun(); }, [this] { return OnUpdatePlcRunStop(); }, nullptr};
     m_commands[kCmdPlcStop] = {[this] { OnPlcStop(); }, [this] { return OnUpdatePlcRunStop(); }, nullptr};
     m_commands[kCmdPlcClear] = {[this] { OnPlcClear(); }, [this] { return OnUpdatePlcClear(); }, nullptr};
@@ -53,7 +53,7 @@ void CMainFrame::DefineLinkCommands() {
     m_commands[kCmdGotoErrorStep] = {[this] { OnGotoErrorStep(); }, connected, nullptr};
     m_commands[kCmdPlcRead] = {[this] { ReadFromPlc(); }, [this] { return OnUpdatePlcRead(); }, nullptr};
     m_commands[kCmdPlcWrite] = {[this] { WriteToPlc(); }, [this] { return OnUpdatePlcWrite(); }, nullptr};
-    m_commands[kCmdPlcDocuments] = {[this] { OnPlcDocuments(); }, [this] { return m_pDoc != nullptr; }, nullptr};
+    m_commands[kCmdPlcDocuments] = {[this] { OnPlcDocuments(); }, [this] { return OnUpdatePlcDocuments(); }, nullptr};
     m_commands[kCmdSyncUpdate] = {[this] { OnSyncUpdate(); }, [this] { return OnUpdateSyncUpdate(); },
                                   [this] { return m_pDoc != nullptr && m_pDoc->m_bSyncUpdate != 0; }};
     m_commands[kCmdDumpPlcMemory] = {[this] { OnDumpPlcMemory(); }, connected, nullptr};

@@ -127,16 +127,19 @@ const std::vector<RuleRow>& Rules()
         {{32739, 32769, 32797, 32803, 32805, 32879, 57634, 57635}, kEditing},
         {{32741}, [](const Situation& s) { return s.project && !s.simulating; }},
         {{32829, 32830, 32841, 32843, 32844, 32856, 32857, 32859, 32869, 32870, 32871, 32872, 32873, 32875, 32876,
-          32877, 32878, 32746, 32747, 32748, 32865, 32866, 32867, 32868},
+          32877, 32878, 32746, 32747, 32748, 32865, 32867, 32868},
          kLadderEditing},
-        {{32874, 32744}, kLadder},
+        // The ladder's delete-row key, its F10 keys, its list find and its print.
+        {{32874, 32744, 32866, 32966, 32967, 32993, 32882}, kLadder},
         // The language changes follow the current program, its window open or not.
         {{32812, 32827}, [](const Situation& s) { return s.project && s.current == 1; }},
         {{32814, 32826}, [](const Situation& s) { return s.project && s.current == 0; }},
         {{32845}, kEditorOpen},
         {{32802}, [](const Situation& s) { return s.Ladder() || (s.List() && !s.simulating); }},
-        // The instruction list's print, direct print, preview, check and help.
-        {{32798, 58116, 32799, 32749, 32745}, kList},
+        // The instruction list's print, direct print and preview; its check and
+        // its help not while simulating.
+        {{32798, 58116, 32799}, kList},
+        {{32749, 32745}, [](const Situation& s) { return s.List() && !s.simulating; }},
         // SFC and FBD programs are not built: nothing converts to or shows them.
         {{32815, 32828, 33000}, kNever},
     };
@@ -185,6 +188,11 @@ const std::vector<Quiet>& QuietCommands()
         {32986, [](const Situation& s) { return !s.project; }, "device memory belongs to a project"},
         {33007, [](const Situation& s) { return !s.project; }, "there are no texts to convert without a project"},
         {32907, [](const Situation& s) { return !s.Editor(); }, "there is no editor window to focus"},
+        // The ladder's F10 keys place nothing while monitoring.
+        {32966, [](const Situation& s) { return s.monitoring; }, "no placing while monitoring"},
+        {32967, [](const Situation& s) { return s.monitoring; }, "no placing while monitoring"},
+        // While simulating no other tool can be chosen.
+        {32874, [](const Situation& s) { return s.simulating; }, "the selection tool is already the tool"},
         // Nothing to delete or unlock in this fixture.
         {32997, kAlways, "no program of the project has a password to delete"},
         {32999, kAlways, "the project has no password to delete"},
@@ -199,58 +207,6 @@ const Quiet* QuietOf(int command, const Situation& situation)
     for (const Quiet& row : QuietCommands()) {
         if (row.command == command && row.when(situation)) {
             return &row;
-        }
-    }
-    return nullptr;
-}
-
-// --- Known gaps ---------------------------------------------------------------------
-// Commands of the other half of this work (the ladder's key table, the menus'
-// check states, the ladder toolbar's tools, list find from the ladder, the
-// instruction list's print, preview, check and help, the rules of 32904 and
-// 32763, program compare) that fail the walk today. Each entry is a command,
-// what of it fails (its enabling rule, or a check box on a command without a
-// check state) and the situations it fails in. The list goes once both
-// halves are in.
-enum class Aspect { Rule, CheckBox };
-
-struct Gap {
-    int command;
-    Aspect aspect;
-    Rule when;
-    const char* what;
-};
-
-const std::vector<Gap>& KnownGaps()
-{
-    static const std::vector<Gap> gaps = {
-        {32904, Aspect::Rule, [](const Situation& s) { return s.monitoring; },
-         "the document table stays enabled while monitoring"},
-        {57643, Aspect::CheckBox, kAlways, "undo shows a check box"},
-        {32796, Aspect::CheckBox, kAlways, "redo shows a check box"},
-        {57635, Aspect::CheckBox, kAlways, "cut shows a check box"},
-        {57634, Aspect::CheckBox, kAlways, "copy shows a check box"},
-        {57637, Aspect::CheckBox, kAlways, "paste shows a check box"},
-        {32769, Aspect::CheckBox, kAlways, "delete row shows a check box"},
-        {32797, Aspect::CheckBox, kAlways, "insert row shows a check box"},
-        {32829, Aspect::CheckBox, kAlways, "insert column shows a check box"},
-        {32830, Aspect::CheckBox, kAlways, "delete column shows a check box"},
-        {32879, Aspect::CheckBox, kAlways, "select all shows a check box"},
-        {32803, Aspect::CheckBox, kAlways, "element comment shows a check box"},
-        {32805, Aspect::CheckBox, kAlways, "line comment shows a check box"},
-        {32739, Aspect::CheckBox, kAlways, "output comment shows a check box"},
-        {32802, Aspect::CheckBox, kAlways, "go to step shows a check box"},
-        {32980, Aspect::CheckBox, kAlways, "zoom in shows a check box"},
-        {32981, Aspect::CheckBox, kAlways, "zoom out shows a check box"},
-    };
-    return gaps;
-}
-
-const Gap* GapOf(int command, Aspect aspect, const Situation& situation)
-{
-    for (const Gap& gap : KnownGaps()) {
-        if (gap.command == command && gap.aspect == aspect && gap.when(situation)) {
-            return &gap;
         }
     }
     return nullptr;
@@ -642,12 +598,9 @@ protected:
         const bool acted = modal || changed || !windows.empty();
         const std::string name = std::to_string(command) + " " + action->text().toStdString();
 
-        const Gap* gap = GapOf(command, Aspect::Rule, situation);
         if (const RuleRow* rule = RuleOf(command)) {
-            const bool expected = rule->enabled(situation);
-            if (gap == nullptr) {
-                EXPECT_EQ(enabled, expected) << name << (enabled ? " is enabled" : " is disabled") << " against its rule";
-            }
+            EXPECT_EQ(enabled, rule->enabled(situation))
+                << name << (enabled ? " is enabled" : " is disabled") << " against its rule";
         } else if (kStateRules.count(command) == 0) {
             ADD_FAILURE() << name << " has no rule in this test";
         }
@@ -687,10 +640,11 @@ TEST_P(CommandWalkTest, EveryCommandOfTheMenusBarsAndKeysKeepsItsRule)
 
 TEST_P(CommandWalkTest, OnlyCommandsWithACheckStateShowACheckBox)
 {
-    for (int command : CommandIds()) {
-        if (GapOf(command, Aspect::CheckBox, GetParam()) == nullptr) {
-            EXPECT_EQ(frame->GetAction(command)->isCheckable(), kCheckStates.count(command) != 0) << command;
-        }
+    const std::set<int> ids = CommandIds();
+    Enter(GetParam());
+    frame->UpdateCommandUi();
+    for (int command : ids) {
+        EXPECT_EQ(frame->GetAction(command)->isCheckable(), kCheckStates.count(command) != 0) << command;
     }
 }
 
