@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-// The shared state alone: its timers and the link's messages.
-class RecordingFrameState : public CMainFrameState {
+// The window side both share: the timers and the link's messages.
+template <class Frame>
+class RecordingTimersAndMessages : public Frame {
 public:
     void SetFrameTimer(int32_t id, int32_t periodMs) override { timers[id] = periodMs; }
     void KillFrameTimer(int32_t id) override
@@ -30,6 +31,18 @@ public:
         const std::lock_guard lock(m_linkMutex);
         linkMessages.push_back(platform::GbkToUtf8(text));
     }
+
+    std::map<int32_t, int32_t> timers;  // running timers and their periods
+    std::vector<int32_t> killed;
+    std::vector<std::string> linkMessages;
+
+protected:
+    std::mutex m_linkMutex;
+};
+
+// The shared state alone: also its link errors, its link check and its prompts.
+class RecordingFrameState : public RecordingTimersAndMessages<CMainFrameState> {
+public:
     void ShowLinkError(const std::string& text) override
     {
         const std::lock_guard lock(m_linkMutex);
@@ -38,20 +51,14 @@ public:
     void StartLinkCheckTimer(bool run) override { linkChecks.push_back(run); }
     IUserPrompts* FramePrompts() const override { return prompts; }
 
-    std::map<int32_t, int32_t> timers;  // running timers and their periods
-    std::vector<int32_t> killed;
-    std::vector<std::string> linkMessages;
     std::vector<std::string> linkErrors;
     std::vector<bool> linkChecks;
     IUserPrompts* prompts = nullptr;  // what FramePrompts gives
-
-private:
-    std::mutex m_linkMutex;
 };
 
 // The whole frame: its editor windows are a set of kinds, every other
 // window call a line of `calls` in the order made.
-class RecordingFrameCore : public CMainFrameCore {
+class RecordingFrameCore : public RecordingTimersAndMessages<CMainFrameCore> {
 public:
     // What the document asks.
     void SetStatusText(int32_t pane, const std::string& text) override { panes[pane] = platform::GbkToUtf8(text); }
@@ -69,18 +76,6 @@ public:
         Record("error list");
     }
 
-    // The shared state's window side.
-    void SetFrameTimer(int32_t id, int32_t periodMs) override { timers[id] = periodMs; }
-    void KillFrameTimer(int32_t id) override
-    {
-        timers.erase(id);
-        killed.push_back(id);
-    }
-    void ShowLinkMessage(const std::string& text) override
-    {
-        const std::lock_guard lock(m_linkMutex);
-        linkMessages.push_back(platform::GbkToUtf8(text));
-    }
     void ShowCompareResult(const CCompareResultDlgModel& /*result*/) override { Record("compare result"); }
 
     // The calls made, oldest first, with what each named.
@@ -97,9 +92,6 @@ public:
     std::set<int32_t> editors;                    // the kinds whose windows exist
     std::map<int32_t, std::string> panes;         // status-bar panes
     std::vector<std::vector<std::string>> errorLists;
-    std::map<int32_t, int32_t> timers;            // running timers and their periods
-    std::vector<int32_t> killed;
-    std::vector<std::string> linkMessages;
     bool helpFileOpens = false;                   // what OpenHelpFile answers
 
 protected:
@@ -153,7 +145,4 @@ protected:
     void UpdatePlcStatusPane() override { Record("plc status pane"); }
 
     void Record(std::string call) { calls.push_back(std::move(call)); }
-
-private:
-    std::mutex m_linkMutex;
 };
