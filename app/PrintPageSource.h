@@ -46,8 +46,8 @@ public:
 // comment or parameter list when the frame asks for one. The run keeps
 // the frame's print flags: the printer dialog shows when the frame asks for
 // it (once in a project print), a cancelled dialog stops a project print,
-// and while pages print the autosave waits. A locked project or program
-// prints empty pages.
+// and while pages print the autosave waits. A locked program prints
+// nothing, a locked project not even its lists.
 class CPrintRun {
 public:
     // programPages may be null: the editor prints no program pages.
@@ -78,7 +78,6 @@ private:
     int32_t Begin(CDrawContext& dc);
     void Page(CDrawContext& dc, int32_t page);
     void End(CDrawContext& dc);
-    bool Locked() const;
 
     CMainFrameCore& m_frame;
     IPrintPageSource* m_pProgramPages;

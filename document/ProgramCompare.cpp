@@ -24,15 +24,18 @@ std::string_view Trimmed(std::string_view text) {
 
 } // namespace
 
-ProjectCompareLines CollectProjectLines(const std::vector<ProgramEntry>& programs) {
+ProjectCompareLines CollectProjectLines(const CMainFrameState& frame) {
     ProjectCompareLines collected;
+    if (frame.m_pDoc == nullptr) {
+        return collected;
+    }
     int32_t position = 0;
-    for (const ProgramEntry& entry : programs) {
+    for (const ProgramEntry& entry : frame.m_pDoc->m_programs) {
         if (!entry.pUnit) {
             continue;
         }
         const IlLines& lines = entry.pUnit->m_lines;
-        if (entry.pUnit->m_nPasswordState != 1) {
+        if (!frame.IsProgramLocked(entry.pUnit.get())) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 collected.allLines.push_back(lines[i]);
                 collected.allPositions.push_back(position + static_cast<int32_t>(i));
@@ -100,7 +103,7 @@ namespace {
 // compare needs (any level, 62730 when the password is not given). A
 // program locked in the project is left out on both sides, at its place
 // in the list.
-bool ReadPlcLines(CQY700Doc& doc, IlLines& lines) {
+bool ReadPlcLines(const CMainFrameState& frame, CQY700Doc& doc, IlLines& lines) {
     CQY700Doc plc;
     plc.m_nProgramCapacity = doc.m_nProgramCapacity;
     plc.m_bPlcUnlocked = doc.m_bPlcUnlocked;
@@ -111,8 +114,7 @@ bool ReadPlcLines(CQY700Doc& doc, IlLines& lines) {
         return false;
     }
     for (std::size_t i = 0; i < plc.m_programs.size(); ++i) {
-        const bool locked = i < doc.m_programs.size() && doc.m_programs[i].pUnit &&
-                            doc.m_programs[i].pUnit->m_nPasswordState == 1;
+        const bool locked = i < doc.m_programs.size() && frame.IsProgramLocked(static_cast<int32_t>(i));
         if (locked || !plc.m_programs[i].pUnit) {
             continue;
         }
@@ -128,19 +130,26 @@ bool ReadPlcLines(CQY700Doc& doc, IlLines& lines) {
 } // namespace
 
 std::optional<CCompareResultDlgModel> CMainFrameCore::RunProgramCompare() {
-    if (m_pDoc == nullptr || GetPrompts() == nullptr ||
-        GetPrompts()->AskYesNoCancel(LoadDocumentString(kMsgCompileAllFirst), {}) != PromptAnswer::Yes) {
+    if (m_pDoc == nullptr || GetPrompts() == nullptr) {
+        return std::nullopt;
+    }
+    // A locked project has no side to compare: nothing is read either.
+    if (IsProjectLocked()) {
+        ShowMessageById(kMsgContentLocked);
+        return std::nullopt;
+    }
+    if (GetPrompts()->AskYesNoCancel(LoadDocumentString(kMsgCompileAllFirst), {}) != PromptAnswer::Yes) {
         return std::nullopt;
     }
     IlLines plcLines;
-    if (!ReadPlcLines(*m_pDoc, plcLines)) {
+    if (!ReadPlcLines(*this, *m_pDoc, plcLines)) {
         ShowMessage(m_pDoc->m_strLinkStatus);
         return std::nullopt;
     }
     if (m_pDoc->CompileAll() == 0) {
         return std::nullopt;
     }
-    ProjectCompareLines project = CollectProjectLines(m_pDoc->m_programs);
+    ProjectCompareLines project = CollectProjectLines(*this);
     CCompareResultDlgModel result;
     result.m_bEqual = CompareProgramLines(project.lines, plcLines) ? 1 : 0;
     result.m_projectLines = std::move(project.lines);

@@ -41,7 +41,9 @@ void CMainFrame::DefineMonitorCommands()
                                           window->show();
                                       },
                                       linkOrSimulator, nullptr};
-    m_commands[kCmdValueTable] = {[this] { OnValueTable(); }, linkOrSimulator, nullptr};
+    // The pages are the project's: a locked project shows none.
+    m_commands[kCmdValueTable] = {[this] { OnValueTable(); },
+                                  [this, linkOrSimulator] { return linkOrSimulator() && !IsProjectLocked(); }, nullptr};
     m_commands[kCmdElementSet] = {[this] {
                                       if (CheckElementSetPassword(*this) != 0) {
                                           m_pElementSetDialog->OpenElementSet({}, {});
