@@ -248,8 +248,11 @@ bool CLadderViewCore::SearchOtherPrograms(bool statementSearch, bool forward, co
             const auto* list = dynamic_cast<const CBooleanProgram*>(entry.pUnit.get());
             const int32_t line = list != nullptr ? search.InList(*list) : -1;
             if (line >= 0) {
+                // The instruction-list editor replaces this view: nothing of
+                // it is touched after the switch.
+                CMainFrameCore& frame = m_frame;
                 MakeProgramCurrent(index);
-                m_frame.SelectErrorLine(line);
+                frame.SelectErrorLine(line);
                 return true;
             }
         } else if (entry.nType == kProgramLadder) {
@@ -271,9 +274,11 @@ bool CLadderViewCore::SearchOtherPrograms(bool statementSearch, bool forward, co
 
 void CLadderViewCore::MakeProgramCurrent(int32_t index)
 {
-    m_frame.SelectProgram(index);
-    m_frame.m_nCurProgram = index;
-    m_frame.SelectProgramTreeItem();
+    // Selecting a program of another kind closes this view.
+    CMainFrameCore& frame = m_frame;
+    frame.SelectProgram(index);
+    frame.m_nCurProgram = index;
+    frame.SelectProgramTreeItem();
 }
 
 // --- Replace -----------------------------------------------------------------------------
