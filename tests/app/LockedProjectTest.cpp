@@ -5,6 +5,7 @@
 // later shows everything again.
 
 #include "FrameFixture.h"
+#include "WindowShots.h"
 
 #include "../ladder/LadderDiagram.h"
 #include "app/PrintPageSource.h"
@@ -324,6 +325,9 @@ TEST_F(LockedProjectTest, ALockedProjectYieldsNothingToAnyReaderUntilTheRightPas
     EXPECT_EQ(std::count(script.messages.begin(), script.messages.end(), "程序已加密!"), 3);
     EXPECT_TRUE(script.questions.empty());
     EXPECT_EQ(frame->m_bModified, 0);
+    frame->SelectProgram(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(ShotPath("locked-project.png"))));
 
     script.projectPasswordsChanged.push_back(ChangedPasswordAnswer{kPassword, kPassword, 0, 0});
     frame->OnSetProjectPassword();
@@ -332,6 +336,9 @@ TEST_F(LockedProjectTest, ALockedProjectYieldsNothingToAnyReaderUntilTheRightPas
     for (const Reader& reader : readers) {
         EXPECT_GT(reader.yield(), 0u) << reader.name << " after the right password";
     }
+    frame->SelectProgram(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(ShotPath("unlocked-project.png"))));
 }
 
 TEST_F(LockedProjectTest, ALockedProgramYieldsNothingOfItsOwnUntilItsPassword) {
@@ -354,6 +361,7 @@ TEST_F(LockedProjectTest, ALockedProgramYieldsNothingOfItsOwnUntilItsPassword) {
         EXPECT_GT(reader.yield(), 0u) << reader.name << " after the right password";
     }
 }
+
 TEST_F(LockedProjectTest, TheFileKeepsItsTextsAsTheyAre) {
     OpenLockedProject(Lock::Project);
     std::ifstream file(path, std::ios::binary);
