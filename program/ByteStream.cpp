@@ -73,11 +73,12 @@ void CByteWriter::WriteBytes(std::span<const uint8_t> bytes)
     HandOnWhenFull();
 }
 
-void CByteWriter::WriteTextField(std::string_view text, std::size_t size)
+void CByteWriter::WriteTextField(std::string_view text, std::size_t size, FullField full)
 {
     if (size == 0)
         return;
-    const std::string fitted = platform::CutToByteLimit(text, size - 1);
+    const bool whole = full == FullField::kKept && text.size() == size;
+    const std::string fitted = whole ? std::string(text) : platform::CutToByteLimit(text, size - 1);
     const std::size_t start = m_bytes.size();
     m_bytes.resize(start + size, 0);
     std::copy(fitted.begin(), fitted.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(start));

@@ -47,6 +47,14 @@ private:
     std::size_t m_filled = 0;
 };
 
+// What a text field writer does with a text that fills the whole field.
+enum class FullField {
+    kCut,   // cut to leave room for the terminating zero
+    kKept,  // written as it stands, without a zero: the full field another
+            // writer left comes back as it was read. Texts edited here are
+            // kept shorter than such a field.
+};
+
 class CByteWriter {
 public:
     CByteWriter() = default;
@@ -60,9 +68,10 @@ public:
     void WriteInt32(int32_t value);
     void WriteUInt16(uint16_t value);
     void WriteBytes(std::span<const uint8_t> bytes);
-    // Text in a zero-filled field of `size` bytes, always terminated: a
-    // longer text is cut on a character boundary to size - 1 bytes.
-    void WriteTextField(std::string_view text, std::size_t size);
+    // Text in a zero-filled field of `size` bytes, terminated: a longer text
+    // is cut on a character boundary to size - 1 bytes. A text of exactly
+    // `size` bytes is cut too, or kept whole, as `full` says.
+    void WriteTextField(std::string_view text, std::size_t size, FullField full = FullField::kCut);
 
     // Room for `count` more bytes in one step, so that a large body is not
     // copied again and again while it grows; the growth stays geometric
@@ -103,7 +112,8 @@ public:
     // Fills the whole of `into`.
     bool ReadBytes(std::span<uint8_t> into);
     bool Skip(std::size_t count);
-    // A text field of `size` bytes, taken up to its first zero byte.
+    // A text field of `size` bytes, taken up to its first zero byte; a field
+    // without one gives all its bytes.
     bool ReadTextField(std::size_t size, std::string& text);
 
     // True when `count` records of `recordSize` bytes, and `trailer` bytes
