@@ -62,7 +62,7 @@ void BM_ListFind(benchmark::State& state) {
     ListFindProject project;
     std::size_t hits = 0;
     for (auto _ : state) {
-        hits = FindElementUses(*project.doc, "D123").size();
+        hits = FindElementUses(project.frame, "D123").size();
         benchmark::DoNotOptimize(hits);
     }
     state.counters["uses"] = static_cast<double>(hits);
