@@ -6,6 +6,7 @@
 #include "bench/LargeLadder.h"
 #include "document/ProjectFile.h"
 #include "document/QY700Doc.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-class AutosaveFrame : public CMainFrameCore {};
+class AutosaveFrame : public RecordingFrameCore {};
 
 void BM_AutosaveTickLadder16000(benchmark::State& state)
 {
@@ -66,7 +67,7 @@ BENCHMARK(BM_AutosaveTickLadder16000)->Unit(benchmark::kMillisecond);
 
 void BM_SerializeLadder16000(benchmark::State& state)
 {
-    CMainFrameState frame;
+    RecordingFrameState frame;
     SetMainFrameState(&frame);
     frame.m_nModelCode = 144;
     CQY700Doc doc;

@@ -10,6 +10,7 @@
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "program/CommentStore.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +54,7 @@ struct ListFindProject {
     }
     ~ListFindProject() { SetMainFrameState(nullptr); }
 
-    CMainFrameState frame;
+    RecordingFrameState frame;
     std::unique_ptr<CQY700Doc> doc;
 };
 
@@ -80,7 +81,7 @@ struct CommentedProject {
             }
         }
     }
-    CMainFrameState frame;
+    RecordingFrameState frame;
     CCommentStore store;
 };
 

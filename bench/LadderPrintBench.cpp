@@ -13,6 +13,8 @@
 #include "platform/SharedLibrary.h"
 #include "program/BooleanProgram.h"
 #include "program/ResourceTexts.h"
+#include "tests/support/RecordingFrame.h"
+#include "tests/support/RecordingViews.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,11 +66,11 @@ public:
         m_frame.m_pDoc->InsertProgramAt(1, "list", kProgramIl);
         auto& list = static_cast<CBooleanProgram&>(*m_frame.m_pDoc->m_programs.back().pUnit);
         list.m_lines = m_lines;
-        m_view = std::make_unique<CLadderViewCore>(m_frame);
+        m_view = std::make_unique<RecordingLadderView>(m_frame);
     }
 
     platform::SharedLibrary m_lingvar;
-    CMainFrameCore m_frame;
+    RecordingFrameCore m_frame;
     CLadderProgram* m_unit = nullptr;
     IlLines m_lines;
     std::unique_ptr<CLadderViewCore> m_view;

@@ -6,6 +6,7 @@
 #include "bench/LargeLadder.h"
 #include "document/QY700Doc.h"
 #include "platform/Paths.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,7 +84,7 @@ struct LargeLadderProject {
     }
     ~LargeLadderProject() { SetMainFrameState(nullptr); }
 
-    CMainFrameState frame;
+    RecordingFrameState frame;
     std::unique_ptr<CQY700Doc> doc;
 };
 
@@ -133,7 +134,7 @@ void BM_LargestLadderProjectOpenPeak(benchmark::State& state)
     MemoryFigures figures;
     for (auto _ : state) {
         figures = InChild([] {
-            CMainFrameState frame;
+            RecordingFrameState frame;
             SetMainFrameState(&frame);
             MemoryFigures f;
             auto doc = std::make_unique<CQY700Doc>();
