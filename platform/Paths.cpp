@@ -189,8 +189,10 @@ void RemoveLeftoverReplacements(const std::string& folder, const std::function<b
 }
 
 void RemoveLeftoverReplacements(const std::string& path) {
-    const auto [folder, name] = SplitPath(path);
-    RemoveLeftoverReplacements(folder, [&name](std::string_view replaced) { return replaced == name; });
+    // A lambda cannot capture a structured binding under every compiler.
+    const std::pair<std::string, std::string> split = SplitPath(path);
+    const std::string& name = split.second;
+    RemoveLeftoverReplacements(split.first, [&name](std::string_view replaced) { return replaced == name; });
 }
 
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
