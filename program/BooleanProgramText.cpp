@@ -205,8 +205,11 @@ std::string CBooleanProgram::FormatStatement(const std::string& text, int32_t mo
     if (words.empty())
         return {};
     std::string statement = words[0];
+    // An operand whose tokens are all dropped leaves no blank behind, so
+    // that the canonical form is its own canonical form.
     for (size_t i = 1; i < words.size(); ++i)
-        statement += " " + FormatOperand(words[i]);
+        if (const std::string operand = FormatOperand(words[i]); !operand.empty())
+            statement += " " + operand;
     if (StartsInterruptLabel(statement))
         statement = "I" + platform::Format("%.3d", platform::LeadingInt(std::string_view(statement).substr(1)));
     return statement;

@@ -22,6 +22,9 @@ const FormatCase kFormatCases[] = {
     {"ld y17", kFormatStatement, "LD Y017"},
     {"cj p010", kFormatStatement, "CJ P10"},
     {"", kFormatStatement, ""},
+    // an operand of tokens all dropped leaves no blank behind
+    {"ld x1 \"", kFormatStatement, "LD X001"},
+    {"mov ; d0", kFormatStatement, "MOV D0"},
     {"K-5", kFormatOperand, "K-5"},
     {"D100Z1", kFormatOperand, "D100Z1"},
     {"D100V1", kFormatOperand, "D100V1"},
