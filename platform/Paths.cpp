@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -97,8 +98,13 @@ std::string UserSubfolder(std::string_view name) {
     return MakeFolders(folder) ? folder + '/' : "";
 }
 
-std::optional<std::string> CreateUniqueFile(const std::string& folder, std::string_view prefix,
-                                            std::string_view suffix) {
+namespace {
+
+// A new file of a unique name in the folder, open for reading and writing,
+// and its path: the file made is the file written, whatever else comes to
+// take its name.
+std::optional<std::pair<int, std::string>> OpenUniqueFile(const std::string& folder, std::string_view prefix,
+                                                          std::string_view suffix) {
     if (folder.empty()) {
         return std::nullopt;
     }
@@ -106,13 +112,24 @@ std::optional<std::string> CreateUniqueFile(const std::string& folder, std::stri
     pattern += prefix;
     pattern += "XXXXXX";
     pattern += suffix;
-    // mkstemps opens with O_CREAT | O_EXCL and mode 0600, retrying on a taken name.
-    const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    // mkostemps opens with O_CREAT | O_EXCL and mode 0600, retrying on a taken name.
+    const int fd = mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }
-    close(fd);
-    return pattern;
+    return std::pair{fd, pattern};
+}
+
+} // namespace
+
+std::optional<std::string> CreateUniqueFile(const std::string& folder, std::string_view prefix,
+                                            std::string_view suffix) {
+    const std::optional<std::pair<int, std::string>> made = OpenUniqueFile(folder, prefix, suffix);
+    if (!made) {
+        return std::nullopt;
+    }
+    close(made->first);
+    return made->second;
 }
 
 namespace {
@@ -162,6 +179,32 @@ std::optional<std::string_view> ReplacedName(std::string_view entry) {
     return entry;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the entry of the folder is a leftover to remove: a plain file of
+// this user, last changed before `started`, that no save holds open.
+// `held` keeps it locked until it is gone.
+bool IsLeftover(int folder, const char* name, std::chrono::system_clock::time_point started, int& held) {
+    struct stat info {};
+    if (fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+        return false;
+    }
+    const auto changed = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+    if (changed >= started) {
+        return false;
+    }
+    // What is opened is the file looked at, not what has taken its name since.
+    held = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened {};
+    if (held < 0 || fstat(held, &opened) != 0 || !SameFile(info, opened)) {
+        return false;
+    }
+    // Another instance's save that is still writing holds its lock.
+    return flock(held, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
 } // namespace
 
 void RemoveLeftoverReplacements(const std::string& folder, const std::function<bool(std::string_view)>& isTarget) {
@@ -173,16 +216,18 @@ void RemoveLeftoverReplacements(const std::string& folder, const std::function<b
     const int at = dirfd(listing);
     while (const dirent* entry = readdir(listing)) {
         const std::optional<std::string_view> name = ReplacedName(entry->d_name);
-        struct stat info {};
-        if (!name || !isTarget(*name) || fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+        if (!name || !isTarget(*name)) {
             continue;
         }
-        const auto changed = std::chrono::system_clock::time_point(
-            std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
-        if (changed < *started) {
+        int held = -1;
+        struct stat named {};
+        struct stat opened {};
+        if (IsLeftover(at, entry->d_name, *started, held) && fstat(held, &opened) == 0 &&
+            fstatat(at, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(named, opened)) {
             unlinkat(at, entry->d_name, 0);
+        }
+        if (held >= 0) {
+            close(held);
         }
     }
     closedir(listing);
@@ -203,9 +248,12 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
 ReplacementFile::ReplacementFile(const std::string& path) : m_path(path) {
     const auto [folder, name] = SplitPath(path);
     RemoveLeftoverReplacements(path);
-    m_temporary = CreateUniqueFile(folder, std::string(kReplacementPrefix) + name + ".", kReplacementSuffix);
-    if (m_temporary) {
-        m_fd = open(m_temporary->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (auto made = OpenUniqueFile(folder, std::string(kReplacementPrefix) + name + ".", kReplacementSuffix)) {
+        m_fd = made->first;
+        m_temporary = std::move(made->second);
+        // Held while the file is open, so that another instance's clean-up
+        // leaves it alone while it is written.
+        flock(m_fd, LOCK_EX | LOCK_NB);
     }
     m_ok = m_fd >= 0;
 }

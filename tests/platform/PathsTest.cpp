@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +124,29 @@ TEST(Paths, UniqueFilesAreNewEveryTime) {
     }
     EXPECT_EQ(platform::CreateUniqueFile(folder + "/missing", "x", ""), std::nullopt);
     EXPECT_EQ(platform::CreateUniqueFile("", "x", ""), std::nullopt);
+    fs::remove_all(folder);
+}
+
+TEST(Paths, ALeftoverNewFileThatASaveStillHoldsStays) {
+    char pattern[] = "/tmp/vantor-leftover-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string leftover = folder + "/.line.rnx.Ab12Cd.tmp";
+    {
+        std::ofstream(leftover) << "half";
+    }
+    // Last written long before this program started, as by another
+    // instance that is still writing it.
+    const timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, leftover.c_str(), longAgo, 0), 0);
+    const int save = open(leftover.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(save, 0);
+    ASSERT_EQ(flock(save, LOCK_EX | LOCK_NB), 0);
+    platform::RemoveLeftoverReplacements(folder + "/line.rnx");
+    EXPECT_TRUE(fs::exists(leftover));
+    close(save);
+    platform::RemoveLeftoverReplacements(folder + "/line.rnx");
+    EXPECT_FALSE(fs::exists(leftover));
     fs::remove_all(folder);
 }
 
