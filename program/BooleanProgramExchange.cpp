@@ -25,7 +25,7 @@ bool IsLineKind(int32_t kind)
 // The lines of clipboard or file text that hold something. Lines end at CR
 // LF; a lone CR or LF ends one too, as text from other programs on this
 // system uses LF. A zero byte ends a line's text there, as it ends a text
-// field of the file; a line of blanks alone is no line.
+// field of the file; a line of white space alone is no line.
 std::vector<std::string> SplitLines(std::string_view text)
 {
     std::vector<std::string> lines;
@@ -34,7 +34,7 @@ std::vector<std::string> SplitLines(std::string_view text)
         const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
         std::string_view line = text.substr(pos, end - pos);
         line = line.substr(0, line.find('\0'));
-        if (!TrimBlanks(line).empty())
+        if (!TrimWhiteSpace(line).empty())
             lines.emplace_back(line);
         pos = end;
         if (pos < text.size() && text[pos] == '\r')
@@ -145,7 +145,9 @@ int32_t CBooleanProgram::PasteText(const std::string& text)
     m_copyBuffer.clear();
     IlLines pasted;
     for (const std::string& raw : SplitLines(ExpandTabs(text))) {
-        const std::string trimmed(TrimBlanks(raw));
+        // White space at the ends goes as the text's own ends go, so that a
+        // copy of the line pastes as the same line.
+        const std::string trimmed(TrimWhiteSpace(raw));
         const bool asc = IsAsc(GetMnemonic(trimmed));
         const std::string typed = asc ? FormatAscStatement(trimmed) : platform::ToUpperAscii(trimmed);
         IlLine line{0, kIlInstruction, typed, 1};

@@ -72,7 +72,8 @@ inline const std::string& PrivateUserFolder()
 }
 
 // The lines of instruction-list text (ended by CR, LF or both) that hold
-// something besides blanks and tabs before their first zero byte.
+// something besides white space (blanks, tabs, vertical tabs and form
+// feeds) before their first zero byte.
 inline size_t LinesHoldingText(const std::string& text)
 {
     size_t lines = 0;
@@ -85,7 +86,7 @@ inline size_t LinesHoldingText(const std::string& text)
             holding = ended = false;
         } else if (c == '\0') {
             ended = true;
-        } else if (!ended && c != ' ' && c != '\t') {
+        } else if (!ended && c != ' ' && c != '\t' && c != '\v' && c != '\f') {
             holding = true;
         }
     }

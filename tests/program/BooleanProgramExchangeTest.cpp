@@ -204,6 +204,9 @@ TEST_F(ExchangeTest, PasteTakesEveryLine)
         // Blank lines are no lines; a zero byte ends the line's text.
         {"ld x0\r\n\r\n \t \r\nout y0", {Instruction("LD X000"), Instruction("OUT Y000")}},
         {" ", {}},
+        // Vertical tabs and form feeds are white space too, in a line and at its ends.
+        {"ld x0\r\n\v\f\r\nld q9\v\r\nout y0", {Instruction("LD X000"), IlLine{0, kIlInstruction, "LD Q9", 1},
+                                                 Instruction("OUT Y000")}},
         {std::string("ld x0\0out y1\r\nout y0\0", 21), {Instruction("LD X000"), Instruction("OUT Y000")}},
         {std::string("\0ld x0\r\nld q9\0 x", 16), {IlLine{0, kIlInstruction, "LD Q9", 1}}},
         {"ld q9", {IlLine{0, kIlInstruction, "LD Q9", 1}}},
