@@ -266,6 +266,7 @@ void CMainFrameCore::OnFileOpen() {
     }
     if (SetModel(m_nModelCode)) {
         m_bPrintSetupDone = 0;
+        ShowOverCapacity();
     }
 }
 
@@ -288,11 +289,15 @@ int32_t CMainFrameCore::OpenProject(const std::string& path) {
     if (!SetModel(m_nModelCode)) {
         return 0;
     }
-    // A project larger than its PLC opens as it is; the compile refuses it.
-    if (m_pDoc->HasProgramOverCapacity()) {
+    ShowOverCapacity();
+    return 1;
+}
+
+// A project larger than its PLC opens as it is; the PLC write refuses it.
+void CMainFrameCore::ShowOverCapacity() {
+    if (m_pDoc != nullptr && m_pDoc->HasProgramOverCapacity()) {
         ShowMessageById(kStrOverCapacity);
     }
-    return 1;
 }
 
 int32_t CMainFrameCore::SaveProject() {

@@ -442,6 +442,8 @@ private:
     // The document read from path, or null after its failure text was shown.
     std::unique_ptr<CQY700Doc> LoadDocument(const std::string& path);
     void TakeDocument(std::unique_ptr<CQY700Doc> doc, const std::string& path);
+    // After an open: the capacity message when the programs exceed the PLC's.
+    void ShowOverCapacity();
     void ShowSavedFileName();
 
     TreeItem* FindProgramsNode();

@@ -1,7 +1,6 @@
 // Compiling every program of the project to its instruction list, and
 // checking the instruction lists as one program.
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -163,8 +162,10 @@ void CQY700Doc::OnCompileAll()
 
 bool CQY700Doc::HasProgramOverCapacity() const
 {
-    return std::any_of(m_programs.begin(), m_programs.end(),
-                       [this](const ProgramEntry& entry) { return StepTotal(*entry.pUnit) > m_nProgramCapacity; });
+    int64_t steps = 0;
+    for (const ProgramEntry& entry : m_programs)
+        steps += StepTotal(*entry.pUnit);
+    return steps > m_nProgramCapacity;
 }
 
 int32_t CQY700Doc::CompileAll()

@@ -170,8 +170,9 @@ public:
     int32_t CompileAll();
     void OnCompileAll();
     int32_t CompileCurrentProgram();
-    // Whether a program on its own holds more steps than the program
-    // capacity, by the steps its lines hold now.
+    // Whether the programs together hold more steps than the program
+    // capacity, by the steps their lines hold now: the PLC write refuses
+    // such a project.
     bool HasProgramOverCapacity() const;
     // Checks the entries' lines as one program: 0 a blocking error, 2 only
     // warnings with a double output while the project differs from the

@@ -118,6 +118,30 @@ TEST_F(FrameCommandsTest, AProjectLargerThanItsPlcOpensWithTheCapacityMessageOnc
     EXPECT_EQ(after.st_mtim.tv_nsec, saved.st_mtim.tv_nsec);
 }
 
+TEST_F(FrameCommandsTest, TheOpenDialogGivesTheCapacityMessageForProgramsTogetherLargerThanThePlc)
+{
+    // Two programs that each fit a 16000-step model, together or not.
+    struct Case { int32_t steps; bool message; };
+    for (const Case c : {Case{9000, true}, Case{8000, false}}) {
+        SCOPED_TRACE(c.steps);
+        CQY700Doc doc;
+        for (const char* name : {"first", "second"}) {
+            doc.InsertProgramAt(static_cast<int32_t>(doc.m_programs.size()), name, kProgramIl);
+            doc.m_programs.back().pUnit->m_lines.assign(static_cast<std::size_t>(c.steps / 5),
+                                                        IlLine{5, kIlInstruction, "MOV K1 D0", 0});
+        }
+        frame->m_nModelCode = 144;
+        const std::string path = PathOf("pair.rnx");
+        ASSERT_EQ(doc.SaveProject(path), 1);
+        script.messages.clear();
+        script.openPaths.push_back(path);
+        frame->OnFileOpen();
+        ASSERT_NE(frame->m_pDoc, nullptr);
+        EXPECT_EQ(frame->m_pDoc->m_programs.size(), 2u);
+        EXPECT_EQ(script.messages, c.message ? std::vector<std::string>{Text(61590)} : std::vector<std::string>{});
+    }
+}
+
 TEST_F(FrameCommandsTest, SyncModeRefusesEditedRangesWithRowsBetweenThem)
 {
     NewProject(1);
