@@ -254,6 +254,43 @@ private:
     std::string m_section;
 };
 
+// The groups the text fields of a project are counted in, one a section
+// and one a program: a body its loader rebuilds (a ladder's) keeps the
+// fields of the others in their places.
+enum FieldGroup : std::size_t {
+    kFieldsComments = 1,
+    kFieldsParameters,
+    kFieldsPrint,
+    kFieldsBlocks,
+    kFieldsRules,
+    kFieldsValueTables,
+    kFieldsPrograms = 16,  // program i counts in kFieldsPrograms + i
+};
+
+// The file's text fields kept as they were read, or written as they were
+// read, while one project is read or written.
+class TextFieldsAsRead {
+public:
+    TextFieldsAsRead(CByteReader& in, CTextFieldMemory& fields) : m_in(&in) { in.KeepTextFieldsIn(&fields); }
+    TextFieldsAsRead(CByteWriter& out, const CTextFieldMemory& fields) : m_out(&out)
+    {
+        out.WriteTextFieldsAsRead(&fields);
+    }
+    ~TextFieldsAsRead()
+    {
+        if (m_in != nullptr)
+            m_in->KeepTextFieldsIn(nullptr);
+        if (m_out != nullptr)
+            m_out->WriteTextFieldsAsRead(nullptr);
+    }
+    TextFieldsAsRead(const TextFieldsAsRead&) = delete;
+    TextFieldsAsRead& operator=(const TextFieldsAsRead&) = delete;
+
+private:
+    CByteReader* m_in = nullptr;
+    CByteWriter* m_out = nullptr;
+};
+
 } // namespace
 
 void SeedPasswordFiller(uint32_t seed)
@@ -356,45 +393,50 @@ bool CQY700Doc::WriteProject(const ProjectSettings& s, std::vector<uint8_t>& byt
 
 bool CQY700Doc::WriteProject(const ProjectSettings& s, CByteWriter& out)
 {
+    const TextFieldsAsRead asRead(out, m_textFields);
     g_nProjectFileVersion = kCurrentProjectFileVersion;
     m_header = ProjectFileHeader::Make(static_cast<uint16_t>(kCurrentProjectFileVersion),
                                        static_cast<int32_t>(m_programs.size()), m_nCurProgram);
     m_header.Write(out);
 
-    for (const ProgramEntry& entry : m_programs) {
+    for (std::size_t i = 0; i < m_programs.size(); ++i) {
+        const ProgramEntry& entry = m_programs[i];
         const UnitKind* kind = FindUnitKind(entry.nType);
         if (!kind || !entry.pUnit)
             return false;  // a unit this program cannot store
+        out.TextFieldGroup(kFieldsPrograms + i);
         if (entry.strName.size() > kProgramNameSize)
             ShowMessage(kNameTooLong);
         out.WriteInt32(entry.nOrder);
-        out.WriteTextField(entry.strName, kProgramNameSize, FullField::kKept);
+        out.WriteTextField(entry.strName, kProgramNameSize);
         out.WriteInt32(entry.nType);
         kind->save(*entry.pUnit, out);
     }
 
     EnsureCommentStore();
+    out.TextFieldGroup(kFieldsComments);
     m_pComments->Save(out);
 
     // PLC parameters.
+    out.TextFieldGroup(kFieldsParameters);
     out.WriteInt32(s.nModelCode);
     out.WriteInt32(m_nProgramCapacity);
     out.WriteInt32(m_nCommentCapacity);
     out.WriteInt32(static_cast<int32_t>(m_latchRanges.size()));
     for (const std::string& text : m_latchRanges)
-        out.WriteTextField(text, kLatchTextSize, FullField::kKept);
+        out.WriteTextField(text, kLatchTextSize);
     out.WriteInt32(s.nStation & 0xFF);
     for (std::size_t i = 0; i < kDocumentTableSize; ++i) {
         const std::string& text = i < m_documentTable.size() ? m_documentTable[i] : std::string();
         if (text.size() > kDocumentTextSize)
             ShowMessage(kDocumentTextTooLong);
-        out.WriteTextField(text, kDocumentTextSize, FullField::kKept);
+        out.WriteTextField(text, kDocumentTextSize);
     }
     out.WriteInt32(static_cast<int32_t>(m_modules.size()));
     for (const ExpansionModule& module : m_modules)
         module.Write(out);
-    out.WriteTextField(m_strTitle, kTitleSize, FullField::kKept);
-    out.WriteTextField(m_strComment, kCommentSize, FullField::kKept);
+    out.WriteTextField(m_strTitle, kTitleSize);
+    out.WriteTextField(m_strComment, kCommentSize);
     out.WriteInt32(m_nAdCommonChoice);
     out.WriteBytes(m_abAdModes);
     out.WriteBytes(m_abDaModes);
@@ -403,6 +445,7 @@ bool CQY700Doc::WriteProject(const ProjectSettings& s, CByteWriter& out)
 
     // Print settings: the comment-list choice stands before the element-comments one.
     const PrintSettings& print = s.printSettings;
+    out.TextFieldGroup(kFieldsPrint);
     out.WriteInt32(static_cast<int32_t>(print.jobs.size()));
     for (const PrintJob& job : print.jobs)
         for (int32_t field : {job.nProgram, job.nFirst, job.nLast})
@@ -414,15 +457,16 @@ bool CQY700Doc::WriteProject(const ProjectSettings& s, CByteWriter& out)
         WriteFloat(out, margin);
     for (const auto* texts : {&print.headerTexts, &print.footerTexts})
         for (const std::string& text : *texts)
-            out.WriteTextField(text, PrintSettings::kSlotTextSize, FullField::kKept);
+            out.WriteTextField(text, PrintSettings::kSlotTextSize);
     for (const auto* choices : {&print.headerChoices, &print.footerChoices})
         for (int32_t choice : *choices)
             out.WriteInt32(choice);
 
     // Device-memory blocks: the last element stands before the first.
+    out.TextFieldGroup(kFieldsBlocks);
     out.WriteInt32(static_cast<int32_t>(s.deviceBlocks.size()));
     for (const DeviceMemoryBlock& block : s.deviceBlocks) {
-        out.WriteTextField(block.szName, kBlockNameSize, FullField::kKept);
+        out.WriteTextField(block.szName, kBlockNameSize);
         for (int32_t field : {block.nLast, block.nFirst, block.nKind, static_cast<int32_t>(block.values.size()),
                               block.nWidth, block.nFormat})
             out.WriteInt32(field);
@@ -430,6 +474,7 @@ bool CQY700Doc::WriteProject(const ProjectSettings& s, CByteWriter& out)
             out.WriteInt32(value);
     }
 
+    out.TextFieldGroup(kFieldsRules);
     out.WriteInt32(static_cast<int32_t>(s.simRules.size()));
     for (const SimRule& rule : s.simRules)
         rule.Write(out);
@@ -455,6 +500,7 @@ bool CQY700Doc::WriteProject(const ProjectSettings& s, CByteWriter& out)
         WriteCountedText(out, m_aliases[i].strAlias);
     }
 
+    out.TextFieldGroup(kFieldsValueTables);
     out.WriteInt32(static_cast<int32_t>(s.valueTables.size()));
     for (const ValueTableSlot& slot : s.valueTables)
         slot.page.Save(out);
@@ -481,6 +527,8 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
 {
     m_strFileError = LoadDocumentString(kStrCannotOpenFile);
     RefusalReason refusal(in, m_strFileError);
+    m_textFields.Clear();
+    const TextFieldsAsRead asRead(in, m_textFields);
     const std::size_t fileStart = in.Position();
     if (!m_header.Read(in)) {
         // A few bytes that do not begin with the tag are no project file.
@@ -505,6 +553,7 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
     for (int32_t i = 0; i < programs; ++i) {
         ProgramEntry entry;
         const std::size_t record = in.Position();
+        in.TextFieldGroup(kFieldsPrograms + static_cast<std::size_t>(i));
         refusal.In(platform::Format(LoadDocumentString(kStrSectionProgram).c_str(), std::to_string(i + 1).c_str()));
         if (!ReadProgramRecord(in, entry))
             return refusal.EndsEarly();
@@ -523,12 +572,14 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
     SelectProgram(static_cast<uint32_t>(m_header.nCurProgram));
     EnsureCommentStore();
     refusal.In(kStrSectionComments);
+    in.TextFieldGroup(kFieldsComments);
     const std::size_t comments = in.Position();
     if (!m_pComments->Load(in))
         return refusal.Damaged(comments);
 
     if (HasParameters(v)) {
         refusal.In(kStrSectionParameters);
+        in.TextFieldGroup(kFieldsParameters);
         int32_t latchCount = 0;
         if (!ReadInts(in, {&s.nModelCode, &m_nProgramCapacity, &m_nCommentCapacity, &latchCount}))
             return refusal.EndsEarly();
@@ -565,6 +616,7 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
     print = PrintSettings::Defaults(LoadDocumentString(kStrPageNumberMark));
     if (HasPrintSettings(v)) {
         refusal.In(kStrSectionPrint);
+        in.TextFieldGroup(kFieldsPrint);
         int32_t jobs = 0;
         if (!in.ReadInt32(jobs))
             return refusal.EndsEarly();
@@ -602,6 +654,7 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
     if (HasDeviceBlocks(v)) {
         const std::size_t displaySize = HasBlockDisplay(v) ? 8 : 0;
         refusal.In(kStrSectionDeviceBlocks);
+        in.TextFieldGroup(kFieldsBlocks);
         int32_t blocks = 0;
         if (!in.ReadInt32(blocks))
             return refusal.EndsEarly();
@@ -628,6 +681,7 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
     s.simRules.clear();
     if (HasSimRules(v)) {
         refusal.In(kStrSectionSimRules);
+        in.TextFieldGroup(kFieldsRules);
         int32_t rules = 0;
         if (!in.ReadInt32(rules))
             return refusal.EndsEarly();
@@ -705,6 +759,7 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
     s.valueTables.clear();
     if (HasValueTables(v)) {
         refusal.In(kStrSectionValueTables);
+        in.TextFieldGroup(kFieldsValueTables);
         int32_t tables = 0;
         if (!in.ReadInt32(tables))
             return refusal.EndsEarly();

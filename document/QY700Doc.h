@@ -16,6 +16,7 @@
 #include "document/ProjectRecords.h"
 #include "link/PlcFrames.h"
 #include "link/PlcPassword.h"
+#include "program/ByteStream.h"
 #include "program/PlcProgram.h"
 
 class CBooleanProgram;
@@ -275,6 +276,9 @@ public:
     // The project's password record as the file held it (see
     // CPlcProgram::m_loadedPasswordRecord).
     std::vector<uint8_t> m_loadedPasswordRecord;
+    // The text fields of the file as another writer left them, for the
+    // save of what was not edited.
+    CTextFieldMemory m_textFields;
     int32_t m_nOutputEnd = 0;
     int32_t m_nInputEnd = 0;
     int32_t m_nModuleOptionValue = 0;

@@ -73,12 +73,42 @@ void CByteWriter::WriteBytes(std::span<const uint8_t> bytes)
     HandOnWhenFull();
 }
 
+void CTextFieldMemory::Remember(Place place, std::span<const uint8_t> field)
+{
+    m_fields[place].assign(field.begin(), field.end());
+}
+
+std::span<const uint8_t> CTextFieldMemory::Recall(Place place, std::string_view text, std::size_t size) const
+{
+    const auto found = m_fields.find(place);
+    if (found == m_fields.end() || found->second.size() != size)
+        return {};
+    const std::vector<uint8_t>& field = found->second;
+    const std::string_view held(reinterpret_cast<const char*>(field.data()), field.size());
+    if (held.substr(0, held.find('\0')) != text)
+        return {};
+    return field;
+}
+
+void CByteWriter::WriteTextFieldsAsRead(const CTextFieldMemory* memory)
+{
+    m_pFields = memory;
+    m_place = {};
+}
+
 void CByteWriter::WriteTextField(std::string_view text, std::size_t size, FullField full)
 {
     if (size == 0)
         return;
-    const bool whole = full == FullField::kKept && text.size() == size;
-    const std::string fitted = whole ? std::string(text) : platform::CutToByteLimit(text, size - 1);
+    const std::span<const uint8_t> asRead =
+        m_pFields != nullptr && !m_pFields->Empty() ? m_pFields->Recall(m_place, text, size) : std::span<const uint8_t>();
+    ++m_place.field;
+    if (!asRead.empty()) {
+        WriteBytes(asRead);
+        return;
+    }
+    const std::string fitted =
+        full == FullField::kFilled ? std::string(text.substr(0, size)) : platform::CutToByteLimit(text, size - 1);
     const std::size_t start = m_bytes.size();
     m_bytes.resize(start + size, 0);
     std::copy(fitted.begin(), fitted.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(start));
@@ -139,6 +169,12 @@ bool CByteReader::Skip(std::size_t count)
     return true;
 }
 
+void CByteReader::KeepTextFieldsIn(CTextFieldMemory* memory)
+{
+    m_pFields = memory;
+    m_place = {};
+}
+
 bool CByteReader::ReadTextField(std::size_t size, std::string& text)
 {
     std::span<const uint8_t> field;
@@ -146,6 +182,11 @@ bool CByteReader::ReadTextField(std::size_t size, std::string& text)
         return false;
     const auto end = std::find(field.begin(), field.end(), uint8_t{0});
     text.assign(field.begin(), end);
+    // This writer leaves nothing but zeros after a text.
+    const bool asWritten = end != field.end() && std::all_of(end, field.end(), [](uint8_t b) { return b == 0; });
+    if (m_pFields != nullptr && !asWritten)
+        m_pFields->Remember(m_place, field);
+    ++m_place.field;
     return true;
 }
 

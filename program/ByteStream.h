@@ -5,7 +5,9 @@
 // read moves nothing.
 
 #include <cstddef>
+#include <compare>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,12 +49,36 @@ private:
     std::size_t m_filled = 0;
 };
 
-// What a text field writer does with a text that fills the whole field.
+// What a text field writer does with a text as long as the field or longer.
 enum class FullField {
-    kCut,   // cut to leave room for the terminating zero
-    kKept,  // written as it stands, without a zero: the full field another
-            // writer left comes back as it was read. Texts edited here are
-            // kept shorter than such a field.
+    kCut,     // cut on a character boundary to leave room for the zero
+    kFilled,  // its first bytes fill the field, without a zero
+};
+
+// The text fields a reader met in a form this writer would not give them
+// (a full field without its zero, bytes other than zero after it), by
+// their place: a group the reader and the writer agree on (a section of
+// the file, say) and the field's number in it. A writer that is given them
+// writes the field in the same place back as it was read while it holds
+// the same text, so that a file saved unedited keeps whatever another
+// writer put in its fields; a text edited here is written as always.
+class CTextFieldMemory {
+public:
+    struct Place {
+        std::size_t group = 0;
+        std::size_t field = 0;
+        auto operator<=>(const Place&) const = default;
+    };
+
+    void Clear() { m_fields.clear(); }
+    bool Empty() const { return m_fields.empty(); }
+    void Remember(Place place, std::span<const uint8_t> field);
+    // The field read in that place, when it is of `size` bytes and holds
+    // `text`; else nothing.
+    std::span<const uint8_t> Recall(Place place, std::string_view text, std::size_t size) const;
+
+private:
+    std::map<Place, std::vector<uint8_t>> m_fields;
 };
 
 class CByteWriter {
@@ -68,10 +94,14 @@ public:
     void WriteInt32(int32_t value);
     void WriteUInt16(uint16_t value);
     void WriteBytes(std::span<const uint8_t> bytes);
-    // Text in a zero-filled field of `size` bytes, terminated: a longer text
-    // is cut on a character boundary to size - 1 bytes. A text of exactly
-    // `size` bytes is cut too, or kept whole, as `full` says.
+    // Text in a zero-filled field of `size` bytes; one that does not leave
+    // room for the zero is cut or fills the field, as `full` says.
     void WriteTextField(std::string_view text, std::size_t size, FullField full = FullField::kCut);
+    // From here on the text fields are written as `memory` has them (null:
+    // as always), counted in group 0 until TextFieldGroup names another.
+    void WriteTextFieldsAsRead(const CTextFieldMemory* memory);
+    // The text fields from here on are counted in `group`, from its first.
+    void TextFieldGroup(std::size_t group) { m_place = {group, 0}; }
 
     // Room for `count` more bytes in one step, so that a large body is not
     // copied again and again while it grows; the growth stays geometric
@@ -91,6 +121,8 @@ private:
     std::vector<uint8_t> m_bytes;
     CByteSink* m_sink = nullptr;
     bool m_sinkTook = true;
+    const CTextFieldMemory* m_pFields = nullptr;
+    CTextFieldMemory::Place m_place;
 };
 
 class CByteReader {
@@ -115,6 +147,12 @@ public:
     // A text field of `size` bytes, taken up to its first zero byte; a field
     // without one gives all its bytes.
     bool ReadTextField(std::size_t size, std::string& text);
+    // From here on the text fields this writer would write otherwise go
+    // into `memory` (null: nowhere), counted in group 0 until
+    // TextFieldGroup names another.
+    void KeepTextFieldsIn(CTextFieldMemory* memory);
+    // The text fields from here on are counted in `group`, from its first.
+    void TextFieldGroup(std::size_t group) { m_place = {group, 0}; }
 
     // True when `count` records of `recordSize` bytes, and `trailer` bytes
     // after them, fit in what remains. Negative counts never fit.
@@ -125,4 +163,6 @@ private:
     CByteSource* m_source = nullptr;
     std::size_t m_size = 0;
     std::size_t m_pos = 0;
+    CTextFieldMemory* m_pFields = nullptr;
+    CTextFieldMemory::Place m_place;
 };

@@ -12,16 +12,12 @@ namespace {
 // fills the field and carries no NUL.
 void WriteRuleText(CByteWriter& out, const std::string& text)
 {
-    std::vector<uint8_t> field(SimRule::kTextSize, 0);
-    std::copy_n(text.begin(), std::min(text.size(), field.size()), field.begin());
-    out.WriteBytes(field);
+    out.WriteTextField(text, SimRule::kTextSize, FullField::kFilled);
 }
 
 void ReadRuleText(CByteReader& in, std::string& text)
 {
-    std::span<const uint8_t> field;
-    in.ReadBytes(SimRule::kTextSize, field);
-    text.assign(field.begin(), std::find(field.begin(), field.end(), uint8_t{0}));
+    in.ReadTextField(SimRule::kTextSize, text);
 }
 
 } // namespace

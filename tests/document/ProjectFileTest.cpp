@@ -394,22 +394,27 @@ TEST_F(ProjectFileTest, EverySectionComesBack)
     EXPECT_EQ(difference.first, again.end()) << "first difference at " << (difference.first - again.begin());
 }
 
-TEST_F(ProjectFileTest, FullTextFieldsOfAnotherWriterSaveAsTheyWereRead)
+TEST_F(ProjectFileTest, TextFieldsOfAnotherWriterSaveAsTheyWereRead)
 {
     // Each field starts with a marker of this writer; another writer then
-    // filled it to its last byte, without a zero.
+    // filled it to its last byte without a zero, or left bytes after the
+    // zero.
     struct Field { std::string marker; std::size_t size; };
     const Field fields[] = {
         {"@PROGRAM", 256}, {"@LATCH", 10}, {"@DOCUMENT", 100}, {"@TITLE", 100}, {"@COMMENT", 1000},
-        {"@HEADER", 100}, {"@FOOTER", 100}, {"@BLOCK", 100}, {"@ELEMENT", 100},
+        {"@HEADER", 100}, {"@FOOTER", 100}, {"@BLOCK", 100}, {"@ELEMENT", 100}, {"@LINE", 1000},
+        {"@NOTE", 2000}, {"@RULE", 10},
     };
     auto doc = NewDocument(144);
     doc->InsertProgramAt(0, fields[0].marker, kProgramIl);
     doc->SelectProgram(0);
+    doc->GetUnit(0)->AppendLine(kIlInstruction, 1, fields[9].marker);
     doc->m_latchRanges[0] = fields[1].marker;
     doc->m_documentTable[5] = fields[2].marker;
     doc->m_strTitle = fields[3].marker;
     doc->m_strComment = fields[4].marker;
+    doc->EnsureCommentStore();
+    doc->GetCommentStore()->SetCommentById(CCommentStore::TypeOfLetter('M'), 7, fields[10].marker);
     m_frame.m_printSettings = PrintSettings::Defaults("#");
     m_frame.m_printSettings.headerTexts[1] = fields[5].marker;
     m_frame.m_printSettings.footerTexts[2] = fields[6].marker;
@@ -417,33 +422,44 @@ TEST_F(ProjectFileTest, FullTextFieldsOfAnotherWriterSaveAsTheyWereRead)
     ValueTableSlot slot;
     slot.page.AddRow(fields[8].marker, 1, 0);
     m_frame.m_valueTables = {slot};
+    SimRule rule;
+    rule.elementB = fields[11].marker;  // B is not used
+    m_frame.m_sim.m_rules = {rule};
     SeedPasswordFiller(7);
-    std::vector<uint8_t> file;
-    ASSERT_TRUE(doc->WriteProject(ProjectSettings::CaptureFrom(m_frame), file));
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(doc->WriteProject(ProjectSettings::CaptureFrom(m_frame), written));
 
-    for (const Field& field : fields) {
-        const auto at = std::search(file.begin(), file.end(), field.marker.begin(), field.marker.end());
-        ASSERT_NE(at, file.end()) << field.marker;
-        for (std::size_t i = field.marker.size(); i < field.size; ++i)
-            at[static_cast<std::ptrdiff_t>(i)] = static_cast<uint8_t>('a' + i % 26);
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full ? "full fields" : "bytes after the zero");
+        std::vector<uint8_t> file = written;
+        for (const Field& field : fields) {
+            const auto at = std::search(file.begin(), file.end(), field.marker.begin(), field.marker.end());
+            ASSERT_NE(at, file.end()) << field.marker;
+            for (std::size_t i = field.marker.size() + (full ? 0 : 1); i < field.size; ++i)
+                at[static_cast<std::ptrdiff_t>(i)] = static_cast<uint8_t>('a' + i % 26);
+        }
+        auto opened = NewDocument(0);
+        const std::string path = WriteFile("fields.rnx", file);
+        ASSERT_EQ(opened->LoadProject(path), 1) << Utf8(opened->m_strFileError);
+        const auto loaded = [&](std::size_t n) { return full ? fields[n].size : fields[n].marker.size(); };
+        EXPECT_EQ(opened->m_strTitle.size(), loaded(3));
+        EXPECT_EQ(m_frame.m_printSettings.headerTexts[1].size(), loaded(5));
+        EXPECT_EQ(m_frame.m_deviceBlocks.at(0).szName.size(), loaded(7));
+        EXPECT_EQ(m_frame.m_valueTables.at(0).page.m_rows.at(0).element.size(), loaded(8));
+        EXPECT_EQ(opened->GetUnit(0)->m_lines.at(0).text.size(), loaded(9));
+        SeedPasswordFiller(7);
+        ASSERT_EQ(opened->SaveProject(path), 1);
+        EXPECT_EQ(ReadFile(path), file);
+
+        // A text edited here still ends with a zero, cut to leave room for it.
+        for (const std::size_t edited : {120, 100}) {
+            opened->m_strTitle = std::string(edited, 't');
+            SeedPasswordFiller(7);
+            ASSERT_EQ(opened->SaveProject(path), 1);
+            ASSERT_EQ(opened->LoadProject(path), 1);
+            EXPECT_EQ(opened->m_strTitle, std::string(99, 't'));
+        }
     }
-    auto opened = NewDocument(0);
-    const std::string path = WriteFile("full.rnx", file);
-    ASSERT_EQ(opened->LoadProject(path), 1) << Utf8(opened->m_strFileError);
-    EXPECT_EQ(opened->m_strTitle.size(), 100u);
-    EXPECT_EQ(m_frame.m_printSettings.headerTexts[1].size(), 100u);
-    EXPECT_EQ(m_frame.m_deviceBlocks.at(0).szName.size(), 100u);
-    EXPECT_EQ(m_frame.m_valueTables.at(0).page.m_rows.at(0).element.size(), 100u);
-    SeedPasswordFiller(7);
-    ASSERT_EQ(opened->SaveProject(path), 1);
-    EXPECT_EQ(ReadFile(path), file);
-
-    // A text edited here still ends with a zero, cut to leave room for it.
-    opened->m_strTitle = std::string(120, 't');
-    SeedPasswordFiller(7);
-    ASSERT_EQ(opened->SaveProject(path), 1);
-    ASSERT_EQ(opened->LoadProject(path), 1);
-    EXPECT_EQ(opened->m_strTitle, std::string(99, 't'));
 }
 
 TEST_F(ProjectFileTest, WrittenHeaderAndProgramRecordLayout)

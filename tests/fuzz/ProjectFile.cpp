@@ -1,7 +1,9 @@
-// The project file of any bytes. A project that loads saves, unedited, to a
-// file that loads as the same project, section by section: every text and
-// number the reader took comes back. It then converts, compiles and saves
-// to a file that loads again and saves to the same bytes.
+// The project file of any bytes. A project of this version that loads
+// saves, unedited, to the bytes the reader took, section by section, but
+// for the fields the format leaves to the writer; of any version it loads
+// again as the same project: every text and number the reader took comes
+// back. It then converts, compiles and saves to a file that loads again and
+// saves to the same bytes.
 
 #include "app/MainFrameState.h"
 #include "document/ProjectFile.h"
@@ -9,21 +11,30 @@
 #include "document/UnitKinds.h"
 #include "program/ByteStream.h"
 #include "program/CommentStore.h"
+#include "program/ProjectFileVersion.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/RecordingFrame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
-// Reads the bytes into a new document; null when they do not load.
-std::unique_ptr<CQY700Doc> Load(std::span<const uint8_t> bytes, ProjectSettings& settings)
+constexpr size_t kProgramRecordSize = 264;
+
+// Reads the bytes into a new document; null when they do not load. `read`
+// gets how many bytes the reader took.
+std::unique_ptr<CQY700Doc> Load(std::span<const uint8_t> bytes, ProjectSettings& settings, size_t* read = nullptr)
 {
     auto doc = std::make_unique<CQY700Doc>();
     CByteReader in(bytes);
-    return doc->ReadProject(in, settings) ? std::move(doc) : nullptr;
+    const bool loaded = doc->ReadProject(in, settings);
+    if (read != nullptr)
+        *read = in.Position();
+    return loaded ? std::move(doc) : nullptr;
 }
 
 std::vector<uint8_t> Save(CQY700Doc& doc, const ProjectSettings& settings)
@@ -161,6 +172,144 @@ std::vector<Section> Sections(CQY700Doc& doc, const ProjectSettings& s)
     return sections;
 }
 
+// The section of the saved file a byte lies in, by the sizes the format
+// gives each section, for the message of a broken property.
+const char* SectionAt(size_t at, CQY700Doc& doc, const ProjectSettings& s)
+{
+    size_t end = ProjectFileHeader::kSize;
+    std::vector<std::pair<const char*, size_t>> sizes;
+    size_t programs = 0;
+    for (const ProgramEntry& entry : doc.m_programs) {
+        CByteWriter body;
+        FindUnitKind(entry.nType)->save(*entry.pUnit, body);
+        programs += kProgramRecordSize + body.Bytes().size();
+    }
+    CByteWriter comments;
+    doc.GetCommentStore()->Save(comments);
+    size_t blocks = 4;
+    for (const DeviceMemoryBlock& block : s.deviceBlocks)
+        blocks += 124 + 4 * block.values.size();
+    size_t passwords = 8 + 1 + doc.m_strDateStamp.size() + 50 * (doc.m_programs.size() + 1) + 1;
+    for (const PLabelAlias& alias : doc.m_aliases)
+        passwords += 2 + alias.strAlias.size();
+    const std::pair<const char*, size_t> sections[] = {
+        {"header", 0},
+        {"programs", programs},
+        {"element comments", comments.Bytes().size()},
+        {"parameters", 16 + 10 * doc.m_latchRanges.size() + 4 + 13000 + 4 + 88 * doc.m_modules.size() + 1158},
+        {"print", 4 + 12 * s.printSettings.jobs.size() + 660},
+        {"device-memory blocks", blocks},
+        {"simulation rules", 4 + SimRule::kRecordSize * s.simRules.size()},
+        {"end positions", 20},
+        {"passwords and aliases", passwords},
+    };
+    const char* name = "header";
+    for (const auto& [section, size] : sections) {
+        if (at < end)
+            return name;
+        name = section;
+        end += size;
+    }
+    return at < end ? name : "value tables";
+}
+
+// The positions at which two saves differ.
+std::vector<size_t> Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    std::vector<size_t> at;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            at.push_back(i);
+    return at;
+}
+
+// What an unedited save of a file of this version must give: the bytes the
+// reader took but for the ladder bodies (below), except where the format
+// leaves a field to the writer. Those
+// are found by saving again with only that field changed: the header's tag
+// and unused words, a current index outside the list, the program order
+// numbers (renumbered), the station (never read) and the print jobs' step
+// ranges (read back whole); and an empty date stamp gets the default.
+// Nothing when the load dropped passwords it could not read, which the
+// save then drops for good.
+std::optional<std::vector<uint8_t>> UneditedSave(std::span<const uint8_t> file, size_t read,
+                                                 const ProjectFileHeader& header, CQY700Doc& doc,
+                                                 const ProjectSettings& settings, const std::vector<uint8_t>& saved)
+{
+    if (header.nVersion != kCurrentProjectFileVersion || doc.m_bPasswordsRemoved)
+        return std::nullopt;
+    std::vector<uint8_t> expected(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(read));
+    // A ladder body is rebuilt by its loader (rows numbered by their place,
+    // networks linked, narrow rows padded): it comes back as this writer
+    // saves the unit, in place of what the file held. Its size is that of
+    // a save without the fields as read, which are as long.
+    for (size_t i = 0, at = ProjectFileHeader::kSize, fileAt = at; i < doc.m_programs.size(); ++i) {
+        const ProgramEntry& entry = doc.m_programs[i];
+        const UnitKind& kind = *FindUnitKind(entry.nType);
+        CByteWriter body;
+        kind.save(*entry.pUnit, body);
+        at += kProgramRecordSize;
+        fileAt += kProgramRecordSize;
+        size_t held = body.Bytes().size();
+        if (entry.nType == kProgramLadder && fileAt <= file.size() && at <= expected.size()) {
+            std::unique_ptr<CPlcProgram> unit = kind.create(doc);
+            CByteReader in(file.subspan(fileAt));
+            FUZZ_CHECK(kind.load(*unit, in, doc));
+            held = std::min(in.Position(), expected.size() - at);
+            const auto from = expected.begin() + static_cast<std::ptrdiff_t>(at);
+            expected.erase(from, from + static_cast<std::ptrdiff_t>(held));
+            const auto as = saved.begin() + static_cast<std::ptrdiff_t>(std::min(at, saved.size()));
+            expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), as,
+                            as + static_cast<std::ptrdiff_t>(std::min(body.Bytes().size(),
+                                                                       static_cast<size_t>(saved.end() - as))));
+        }
+        at += body.Bytes().size();
+        fileAt += held;
+    }
+    std::vector<size_t> writers = {0, 1, 2, 3, 4, 5, 6, 7, 14, 15, 16, 17, 18, 19};
+    if (header.nCurProgram < 0 || static_cast<size_t>(header.nCurProgram) >= doc.m_programs.size())
+        writers.insert(writers.end(), {24, 25, 26, 27});
+    const auto changedBy = [&](auto change) {
+        CQY700Doc& other = doc;
+        ProjectSettings changed = settings;
+        change(other, changed);
+        const std::vector<uint8_t> differing = Save(other, changed);
+        change(other, changed);  // each change undoes itself
+        const std::vector<size_t> at = Differing(saved, differing);
+        writers.insert(writers.end(), at.begin(), at.end());
+    };
+    changedBy([](CQY700Doc& d, ProjectSettings&) {
+        for (ProgramEntry& entry : d.m_programs)
+            entry.nOrder ^= 0x5A5A5A5A;
+    });
+    changedBy([](CQY700Doc&, ProjectSettings& s) { s.nStation ^= 0xFF; });
+    changedBy([](CQY700Doc&, ProjectSettings& s) {
+        for (PrintJob& job : s.printSettings.jobs) {
+            job.nFirst ^= 0x5A5A5A5A;
+            job.nLast ^= 0x5A5A5A5A;
+        }
+    });
+    for (size_t at : writers)
+        if (at < expected.size() && at < saved.size())
+            expected[at] = saved[at];
+
+    // The date stamp's length byte stands just before the first byte a
+    // stamp of the same length changes.
+    if (doc.m_strDateStamp == kDefaultDateStamp) {
+        doc.m_strDateStamp[0] ^= 1;
+        const std::vector<size_t> stamp = Differing(saved, Save(doc, settings));
+        doc.m_strDateStamp = kDefaultDateStamp;
+        if (!stamp.empty() && stamp.front() > 0 && stamp.front() - 1 < expected.size()) {
+            const auto length = expected.begin() + static_cast<std::ptrdiff_t>(stamp.front() - 1);
+            if (*length == 0) {
+                *length = static_cast<uint8_t>(doc.m_strDateStamp.size());
+                expected.insert(length + 1, doc.m_strDateStamp.begin(), doc.m_strDateStamp.end());
+            }
+        }
+    }
+    return expected;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -168,11 +317,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RecordingFrameState frame;
     SetMainFrameState(&frame);
     ProjectSettings settings;
-    std::unique_ptr<CQY700Doc> doc = Load(fuzz::Bytes(data, size), settings);
+    size_t read = 0;
+    std::unique_ptr<CQY700Doc> doc = Load(fuzz::Bytes(data, size), settings, &read);
     if (doc) {
         frame.m_pDoc = doc.get();
-        // Opened and saved without an edit, it loads as what was read.
+        // Opened and saved without an edit, it gives the file it loaded.
+        const ProjectFileHeader header = doc->m_header;
         const std::vector<uint8_t> unedited = Save(*doc, settings);
+        if (const auto expected = UneditedSave(fuzz::Bytes(data, size), read, header, *doc, settings, unedited)) {
+            const auto differs = std::mismatch(unedited.begin(), unedited.end(), expected->begin(), expected->end());
+            if (differs.first != unedited.end() || differs.second != expected->end())
+                std::fprintf(stderr, "the unedited save differs from the file at byte %zu, in its %s\n",
+                             static_cast<size_t>(differs.first - unedited.begin()),
+                             SectionAt(static_cast<size_t>(differs.first - unedited.begin()), *doc, settings));
+            FUZZ_CHECK(unedited == *expected);
+        }
+        // Of any version it loads as what was read.
         ProjectSettings opened;
         std::unique_ptr<CQY700Doc> again = Load(unedited, opened);
         FUZZ_CHECK(again != nullptr);

@@ -54,4 +54,36 @@ TEST(CByteStream, TextFieldCutOnCharacterBoundary)
     EXPECT_EQ(out.Bytes(), (std::vector<uint8_t>{'a', 'b', 0, 0}));
 }
 
+TEST(CByteStream, TextFieldsAsReadComeBackInTheirPlaceWhileTheirTextIsKept)
+{
+    // Another writer's fields: bytes after the zero, a field without one,
+    // and one as this writer writes it.
+    const std::vector<uint8_t> file{0xb0, 0, 'x', 'y', 'b', 'c', 'd', 'e', 'f', 0, 0, 0};
+    CTextFieldMemory memory;
+    CByteReader in(file);
+    in.KeepTextFieldsIn(&memory);
+    std::string texts[3];
+    for (std::string& text : texts)
+        ASSERT_TRUE(in.ReadTextField(4, text));
+    EXPECT_EQ(texts[0], "\xb0");
+    EXPECT_EQ(texts[1], "bcde");
+
+    const auto written = [&](const std::vector<std::string>& texts, std::size_t group = 0) {
+        CByteWriter out;
+        out.WriteTextFieldsAsRead(&memory);
+        out.TextFieldGroup(group);
+        for (const std::string& text : texts)
+            out.WriteTextField(text, 4);
+        return out.TakeBytes();
+    };
+    EXPECT_EQ(written({"\xb0", "bcde", "f"}), file);
+    // An edited text, or a field in another place, is written as always.
+    EXPECT_EQ(written({"\xb0", "bcdx", "f"}),
+              (std::vector<uint8_t>{0xb0, 0, 'x', 'y', 'b', 'c', 'd', 0, 'f', 0, 0, 0}));
+    EXPECT_EQ(written({"bcde", "\xb0", "f"}),
+              (std::vector<uint8_t>{'b', 'c', 'd', 0, 0xb0, 0, 0, 0, 'f', 0, 0, 0}));
+    EXPECT_EQ(written({"\xb0", "bcde", "f"}, 1),
+              (std::vector<uint8_t>{0xb0, 0, 0, 0, 'b', 'c', 'd', 0, 'f', 0, 0, 0}));
+}
+
 }  // namespace
