@@ -1,6 +1,6 @@
 // A PLC that answers every request well formed but with odd contents: all
 // fields at 0 or 0xFF, words of 0x80xx, counts past what the model holds.
-// Every exchange ends within its time-outs with a result or its message,
+// Every read and write ends within its time-outs with a result or its message,
 // and the session start never waits for a byte that cannot come.
 
 #include "TransferFixture.h"
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(OddRepliesTest, EveryReadEndsWhateverThePlcHolds) {
+TEST_F(OddRepliesTest, EveryExchangeEndsWhateverThePlcHolds) {
     struct Memory {
         const char* name;
         std::function<void()> set;
@@ -94,6 +94,23 @@ TEST_F(OddRepliesTest, EveryReadEndsWhateverThePlcHolds) {
              return clock.ReadClock() ? 1 : 0;
          }},
         {"monitor start", [this](CQY700Doc&) { return CheckMonitorStart(frame); }},
+        // The writes read the PLC's version, model, level and count words too.
+        {"program write",
+         [](CQY700Doc& doc) {
+             doc.m_programsToWrite = doc.m_programs;
+             return doc.WriteProgramToPlc();
+         }},
+        {"comments write", [](CQY700Doc& doc) { return doc.WritePlcComments(); }},
+        {"parameters write", [](CQY700Doc& doc) { return doc.WriteParametersToPlc(); }},
+        {"device memory write",
+         [](CQY700Doc& doc) {
+             DeviceMemoryBlock block;
+             block.nLast = 9;
+             block.values.assign(10, 7);
+             doc.m_blocksToWrite = {block};
+             return doc.WriteDeviceMemoryToPlc();
+         }},
+        {"documents write", [](CQY700Doc& doc) { return doc.WriteDocumentToPlc(); }},
     };
     for (const Memory& memory : memories) {
         for (const Exchange& exchange : exchanges) {
@@ -105,7 +122,7 @@ TEST_F(OddRepliesTest, EveryReadEndsWhateverThePlcHolds) {
             const int32_t result = exchange.run(doc);
             EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
             if (result == 0) {
-                // A refused read says why and keeps the project's programs.
+                // A refused exchange says why and keeps the project's programs.
                 EXPECT_TRUE(!doc.m_strLinkStatus.empty() || !script.messages.empty());
                 ASSERT_EQ(doc.m_programs.size(), 1u);
                 EXPECT_EQ(doc.m_programs[0].strName, "kept");
