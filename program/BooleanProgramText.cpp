@@ -185,6 +185,16 @@ std::string ReplaceElementRuns(const std::string& operand, const std::string& fi
     return result;
 }
 
+// The words of an upper-cased statement as the statement services read
+// them: a comma separates as a blank does, but in an ASC statement, whose
+// text may hold one.
+std::vector<std::string> StatementWords(std::string statement)
+{
+    if (statement.size() <= 4 || statement.compare(0, 4, "ASC ") != 0)
+        std::replace(statement.begin(), statement.end(), ',', ' ');
+    return SplitAtBlanks(statement);
+}
+
 }  // namespace
 
 std::string CBooleanProgram::FormatStatement(const std::string& text, int32_t mode)
@@ -201,7 +211,7 @@ std::string CBooleanProgram::FormatStatement(const std::string& text, int32_t mo
     default:
         return text;
     }
-    const std::vector<std::string> words = SplitAtBlanks(platform::ToUpperAscii(TrimWhiteSpace(text)));
+    const std::vector<std::string> words = StatementWords(platform::ToUpperAscii(TrimWhiteSpace(text)));
     if (words.empty())
         return {};
     std::string statement = words[0];

@@ -210,6 +210,7 @@ TEST_F(ExchangeTest, PasteTakesEveryLine)
         {std::string("ld x0\0out y1\r\nout y0\0", 21), {Instruction("LD X000"), Instruction("OUT Y000")}},
         {std::string("\0ld x0\r\nld q9\0 x", 16), {IlLine{0, kIlInstruction, "LD Q9", 1}}},
         {"ld q9", {IlLine{0, kIlInstruction, "LD Q9", 1}}},
+        {"mov t1,d2", {Instruction("MOV T1 D2")}},  // the statement services take a comma for a blank
         {"ld x0\nout y0\n", {Instruction("LD X000"), Instruction("OUT Y000")}},
         {"\r\n", {}},
     };

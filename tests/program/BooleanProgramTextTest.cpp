@@ -25,6 +25,9 @@ const FormatCase kFormatCases[] = {
     // an operand of tokens all dropped leaves no blank behind
     {"ld x1 \"", kFormatStatement, "LD X001"},
     {"mov ; d0", kFormatStatement, "MOV D0"},
+    // a comma separates as the statement services read it, but in an ASC text
+    {"mov t1,d2", kFormatStatement, "MOV T1 D2"},
+    {"ld,x1", kFormatStatement, "LD X001"},
     {"K-5", kFormatOperand, "K-5"},
     {"D100Z1", kFormatOperand, "D100Z1"},
     {"D100V1", kFormatOperand, "D100V1"},
