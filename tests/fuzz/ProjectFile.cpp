@@ -269,24 +269,26 @@ std::optional<std::vector<uint8_t>> UneditedSave(std::span<const uint8_t> file, 
     std::vector<size_t> writers = {0, 1, 2, 3, 4, 5, 6, 7, 14, 15, 16, 17, 18, 19};
     if (header.nCurProgram < 0 || static_cast<size_t>(header.nCurProgram) >= doc.m_programs.size())
         writers.insert(writers.end(), {24, 25, 26, 27});
+    // Every int32 field in which a save with the change differs.
     const auto changedBy = [&](auto change) {
         CQY700Doc& other = doc;
         ProjectSettings changed = settings;
         change(other, changed);
         const std::vector<uint8_t> differing = Save(other, changed);
         change(other, changed);  // each change undoes itself
-        const std::vector<size_t> at = Differing(saved, differing);
-        writers.insert(writers.end(), at.begin(), at.end());
+        for (size_t at : Differing(saved, differing))
+            for (size_t byte = at; byte < at + 4; ++byte)
+                writers.push_back(byte);
     };
     changedBy([](CQY700Doc& d, ProjectSettings&) {
         for (ProgramEntry& entry : d.m_programs)
-            entry.nOrder ^= 0x5A5A5A5A;
+            entry.nOrder ^= 0x5A;
     });
-    changedBy([](CQY700Doc&, ProjectSettings& s) { s.nStation ^= 0xFF; });
+    changedBy([](CQY700Doc&, ProjectSettings& s) { s.nStation ^= 0xFF; });  // its low byte, widened
     changedBy([](CQY700Doc&, ProjectSettings& s) {
         for (PrintJob& job : s.printSettings.jobs) {
-            job.nFirst ^= 0x5A5A5A5A;
-            job.nLast ^= 0x5A5A5A5A;
+            job.nFirst ^= 0x5A;
+            job.nLast ^= 0x5A;
         }
     });
     for (size_t at : writers)
