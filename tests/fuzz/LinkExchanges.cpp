@@ -16,6 +16,7 @@
 #include "link/ConnectDialog.h"
 #include "link/LinkPrompts.h"
 #include "link/ModbusMaster.h"
+#include "link/ModemDialog.h"
 #include "link/PlcFrames.h"
 #include "link/PlcLink.h"
 #include "link/RtcDialog.h"
@@ -345,6 +346,18 @@ const std::vector<Exchange>& Exchanges() {
             dialog.m_ports = {{"fuzz", "fuzz"}};
             dialog.OnInitDialog();
             dialog.OnOK();
+        },
+        [](Frame& frame, CQY700Doc&) {
+            CModemDlg modem(frame, "fuzz", {});
+            if (!modem.OnInitDialog()) {
+                return;
+            }
+            modem.OnConfigure();
+            modem.OnDial();
+            for (int poll = 0; poll < 8 && modem.OnPollTimer(); ++poll) {
+            }
+            modem.OnDialTimeout();
+            modem.OnHangUp();
         },
     };
     return exchanges;
