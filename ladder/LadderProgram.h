@@ -213,6 +213,10 @@ public:
     int32_t FindCellText(const std::string& text, int32_t direction, int32_t* column, int32_t* row);
     int32_t FindStatement(const std::string& statement, int32_t direction, int32_t* column, int32_t* row);
     static int32_t CellMatchesText(const std::string& text, const std::string& cellText);
+    // Whether the statement of an element starting at the cell may hold the
+    // element name (MayHoldToken): a search makes the statement of those
+    // cells alone.
+    static bool CellMayUse(const CLadderCell& cell, const std::string& element);
     std::string GetCellStatement(const CLadderRung& rung, const CLadderCell& cell) const;
     std::string GetCellText(int32_t row, int32_t column) const;
     int32_t GetElementSpan(const CLadderRung& rung, const CLadderCell& cell) const;
