@@ -146,11 +146,16 @@ bool CMainFrameCore::CompileForSyncUpdate(CLadderProgram& unit, const std::funct
     if (refusal != kSyncPlanned) {
         m_pDoc->m_strCompileError = LoadDocumentString(refusal);
         if (refusal == kSyncTooManySteps) {
-            EndSyncUpdate();
+            // Only the mode ends: the PLC keeps running what it holds, and
+            // nothing is stopped or saved to flash in the middle of a compile.
+            m_pDoc->m_bSyncUpdate = 0;
         }
         return false;
     }
-    // The compile stands whatever the write gives; the write says why it failed.
-    SendSyncUpdate(InPlaceWriteOf(plan));
+    // A write that failed ends the mode there; the compile reports it.
+    if (!SendSyncUpdate(InPlaceWriteOf(plan))) {
+        m_pDoc->m_strCompileError = m_pDoc->m_strLinkStatus;
+        return false;
+    }
     return true;
 }

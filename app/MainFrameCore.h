@@ -289,6 +289,8 @@ public:
     bool OnUpdateConnectedOnly() const;
     bool OnUpdateConnectedNotJqx() const;
     bool OnUpdateMonitor() const;
+    // Connect (32763) waits until no element monitor or value-table window is open.
+    bool OnUpdatePlcConnect() const;
     // Ends a modem line after asking; also when the frame closes.
     void HangUpModem();
     void ShowLinkError(const std::string& text) override { ShowMessage(text); }
@@ -300,6 +302,8 @@ public:
     bool OnUpdatePlcRead() const;
     bool OnUpdatePlcWrite() const;
     void OnPlcDocuments();
+    // Not while monitoring, not on the JQX line (32904).
+    bool OnUpdatePlcDocuments() const;
     // Sync update (link/SyncUpdate.cpp): the command 32905 and its rule,
     // which ends the mode wherever it does not apply; one in-place write of
     // the compile (true when the PLC took it, the mode ended otherwise);

@@ -285,6 +285,8 @@ public:
     // with its own mark, and gets its index; a window stores its page's rows
     // back, leaving the flag (throws std::out_of_range beyond the pages).
     int32_t m_nValueTableWindows = 0;
+    // The element monitor windows open; the connect command waits for both counts to be 0.
+    int32_t m_nMonitorWindows = 0;
     std::size_t TakeValueTablePage(int32_t owner = 1);
     void StoreValueTablePage(std::size_t index, const CValueTablePage& page);
     // --- End of monitoring's members.

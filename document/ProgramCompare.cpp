@@ -6,6 +6,7 @@
 #include "app/MainFrameCore.h"
 #include "document/DocumentTexts.h"
 #include "document/QY700Doc.h"
+#include "link/LinkTexts.h"
 #include "platform/Numbers.h"
 
 #include <algorithm>
@@ -95,52 +96,56 @@ std::optional<int32_t> CCompareResultDlgModel::GlobalLineOfRow(int32_t row) cons
 
 namespace {
 
-// The PLC's program as instruction lines. The project read fills a document
-// of its own, so the project stays as it is; it runs the unlock step the
-// compare needs (any level, 62730 when the password is not given). A
-// program locked in the project is left out on both sides, at its place
-// in the list.
-bool ReadPlcLines(CQY700Doc& doc, IlLines& lines) {
-    CQY700Doc plc;
-    plc.m_nProgramCapacity = doc.m_nProgramCapacity;
-    plc.m_bPlcUnlocked = doc.m_bPlcUnlocked;
-    const int32_t read = plc.ReadProgramFromPlc();
-    doc.m_bPlcUnlocked = plc.m_bPlcUnlocked;
-    if (read == 0) {
-        doc.m_strLinkStatus = plc.m_strLinkStatus;
-        return false;
-    }
-    for (std::size_t i = 0; i < plc.m_programs.size(); ++i) {
-        const bool locked = i < doc.m_programs.size() && doc.m_programs[i].pUnit &&
-                            doc.m_programs[i].pUnit->m_nPasswordState == 1;
-        if (locked || !plc.m_programs[i].pUnit) {
-            continue;
+// The PLC's lines without the blocks of the programs the project keeps
+// locked: such a program is compared on neither side. A line belongs to
+// the block its first step lies in.
+IlLines WithoutLockedBlocks(const CQY700Doc& doc, const IlLines& plcLines) {
+    IlLines kept;
+    std::size_t block = 0;
+    int64_t blockEnd = doc.m_anPlcProgramLengths[0];
+    int64_t step = 0;
+    for (const IlLine& line : plcLines) {
+        while (step >= blockEnd && block + 1 < doc.m_anPlcProgramLengths.size()) {
+            blockEnd += doc.m_anPlcProgramLengths[++block];
         }
-        for (const IlLine& line : plc.m_programs[i].pUnit->m_lines) {
-            if (line.IsInstruction()) {
-                lines.push_back(line);
-            }
+        const bool locked = block < doc.m_programs.size() && doc.m_programs[block].pUnit &&
+                            doc.m_programs[block].pUnit->m_nPasswordState == 1;
+        if (!locked) {
+            kept.push_back(line);
         }
+        step += line.steps;
     }
-    return true;
+    return kept;
 }
 
 } // namespace
 
 std::optional<CCompareResultDlgModel> CMainFrameCore::RunProgramCompare() {
     if (m_pDoc == nullptr || GetPrompts() == nullptr ||
-        GetPrompts()->AskYesNoCancel(LoadDocumentString(kMsgCompileAllFirst), {}) != PromptAnswer::Yes) {
+        !GetPrompts()->AskOkCancel(LoadDocumentString(kMsgCompileAllFirst))) {
+        return std::nullopt;
+    }
+    CQY700Doc& doc = *m_pDoc;
+    // The unlock step: any protected level, 62730 when the password is not given.
+    if (doc.UnlockPlc(UnlockRule::AnyLevel, kStrReadFailed) == 0) {
+        ShowMessage(doc.m_strLinkStatus);
         return std::nullopt;
     }
     IlLines plcLines;
-    if (!ReadPlcLines(*m_pDoc, plcLines)) {
-        ShowMessage(m_pDoc->m_strLinkStatus);
+    int32_t blockFlag = 0;
+    if (doc.CompareProgramWithPlc(plcLines, blockFlag) == 0) {
+        ShowMessage(doc.m_strLinkStatus);
         return std::nullopt;
     }
-    if (m_pDoc->CompileAll() == 0) {
+    if (blockFlag != 0) {
+        ShowMessage(LoadLinkString(kStrReadFailed));
         return std::nullopt;
     }
-    ProjectCompareLines project = CollectProjectLines(m_pDoc->m_programs);
+    if (doc.CompileAll() == 0) {
+        return std::nullopt;
+    }
+    plcLines = WithoutLockedBlocks(doc, plcLines);
+    ProjectCompareLines project = CollectProjectLines(doc.m_programs);
     CCompareResultDlgModel result;
     result.m_bEqual = CompareProgramLines(project.lines, plcLines) ? 1 : 0;
     result.m_projectLines = std::move(project.lines);

@@ -108,6 +108,8 @@ void CQY700Doc::DeleteAllPrograms()
 {
     ClearCurrentUnits();
     m_programs.clear();
+    // No program is current in an empty list, as the file holds it.
+    m_nCurProgram = -1;
 }
 
 void CQY700Doc::RenumberPrograms()

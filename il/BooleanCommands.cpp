@@ -96,6 +96,7 @@ void CBooleanViewCore::OnKeyDown(const IlKeyPress& press)
         case 'V': OnPaste(); break;
         case 'X': OnCut(); break;
         case 'Z': OnUndo(); break;
+        case 'Y': OnRedo(); break;
         case 'N': PostFrameCommand(kCmdNewProject); break;
         default: break;
         }
@@ -245,9 +246,14 @@ bool CBooleanViewCore::IsCommandEnabled(int32_t command) const
     }
 }
 
+bool CBooleanViewCore::HasCheckState(int32_t command)
+{
+    return command == kCmdIlShowComments || command == kCmdShowAllComments;
+}
+
 bool CBooleanViewCore::IsCommandChecked(int32_t command) const
 {
-    return (command == kCmdIlShowComments || command == kCmdShowAllComments) && m_bShowComments != 0;
+    return HasCheckState(command) && m_bShowComments != 0;
 }
 
 bool CBooleanViewCore::RunCommand(int32_t command)

@@ -277,6 +277,8 @@ public:
     bool IsEditingAllowed() const;  // editing enabled, not monitoring, not simulating
     bool IsCommandEnabled(int32_t command) const;
     bool IsCommandChecked(int32_t command) const;
+    // Whether the command has a check state: the two comment displays.
+    static bool HasCheckState(int32_t command);
     // Runs one of the editor's commands; false for a command it does not take.
     bool RunCommand(int32_t command);
 

@@ -81,6 +81,7 @@ bool CLadderViewCore::IsCommandEnabled(int32_t command) const
     case 32845:
         return GetProgram() != nullptr;
     case 32802:
+    case 32993:
         return editable && GetProgram() != nullptr;
     case 32862:
     case 32863:
@@ -99,6 +100,8 @@ bool CLadderViewCore::IsCommandEnabled(int32_t command) const
     }
     return false;
 }
+
+bool CLadderViewCore::HasCheckState(int32_t command) { return command == 32845 || LadderToolOfCommand(command) >= 0; }
 
 bool CLadderViewCore::IsCommandChecked(int32_t command) const
 {

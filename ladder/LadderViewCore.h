@@ -318,6 +318,9 @@ public:
     // --- the commands' enabling (LadderCommandRules.cpp) ----------------------------------
     bool IsCommandEnabled(int32_t command) const;
     bool IsCommandChecked(int32_t command) const;
+    // Whether the command has a check state at all: the tools and the
+    // comment display; the menus show a check box for these only.
+    static bool HasCheckState(int32_t command);
     // A rebuilt ladder (compile, compile-all, the SFC editor) drops the tool.
     void ApplyToolReset();
 

@@ -5,7 +5,6 @@
 #include "app/MainFrameState.h"
 #include "app/UserPrompts.h"
 #include "document/QY700Doc.h"
-#include "link/LinkPrompts.h"
 #include "link/LinkTexts.h"
 #include "link/PlcFrames.h"
 #include "link/PlcLink.h"
@@ -84,27 +83,29 @@ void CQY700Doc::OnPlcPasswordSet() {
     if (state < 0 || prompts == nullptr) {
         return;
     }
-    ILinkPrompts* dialogs = GetMainFrameState()->m_pLinkPrompts;
-    if (dialogs == nullptr) {
-        return;
-    }
+    // The dialogs refuse a password of the wrong form and a second entry
+    // that differs before anything is sent.
+    const PasswordContext context{true, IsJqxLine()};
     std::string password;
     int32_t level = 0;
     if (IsProtectedState(state)) {
-        const std::optional<PlcPasswordChange> change = dialogs->AskChangePassword();
-        if (!change || !SendPasswordOrShow(change->strOldPassword, kPasswordUnlock, kStrWrongPassword)) {
+        const std::optional<ChangedPasswordAnswer> change = prompts->AskChangePlcPassword(context);
+        if (!change || !SendPasswordOrShow(change->strOld, kPasswordUnlock, kStrWrongPassword)) {
             return;
         }
         m_bPlcUnlocked = 1;
-        password = change->strNewPassword;
+        password = change->strNew;
         level = change->nLevel;
     } else {
-        const std::optional<PlcPasswordChoice> set = dialogs->AskSetPassword();
+        const std::optional<NewPasswordAnswer> set = prompts->AskSetPlcPassword(context);
         if (!set) {
             return;
         }
-        password = set->strPassword;
+        password = set->strNew;
         level = set->nLevel;
+    }
+    if (level < 0 || level > 2) {
+        return;
     }
     if (IsJqxLine()) {
         // The JQX line takes its password with the next program write.

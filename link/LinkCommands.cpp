@@ -14,7 +14,6 @@
 #include "link/PlcPassword.h"
 #include "link/RtcDialog.h"
 #include "link/TransferProgress.h"
-#include "platform/Sleeper.h"
 #include "program/BooleanProgram.h"
 #include "program/PlcProgram.h"
 #include "program/TextHelpers.h"
@@ -55,8 +54,7 @@ constexpr int32_t kClearPauseMs = 5000;
 constexpr int32_t kPackStepMs = 500;
 constexpr int32_t kPackToSteps = 30;
 constexpr int32_t kPackFromSteps = 20;
-// A raw reply that comes after a pause still has a time-out.
-constexpr int32_t kRawReplyTimeoutMs = 3000;
+constexpr platform::SerialFormat kClearedFormat{19200, 8, platform::Parity::None, 2};
 constexpr uint16_t kPackVersion = 16;
 
 } // namespace
@@ -121,6 +119,10 @@ bool CMainFrameCore::OnUpdatePlcRunStop() const { return m_bConnected != 0 || Is
 bool CMainFrameCore::OnUpdatePlcClear() const { return m_bConnected != 0 && !IsMonitoring(); }
 bool CMainFrameCore::OnUpdateConnectedOnly() const { return m_bConnected != 0; }
 bool CMainFrameCore::OnUpdateConnectedNotJqx() const { return m_bConnected != 0 && m_bJQXModel.load() == 0; }
+bool CMainFrameCore::OnUpdatePlcConnect() const { return m_nMonitorWindows == 0 && m_nValueTableWindows == 0; }
+bool CMainFrameCore::OnUpdatePlcDocuments() const {
+    return m_pDoc != nullptr && !IsMonitoring() && m_bJQXModel.load() == 0;
+}
 
 bool CMainFrameCore::OnUpdateMonitor() const {
     if (m_bConnected == 0 || IsSimulating()) {
@@ -250,33 +252,25 @@ void CMainFrameCore::OnPlcClear() {
         ShowMessageById(kStrClearFailed);
         return;
     }
-    const PlcFrame clear = BuildClearFrame(StationByte());
     uint8_t reply[8] = {};
-    const bool written = link->WriteFrame(clear.data(), clear.size()) == kLinkOk;
-    platform::ProcessSleeper().SleepMilliseconds(kClearPauseMs);
-    const bool good = written && link->ReadFrame(reply, sizeof reply, kRawReplyTimeoutMs) == kLinkOk &&
-                      reply[1] == kFnCommand && CPlcLink::CheckRtuReply(reply, sizeof reply);
-    if (!good) {
-        ShowMessageById(kStrClearFailed);
+    const int32_t cleared =
+        link->RawExchange(BuildClearFrame(StationByte()), reply, sizeof reply, 1, {1, kClearPauseMs, {}});
+    if (cleared != kLinkOk) {
+        ShowMessage(FailureWithCause(kStrClearFailed, cleared));
         return;
     }
     ShowMessageById(kStrClearDone);
-    // A cleared PLC talks at 19200 baud, 8 data bits, no parity, 2 stop bits.
-    g_linkSettings.nBaud = 1;
-    g_linkSettings.nDataBits = 1;
-    g_linkSettings.nParity = 2;
-    g_linkSettings.nStopBits = 1;
+    // A cleared PLC talks at 19200 baud, 8 data bits, no parity, 2 stop
+    // bits; the settings and the status bar keep the format that was chosen.
     const std::string port = link->DeviceName();
     link->Close();
-    if (!link->InitComm(port, FormatOfSettings(g_linkSettings), CPlcLink::kDefaultReplyTimeoutMs,
-                        CPlcLink::kBufferSize, CPlcLink::kBufferSize)) {
+    if (!link->InitComm(port, kClearedFormat, CPlcLink::kDefaultReplyTimeoutMs, CPlcLink::kBufferSize,
+                        CPlcLink::kBufferSize)) {
         ShowMessage(DescribeOpenFailure(link->LastOpenFailure(), port));
         m_pLink.reset();
         m_bConnected = 0;
         SetStatusText(kStatusPaneLink, LoadLinkString(61681));
-        return;
     }
-    SetStatusText(kStatusPaneLink, LoadLinkString(kStrLinkStatePrefix) + port + FormatText(g_linkSettings));
 }
 
 // --- Station number ---------------------------------------------------------------------------
@@ -380,35 +374,30 @@ void CMainFrameCore::CopyWithPack(bool toPack) {
     const PlcFrame copy = toPack ? BuildMemoryCopyFrame(StationByte(), 0, 0xFF) : BuildMemoryCopyFrame(StationByte(), 0, 0);
     const int32_t steps = toPack ? kPackToSteps : kPackFromSteps;
     uint8_t reply[8] = {};
-    bool good = false;
+    int32_t result = kLinkError;
     {
         // A poll pass must not come between the frame and its late reply.
         LinkHold hold(*link);
         if (hold.Held()) {
-            bool written = true;
-            if (toPack) {
-                written = link->WriteFrame(copy.data(), copy.size()) == kLinkOk;
-            }
             if (m_pProgress != nullptr) {
                 m_pProgress->Begin(steps, toPack ? kStrCopyToPack : kStrCopyFromPack);
             }
-            if (!toPack) {
-                written = link->WriteFrame(copy.data(), copy.size()) == kLinkOk;
-            }
-            for (int32_t i = 0; i < steps; ++i) {
+            const auto onPause = [this](int32_t pause) {
                 if (m_pProgress != nullptr) {
-                    m_pProgress->SetPosition(i);
+                    m_pProgress->SetPosition(pause);
                 }
-                platform::ProcessSleeper().SleepMilliseconds(kPackStepMs);
-            }
-            good = written && link->ReadFrame(reply, sizeof reply, kRawReplyTimeoutMs) == kLinkOk &&
-                   EchoMatches(reply, copy, 3) && CPlcLink::CheckRtuReply(reply, sizeof reply);
+            };
+            result = link->RawExchange(copy, reply, sizeof reply, 3, {steps, kPackStepMs, onPause});
             if (m_pProgress != nullptr) {
                 m_pProgress->End();
             }
         }
     }
-    ShowMessageById(good ? (toPack ? kStrWriteDone : kStrReadDone) : (toPack ? kStrPackWriteFailed : kStrPackReadFailed));
+    if (result == kLinkOk) {
+        ShowMessageById(toPack ? kStrWriteDone : kStrReadDone);
+    } else {
+        ShowMessage(FailureWithCause(toPack ? kStrPackWriteFailed : kStrPackReadFailed, result));
+    }
 }
 
 void CMainFrameCore::OnCopyPlcToPack() { CopyWithPack(true); }

@@ -1,8 +1,8 @@
 #pragma once
 // The link's own dialogs as the commands run them: the window layer shows
 // real dialogs over the Qt-free models, tests drive the models from a
-// script. The shared questions (message boxes, passwords) go through the
-// shell's prompts.
+// script. The shared questions (message boxes, the password dialogs) go
+// through the shell's prompts.
 
 #include <cstdint>
 #include <optional>
@@ -15,17 +15,6 @@ class CPlcDocumentDlg;
 class CReadSelectDlg;
 class CRtcDlg;
 class CWriteSelectDlg;
-
-struct PlcPasswordChoice {
-    std::string strPassword;
-    int32_t nLevel = 0;  // the dialog's choice 0 to 2
-};
-
-struct PlcPasswordChange {
-    std::string strOldPassword;
-    std::string strNewPassword;
-    int32_t nLevel = 0;
-};
 
 class ILinkPrompts {
 public:
@@ -45,10 +34,6 @@ public:
     virtual void RunPlcDocumentDialog(CPlcDocumentDlg& dialog) = 0;
     // The station number dialog: 1 to 255, nothing when cancelled.
     virtual std::optional<int32_t> AskStationId(int32_t current) = 0;
-    // A new PLC password and its level, typed twice; the old one, a new one
-    // and its level.
-    virtual std::optional<PlcPasswordChoice> AskSetPassword() = 0;
-    virtual std::optional<PlcPasswordChange> AskChangePassword() = 0;
     // The list of application instructions shown before sync update goes
     // on: false when cancelled.
     virtual bool ShowAppInstructionList() = 0;

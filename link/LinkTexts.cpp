@@ -19,6 +19,14 @@ int32_t TransferResultTextId(int32_t result) {
     }
 }
 
+std::string FailureWithCause(int32_t failureTextId, int32_t result) {
+    std::string text = LoadLinkString(failureTextId);
+    if (result == kLinkTimeout || result == kLinkError) {
+        text += "\n" + LoadLinkString(TransferResultTextId(result));
+    }
+    return text;
+}
+
 int32_t ModbusResultTextId(int32_t result) {
     switch (result) {
     case kLinkCrcError: return kStrModbusCrcError;

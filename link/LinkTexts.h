@@ -42,6 +42,9 @@ std::string LoadLinkString(int32_t id);
 // transfers and commands, 61456, 61459 or 61458 for the Modbus object.
 int32_t TransferResultTextId(int32_t result);
 int32_t ModbusResultTextId(int32_t result);
+// A command's failure text; when the line itself failed (no reply in
+// time, a port that hung up) its text follows on a line of its own.
+std::string FailureWithCause(int32_t failureTextId, int32_t result);
 
 // "无法打开串口!" with the reason, the device and what to do about it.
 std::string DescribeOpenFailure(const platform::SerialOpenFailure& failure, const std::string& device);

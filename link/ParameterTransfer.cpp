@@ -8,7 +8,6 @@
 #include "link/PlcLink.h"
 #include "link/TransferProgress.h"
 #include "link/TransferSteps.h"
-#include "platform/Sleeper.h"
 
 #include <charconv>
 
@@ -30,7 +29,6 @@ constexpr std::size_t kAnalogRegisters = 24;
 constexpr std::size_t kDaModeBytes = 6;
 constexpr int32_t kSessionSteps = 5;
 constexpr int32_t kSessionStepMs = 300;
-constexpr int32_t kRawReplyTimeoutMs = 3000;
 
 bool Jqx() { return GetMainFrameState()->m_bJQXModel.load() != 0; }
 uint8_t Station() { return GetMainFrameState()->StationByte(); }
@@ -99,17 +97,11 @@ int32_t CQY700Doc::WriteParametersToPlc() {
             return 0;
         }
         m_nSessionByte = session;
-        if (link->WriteFrame(start.data(), start.size()) != kLinkOk) {
-            return 0;
-        }
         progress.Begin(10, kStrWritingParameters);
-        for (int32_t step = 1; step <= kSessionSteps; ++step) {
-            platform::ProcessSleeper().SleepMilliseconds(kSessionStepMs);
-            progress.SetPosition(step);
-        }
         uint8_t reply[5] = {};
-        if (link->ReadFrame(reply, sizeof reply, kRawReplyTimeoutMs) != kLinkOk || reply[1] != kFnSessionStart ||
-            !CPlcLink::CheckRtuReply(reply, sizeof reply)) {
+        const int32_t started = link->RawExchange(start, reply, sizeof reply, 1,
+                                                  {kSessionSteps, kSessionStepMs, [&](int32_t step) { progress.SetPosition(step); }});
+        if (!RawStepDone(started, m_strLinkStatus)) {
             return 0;
         }
         TransferReply answer;
@@ -177,7 +169,8 @@ int32_t CQY700Doc::ReadParametersFromPlc() {
     ITransferProgress& progress = FrameProgress();
     progress.Begin(3, kStrReadingParameters);
     const std::optional<uint16_t> capacity = ReadSystemWord(*link, Station(), kWordCommentCapacity, m_strLinkStatus);
-    if (!capacity) {
+    // The comments take their room from the program's.
+    if (!capacity || *capacity > m_nProgramCapacity) {
         return 0;
     }
     progress.SetPosition(1);

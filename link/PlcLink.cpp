@@ -2,6 +2,7 @@
 
 #include "app/MainFrameState.h"
 #include "link/ModbusCrc.h"
+#include "platform/Sleeper.h"
 
 #include <algorithm>
 #include <cctype>
@@ -386,6 +387,14 @@ int32_t CPlcLink::WriteFrame(const uint8_t* frame, std::size_t length, int32_t t
     return Write(reinterpret_cast<const uint8_t*>(text.data()), text.size(), timeoutMs);
 }
 
+int32_t CPlcLink::TakeAsciiFrame(const uint8_t* text, std::size_t received, uint8_t* buffer, std::size_t length) {
+    if (!CheckAsciiReply(text, received)) {
+        return kLinkCrcError;
+    }
+    const std::string_view view(reinterpret_cast<const char*>(text), received);
+    return DecodeAsciiFrame(view, buffer, length) != 0 ? kLinkOk : kLinkCrcError;
+}
+
 int32_t CPlcLink::ReadFrame(uint8_t* buffer, std::size_t length, int32_t timeoutMs) {
     if (buffer == nullptr || length == 0) {
         return kLinkError;
@@ -396,12 +405,63 @@ int32_t CPlcLink::ReadFrame(uint8_t* buffer, std::size_t length, int32_t timeout
     }
     std::vector<uint8_t> text(2 * length + 1);
     const int32_t result = ReadReply(text.data(), text.size(), platform::ReplyFraming::Ascii, timeoutMs, &received);
+    return result != kLinkOk ? result : TakeAsciiFrame(text.data(), received, buffer, length);
+}
+
+int32_t CPlcLink::AwaitFrame(uint8_t* buffer, std::size_t length, const RawReplyWait& wait) {
+    if (buffer == nullptr || length == 0) {
+        return kLinkError;
+    }
+    const bool ascii = IsAsciiMode();
+    const platform::ReplyFraming framing = ascii ? platform::ReplyFraming::Ascii : platform::ReplyFraming::Rtu;
+    std::vector<uint8_t> raw(ascii ? 2 * length + 1 : length);
+    std::size_t received = 0;
+    const auto take = [&](int32_t timeoutMs) { return ContinueReply(raw.data(), raw.size(), framing, timeoutMs, received); };
+    platform::Sleeper& sleeper = platform::ProcessSleeper();
+    int32_t result = kLinkTimeout;
+    // The work's own steps are waited out whatever comes; a line that hangs
+    // up meanwhile ends the wait.
+    for (int32_t pause = 1; pause <= wait.nPauses; ++pause) {
+        sleeper.SleepMilliseconds(wait.nPauseMs);
+        if (wait.onPause) {
+            wait.onPause(pause);
+        }
+        result = take(0);
+        if (result == kLinkError) {
+            return result;
+        }
+    }
+    if (result == kLinkTimeout) {
+        result = take(ReplyTimeout());
+    }
+    // A slow PLC gets as long again.
+    for (int32_t pause = 1; pause <= wait.nPauses && result == kLinkTimeout; ++pause) {
+        sleeper.SleepMilliseconds(wait.nPauseMs);
+        result = take(0);
+    }
     if (result != kLinkOk) {
         return result;
     }
-    if (!CheckAsciiReply(text.data(), received)) {
-        return kLinkCrcError;
+    if (ascii) {
+        return TakeAsciiFrame(raw.data(), received, buffer, length);
     }
-    const std::string_view view(reinterpret_cast<const char*>(text.data()), received);
-    return DecodeAsciiFrame(view, buffer, length) != 0 ? kLinkOk : kLinkCrcError;
+    std::copy(raw.begin(), raw.end(), buffer);
+    return kLinkOk;
+}
+
+int32_t CPlcLink::RawExchange(const std::vector<uint8_t>& frame, uint8_t* reply, std::size_t replyLength,
+                              std::size_t echoed, const RawReplyWait& wait) {
+    if (frame.size() <= echoed || replyLength <= echoed + 2) {
+        return kLinkError;
+    }
+    const int32_t written = WriteFrame(frame.data(), frame.size());
+    if (written != kLinkOk) {
+        return written;
+    }
+    const int32_t result = AwaitFrame(reply, replyLength, wait);
+    if (result != kLinkOk) {
+        return result;
+    }
+    const bool echoes = std::equal(frame.begin() + 1, frame.begin() + 1 + static_cast<std::ptrdiff_t>(echoed), reply + 1);
+    return echoes && CheckRtuReply(reply, replyLength) ? kLinkOk : kLinkCrcError;
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,26 @@ public:
     int32_t WriteFrame(const uint8_t* frame, std::size_t length, int32_t timeoutMs = kWriteTimeoutMs);
     int32_t ReadFrame(uint8_t* buffer, std::size_t length, int32_t timeoutMs);
 
+    // How the reply to a long piece of work (the session end, the flash
+    // copy, the memory pack, the clear) is waited for: the PLC works
+    // `nPauses` steps of `nPauseMs`, each heard by onPause (1, 2, ...);
+    // its reply may come within the reply time-out after them, or later by
+    // as many steps again. The steps are the process sleeper's.
+    struct RawReplyWait {
+        int32_t nPauses = 1;
+        int32_t nPauseMs = 0;
+        std::function<void(int32_t)> onPause;
+    };
+    // Reads that reply as ReadFrame does. 0, kLinkTimeout once the wait is
+    // spent, kLinkError at once when the port fails or hangs up.
+    int32_t AwaitFrame(uint8_t* buffer, std::size_t length, const RawReplyWait& wait);
+    // The frame of such a piece of work written raw and its reply awaited:
+    // 0 when the reply came whole with a right CRC and echoes the frame's
+    // bytes 1 to `echoed`; kLinkCrcError for any other reply; else the
+    // failure of the line.
+    int32_t RawExchange(const std::vector<uint8_t>& frame, uint8_t* reply, std::size_t replyLength,
+                        std::size_t echoed, const RawReplyWait& wait);
+
     // The RTU reply check: CRC right, no exception bit, and a read's byte
     // count that agrees with the reply's length.
     static bool CheckRtuReply(const uint8_t* data, std::size_t length);
@@ -103,6 +124,8 @@ private:
     int32_t SplitWrite(const uint8_t* request, std::size_t requestLength, uint8_t* reply, std::size_t replyLength);
     int32_t SingleAsciiExchange(const uint8_t* request, std::size_t requestLength, uint8_t* reply,
                                 std::size_t replyLength);
+    // A raw ASCII reply of `received` characters as `length` RTU bytes.
+    static int32_t TakeAsciiFrame(const uint8_t* text, std::size_t received, uint8_t* buffer, std::size_t length);
 
     const CMainFrameState* m_pState;
 };

@@ -3,7 +3,6 @@
 #include "link/LinkTexts.h"
 #include "link/PlcLink.h"
 #include "link/TransferSteps.h"
-#include "platform/Sleeper.h"
 #include "program/BooleanParser.h"
 
 #include <algorithm>
@@ -21,7 +20,6 @@ constexpr int32_t kCountPasswordOffset = 16;
 constexpr int32_t kCountProtected = 256;
 constexpr int32_t kFlashPauses = 5;
 constexpr int32_t kFlashPauseMs = 400;
-constexpr int32_t kFlashReplyTimeoutMs = 3000;
 
 } // namespace
 
@@ -100,23 +98,13 @@ bool DecodeBlockCode(const uint8_t* code, std::size_t words, IlLines& lines) {
     return true;
 }
 
-bool CopyProgramToFlash(CPlcLink& link, uint8_t station, const std::function<void(int32_t)>& onPause) {
+int32_t CopyProgramToFlash(CPlcLink& link, uint8_t station, const std::function<void(int32_t)>& onPause) {
     if (!link.LockLink()) {
-        return false;
+        return kLinkError;
     }
-    const PlcFrame flash = BuildMemoryCopyFrame(station, 0xFF, 0x00);
-    bool copied = link.WriteFrame(flash.data(), flash.size()) == kLinkOk;
-    if (copied) {
-        for (int32_t pause = 1; pause <= kFlashPauses; ++pause) {
-            platform::ProcessSleeper().SleepMilliseconds(kFlashPauseMs);
-            if (onPause) {
-                onPause(pause);
-            }
-        }
-        uint8_t reply[8] = {};
-        copied = link.ReadFrame(reply, sizeof reply, kFlashReplyTimeoutMs) == kLinkOk && reply[1] == kFnCommand &&
-                 CPlcLink::CheckRtuReply(reply, sizeof reply);
-    }
+    uint8_t reply[8] = {};
+    const int32_t result =
+        link.RawExchange(BuildMemoryCopyFrame(station, 0xFF, 0x00), reply, sizeof reply, 1, {kFlashPauses, kFlashPauseMs, onPause});
     link.UnlockLink();
-    return copied;
+    return result;
 }

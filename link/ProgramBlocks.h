@@ -55,7 +55,7 @@ bool ReadBlockCode(CPlcLink& link, uint8_t station, std::size_t offset, std::siz
 bool DecodeBlockCode(const uint8_t* code, std::size_t words, IlLines& lines);
 
 // Copies program memory into the PLC's flash: the raw memory-copy frame,
-// five pauses of 400 ms (`onPause` hears each as 1 to 5), the raw reply,
-// all under the link mutex so a poll pass cannot come between. True when
-// the PLC answered the copy.
-bool CopyProgramToFlash(CPlcLink& link, uint8_t station, const std::function<void(int32_t)>& onPause = {});
+// five pauses of 400 ms (`onPause` hears each as 1 to 5), the raw reply
+// awaited, all under the link mutex so a poll pass cannot come between.
+// kLinkOk when the PLC answered the copy, else as CPlcLink::RawExchange.
+int32_t CopyProgramToFlash(CPlcLink& link, uint8_t station, const std::function<void(int32_t)>& onPause = {});

@@ -14,13 +14,13 @@
 #include "link/TransferProgress.h"
 #include "link/TransferSteps.h"
 #include "platform/Numbers.h"
-#include "platform/Sleeper.h"
 #include "program/BooleanChecker.h"
 #include "program/BooleanParser.h"
 #include "program/BooleanProgram.h"
 #include "program/TextHelpers.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <random>
 
@@ -54,7 +54,6 @@ constexpr std::size_t kWriteBlockJqx = 50;
 constexpr uint16_t kCountProtected = 256;
 constexpr uint16_t kCountPassword = 16;
 constexpr int32_t kSessionEndPauseMs = 3000;
-constexpr int32_t kRawReplyTimeoutMs = 3000;
 constexpr uint16_t kFlashVersion = 12;
 // The session start's mask and second byte where the PLC's password level
 // gives none.
@@ -79,6 +78,31 @@ uint8_t RandomByte() {
     }
     static std::mt19937 engine{std::random_device{}()};
     return static_cast<uint8_t>(engine() & 0xFF);
+}
+
+// The session start's random byte: it shares a bit with the mask, and on
+// the JQX line its top bit tells the direction (clear for a read). Nothing
+// when no byte can be both, as for a read under the mask 0x80.
+std::optional<uint8_t> DrawSessionByte(uint8_t mask, bool jqx, bool read) {
+    const uint8_t free = jqx ? 0x7F : 0xFF;
+    const uint8_t direction = jqx && !read ? 0x80 : 0;
+    const uint8_t choosable = mask & free;
+    if (choosable == 0 && (direction & mask) == 0) {
+        return std::nullopt;
+    }
+    uint8_t random = static_cast<uint8_t>((RandomByte() & free) | direction);
+    if ((random & mask) == 0) {
+        // One of the mask's bits, drawn too.
+        const int bits = std::popcount(choosable);
+        int pick = RandomByte() % bits;
+        for (uint8_t bit = 1; bit != 0; bit = static_cast<uint8_t>(bit << 1)) {
+            if ((choosable & bit) != 0 && pick-- == 0) {
+                random |= bit;
+                break;
+            }
+        }
+    }
+    return random;
 }
 
 // The check byte the header's password is scrambled with.
@@ -178,15 +202,13 @@ int32_t CQY700Doc::BuildSessionStart(PlcFrame& frame, bool read) {
     }
     const uint8_t mask = (level >> 8) != 0 ? static_cast<uint8_t>(level >> 8) : kDefaultMask;
     const uint8_t second = (level & 0xFF) != 0 ? static_cast<uint8_t>(level) : kDefaultSecond;
-    uint8_t random = 0;
-    do {
-        random = RandomByte();
-        if ((*model & 1) != 0) {
-            random = static_cast<uint8_t>(read ? random & 0x7F : random | 0x80);
-        }
-    } while ((random & mask) == 0);
-    frame = BuildSessionStartFrame(Station(), mask, random, second);
-    return random & mask;
+    const std::optional<uint8_t> random = DrawSessionByte(mask, (*model & 1) != 0, read);
+    if (!random) {
+        m_strLinkStatus = LoadLinkString(kStrLinkError);
+        return -1;
+    }
+    frame = BuildSessionStartFrame(Station(), mask, *random, second);
+    return *random & mask;
 }
 
 int32_t CQY700Doc::WriteProgramToPlc() {
@@ -317,26 +339,26 @@ int32_t CQY700Doc::WriteProgramToPlc() {
         if (!WriteCountWord(*link, countWord, m_strLinkStatus)) {
             return 0;
         }
-        // The JQX line takes the password with the program.
+        // The JQX line takes its password with every program: without one
+        // the PLC is told it has none.
         const bool project = Frame().m_nProjectPasswordState != 0;
-        const std::string password = project ? Frame().m_strProjectPassword : Frame().m_strPlcPassword;
-        const int32_t level = project ? Frame().m_nProjectPasswordLevel : Frame().m_nPlcPasswordLevel;
-        if (IsPlcPasswordText(password)) {
-            if (!SendPlcPassword(*link, Station(), password, static_cast<uint16_t>(level), kStrSetPasswordFailed,
-                                 m_strLinkStatus)) {
-                return 0;
-            }
-            m_bPlcUnlocked = 0;
+        std::string password = project ? Frame().m_strProjectPassword : Frame().m_strPlcPassword;
+        int32_t level = project ? Frame().m_nProjectPasswordLevel : Frame().m_nPlcPasswordLevel;
+        if (!IsPlcPasswordText(password)) {
+            password = kClearedPlcPassword;
+            level = kPasswordRemove;
         }
+        if (!SendPlcPassword(*link, Station(), password, static_cast<uint16_t>(level), kStrSetPasswordFailed,
+                             m_strLinkStatus)) {
+            return 0;
+        }
+        m_bPlcUnlocked = 0;
     }
-    const PlcFrame end = BuildSessionEndFrame(Station(), static_cast<uint16_t>(total));
+    // The PLC takes the code in while it holds back the session end's reply.
     uint8_t reply[8] = {};
-    if (link->WriteFrame(end.data(), end.size()) != kLinkOk) {
-        return 0;
-    }
-    platform::ProcessSleeper().SleepMilliseconds(kSessionEndPauseMs);
-    if (link->ReadFrame(reply, sizeof reply, kRawReplyTimeoutMs) != kLinkOk || reply[1] != kFnSessionEnd ||
-        !CPlcLink::CheckRtuReply(reply, sizeof reply)) {
+    const int32_t ended = link->RawExchange(BuildSessionEndFrame(Station(), static_cast<uint16_t>(total)), reply,
+                                            sizeof reply, 1, {1, kSessionEndPauseMs, {}});
+    if (!RawStepDone(ended, m_strLinkStatus)) {
         return 0;
     }
     if (jqx) {
@@ -350,7 +372,7 @@ int32_t CQY700Doc::WriteProgramToPlc() {
         return 1;
     }
     const auto onPause = [&](int32_t pause) { progress.SetPosition(static_cast<int32_t>(blocks) + pause); };
-    if (!CopyProgramToFlash(*link, Station(), onPause)) {
+    if (!RawStepDone(CopyProgramToFlash(*link, Station(), onPause), m_strLinkStatus)) {
         return 0;
     }
     progress.SetPosition(static_cast<int32_t>(blocks) + 6);

@@ -293,9 +293,9 @@ bool CMainFrameCore::SendSyncUpdate(const PlcInPlaceWrite& plan) {
         return false;
     }
     if (m_pDoc->WriteProgramInPlace(plan) == 0) {
-        // The PLC's program is no longer known to be the project's.
+        // The PLC's program is no longer known to be the project's; the
+        // caller shows why.
         m_pDoc->m_bSyncUpdate = 0;
-        ShowMessage(m_pDoc->m_strLinkStatus);
         return false;
     }
     ShowMessageById(kStrWriteDone);
@@ -335,7 +335,7 @@ void CMainFrameCore::SaveProgramToFlash() {
         return;
     }
     SetStatusText(kPaneRun, LoadLinkString(kStrStop));
-    if (!CopyProgramToFlash(*link, StationByte())) {
-        ShowMessage(LoadLinkString(kStrFlashFailed));
+    if (const int32_t copied = CopyProgramToFlash(*link, StationByte()); copied != kLinkOk) {
+        ShowMessage(FailureWithCause(kStrFlashFailed, copied));
     }
 }

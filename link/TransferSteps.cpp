@@ -34,6 +34,13 @@ bool ExchangeFor(CPlcLink& link, const PlcFrame& request, std::size_t replyLengt
     return ReplyFunction(answer.data(), replyLength) == function;
 }
 
+bool RawStepDone(int32_t result, std::string& status) {
+    if (result != kLinkOk && result != kLinkCrcError) {
+        status = LoadLinkString(TransferResultTextId(result));
+    }
+    return result == kLinkOk;
+}
+
 bool WriteSystemWords(CPlcLink& link, uint8_t station, uint16_t address, const std::vector<uint16_t>& words,
                       std::string& status) {
     const std::vector<uint8_t> bytes = WordBytes(words);

@@ -27,6 +27,11 @@ struct TransferReply {
 bool ExchangeFor(CPlcLink& link, const PlcFrame& request, std::size_t replyLength, uint8_t function,
                  std::string& status, TransferReply* reply = nullptr);
 
+// The outcome of a raw step (CPlcLink::RawExchange): true when it passed;
+// a line that failed leaves its text in `status`, a bad reply leaves
+// `status` as it is.
+bool RawStepDone(int32_t result, std::string& status);
+
 // Function 106 of words at a system address; function 107 of one word.
 bool WriteSystemWords(CPlcLink& link, uint8_t station, uint16_t address, const std::vector<uint16_t>& words,
                       std::string& status);

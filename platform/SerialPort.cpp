@@ -179,29 +179,32 @@ long TermiosDevice::Read(uint8_t* data, std::size_t count, int32_t timeoutMs) {
     }
     const std::uint64_t deadline = NowMs() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
     for (;;) {
+        // In raw mode without a minimum a read of nothing gives 0, so only
+        // the poll tells a quiet line from one that has gone.
         const ssize_t n = ::read(m_fd, data, count);
         if (n > 0) {
             return static_cast<long>(n);
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            // A pty whose other side is closed reads EIO: no data, no failure.
-            if (errno != EIO) {
-                return -1;
-            }
-        }
-        const int32_t remaining = RemainingSteadyMs(deadline);
-        if (remaining == 0) {
-            return 0;
-        }
-        pollfd entry {m_fd, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, remaining);
-        if (ready < 0 && errno != EINTR) {
             return -1;
         }
-        if (ready > 0 && (entry.revents & POLLIN) == 0) {
-            // Hang-up without data: wait out the time-out rather than spin.
-            ::poll(nullptr, 0, RemainingSteadyMs(deadline));
+        // Once the time is up the poll only looks: a hang-up still shows.
+        pollfd entry {m_fd, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, RemainingSteadyMs(deadline));
+        if (ready < 0) {
+            if (errno != EINTR) {
+                return -1;
+            }
+            continue;
+        }
+        if (ready == 0) {
             return 0;
+        }
+        if ((entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            // The other side hung up (a cable pulled, a pty closed): what it
+            // sent before is still read, then no reply can come.
+            const ssize_t last = ::read(m_fd, data, count);
+            return last > 0 ? static_cast<long>(last) : -1;
         }
     }
 }
@@ -384,29 +387,39 @@ int32_t CSerial::CommandSend(const uint8_t* request, std::size_t requestLength, 
 int32_t CSerial::ReadReply(uint8_t* reply, std::size_t maxLength, ReplyFraming framing, int32_t timeoutMs,
                            std::size_t* received) {
     std::size_t got = 0;
+    const int32_t result = ContinueReply(reply, maxLength, framing, timeoutMs, got);
     if (received != nullptr) {
-        *received = 0;
+        *received = got;
     }
-    if (!m_device->IsOpen() || maxLength > m_nInputBufferSize) {
+    return result;
+}
+
+bool CSerial::IsWholeReply(const uint8_t* reply, std::size_t got, std::size_t maxLength, ReplyFraming framing) {
+    const bool rtuException = framing == ReplyFraming::Rtu && got >= 5 && (reply[1] & 0x80) != 0;
+    const bool asciiEnd = framing == ReplyFraming::Ascii && got >= 2 && reply[got - 2] == '\r' &&
+                          reply[got - 1] == '\n';
+    return got == maxLength || rtuException || asciiEnd;
+}
+
+int32_t CSerial::ContinueReply(uint8_t* reply, std::size_t maxLength, ReplyFraming framing, int32_t timeoutMs,
+                               std::size_t& received) {
+    if (!m_device->IsOpen() || maxLength > m_nInputBufferSize || received > maxLength) {
         return kSerialPortError;
     }
+    std::size_t got = received;
     const std::uint64_t deadline = NowMs() + static_cast<std::uint64_t>(std::max(timeoutMs, 0));
     for (;;) {
-        const bool rtuException = framing == ReplyFraming::Rtu && got >= 5 && (reply[1] & 0x80) != 0;
-        const bool asciiEnd = framing == ReplyFraming::Ascii && got >= 2 && reply[got - 2] == '\r' &&
-                              reply[got - 1] == '\n';
-        if (got == maxLength || rtuException || asciiEnd) {
+        if (IsWholeReply(reply, got, maxLength, framing)) {
             break;
         }
-        const int32_t remaining = RemainingSteadyMs(deadline);
-        const long n = remaining == 0 ? 0 : m_device->Read(reply + got, maxLength - got, remaining);
+        // Once the time is up, what has come is still taken.
+        const long n = m_device->Read(reply + got, maxLength - got, RemainingSteadyMs(deadline));
         if (n < 0) {
+            received = got;
             return kSerialPortError;
         }
         if (n == 0) {
-            if (received != nullptr) {
-                *received = got;
-            }
+            received = got;
             m_bLateReplyPossible = true;
             return kSerialTimeout;
         }
@@ -425,9 +438,9 @@ int32_t CSerial::ReadReply(uint8_t* reply, std::size_t maxLength, ReplyFraming f
             got = 5;
         }
     }
-    if (received != nullptr) {
-        *received = got;
-    }
+    received = got;
+    // A whole reply leaves nothing late to come.
+    m_bLateReplyPossible = false;
     return kSerialOk;
 }
 

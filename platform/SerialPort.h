@@ -60,7 +60,8 @@ public:
     // Writes all bytes within the time-out; false when it could not.
     virtual bool Write(const uint8_t* data, std::size_t count, int32_t timeoutMs) = 0;
     // Waits up to the time-out for input, then reads what is there, at most
-    // count bytes: the number read, 0 after the time-out, -1 on a failure.
+    // count bytes: the number read, 0 after the time-out, -1 on a failure or
+    // once the line has hung up.
     virtual long Read(uint8_t* data, std::size_t count, int32_t timeoutMs) = 0;
     // Bytes received and not yet read; -1 on a failure.
     virtual long BytesWaiting() = 0;
@@ -147,6 +148,11 @@ public:
     // ASCII reply's CR LF. 0, kSerialTimeout or kSerialPortError.
     int32_t ReadReply(uint8_t* reply, std::size_t maxLength, ReplyFraming framing, int32_t timeoutMs,
                       std::size_t* received);
+    // Goes on with a reply of which `received` bytes are in, as ReadReply
+    // reads one, and moves `received` on; a time-out of 0 takes only what
+    // has come. A port that fails or hangs up ends it at once.
+    int32_t ContinueReply(uint8_t* reply, std::size_t maxLength, ReplyFraming framing, int32_t timeoutMs,
+                          std::size_t& received);
 
 protected:
     // The owner's reply check; true passes.
@@ -156,6 +162,7 @@ private:
     // After a time-out a late reply may still come: it is read away until
     // the line has been quiet for a while.
     void DrainLateReply();
+    static bool IsWholeReply(const uint8_t* reply, std::size_t got, std::size_t maxLength, ReplyFraming framing);
 
     std::unique_ptr<ISerialDevice> m_device;
     std::recursive_timed_mutex m_linkMutex;

@@ -74,9 +74,9 @@ constexpr std::array<int, CMainFrame::kStatusPaneCount> kStatusPaneNinths = {2, 
 
 // The buttons of the three toolbars; 0 is a separator.
 constexpr int kMainToolBarButtons[] = {kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdSimulate};
-constexpr int kLadderToolBarButtons[] = {32841, 32843, 32869, 32870, 0,     32875, 32876, 32877,
-                                         32878, 0,     32844, 32873, 32871, 0,     32857, 32856,
-                                         32859, 32872};
+constexpr int kLadderToolBarButtons[] = {32874, 0,     32841, 32843, 32869, 32870, 0,     32875, 32876,
+                                         32877, 32878, 0,     32844, 32873, 32871, 0,     32857, 32856,
+                                         32859, 32872, 0,     32746, 32748, 32747};
 
 constexpr std::size_t kRecentDisplayLength = CRecentFileList::kDisplayLength;
 
@@ -307,7 +307,7 @@ void CMainFrame::ShowMenu(const std::vector<ResourceMenuItem>& menu) {
             continue;
         }
         QAction* action = GetAction(item.nCommand);
-        action->setText(text);
+        SetMenuEntryText(item.nCommand, text);
         open.back()->addAction(action);
     }
     UpdateCommandUi();
@@ -385,6 +385,8 @@ void CMainFrame::CreateToolBars() {
         if (action->text().isEmpty()) {
             action->setText(CommandTip(command));
         }
+        // The button names the tool; its key stays in the tip.
+        action->setIconText(CommandTip(command).section(QLatin1Char('('), 0, 0));
         m_wndLadderToolBar->addAction(action);
     }
     int id = 0;
@@ -525,6 +527,7 @@ bool CMainFrame::OpenEditorWindow(int32_t kind) {
     }
     frame->showMaximized();
     m_pMdiArea->setActiveSubWindow(frame);
+    BindEditorKeys(kind);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // seven-pane status bar and the project bar with the project tree.
 
 #include "app/MainFrameCore.h"
+#include "app/ui/EditorKeys.h"
 #include "program/ResourceTexts.h"
 
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,9 @@ public:
     void RunCommand(int command);
     // Enables and checks every command's action by its rule.
     void UpdateCommandUi();
+
+    // The key table of an editor kind; empty for a kind without keys.
+    std::span<const EditorKey> EditorKeys(int32_t kind) const;
 
     // The recent projects of the File menu as they show, newest first.
     QStringList RecentMenuEntries() const;
@@ -155,6 +160,11 @@ private:
     void CreateStatusBar();
     void CreateProjectBar();
     void CreateShortcuts();
+    // The keys of the editor kind on their commands (app/ui/EditorKeys.cpp),
+    // the keys of the kind bound before taken off; the menu entries show them.
+    void BindEditorKeys(int32_t kind);
+    void SetMenuEntryText(int command, const QString& resourceText);
+    void ShowMenuEntry(int command);
     void ConnectProjectTree();
     // The workers' calls into this window, queued onto its thread.
     void ConnectWorkers();
@@ -162,6 +172,8 @@ private:
     // 33005: a value-table window on the first page no window shows; the
     // frame counts the windows open until each closes.
     void OnValueTable();
+    // 32809: one more element monitor window, counted until it closes.
+    void OnElementMonitor();
     void CloseValueTableDlg(CValueTableDlg* dialog);
     QPointer<CEditorFrame>& FrameOf(int32_t kind);
     CEditorFrame* ActiveEditor() const;
@@ -172,6 +184,11 @@ private:
     std::unique_ptr<CWindowPrompts> m_pWindowPrompts;
     std::map<int, Command> m_commands;
     std::map<int, QAction*> m_actions;
+    std::map<int32_t, std::span<const EditorKey>> m_editorKeys;
+    QList<QAction*> m_keyedActions;
+    int32_t m_nKeyedEditor = kEditorNone;
+    // The menu entries' resource texts, by command.
+    std::map<int, QString> m_menuTexts;
     QList<QAction*> m_recentActions;
     QAction* m_pRecentPlaceholder = nullptr;
 

@@ -6,6 +6,7 @@ constexpr StandardShortcut kStandardShortcuts[] = {
     {32822, QKeySequence::New},   // File, New
     {32855, QKeySequence::Open},  // File, Open
     {32776, QKeySequence::Save},  // File, Save
+    {57607, QKeySequence::Print}, // File, Print
 };
 
 } // namespace

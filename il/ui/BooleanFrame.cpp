@@ -52,6 +52,14 @@ void CBooleanFrame::PrintProgram()
     PrintListing(false);
 }
 
+void CBooleanFrame::PreviewProgram()
+{
+    CBooleanPrintPages& pages = m_pView->PrintPages();
+    pages.SetAskBeforePrint(0);
+    CEditorFrame::PreviewProgram();
+    pages.SetAskBeforePrint(1);
+}
+
 void CBooleanFrame::closeEvent(QCloseEvent* event)
 {
     if (!m_pView->OnClose()) {

@@ -22,6 +22,8 @@ public:
     IFindReceiver* GetFindReceiver() override;
     IPrintPageSource* GetProgramPageSource() override;
     void PrintProgram() override;
+    // The preview shows the pages without the print's question.
+    void PreviewProgram() override;
     // The listing printed after the question (32798), without it (58116).
     void PrintListing(bool ask);
 

@@ -1,5 +1,6 @@
 #include "il/ui/BooleanView.h"
 
+#include "app/ui/EditorKeys.h"
 #include "app/ui/UiText.h"
 #include "il/IlInstrDlgModel.h"
 #include "app/MainFrameCore.h"
@@ -23,6 +24,21 @@ namespace {
 
 constexpr int kColumnWidth = 100;
 constexpr int kContextMenu = 138;
+
+// The keys of the instruction list that the menus show. The view takes
+// them itself while it has the focus, with its own rules (no edit while
+// monitoring, list find in any state); elsewhere in the frame they run
+// the commands.
+constexpr EditorKey kIlKeys[] = {
+    {QKeyCombination(Qt::CTRL, Qt::Key_Z), kCmdEditUndo},
+    {QKeyCombination(Qt::CTRL, Qt::Key_Y), kCmdEditRedo},
+    {QKeyCombination(Qt::CTRL, Qt::Key_A), kCmdSelectAll},
+    {QKeyCombination(Qt::CTRL, Qt::Key_C), kCmdEditCopy},
+    {QKeyCombination(Qt::CTRL, Qt::Key_X), kCmdEditCut},
+    {QKeyCombination(Qt::CTRL, Qt::Key_V), kCmdEditPaste},
+    {QKeyCombination(Qt::CTRL, Qt::Key_Insert), kCmdEditInsertLine},
+    {QKeyCombination(Qt::CTRL, Qt::Key_F), kCmdIlListFind, 32989},
+};
 
 QVariant ColorOf(uint32_t color)
 {
@@ -303,10 +319,16 @@ void CBooleanView::PostFrameCommand(int32_t command)
         QMetaObject::invokeMethod(this, [this, command] { m_runCommand(command); }, Qt::QueuedConnection);
 }
 
+std::span<const EditorKey> CBooleanView::EditorKeys() { return kIlKeys; }
+
 bool CBooleanView::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::ShortcutOverride && FindEditorKey(kIlKeys, *key) != nullptr) {
+            event->accept();
+            return true;
+        }
         const bool ctrl = (key->modifiers() & Qt::ControlModifier) != 0;
         if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_F4)) {
             event->accept();

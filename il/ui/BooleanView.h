@@ -10,8 +10,10 @@
 #include <QTableView>
 
 #include <functional>
+#include <span>
 
 class CBooleanView;
+struct EditorKey;
 
 // The rows of the view as an item model: texts, colours, the step column
 // centred, the nine column headers.
@@ -45,6 +47,9 @@ public:
     // Where the view sends the frame's commands (Ctrl+N, the menu's others).
     void SetCommandRunner(std::function<void(int)> run) { m_runCommand = std::move(run); }
     CBooleanRowModel* RowModel() const { return m_pModel; }
+    // The keys the main frame shows on its menus and binds to the commands
+    // while the instruction list is the active editor.
+    static std::span<const EditorKey> EditorKeys();
     // The listing's pages, for the print and the preview.
     CBooleanPrintPages& PrintPages() { return m_printPages; }
 

@@ -27,6 +27,7 @@ void CMainFrame::DefineIlCommands()
     if (CEditorFrame::Factory before = CEditorFrame::RegisterFactory(kEditorIl, &CBooleanFrame::Make);
         before != nullptr && before != &CBooleanFrame::Make)
         CEditorFrame::RegisterFactory(kEditorIl, before);
+    m_editorKeys[kEditorIl] = CBooleanView::EditorKeys();
     CIlInstrDlg::SetHelpOpener([](QWidget* parent, const std::string& mnemonic) {
         CInstrHelpSheet::Open(mnemonic, parent != nullptr ? parent->window() : nullptr);
     });
@@ -56,6 +57,14 @@ void CMainFrame::DefineIlCommands()
     for (int command : kViewCommands) {
         // The ladder editor takes the same numbers while it is the editor.
         Command ladder = m_commands.count(command) != 0 ? m_commands[command] : Command{};
+        // Only a command with a check state in either editor is checkable.
+        std::function<bool()> checked;
+        if (CBooleanView::HasCheckState(command) || ladder.checked)
+            checked = [view, ladder, command] {
+                if (CBooleanView* v = view())
+                    return v->IsCommandChecked(command);
+                return ladder.checked ? ladder.checked() : false;
+            };
         m_commands[command] = {[view, ladder, command] {
                                    if (CBooleanView* v = view())
                                        v->RunCommand(command);
@@ -67,10 +76,6 @@ void CMainFrame::DefineIlCommands()
                                        return v->IsCommandEnabled(command);
                                    return ladder.enabled ? ladder.enabled() : static_cast<bool>(ladder.run);
                                },
-                               [view, ladder, command] {
-                                   if (CBooleanView* v = view())
-                                       return v->IsCommandChecked(command);
-                                   return ladder.checked ? ladder.checked() : false;
-                               }};
+                               std::move(checked)};
     }
 }

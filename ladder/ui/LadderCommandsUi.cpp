@@ -1,6 +1,7 @@
 // The main frame's commands of the ladder editor: the tools, editing,
-// rows and columns, comments, undo and redo, zoom. Each runs on the ladder
-// window's view and is enabled by the view's rule for it.
+// rows and columns, comments, undo and redo, zoom, list find, and the keys
+// that run them. Each runs on the ladder window's view and is enabled by
+// the view's rule for it.
 
 #include "app/ui/MainFrame.h"
 #include "app/ui/UiText.h"
@@ -64,6 +65,7 @@ const ViewCommand kViewCommands[] = {
     {32966, [](CLadderView& v) { v.OnKeyClosedContact(false); }},
     {32967, [](CLadderView& v) { v.OnKeyClosedContact(true); }},
     {32802, [](CLadderView& v) { v.OnEditGoTo(); }},
+    {32993, [](CLadderView& v) { v.OnListFind(); }},
     {57634, [](CLadderView& v) { v.OnEditCopy(); }},
     {32863, [](CLadderView& v) { v.OnEditCopy(); }},
     {57635, [](CLadderView& v) { v.OnEditCut(); }},
@@ -83,6 +85,7 @@ constexpr int kPlacingToolCommands[] = {32841, 32843, 32869, 32870, 32875, 32876
 void CMainFrame::DefineLadderCommands()
 {
     CEditorFrame::RegisterFactory(kEditorLadder, &CLadderFrame::Make);
+    m_editorKeys[kEditorLadder] = CLadderView::EditorKeys();
     SetLadderMessages(&g_ladderMessages);
     const auto view = [this] { return CLadderFrame::ViewOf(*this); };
     auto define = [this, view](int command, std::function<void(CLadderView&)> run) {
@@ -98,10 +101,11 @@ void CMainFrame::DefineLadderCommands()
                                    }
                                    return v != nullptr && v->IsCommandEnabled(command);
                                },
-                               [view, command] {
+                               CLadderViewCore::HasCheckState(command) ? std::function<bool()>([view, command] {
                                    CLadderView* v = view();
                                    return v != nullptr && v->IsCommandChecked(command);
-                               }};
+                               })
+                                                                       : nullptr};
     };
     for (const ViewCommand& entry : kViewCommands) {
         define(entry.command, entry.run);

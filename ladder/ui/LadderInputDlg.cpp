@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -91,6 +92,15 @@ void CLadderInputDlg::OnHelp()
 {
     TakeFields();
     CInstrHelpSheet::Open(m_model.HelpSearchText(), window());
+}
+
+void CLadderInputDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        OnHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CLadderInputDlg::accept()

@@ -27,6 +27,10 @@ public:
 
     void accept() override;
 
+protected:
+    // F1 opens the help as the help button does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void TakeFields();
     void OnHelp();

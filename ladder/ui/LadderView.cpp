@@ -1,5 +1,6 @@
 #include "ladder/ui/LadderView.h"
 
+#include "app/ui/EditorKeys.h"
 #include "app/ui/QtDrawContext.h"
 #include "app/ui/ResourceMenus.h"
 #include "ladder/LadderGeometry.h"
@@ -27,6 +28,25 @@ namespace {
 
 constexpr int kLadderContextMenu = 139;
 constexpr int kCmdContextPaste = 32864;
+
+// The keys that reach the ladder as commands; every other key goes to the
+// view. A second command number shows its key on the menu entry of the
+// same operation.
+constexpr EditorKey kLadderKeys[] = {
+    {QKeyCombination(Qt::CTRL, Qt::Key_Z), 57643},
+    {QKeyCombination(Qt::CTRL, Qt::Key_Y), 32796},
+    {QKeyCombination(Qt::CTRL, Qt::Key_A), 32879},
+    {QKeyCombination(Qt::CTRL, Qt::Key_C), 57634},
+    {QKeyCombination(Qt::CTRL, Qt::Key_X), 57635},
+    {QKeyCombination(Qt::CTRL, Qt::Key_V), 57637},
+    {QKeyCombination(Qt::CTRL, Qt::Key_Insert), 32865, 32797},
+    {QKeyCombination(Qt::SHIFT, Qt::Key_Insert), 32867, 32829},
+    {QKeyCombination(Qt::SHIFT, Qt::Key_Delete), 32868, 32830},
+    {QKeyCombination(Qt::CTRL | Qt::ALT, Qt::Key_Delete), 32866, 32769},
+    {QKeyCombination(Qt::CTRL, Qt::Key_F), 32993, 32989},
+    {QKeyCombination(Qt::Key_F10), 32966},
+    {QKeyCombination(Qt::SHIFT, Qt::Key_F10), 32967},
+};
 
 } // namespace
 
@@ -117,6 +137,8 @@ void CLadderView::RefreshAfterProgramSwitch()
 
 // --- Mouse and keys -------------------------------------------------------------
 
+std::span<const EditorKey> CLadderView::EditorKeys() { return kLadderKeys; }
+
 DrawPoint CLadderView::ViewPoint(const QPoint& point) const { return {point.x() + ScrollX(), point.y() + ScrollY()}; }
 
 void CLadderView::RunCommand(int command)
@@ -196,21 +218,13 @@ void CLadderView::keyPressEvent(QKeyEvent* event)
         {Qt::Key_F9, LadderKey::F9},           {Qt::Key_F11, LadderKey::F11},         {Qt::Key_F12, LadderKey::F12},
         {Qt::Key_Space, LadderKey::Space},
     };
-    const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
-    const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
-    // Copy, cut and paste are the Edit menu's commands.
-    static constexpr std::pair<int, int> kClipboardKeys[] = {{Qt::Key_C, 57634}, {Qt::Key_X, 57635}, {Qt::Key_V, 57637}};
-    for (const auto& [key, command] : kClipboardKeys) {
-        if (ctrl && !shift && event->key() == key) {
-            RunCommand(command);
-            return;
-        }
-    }
-    if (event->key() == Qt::Key_F10) {
-        // F10 places a closed contact (command 32966), Shift+F10 its branch.
-        RunCommand(shift ? 32967 : 32966);
+    // A key of the table reaches the view only while its command is
+    // disabled (or the view has no frame): it does nothing then.
+    if (FindEditorKey(EditorKeys(), *event) != nullptr) {
         return;
     }
+    const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
+    const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
     LadderKeyPress press;
     press.shift = shift;
     press.ctrl = ctrl;

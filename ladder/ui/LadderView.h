@@ -7,6 +7,9 @@
 #include <QAbstractScrollArea>
 
 #include <functional>
+#include <span>
+
+struct EditorKey;
 
 
 class CLadderView : public QAbstractScrollArea, public CLadderViewCore {
@@ -23,6 +26,9 @@ public:
     void SetCommandRunner(std::function<void(int)> run) { m_runCommand = std::move(run); }
     // The view after another program of its kind became current.
     void RefreshAfterProgramSwitch();
+    // The keys the main frame binds to the ladder's commands while the
+    // ladder is the active editor.
+    static std::span<const EditorKey> EditorKeys();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -39,15 +39,17 @@ void CMainFrame::DefineLinkCommands() {
     m_pProgress = new CProgressWindowAdapter(this);
     const auto connected = [this] { return OnUpdateConnectedOnly(); };
     const auto connectedNotJqx = [this] { return OnUpdateConnectedNotJqx(); };
-    const auto document = [this](void (CQY700Doc::*command)()) {
+    // A plain function, not a member pointer: the sanitizer's check of a
+    // call through a member pointer in a nested lambda misreads the object.
+    const auto document = [this](void (*command)(CQY700Doc&)) {
         return [this, command] {
             if (m_pDoc != nullptr) {
-                (m_pDoc->*command)();
+                command(*m_pDoc);
             }
         };
     };
-    // A value-table window keeps the link it reads from.
-    m_commands[kCmdPlcConnect] = {[this] { OnPlcConnect(); }, [this] { return m_nValueTableWindows == 0; }, nullptr};
+    // A monitor or value-table window keeps the link it reads from.
+    m_commands[kCmdPlcConnect] = {[this] { OnPlcConnect(); }, [this] { return OnUpdatePlcConnect(); }, nullptr};
     m_commands[kCmdPlcRun] = {[this] { OnPlcRun(); }, [this] { return OnUpdatePlcRunStop(); }, nullptr};
     m_commands[kCmdPlcStop] = {[this] { OnPlcStop(); }, [this] { return OnUpdatePlcRunStop(); }, nullptr};
     m_commands[kCmdPlcClear] = {[this] { OnPlcClear(); }, [this] { return OnUpdatePlcClear(); }, nullptr};
@@ -60,14 +62,14 @@ void CMainFrame::DefineLinkCommands() {
     m_commands[kCmdGotoErrorStep] = {[this] { OnGotoErrorStep(); }, connected, nullptr};
     m_commands[kCmdPlcRead] = {[this] { ReadFromPlc(); }, [this] { return OnUpdatePlcRead(); }, nullptr};
     m_commands[kCmdPlcWrite] = {[this] { WriteToPlc(); }, [this] { return OnUpdatePlcWrite(); }, nullptr};
-    m_commands[kCmdPlcDocuments] = {[this] { OnPlcDocuments(); }, [this] { return m_pDoc != nullptr; }, nullptr};
+    m_commands[kCmdPlcDocuments] = {[this] { OnPlcDocuments(); }, [this] { return OnUpdatePlcDocuments(); }, nullptr};
     m_commands[kCmdSyncUpdate] = {[this] { OnSyncUpdate(); }, [this] { return OnUpdateSyncUpdate(); },
                                   [this] { return m_pDoc != nullptr && m_pDoc->m_bSyncUpdate != 0; }};
     m_commands[kCmdDumpPlcMemory] = {[this] { OnDumpPlcMemory(); }, connected, nullptr};
     const auto password = [this] { return m_pDoc != nullptr && CQY700Doc::OnUpdatePlcPassword(); };
-    m_commands[kCmdPasswordSet] = {document(&CQY700Doc::OnPlcPasswordSet), password, nullptr};
-    m_commands[kCmdPasswordUnlock] = {document(&CQY700Doc::OnPlcPasswordUnlock), password, nullptr};
-    m_commands[kCmdPasswordDelete] = {document(&CQY700Doc::OnPlcPasswordDelete), password, nullptr};
+    m_commands[kCmdPasswordSet] = {document([](CQY700Doc& doc) { doc.OnPlcPasswordSet(); }), password, nullptr};
+    m_commands[kCmdPasswordUnlock] = {document([](CQY700Doc& doc) { doc.OnPlcPasswordUnlock(); }), password, nullptr};
+    m_commands[kCmdPasswordDelete] = {document([](CQY700Doc& doc) { doc.OnPlcPasswordDelete(); }), password, nullptr};
 }
 
 void CMainFrame::ShowLinkMessage(const std::string& text) {

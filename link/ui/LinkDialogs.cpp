@@ -546,34 +546,6 @@ std::optional<int32_t> CWindowLinkPrompts::AskStationId(int32_t current) {
     return ok ? std::optional<int32_t>(value) : std::nullopt;
 }
 
-namespace {
-
-// One password field of the interim password questions.
-std::optional<std::string> AskHidden(QWidget* parent, const QString& label) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, LoadQString(63122), label, QLineEdit::Password, {}, &ok);
-    return ok ? std::optional<std::string>(FromQString(text)) : std::nullopt;
-}
-
-} // namespace
-
-std::optional<PlcPasswordChoice> CWindowLinkPrompts::AskSetPassword() {
-    const std::optional<std::string> password = AskHidden(m_pParent, LoadQString(63123));
-    if (!password) {
-        return std::nullopt;
-    }
-    return PlcPasswordChoice{*password, 0};
-}
-
-std::optional<PlcPasswordChange> CWindowLinkPrompts::AskChangePassword() {
-    const std::optional<std::string> old = AskHidden(m_pParent, LoadQString(63123));
-    const std::optional<std::string> password = old ? AskHidden(m_pParent, LoadQString(63123)) : std::nullopt;
-    if (!password) {
-        return std::nullopt;
-    }
-    return PlcPasswordChange{*old, *password, 0};
-}
-
 bool CWindowLinkPrompts::ShowAppInstructionList() {
     CAppInstrListDlg dialog(m_pParent);
     return dialog.exec() == QDialog::Accepted;

@@ -177,8 +177,6 @@ public:
     void RunModemDialog(CModemDlg& dialog) override;
     void RunRtcDialog(CRtcDlg& dialog) override;
     std::optional<int32_t> AskStationId(int32_t current) override;
-    std::optional<PlcPasswordChoice> AskSetPassword() override;
-    std::optional<PlcPasswordChange> AskChangePassword() override;
     bool RunReadSelection(CReadSelectDlg& dialog) override;
     bool RunWriteSelection(CWriteSelectDlg& dialog) override;
     void RunPlcDocumentDialog(CPlcDocumentDlg& dialog) override;

@@ -36,11 +36,7 @@ void CMainFrame::DefineMonitorCommands()
     m_pElementSetDialog = new CElementSetOpener(*this, this);
 
     const auto linkOrSimulator = [this] { return m_bConnected != 0 || IsSimulating(); };
-    m_commands[kCmdElementMonitor] = {[this] {
-                                          auto* window = new CElementMonitorDlg(*this, this);
-                                          window->show();
-                                      },
-                                      linkOrSimulator, nullptr};
+    m_commands[kCmdElementMonitor] = {[this] { OnElementMonitor(); }, linkOrSimulator, nullptr};
     m_commands[kCmdValueTable] = {[this] { OnValueTable(); }, linkOrSimulator, nullptr};
     m_commands[kCmdElementSet] = {[this] {
                                       if (CheckElementSetPassword(*this) != 0) {
@@ -69,6 +65,15 @@ void CMainFrame::OnGraphMonitor()
     // The window starts with the frame's curves and hands them back on OK.
     CGraphMonitorDlg dialog(*this, this);
     dialog.exec();
+}
+
+void CMainFrame::OnElementMonitor()
+{
+    // Counted while open: closing ends the dialog (and deletes it).
+    auto* window = new CElementMonitorDlg(*this, this);
+    connect(window, &QDialog::finished, this, [this] { --m_nMonitorWindows; });
+    window->show();
+    ++m_nMonitorWindows;
 }
 
 void CMainFrame::OnValueTable()

@@ -150,7 +150,7 @@ TEST_F(FindDialogsWindow, TheEditMenuCarriesTheCommandsWithTheirRules) {
     }
     EXPECT_TRUE(edit.contains(QStringLiteral("查找...(&F)")));
     EXPECT_TRUE(edit.contains(QStringLiteral("替换...(&R)")));
-    EXPECT_TRUE(edit.contains(QStringLiteral("列表查找...(&H)")));
+    EXPECT_TRUE(edit.contains(QStringLiteral("列表查找...(&H)\tCtrl+F")));  // the editor's key
     EXPECT_TRUE(frame->CanFind() && frame->CanReplace() && frame->CanListFind());
     frame->m_bSimulating = 1;
     EXPECT_FALSE(frame->CanReplace());

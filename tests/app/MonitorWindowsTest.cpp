@@ -355,6 +355,39 @@ TEST_F(MonitorWindowsTest, RowsOfEveryFormatFromThePlc)
     EXPECT_EQ(frame->m_valueTables[0].bInUse, 0);
 }
 
+TEST_F(MonitorWindowsTest, ConnectWaitsForEveryElementMonitorWindowAndTheDocumentsForMonitoring)
+{
+    constexpr int kCmdElementMonitor = 32809;
+    constexpr int kCmdPlcDocuments = 32904;
+    NewProject(1);
+    Connect();
+    ASSERT_TRUE(Enabled(*frame, kCmdPlcConnect));
+    frame->RunCommand(kCmdElementMonitor);
+    frame->RunCommand(kCmdElementMonitor);
+    std::vector<CElementMonitorDlg*> windows;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<CElementMonitorDlg*>(top); window != nullptr && window->isVisible())
+            windows.push_back(window);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(frame->m_nMonitorWindows, 2);
+    EXPECT_FALSE(Enabled(*frame, kCmdPlcConnect));
+    windows[0]->close();
+    EXPECT_FALSE(Enabled(*frame, kCmdPlcConnect));
+    windows[1]->close();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->m_nMonitorWindows, 0);
+    EXPECT_TRUE(Enabled(*frame, kCmdPlcConnect));
+
+    // The PLC's documents: not while monitoring, not on the JQX line.
+    EXPECT_TRUE(Enabled(*frame, kCmdPlcDocuments));
+    frame->SetMonitoring(true);
+    EXPECT_FALSE(Enabled(*frame, kCmdPlcDocuments));
+    frame->SetMonitoring(false);
+    frame->m_bJQXModel = 1;
+    EXPECT_FALSE(Enabled(*frame, kCmdPlcDocuments));
+    frame->m_bJQXModel = 0;
+}
+
 TEST_F(MonitorWindowsTest, APageShownElsewhereIsRefusedAndPagesGoIntoTheProjectFile)
 {
     NewProject(0);

@@ -3,8 +3,13 @@
 
 #include "app/ui/WindowPrompts.h"
 #include "document/ui/PasswordDialogs.h"
+#include "link/PlcFrames.h"
+#include "WindowShots.h"
+#include "tests/support/FakePlc.h"
+#include "tests/support/RecordingSerialDevice.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -109,6 +114,106 @@ TEST_F(PasswordDialogsWindow, ThePromptsRunTheDialogsAndHandBackTheirFields) {
     });
     EXPECT_FALSE(prompts.AskProgramPassword({}));
     EXPECT_TRUE(modals.Done());
+}
+
+// The PLC menu's password command on a connected frame: the real dialog,
+// typed into, and the fake PLC behind the link.
+class PlcPasswordWindowTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        NewProject();
+        frame->m_makeSerialDevice = [this] { return std::make_unique<RecordingSerialDevice>(record, &plc); };
+        frame->m_pLink = frame->MakeLink();
+        ASSERT_TRUE(frame->m_pLink->InitComm(plc.DevicePath(), plc.Format(), 500, 2048, 2048));
+        frame->m_bConnected = 1;
+    }
+    void TearDown() override {
+        frame->SetPrompts(&script);
+        frame->m_pLink.reset();
+        frame->m_bConnected = 0;
+        frame->m_makeSerialDevice = nullptr;
+        FrameTest::TearDown();
+    }
+    // The password frames the PLC was sent.
+    std::vector<std::vector<uint8_t>> PasswordFrames() const {
+        std::vector<std::vector<uint8_t>> frames;
+        for (const std::vector<uint8_t>& request : plc.Requests(kFnCommand)) {
+            if (request[2] == 'P' && request[3] == 'S') {
+                frames.push_back(request);
+            }
+        }
+        return frames;
+    }
+
+    FakePlc plc;
+    std::shared_ptr<RecordingSerialDevice::Record> record = std::make_shared<RecordingSerialDevice::Record>();
+};
+
+TEST_F(PlcPasswordWindowTest, ANewPasswordIsTypedTwiceAndGoesWithItsLevel) {
+    CWindowPrompts prompts(frame);
+    frame->SetPrompts(&prompts);
+    ModalAnswers modals;
+    modals.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CPasswordDlg*>(modal);
+        if (dialog == nullptr || dialog->GetKind() != CPasswordDlgModel::Kind::Set) {
+            ADD_FAILURE() << "not the set-password dialog";
+            modal->close();
+            return;
+        }
+        EXPECT_EQ(dialog->OldEdit(), nullptr);
+        Type(dialog->NewEdit(), "0BADCAFE");
+        Type(dialog->ConfirmEdit(), "0BADCAFF");
+        QTest::mouseClick(dialog->Levels()->button(1), Qt::LeftButton);
+        ASSERT_TRUE(dialog->grab().save(QString::fromStdString(ShotPath("plc-password-set.png"))));
+        // The second entry differs: refused before anything is sent.
+        modals.ExpectMessage();
+        PressOk(dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(PasswordFrames().empty());
+        Type(dialog->ConfirmEdit(), "0BADCAFE");
+        PressOk(dialog);
+    });
+    frame->UpdateCommandUi();
+    QAction* set = frame->GetAction(32962);
+    ASSERT_TRUE(set->isEnabled());
+    set->trigger();
+    EXPECT_TRUE(modals.Done());
+    EXPECT_EQ(modals.messages, (std::vector<std::string>{"2次输入密码不一致!"}));
+    const std::vector<std::vector<uint8_t>> frames = PasswordFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(std::vector<uint8_t>(frames[0].begin() + 4, frames[0].begin() + 10),
+              (std::vector<uint8_t>{0x00, 0x02, 0x0B, 0x1D, 0xD1, 0xFE}));
+    EXPECT_EQ(plc.Word(kWordPasswordState), 2);
+}
+
+TEST_F(PlcPasswordWindowTest, AProtectedPlcAsksTheOldPasswordInTheChangeDialog) {
+    plc.SetPassword("11112222", 3);
+    CWindowPrompts prompts(frame);
+    frame->SetPrompts(&prompts);
+    ModalAnswers modals;
+    modals.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CPasswordDlg*>(modal);
+        if (dialog == nullptr || dialog->GetKind() != CPasswordDlgModel::Kind::Change) {
+            ADD_FAILURE() << "not the change-password dialog";
+            modal->close();
+            return;
+        }
+        Type(dialog->OldEdit(), "11112222");
+        Type(dialog->NewEdit(), "33334444");
+        Type(dialog->ConfirmEdit(), "33334444");
+        QTest::mouseClick(dialog->Levels()->button(2), Qt::LeftButton);
+        ASSERT_TRUE(dialog->grab().save(QString::fromStdString(ShotPath("plc-password-change.png"))));
+        PressOk(dialog);
+    });
+    frame->UpdateCommandUi();
+    frame->GetAction(32962)->trigger();
+    EXPECT_TRUE(modals.Done());
+    const std::vector<std::vector<uint8_t>> frames = PasswordFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0][5], kPasswordUnlock);
+    EXPECT_EQ(frames[1][5], 3);
+    EXPECT_EQ(plc.Word(kWordPasswordState), 3);
 }
 
 using LockedProjectWindowTest = FrameTest;

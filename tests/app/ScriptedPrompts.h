@@ -29,6 +29,7 @@ public:
     // Answered from the Yes/No/Cancel answers: Yes is OK.
     bool AskOkCancel(const std::string& text) override {
         questions.push_back(platform::GbkToUtf8(text));
+        okCancelQuestions.push_back(platform::GbkToUtf8(text));
         return Next(answers, PromptAnswer::Cancel, "an OK/Cancel question") == PromptAnswer::Yes;
     }
     std::optional<std::string> AskOpenPath(const std::string& filter, const std::string& initialPath) override {
@@ -157,6 +158,7 @@ public:
 
     std::vector<std::string> messages;   // UTF-8
     std::vector<std::string> questions;  // UTF-8
+    std::vector<std::string> okCancelQuestions;  // those asked with OK and Cancel
     std::vector<std::string> filters;
     std::vector<std::string> programNamesSeen;
     std::vector<std::string> suffixes;

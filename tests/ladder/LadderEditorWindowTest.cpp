@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <deque>
 
@@ -64,15 +65,27 @@ TEST_F(LadderEditorWindowTest, TheInputDialogShowsItsPrefixPicturesAndRefusesAnE
     EXPECT_EQ(open.pixelColor(0, 15), QColor(Qt::black));
     EXPECT_GT(dark(closed), dark(open)) << "the slash";
 
-    // The help opens on what is typed so far, beside the dialog.
+    // The help opens on what is typed so far, beside the dialog: by its
+    // button, and by F1 in the statement field.
+    const auto openSheet = [] {
+        CInstrHelpSheet* sheet = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<CInstrHelpSheet*>(top); found != nullptr && found->isVisible())
+                sheet = found;
+        return sheet;
+    };
     dialog.StatementCombo()->setEditText(QStringLiteral("X002"));
     dialog.HelpButton()->click();
-    CInstrHelpSheet* sheet = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<CInstrHelpSheet*>(top); found != nullptr && found->isVisible())
-            sheet = found;
+    CInstrHelpSheet* sheet = openSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->SearchEdit()->text(), QStringLiteral("LDI X002"));
+    EXPECT_TRUE(dialog.isVisible());
+    sheet->close();
+    dialog.StatementCombo()->setEditText(QStringLiteral("X003"));
+    QTest::keyClick(dialog.StatementCombo()->lineEdit(), Qt::Key_F1);
+    sheet = openSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->SearchEdit()->text(), QStringLiteral("LDI X003"));
     EXPECT_TRUE(dialog.isVisible());
     sheet->close();
     dialog.StatementCombo()->setEditText(QStringLiteral("X001"));

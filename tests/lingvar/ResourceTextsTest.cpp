@@ -100,6 +100,18 @@ TEST_F(ResourceTextsTest, MenusKeepTheirOrder) {
     EXPECT_EQ(titles.back(), "帮助(&H)");
 }
 
+// A command stands once in a menu: two entries would show one state twice.
+TEST_F(ResourceTextsTest, NoCommandStandsTwiceInAMenu) {
+    const CResourceTexts texts(&m_lingvar);
+    for (const int menu : {128, 129, 132, 138, 139, 171, 216, 235}) {
+        std::set<int> seen;
+        for (const ResourceMenuItem& item : texts.LoadMenu(menu)) {
+            EXPECT_TRUE(item.nCommand == 0 || seen.insert(item.nCommand).second)
+                << "menu " << menu << ": " << item.nCommand << " " << Utf8(item.strText);
+        }
+    }
+}
+
 TEST_F(ResourceTextsTest, AContextMenuIsTheFirstPopup) {
     const std::vector<ResourceMenuItem> menu = {
         {1, 9, "before any title"}, {0, 0, "first"}, {1, 1, "one"},    {1, 0, ""},

@@ -11,6 +11,7 @@
 #include "program/BooleanProgram.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -98,8 +99,9 @@ TEST_F(ControlTest, ClearAsksStopsAndReopensAtTheClearedFormat) {
     EXPECT_EQ(plc.Word(kWordProgramMemory), 0);
     EXPECT_EQ(sleeper.Sleeper().Pauses(), (std::vector<int32_t>{5000}));
     EXPECT_EQ(Formats().back(), (SerialFormat{19200, 8, Parity::None, 2}));
-    EXPECT_EQ(g_linkSettings, (LinkSettings{0, 1, 1, 2, 1}));
-    EXPECT_EQ(frame.panes[2], Text(61499) + plc.DevicePath() + ",19200,8,N,2");
+    // The settings and the status bar keep the format that was chosen.
+    EXPECT_EQ(g_linkSettings, (LinkSettings{0, 3, 1, 1, 0}));
+    EXPECT_EQ(frame.panes.count(2), 0u);
     EXPECT_EQ(frame.m_bConnected, 1);
     // The PLC talks at its new format.
     script.messages.clear();
@@ -226,6 +228,51 @@ TEST_F(ControlTest, PackCopyHoldsTheLinkWhileAPollWaits) {
     frame.OnCopyPackToPlc();
     EXPECT_EQ(sleeper.Sleeper().Pauses(), std::vector<int32_t>(20, 500));
     EXPECT_EQ(script.messages, (std::vector<std::string>{Text(62822)}));
+}
+
+// A pack copy takes about 10 s; a slower one is waited for as long again,
+// one slower still fails saying it timed out, and a port that hangs up
+// ends the wait at once.
+TEST_F(ControlTest, PackCopyWaitsAsLongAsThePackNeeds) {
+    ConnectDirectly();
+    plc.SetModel(0x80);
+    plc.SetVersion(16);
+    plc.SetRunState('S');
+    // 14 s: the reply comes in the 28th step of 500 ms. The state query
+    // goes first.
+    plc.InjectFault(FakePlcFault::None, 1, kFnCommand);
+    plc.InjectFault(FakePlcFault::Held, 1, kFnCommand);
+    int pauses = 0;
+    sleeper.Sleeper().SetHook([&] {
+        if (++pauses == 28) {
+            plc.ReleaseHeldReply();
+        }
+    });
+    frame.OnCopyPackToPlc();
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(62822)}));
+    EXPECT_EQ(sleeper.Sleeper().Pauses(), std::vector<int32_t>(28, 500));
+    EXPECT_EQ(progress.calls, (std::vector<std::string>{"begin 20 62858", "end"}));
+
+    // 30 s: past the wait.
+    sleeper.Sleeper().SetHook(nullptr);
+    sleeper.Sleeper().Clear();
+    script.messages.clear();
+    plc.InjectFault(FakePlcFault::None, 1, kFnCommand);
+    plc.InjectFault(FakePlcFault::Held, 1, kFnCommand);
+    frame.OnCopyPackToPlc();
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(61546) + "\n" + Text(kStrTimeout)}));
+    EXPECT_EQ(sleeper.Sleeper().Pauses(), std::vector<int32_t>(40, 500));
+
+    sleeper.Sleeper().Clear();
+    script.messages.clear();
+    frame.m_pLink->SetReplyTimeout(8000);
+    plc.InjectFault(FakePlcFault::None, 1, kFnCommand);
+    plc.InjectFault(FakePlcFault::HangUp, 1, kFnCommand);
+    const auto start = std::chrono::steady_clock::now();
+    frame.OnCopyPackToPlc();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(61546) + "\n" + Text(kStrLinkError)}));
+    EXPECT_LE(sleeper.Sleeper().Pauses().size(), 20u);
 }
 
 TEST_F(ControlTest, PackCopyOfAProtectedPlcAsksThePassword) {

@@ -70,7 +70,7 @@ TEST_F(ParameterPasswordPageTest, ActionsNeedTheLink) {
 
 TEST_F(ParameterPasswordPageTest, SettingOnAnUnprotectedPlcSendsNothing) {
     ConnectDirectly();
-    linkScript.setPasswords.push_back(PlcPasswordChoice{"1234abcd", 0});
+    script.plcPasswordsSet.push_back(NewPasswordAnswer{"1234abcd", 0});
     page->OnSetPassword();
     EXPECT_EQ(frame.m_strPlcPassword, "1234abcd");
     EXPECT_EQ(frame.m_nPlcPasswordLevel, 1);

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(PasswordTest, SetUnlockDeleteOnAPlcWithoutPassword) {
     Connect();
-    linkScript.setPasswords.push_back(PlcPasswordChoice{"1234abcd", 1});
+    script.plcPasswordsSet.push_back(NewPasswordAnswer{"1234abcd", 1});
     doc->OnPlcPasswordSet();
     EXPECT_TRUE(plc.HasPassword());
     EXPECT_EQ(plc.Word(kWordPasswordState), 2);
@@ -63,23 +63,46 @@ TEST_F(PasswordTest, SetUnlockDeleteOnAPlcWithoutPassword) {
     EXPECT_EQ(script.messages.size(), 1u);
 }
 
+// The dialog's level choice travels as the frame's code; a PLC that
+// refuses it says so and keeps its state.
+TEST_F(PasswordTest, TheSetFrameCarriesTheLevel) {
+    Connect();
+    script.plcPasswordsSet.push_back(NewPasswordAnswer{"0badcafe", 1});
+    doc->OnPlcPasswordSet();
+    ASSERT_EQ(PasswordFrames().size(), 1u);
+    EXPECT_EQ(PasswordFrames()[0][1], 2);
+    EXPECT_EQ(plc.Word(kWordPasswordState), 2);
+    ASSERT_EQ(script.passwordContexts.size(), 1u);
+    EXPECT_TRUE(script.passwordContexts[0].bConnected);
+
+    plc.SetPassword("", 0);
+    plc.ClearLog();
+    plc.InjectFault(FakePlcFault::Exception, 1, kFnCommand);
+    script.plcPasswordsSet.push_back(NewPasswordAnswer{"0badcafe", 2});
+    doc->OnPlcPasswordSet();
+    ASSERT_EQ(PasswordFrames().size(), 1u);
+    EXPECT_EQ(PasswordFrames()[0][1], 3);
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(kStrSetPasswordFailed)}));
+    EXPECT_FALSE(plc.HasPassword());
+}
+
 TEST_F(PasswordTest, ChangeNeedsTheOldPassword) {
     Connect(true);
     plc.SetPassword("00001111", 3, 4);
-    linkScript.changePasswords.push_back(PlcPasswordChange{"99999999", "22223333", 0});
+    script.plcPasswordsChanged.push_back(ChangedPasswordAnswer{"99999999", "22223333", 0});
     doc->OnPlcPasswordSet();
     EXPECT_EQ(script.messages, (std::vector<std::string>{Text(kStrWrongPassword)}));
-    linkScript.changePasswords.push_back(PlcPasswordChange{"00001111", "22223333", 0});
+    script.plcPasswordsChanged.push_back(ChangedPasswordAnswer{"00001111", "22223333", 0});
     doc->OnPlcPasswordSet();
     EXPECT_EQ(plc.Word(kWordPasswordState), 0x401);
     EXPECT_EQ(doc->m_bPlcUnlocked, 0);
-    EXPECT_EQ(linkScript.asked, (std::vector<std::string>{"change password", "change password"}));
+    EXPECT_TRUE(script.AllAnswered());
 }
 
 TEST_F(PasswordTest, JqxLineKeepsThePasswordForTheProgramWrite) {
     frame.m_bJQXModel = 1;
     Connect();
-    linkScript.setPasswords.push_back(PlcPasswordChoice{"89abcdef", 2});
+    script.plcPasswordsSet.push_back(NewPasswordAnswer{"89abcdef", 2});
     doc->OnPlcPasswordSet();
     EXPECT_EQ(frame.m_strPlcPassword, "89abcdef");
     EXPECT_EQ(frame.m_nPlcPasswordLevel, 3);

@@ -93,6 +93,22 @@ TEST_F(ProgramCompareCommandTest, ThePasswordIsAskedByTheState) {
     EXPECT_EQ(script.messages.back(), Text(kStrWrongPassword));
 }
 
+TEST_F(ProgramCompareCommandTest, ItAsksWithOkAndCancelAndRefusesAPlcBlockWithBothFlagBits) {
+    ConnectDirectly();
+    WritePlc({IlUnit({"LD X000", "OUT Y000"})});
+    Project({IlUnit({"LD X000", "OUT Y000"})});
+    ASSERT_TRUE(Compare());
+    EXPECT_EQ(script.okCancelQuestions, std::vector<std::string>{"将编译所有程序! 是否继续?"});
+    EXPECT_FALSE(progress.shown);
+
+    // Both low bits of the first block's flags: the read is refused.
+    plc.SetWord(kWordBlockHeaders, static_cast<uint16_t>(plc.Word(kWordBlockHeaders) | 0x0300));
+    EXPECT_FALSE(Compare());
+    ASSERT_FALSE(script.messages.empty());
+    EXPECT_EQ(script.messages.back(), Text(kStrReadFailed));
+    EXPECT_FALSE(progress.shown);
+}
+
 TEST_F(ProgramCompareCommandTest, ASilentPlcEndsTheCompare) {
     Project({IlUnit({"LD X000"})});
     EXPECT_FALSE(frame.OnUpdateProgramCompare());

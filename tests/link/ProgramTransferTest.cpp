@@ -3,8 +3,12 @@
 
 #include "TransferFixture.h"
 
+#include "document/ProjectFile.h"
 #include "ladder/LadderProgram.h"
 #include "link/LinkTexts.h"
+#include "program/ByteStream.h"
+
+#include <chrono>
 
 namespace {
 
@@ -165,6 +169,117 @@ TEST_F(ProgramTransferTest, FailureMidWriteIsReportedWithItsText) {
     EXPECT_EQ(doc.WriteProgramToPlc(), 0);
     EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(kStrTimeout));
     EXPECT_EQ(Requests(kFnWriteProgram).size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TEST_F(ProgramTransferTest, JqxLineTellsAPlcWithoutPasswordThatItHasNone) {
+    CQY700Doc& doc = NewDocument(true);
+    ConnectDirectly();
+    AddProgram(doc, "main", IlUnit({"LD X000", "END"}));
+    doc.m_programsToWrite = doc.m_programs;
+    ASSERT_EQ(doc.WriteProgramToPlc(), 1) << Utf8(doc.m_strLinkStatus);
+    const std::vector<std::vector<uint8_t>> passwords = Requests(kFnCommand);
+    ASSERT_EQ(passwords.size(), 1u);
+    EXPECT_EQ(std::vector<uint8_t>(passwords[0].begin() + 2, passwords[0].begin() + 10),
+              (std::vector<uint8_t>{'P', 'S', 0x00, 0x00, 0x52, 0x71, 0x83, 0x64}));
+    EXPECT_FALSE(plc.HasPassword());
+
+    // A PLC that refuses it fails the write with the password's text.
+    plc.InjectFault(FakePlcFault::Exception, 1, kFnCommand);
+    EXPECT_EQ(doc.WriteProgramToPlc(), 0);
+    EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(kStrSetPasswordFailed));
+}
+
+// The session end's reply comes when the PLC has taken the code: a PLC
+// slower than the pause is waited for as long again; past that the write
+// fails as timed out.
+TEST_F(ProgramTransferTest, TheSessionEndIsAwaitedAsLongAsThePlcNeeds) {
+    CQY700Doc& doc = NewDocument();
+    ConnectDirectly();
+    AddProgram(doc, "main", IlUnit({"LD X000", "OUT Y000", "END"}));
+    doc.m_programsToWrite = doc.m_programs;
+    plc.InjectFault(FakePlcFault::Held, 1, kFnSessionEnd);
+    int pauses = 0;
+    sleeper.Sleeper().SetHook([&] {
+        if (++pauses == 2) {
+            plc.ReleaseHeldReply();
+        }
+    });
+    ASSERT_EQ(doc.WriteProgramToPlc(), 1) << Utf8(doc.m_strLinkStatus);
+    EXPECT_EQ(sleeper.Sleeper().Pauses(), (std::vector<int32_t>{3000, 3000, 400, 400, 400, 400, 400}));
+
+    sleeper.Sleeper().SetHook(nullptr);
+    sleeper.Sleeper().Clear();
+    plc.InjectFault(FakePlcFault::Held, 1, kFnSessionEnd);
+    EXPECT_EQ(doc.WriteProgramToPlc(), 0);
+    EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(kStrTimeout));
+    EXPECT_EQ(sleeper.Sleeper().Pauses(), (std::vector<int32_t>{3000, 3000}));
+}
+
+// A port that hangs up in the middle of a transfer is noticed at once, not
+// after the reply time-out, and the project keeps what it held.
+TEST_F(ProgramTransferTest, APortThatHangsUpMidWriteEndsItAtOnce) {
+    CQY700Doc& doc = NewDocument();
+    ConnectDirectly();
+    frame.m_pLink->SetReplyTimeout(8000);
+    AddProgram(doc, "main", IlUnit(std::vector<std::string>(300, "LD X000")));
+    doc.m_programsToWrite = doc.m_programs;
+    plc.InjectFault(FakePlcFault::None, 1, kFnWriteProgram);
+    plc.InjectFault(FakePlcFault::HangUp, 1, kFnWriteProgram);
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(doc.WriteProgramToPlc(), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(kStrLinkError));
+    EXPECT_EQ(Statements(*doc.m_programs[0].pUnit), std::vector<std::string>(300, "LD X000"));
+    // The PLC was told it holds no program before any code went.
+    EXPECT_EQ(plc.Word(kWordBlockCount), 0);
+}
+
+TEST_F(ProgramTransferTest, APortThatHangsUpMidReadEndsItAtOnce) {
+    CQY700Doc& doc = NewDocument();
+    ConnectDirectly();
+    AddProgram(doc, "main", IlUnit(std::vector<std::string>(300, "LD X000")));
+    doc.m_programsToWrite = doc.m_programs;
+    ASSERT_EQ(doc.WriteProgramToPlc(), 1) << Utf8(doc.m_strLinkStatus);
+    CQY700Doc& other = NewDocument();
+    AddProgram(other, "kept", IlUnit({"LD X001"}));
+    frame.m_pLink->SetReplyTimeout(8000);
+    plc.InjectFault(FakePlcFault::None, 1, kFnReadProgram);
+    plc.InjectFault(FakePlcFault::HangUp, 1, kFnReadProgram);
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(other.ReadProgramFromPlc(), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(Utf8(other.m_strLinkStatus), Text(kStrLinkError));
+    ASSERT_EQ(other.m_programs.size(), 1u);
+    EXPECT_EQ(other.m_programs[0].strName, "kept");
+}
+
+// A PLC without a program reads as a project without programs, none of
+// them current, as the file holds it.
+TEST_F(ProgramTransferTest, AnEmptyPlcReadsAsAProjectTheFileHolds) {
+    CQY700Doc& doc = NewDocument();
+    ConnectDirectly();
+    doc.OnNewDocument();
+    ASSERT_EQ(doc.m_nCurProgram, 0);
+    plc.SetWord(kWordBlockCount, 0);
+    ASSERT_EQ(doc.ReadProgramFromPlc(), 1) << Utf8(doc.m_strLinkStatus);
+    EXPECT_TRUE(doc.m_programs.empty());
+    EXPECT_EQ(doc.m_nCurProgram, -1);
+
+    ProjectSettings settings;
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(doc.WriteProject(settings, saved));
+    CQY700Doc reloaded(&frame);
+    CByteReader in(saved);
+    ProjectSettings again;
+    ASSERT_NE(reloaded.ReadProject(in, again), 0);
+    EXPECT_TRUE(reloaded.m_programs.empty());
+    EXPECT_EQ(reloaded.m_nCurProgram, doc.m_nCurProgram);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ protected:
         return CBooleanParser::GetInstance()->StatementToCode(statement, code, sizeof code);
     }
     // A project of one program written to the PLC, compared, sync update on.
-    CQY700Doc& Synced(std::initializer_list<const char*> statements, bool ascii = false) {
+    CQY700Doc& Synced(const std::vector<std::string>& statements, bool ascii = false) {
         CQY700Doc& doc = NewDocument();
         ConnectDirectly(ascii);
         AddProgram(doc, "main", IlUnit(statements));
@@ -51,6 +51,17 @@ protected:
             texts.push_back(line.text);
         }
         return texts;
+    }
+    // Every cell of the text gets the other, its row marked edited.
+    static void EditCells(CLadderProgram& unit, const std::string& from, const std::string& to) {
+        for (const std::unique_ptr<CLadderRung>& rung : unit.m_rungs) {
+            for (CLadderCell& cell : rung->m_cells) {
+                if (cell.m_strText == from) {
+                    cell.m_strText = to;
+                    unit.FinishRowEdit(rung->m_nRow, CLadderProgram::kEditCellChanged);
+                }
+            }
+        }
     }
     static PlcInPlaceWrite Plan(uint32_t step, int32_t replaced, std::vector<std::string> statements,
                                int32_t newSize) {
@@ -276,7 +287,9 @@ TEST_F(SyncUpdateTest, AFailedCodeWriteKeepsTheSizeAndEndsTheMode) {
     EXPECT_FALSE(frame.SendSyncUpdate(Plan(1, 1, {"OUT Y000", "OUT Y001"}, 4)));
     EXPECT_EQ(doc.m_anPlcProgramLengths[0], 3);
     EXPECT_EQ(doc.m_bSyncUpdate, 0);
-    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(61459)}));
+    // The compile that sent it shows why.
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(61459));
     EXPECT_TRUE(Requests(kFnSessionEnd).empty());
     EXPECT_FALSE(progress.shown);
 }
@@ -297,12 +310,12 @@ TEST_F(SyncUpdateTest, WritesThatCannotBeMadeSendNothing) {
     cases.back().plan.nSent = 1;
     for (Case& c : cases) {
         doc.m_bSyncUpdate = 1;
-        script.messages.clear();
+        doc.m_strLinkStatus.clear();
         EXPECT_FALSE(frame.SendSyncUpdate(c.plan));
         EXPECT_EQ(doc.m_bSyncUpdate, 0);
-        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_FALSE(doc.m_strLinkStatus.empty());
         if (c.text == 62772) {
-            EXPECT_NE(script.messages[0].find("FOO X0"), std::string::npos);
+            EXPECT_NE(Utf8(doc.m_strLinkStatus).find("FOO X0"), std::string::npos);
         }
         EXPECT_TRUE(plc.Log().empty());
     }
@@ -320,7 +333,7 @@ TEST_F(SyncUpdateTest, AsciiCarriesNineteenStepsInOneExchange) {
     script.messages.clear();
     plan = Plan(1, 1, std::vector<std::string>(20, "NOP"), 3 + 18 + 19);
     EXPECT_FALSE(frame.SendSyncUpdate(plan));
-    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(63769)}));
+    EXPECT_EQ(Utf8(doc.m_strLinkStatus), Text(63769));
     EXPECT_TRUE(plc.Log().empty());
 }
 
@@ -374,6 +387,52 @@ TEST_F(SyncUpdateTest, CompilingAnEditedLadderNetworkWritesItIntoThePlc) {
         EXPECT_EQ(steps > before, c.to[0] == 'T') << "only the timer coil grows the program";
         script.messages.clear();
     }
+}
+
+// More changed steps than one write carries: the mode ends with its
+// message and nothing more, no question, no stop and no flash copy.
+TEST_F(SyncUpdateTest, ACompileOfMoreThan120ChangedStepsOnlyEndsTheMode) {
+    std::vector<std::string> statements;
+    for (int i = 0; i < 61; ++i) {
+        statements.insert(statements.end(), {"LD X000", "OUT Y000"});
+    }
+    statements.push_back("END");
+    CQY700Doc& doc = Synced(statements);
+    plc.SetVersion(20);
+    plc.SetRunState('R');
+    ASSERT_EQ(doc.ConvertIlToLadder(), 1) << Utf8(doc.m_strCompileError);
+    doc.OnCompileAll();
+    CLadderProgram* unit = doc.GetCurrentLadderProgram();
+    ASSERT_NE(unit, nullptr);
+    EditCells(*unit, "X000", "X001");
+    plc.ClearLog();
+    frame.m_nEditorKind = kEditorLadder;
+    frame.OnCompile();
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(61588)}));
+    EXPECT_EQ(doc.m_bSyncUpdate, 0);
+    EXPECT_TRUE(script.questions.empty());
+    EXPECT_TRUE(plc.Log().empty());
+    EXPECT_EQ(plc.RunState(), 'R');
+}
+
+// A write that fails ends the update there: the compile says why, once,
+// and sends nothing more.
+TEST_F(SyncUpdateTest, ACompileWhoseWriteFailsReportsItOnce) {
+    CQY700Doc& doc = Synced({"LD X000", "OUT Y000", "LD X001", "OUT Y001", "END"});
+    ASSERT_EQ(doc.ConvertIlToLadder(), 1) << Utf8(doc.m_strCompileError);
+    doc.OnCompileAll();
+    CLadderProgram* unit = doc.GetCurrentLadderProgram();
+    ASSERT_NE(unit, nullptr);
+    EditCells(*unit, "X001", "X002");
+    plc.InjectFault(FakePlcFault::NoAnswer, 1, kFnWriteInPlace);
+    plc.ClearLog();
+    frame.m_nEditorKind = kEditorLadder;
+    frame.OnCompile();
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(61459)}));
+    EXPECT_EQ(doc.m_bSyncUpdate, 0);
+    EXPECT_EQ(Requests(kFnWriteInPlace).size(), 1u);
+    EXPECT_TRUE(Requests(kFnSessionEnd).empty());
+    EXPECT_FALSE(progress.shown);
 }
 
 TEST_F(SyncUpdateTest, SwitchingOffOffersTheFlashByVersion) {

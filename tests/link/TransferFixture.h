@@ -40,9 +40,9 @@ protected:
     }
 
     // An instruction-list unit of these statements, steps counted.
-    static std::shared_ptr<CBooleanProgram> IlUnit(std::initializer_list<const char*> statements) {
+    static std::shared_ptr<CBooleanProgram> IlUnit(const std::vector<std::string>& statements) {
         auto unit = std::make_shared<CBooleanProgram>();
-        for (const char* statement : statements) {
+        for (const std::string& statement : statements) {
             if (statement[0] == '*') {
                 unit->AppendLine(kIlLineComment, kIlCommentSteps, statement);
                 continue;

@@ -231,6 +231,29 @@ void FakePlc::ClearFaults() {
     std::lock_guard lock(m_mutex);
     m_faults.clear();
 }
+bool FakePlc::ReleaseHeldReply() {
+    std::vector<uint8_t> wire;
+    {
+        std::lock_guard lock(m_mutex);
+        wire.swap(m_held);
+    }
+    if (wire.empty()) {
+        return false;
+    }
+    WriteRaw(wire.data(), wire.size());
+    // The slave this fake holds open sees the host's input.
+    pollfd entry {m_nSlaveHold, POLLIN, 0};
+    ::poll(&entry, 1, 1000);
+    return true;
+}
+bool FakePlc::IsHungUp() const { return m_nMaster < 0; }
+
+void FakePlc::FillMemory(uint16_t value) {
+    std::lock_guard lock(m_mutex);
+    std::fill(m_coils.begin(), m_coils.end(), static_cast<uint8_t>(value & 1));
+    std::fill(m_registers.begin(), m_registers.end(), value);
+    std::fill(m_words.begin(), m_words.end(), value);
+}
 
 std::vector<FakePlcRequest> FakePlc::Log() const {
     std::lock_guard lock(m_mutex);
@@ -271,7 +294,7 @@ void FakePlc::SetAfterRequest(std::function<void(const std::vector<uint8_t>&)> h
 
 void FakePlc::Run() {
     auto lastByte = std::chrono::steady_clock::now();
-    while (!m_bStop) {
+    while (!m_bStop && m_nMaster >= 0) {
         pollfd entry {m_nMaster, POLLIN, 0};
         const int ready = ::poll(&entry, 1, 10);
         if (ready > 0 && (entry.revents & POLLIN) != 0) {
@@ -458,7 +481,9 @@ void FakePlc::Handle(const std::vector<uint8_t>& request, bool ascii, std::size_
         }
         hook = m_afterRequest;
     }
-    if (noise) {
+    if (fault.kind == FakePlcFault::HangUp) {
+        ::close(m_nMaster.exchange(-1));
+    } else if (noise) {
         const uint8_t garbage[] = {0xF3, 0x00, 0x7E, 0xC1, 0x0F, 0x3A, 0x81};
         WriteRaw(garbage, sizeof garbage);
     } else if (!reply.empty() && fault.kind != FakePlcFault::NoAnswer) {
@@ -697,20 +722,29 @@ void FakePlc::Send(std::vector<uint8_t> reply, bool ascii, const Fault& fault) {
     if (fault.kind == FakePlcFault::Slow) {
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.nDelayMs));
     }
+    if (fault.kind == FakePlcFault::Held) {
+        std::lock_guard lock(m_mutex);
+        m_held = std::move(wire);
+        return;
+    }
     WriteRaw(wire.data(), wire.size());
 }
 
 void FakePlc::WriteRaw(const uint8_t* data, std::size_t count) {
+    const int master = m_nMaster;
+    if (master < 0) {
+        return;
+    }
     std::size_t sent = 0;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (sent < count && std::chrono::steady_clock::now() < giveUp) {
-        const ssize_t n = ::write(m_nMaster, data + sent, count - sent);
+        const ssize_t n = ::write(master, data + sent, count - sent);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             return;
         } else {
-            pollfd entry {m_nMaster, POLLOUT, 0};
+            pollfd entry {master, POLLOUT, 0};
             ::poll(&entry, 1, 10);
         }
     }

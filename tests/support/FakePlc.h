@@ -35,6 +35,8 @@ enum class FakePlcFault {
     Slow,           // the reply comes after the fault's delay
     CutShort,       // half the reply
     Raw,            // the fault's bytes in place of the reply
+    Held,           // the reply waits for ReleaseHeldReply
+    HangUp,         // the PLC's side of the line closes: no reply, ever
 };
 
 class FakePlc {
@@ -98,6 +100,14 @@ public:
     // exactly these bytes on the line.
     void InjectRawReply(std::vector<uint8_t> wire, uint8_t function = 0);
     void ClearFaults();
+    // Sends the reply a Held fault kept back (on the caller's thread) and
+    // waits until the host can read it; false when none was held.
+    bool ReleaseHeldReply();
+    bool IsHungUp() const;
+
+    // Every coil, register and word at one value (the model and version
+    // registers too), as a PLC whose memory holds nothing sensible.
+    void FillMemory(uint16_t value);
 
     // --- Log -------------------------------------------------------------------
     std::vector<FakePlcRequest> Log() const;
@@ -134,7 +144,7 @@ private:
     Fault TakeFault(uint8_t function);
     bool FormatMatches() const;
 
-    int m_nMaster = -1;
+    std::atomic<int> m_nMaster{-1};
     int m_nSlaveHold = -1;  // keeps the pty alive while the host reopens it
     std::string m_strSlavePath;
     std::thread m_thread;
@@ -146,6 +156,7 @@ private:
     std::vector<FakePlcRequest> m_log;
     std::vector<Fault> m_faults;
     std::function<void(const std::vector<uint8_t>&)> m_afterRequest;
+    std::vector<uint8_t> m_held;  // the wire bytes of a held reply
 
     bool m_bAscii = false;
     platform::SerialFormat m_format;

@@ -80,24 +80,12 @@ public:
             documents(dialog);
         }
     }
-    std::optional<PlcPasswordChoice> AskSetPassword() override {
-        asked.push_back("set password");
-        return Next(setPasswords, "the set-password dialog");
-    }
-    std::optional<PlcPasswordChange> AskChangePassword() override {
-        asked.push_back("change password");
-        return Next(changePasswords, "the change-password dialog");
-    }
-
     bool ShowAppInstructionList() override {
         asked.push_back("app instructions");
         return appInstructionListOk;
     }
 
-    bool AllAnswered() const { return stations.empty() && setPasswords.empty() && changePasswords.empty(); }
-
-    std::deque<std::optional<PlcPasswordChoice>> setPasswords;
-    std::deque<std::optional<PlcPasswordChange>> changePasswords;
+    bool AllAnswered() const { return stations.empty(); }
 
     std::function<void(CConnectDlg&)> connect;
     std::function<void(CModemDlg&)> modem;
