@@ -13,14 +13,10 @@
 #include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "program/ByteStream.h"
-#include "program/ProjectFileVersion.h"
 #include "program/ResourceTexts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
