@@ -260,3 +260,13 @@ void CAutosaveSession::Cleanup() const
     }
     index.Write(kept);
 }
+
+void RemoveLeftoverSaves(const std::vector<std::string>& projects, const CAutosaveSession& session)
+{
+    for (const std::string& project : projects)
+        if (!project.empty())
+            platform::RemoveLeftoverReplacements(project);
+    platform::RemoveLeftoverReplacements(session.Folder(), [&session](std::string_view name) {
+        return session.IsCopyPath(session.Folder() + std::string(name));
+    });
+}

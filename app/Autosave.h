@@ -75,3 +75,8 @@ private:
     int64_t m_nProcessId;
     std::string m_strExecutable;
 };
+
+// At start-up: the new files that saves cut off before their rename (a
+// killed or crashed program) left beside each of the projects and beside
+// the session's autosave copies.
+void RemoveLeftoverSaves(const std::vector<std::string>& projects, const CAutosaveSession& session);

@@ -4,6 +4,7 @@
 #include "document/DocumentTexts.h"
 #include "document/ModelList.h"
 #include "document/QY700Doc.h"
+#include "platform/CodePage.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "program/TextHelpers.h"
@@ -15,6 +16,11 @@ namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 constexpr const char* kProjectPattern = "*.rnx";
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(kWhiteSpace);
@@ -279,7 +285,14 @@ int32_t CMainFrameCore::OpenProject(const std::string& path) {
     }
     TakeDocument(std::move(doc), path);
     AddToRecentFileList(path);
-    return SetModel(m_nModelCode) ? 1 : 0;
+    if (!SetModel(m_nModelCode)) {
+        return 0;
+    }
+    // A project larger than its PLC opens as it is; the compile refuses it.
+    if (m_pDoc->HasProgramOverCapacity()) {
+        ShowMessageById(kStrOverCapacity);
+    }
+    return 1;
 }
 
 int32_t CMainFrameCore::SaveProject() {
@@ -350,7 +363,21 @@ void CMainFrameCore::OnFileClose() {
 
 std::string CMainFrameCore::GetProjectFileName() const {
     const std::size_t slash = m_strProjectPath.rfind('/');
-    return slash == std::string::npos ? std::string() : m_strProjectPath.substr(slash + 1);
+    // The path holds file-system bytes (UTF-8); the name is shown as a text.
+    return slash == std::string::npos ? std::string() : platform::Utf8ToGbk(m_strProjectPath.substr(slash + 1));
+}
+
+std::string CMainFrameCore::FileDialogFolder() const {
+    if (!m_strProjectPath.empty() && !IsAutosaveFile(m_strProjectPath)) {
+        return FolderOf(m_strProjectPath);
+    }
+    return m_strFileDialogFolder;
+}
+
+void CMainFrameCore::RememberFileDialogPath(const std::string& path) {
+    if (!path.empty() && !IsAutosaveFile(path)) {
+        m_strFileDialogFolder = FolderOf(path);
+    }
 }
 
 bool CMainFrameCore::OnClose() {

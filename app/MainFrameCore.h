@@ -77,8 +77,16 @@ public:
     int32_t OnFileSave();
     void OnFileSaveAs();
     void OnFileClose();
-    // The file name part of the project's path; empty when it has none.
+    // The file name part of the project's path, as a code-page text; empty
+    // when it has none.
     std::string GetProjectFileName() const;
+    // The folder a file dialog opens in: the open project's, else the one a
+    // file dialog chose last; never the autosave folder. Empty: the user's
+    // home. A chosen path's folder becomes the last one (an autosave copy's
+    // does not).
+    std::string FileDialogFolder() const;
+    void RememberFileDialogPath(const std::string& path);
+    std::string m_strFileDialogFolder;
     // The close of the frame: false when it must stay open (monitoring, or
     // the user kept a modified project).
     bool OnClose();
@@ -272,6 +280,9 @@ public:
     void ShowMessageById(int32_t id);
 
     int32_t m_bPrintingProject = 0;  // a project print runs through the editors
+    // Pages a project print has printed so far: its pages are numbered on
+    // from one program or list to the next.
+    int32_t m_nPrintedPages = 0;
 
     // --- The PLC link (link/LinkCommands.cpp) ----------------------------------
     void OnPlcConnect();

@@ -80,6 +80,9 @@ void CMainFrameCore::OnPrintSetup() {
         return;
     }
     ApplyPrintSetup(model.Finish(*this), Today());
+    // The choice stands: a print does not ask again, nor puts back the
+    // programs left out.
+    m_bPrintSetupDone = 1;
 }
 
 void CMainFrameCore::ApplyPreviewChoice(int32_t choice) {
@@ -105,34 +108,48 @@ void CMainFrameCore::OnPrintPreview() {
 
 void CMainFrameCore::OnFilePrint() {
     PrintSettings& settings = m_printSettings;
-    if (settings.jobs.empty() && m_pDoc != nullptr) {
+    // Until the print setup was shown for the project, every program
+    // prints, each whole however it grows; after it, its choice stands, an
+    // empty one too.
+    if (settings.jobs.empty() && m_pDoc != nullptr && m_bPrintSetupDone == 0) {
         std::vector<PrintableProgram> programs;
         BuildPrintableList(programs);
         for (const PrintableProgram& program : programs) {
-            if (program.nType == kProgramSfc) {
-                settings.jobs.push_back({program.nIndex, -1, -1});
-            } else if (program.nType == kProgramIl || program.nType == kProgramLadder || program.nType == kProgramFbd) {
-                settings.jobs.push_back({program.nIndex, program.nFirst, program.nLast});
-            } else {
+            if (program.nType != kProgramIl && program.nType != kProgramLadder && program.nType != kProgramSfc &&
+                program.nType != kProgramFbd) {
                 break;
             }
+            settings.jobs.push_back({program.nIndex, -1, -1});
         }
     }
     if (m_bPrintSetupDone == 0) {
         OnPrintSetup();
         m_bPrintSetupDone = 1;
     }
-    if (settings.jobs.empty() && settings.bCommentList == 0) {
+    if (settings.jobs.empty() && settings.bCommentList == 0 && settings.bParameters == 0) {
         ShowMessageById(kMsgNoProgramChosen);
         return;
     }
 
     const int32_t remembered = m_nCurProgram;
     m_bPrintCancelled = 0;
+    m_nPrintedPages = 0;
     BeginPrintBatch();
+    // The batch's first print asks for the printer; a cancelled printer
+    // dialog ends the batch at once.
+    bool first = true;
+    const auto printThrough = [this, &first](int32_t program) {
+        first = false;
+        SelectProgram(program);
+        return m_bPrintCancelled == 0;
+    };
+    const auto endBatch = [this] {
+        m_bPrintingProject = 0;
+        m_nPrintedPages = 0;
+        EndPrintBatch();
+    };
     m_bPrintingProject = 1;
     if (m_pDoc != nullptr) {
-        bool first = true;
         // The jobs are copied: selecting a program may not change them, but
         // an index must never run past the program list.
         const std::vector<PrintJob> jobs = settings.jobs;
@@ -141,11 +158,8 @@ void CMainFrameCore::OnFilePrint() {
                 continue;  // the program is gone since the job was chosen
             }
             m_bShowPrintDialog = first ? 1 : 0;
-            first = false;
-            SelectProgram(job.nProgram);
-            if (m_bPrintCancelled != 0) {
-                m_bPrintingProject = 0;
-                EndPrintBatch();
+            if (!printThrough(job.nProgram)) {
+                endBatch();
                 return;
             }
         }
@@ -153,16 +167,25 @@ void CMainFrameCore::OnFilePrint() {
     m_bPrintingProject = 0;
     SelectProgram(remembered);
 
-    const auto printList = [this, remembered](int32_t chosen, int32_t& flag) {
-        if (chosen != 0) {
-            m_bPrintingProject = 1;
-            flag = 1;
-            SelectProgram(remembered);
-            m_bPrintingProject = 0;
+    // The lists print through the current program's editor, after the
+    // programs or alone.
+    const auto printList = [&](int32_t chosen, int32_t& flag) {
+        if (chosen == 0) {
+            flag = 0;
+            return true;
         }
+        if (first) {
+            m_bShowPrintDialog = 1;
+        }
+        m_bPrintingProject = 1;
+        flag = 1;
+        const bool printed = printThrough(remembered);
+        m_bPrintingProject = 0;
         flag = 0;
+        return printed;
     };
-    printList(settings.bCommentList, m_bPrintComments);
-    printList(settings.bParameters, m_bPrintParameters);
-    EndPrintBatch();
+    if (printList(settings.bCommentList, m_bPrintComments)) {
+        printList(settings.bParameters, m_bPrintParameters);
+    }
+    endBatch();
 }

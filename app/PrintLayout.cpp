@@ -108,6 +108,14 @@ bool MarginsLeaveRoom(float top, float bottom, float left, float right, const Pr
     return height >= 4.0 * kNominalRow && width >= kMinPrintWidth;
 }
 
+std::array<int32_t, 3> SlotColumns(const PageMargins& margins, int32_t printWidth) {
+    return {margins.nLeft, margins.nLeft + printWidth / 2, margins.nLeft + printWidth * 4 / 5};
+}
+
+int32_t FooterTop(const PrintPaper& paper, const PageMargins& margins) {
+    return -(paper.nHeight - margins.nBottom - PageBand(paper));
+}
+
 ListPageLayout CommentPageLayout(const PrintPaper& paper, const PageMargins& margins, int32_t textHeight) {
     ListPageLayout layout;
     layout.nPrintWidth = paper.nWidth - margins.nLeft - margins.nRight;
@@ -120,7 +128,7 @@ ListPageLayout CommentPageLayout(const PrintPaper& paper, const PageMargins& mar
 ListPageLayout ParameterPageLayout(const PrintPaper& paper, const PageMargins& margins, int32_t textHeight) {
     ListPageLayout layout;
     layout.nPrintWidth = paper.nWidth - margins.nLeft - margins.nRight;
-    layout.nPrintHeight = paper.nHeight - margins.nTop - margins.nBottom;
+    layout.nPrintHeight = paper.nHeight - margins.nTop - margins.nBottom - 2 * PageBand(paper);
     const int32_t pitch = std::max(ListRowPitch(textHeight), 1);
     layout.nLinesPerPage = std::max(layout.nPrintHeight / pitch, 1);
     return layout;

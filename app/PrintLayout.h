@@ -47,6 +47,12 @@ bool MarginsLeaveRoom(float top, float bottom, float left, float right, const Pr
 // the paper height / 50.
 inline int32_t PageBand(const PrintPaper& paper) { return paper.nHeight / 50; }
 
+// Where the listing and the list pages write their three header or footer
+// texts: x of each slot and y of the footer (0.1 mm, y upward); the header
+// stands at minus the top margin.
+std::array<int32_t, 3> SlotColumns(const PageMargins& margins, int32_t printWidth);
+int32_t FooterTop(const PrintPaper& paper, const PageMargins& margins);
+
 // Room of a comment or parameter page.
 struct ListPageLayout {
     int32_t nLinesPerPage = 1;  // never below 1
@@ -62,7 +68,8 @@ inline int32_t ListRowPitch(int32_t textHeight) { return textHeight + textHeight
 // the title takes three rows. The rows are counted at their own pitch, so
 // the table ends inside the bottom margin.
 ListPageLayout CommentPageLayout(const PrintPaper& paper, const PageMargins& margins, int32_t textHeight);
-// The parameter pages: no bands; the register rows start at the top.
+// The parameter pages: the register rows start at the top and end above
+// the footer's band.
 ListPageLayout ParameterPageLayout(const PrintPaper& paper, const PageMargins& margins, int32_t textHeight);
 
 // Two entries a row: the pages of a comment list, rounded up, at least one

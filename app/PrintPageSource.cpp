@@ -72,11 +72,13 @@ int32_t CPrintRun::Begin(CDrawContext& dc) {
     m_frame.m_bViewPrinting = 1;
     m_info.nMaxPage = 1;
     m_info.nCurPage = 1;
+    m_info.nFirstPageNumber = m_frame.m_bPrintingProject != 0 && !m_info.bPreview ? m_frame.m_nPrintedPages + 1 : 1;
     if (m_pSource != nullptr) {
         CDrawStateGuard guard(dc);
         m_pSource->BeginPrinting(dc, m_info);
     }
-    return std::max(m_info.nMaxPage, 1);
+    m_info.nMaxPage = std::max(m_info.nMaxPage, 1);
+    return m_info.nMaxPage;
 }
 
 bool CPrintRun::Locked() const {
@@ -100,6 +102,9 @@ void CPrintRun::End(CDrawContext& dc) {
     if (m_pSource != nullptr) {
         CDrawStateGuard guard(dc);
         m_pSource->EndPrinting(dc, m_info);
+    }
+    if (m_frame.m_bPrintingProject != 0 && !m_info.bPreview) {
+        m_frame.m_nPrintedPages = m_info.nFirstPageNumber + m_info.nMaxPage - 1;
     }
     m_frame.m_bPrinting = 0;
     m_frame.m_bViewPrinting = 0;

@@ -21,6 +21,12 @@ struct CPrintInfo {
     bool bPreview = false;
     int32_t nMaxPage = 1;  // set by BeginPrinting; at least 1 page prints
     int32_t nCurPage = 1;  // from 1
+    // The number printed on page 1: within a project print the pages are
+    // counted over all its programs and lists.
+    int32_t nFirstPageNumber = 1;
+
+    // The number the current page shows.
+    int32_t PageNumber() const { return nFirstPageNumber + nCurPage - 1; }
 };
 
 class IPrintPageSource {
@@ -46,8 +52,9 @@ public:
 // comment or parameter list when the frame asks for one. The run keeps
 // the frame's print flags: the printer dialog shows when the frame asks for
 // it (once in a project print), a cancelled dialog stops a project print,
-// and while pages print the autosave waits. A locked project or program
-// prints empty pages.
+// and while pages print the autosave waits. Within a project print the
+// pages are numbered on from those printed before. A locked project or
+// program prints empty pages.
 class CPrintRun {
 public:
     // programPages may be null: the editor prints no program pages.

@@ -1,5 +1,7 @@
 // The two list pages every editor prints through the frame: the element
-// comment list and the parameter list, drawn in 0.1 mm with y upward.
+// comment list and the parameter list, drawn in 0.1 mm with y upward. Their
+// titles stand where a header would; the footer carries the page number of
+// the project print.
 
 #include "app/MainFrameCore.h"
 #include "app/PrintPageSource.h"
@@ -71,6 +73,19 @@ ListPageLayout MeasureListPage(CDrawContext& dc, const PrintSettings& settings,
     return layoutOf(paper, EffectiveMargins(settings, paper), SetUpListPage(dc));
 }
 
+// The footer texts of the settings, as the listing writes them.
+void PrintFooter(CDrawContext& dc, const PrintSettings& settings, const CPrintInfo& info, int32_t width) {
+    const PrintPaper paper = PaperOfDevice(dc.GetDevice());
+    const PageMargins margins = EffectiveMargins(settings, paper);
+    const auto slots = SlotColumns(margins, width);
+    const auto footer = PageFooterTexts(settings, info.PageNumber());
+    const platform::CodePage codePage = dc.SetTextCodePage(platform::ProjectCodePage());
+    for (std::size_t k = 0; k < footer.size(); ++k) {
+        dc.TextOut(slots[k], FooterTop(paper, margins), footer[k]);
+    }
+    dc.SetTextCodePage(codePage);
+}
+
 void Rule(CDrawContext& dc, int32_t x0, int32_t x1, int32_t y) { dc.Line(x0, y, x1, y); }
 
 void VerticalRules(CDrawContext& dc, std::initializer_list<int32_t> xs, int32_t top, int32_t bottom) {
@@ -99,6 +114,7 @@ void CMainFrameCore::PrintCommentPage(CDrawContext& dc, const CPrintInfo& info, 
                                       int32_t /*height*/, int32_t width) {
     CDrawStateGuard guard(dc);
     const int32_t h = SetUpListPage(dc);
+    PrintFooter(dc, m_printSettings, info, width);
     dc.SetTextCodePage(platform::ProjectCodePage());
     const PageMargins margins = EffectiveMargins(m_printSettings, PaperOfDevice(dc.GetDevice()));
     const int32_t x0 = kCommentLeftEdge;
@@ -154,6 +170,7 @@ void CMainFrameCore::PrintParameterPage(CDrawContext& dc, const CPrintInfo& info
     }
     CDrawStateGuard guard(dc);
     const int32_t h = SetUpListPage(dc);
+    PrintFooter(dc, m_printSettings, info, width);
     const PageMargins margins = EffectiveMargins(m_printSettings, PaperOfDevice(dc.GetDevice()));
     const int32_t x0 = margins.nLeft;
     const int32_t x1 = margins.nLeft + width;

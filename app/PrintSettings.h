@@ -30,7 +30,7 @@ struct PrintSettings {
     float fBottomMargin = 1.5f;
     float fRightMargin = 1.5f;
     float fLeftMargin = 1.5f;
-    std::array<std::string, 3> headerTexts;  // each at most 99 bytes
+    std::array<std::string, 3> headerTexts;  // each at most 99 bytes, 100 from a full field of the file
     std::array<std::string, 3> footerTexts;
     std::array<int32_t, 3> headerChoices{};  // string numbers of the fields shown
     std::array<int32_t, 3> footerChoices{};

@@ -1,4 +1,4 @@
-# Install step of the desktop entry and the project-file MIME type, run by
+# Install step of the desktop entry, its icon and the project-file MIME type, run by
 # `cmake --install` with the prefix given there: the entry starts the
 # installed program by its full path, and the desktop's databases learn of
 # both (not in a staged install, where DESTDIR is set).
@@ -6,8 +6,11 @@ set(prefix "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(VANTOR_INSTALLED_PROGRAM "${CMAKE_INSTALL_PREFIX}/${VANTOR_INSTALL_DIR}/vantor")
 configure_file("${VANTOR_SOURCE_DIR}/desktop/vantor.desktop.in" "${prefix}/${VANTOR_DATA_DIR}/applications/vantor.desktop" @ONLY)
 configure_file("${VANTOR_SOURCE_DIR}/desktop/vantor-mime.xml" "${prefix}/${VANTOR_DATA_DIR}/mime/packages/vantor.xml" COPYONLY)
+set(icon "${prefix}/${VANTOR_DATA_DIR}/icons/hicolor/256x256/apps/vantor.png")
+configure_file("${VANTOR_SOURCE_DIR}/data/vantor.png" "${icon}" COPYONLY)
 message(STATUS "Installing: ${prefix}/${VANTOR_DATA_DIR}/applications/vantor.desktop")
 message(STATUS "Installing: ${prefix}/${VANTOR_DATA_DIR}/mime/packages/vantor.xml")
+message(STATUS "Installing: ${icon}")
 file(MAKE_DIRECTORY "${prefix}/${VANTOR_BIN_LINK_DIR}")
 file(CREATE_LINK "${VANTOR_INSTALLED_PROGRAM}" "${prefix}/${VANTOR_BIN_LINK_DIR}/vantor" SYMBOLIC)
 if(NOT "$ENV{DESTDIR}")

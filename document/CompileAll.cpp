@@ -1,6 +1,7 @@
 // Compiling every program of the project to its instruction list, and
 // checking the instruction lists as one program.
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -147,6 +148,12 @@ void CQY700Doc::OnCompileAll()
     }
     if (m_pWindow && m_nCurProgram >= 0 && static_cast<std::size_t>(m_nCurProgram) < m_programs.size())
         m_pWindow->RedrawCurrentEditor(m_programs[static_cast<std::size_t>(m_nCurProgram)].nType);
+}
+
+bool CQY700Doc::HasProgramOverCapacity() const
+{
+    return std::any_of(m_programs.begin(), m_programs.end(),
+                       [this](const ProgramEntry& entry) { return StepTotal(*entry.pUnit) > m_nProgramCapacity; });
 }
 
 int32_t CQY700Doc::CompileAll()

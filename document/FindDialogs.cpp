@@ -21,6 +21,13 @@ bool CFindDlgModel::OnFindNext(IFindReceiver* receiver) {
     return true;
 }
 
+void CFindDlgModel::OnDirectionChange(int32_t direction) {
+    m_nDirection = direction;
+    if (direction == 2) {
+        m_bRestart = 1;
+    }
+}
+
 void CReplaceDlgModel::OnFindTextChange() { m_bFindEnabled = !TrimWhiteSpace(m_strFind).empty(); }
 
 void CReplaceDlgModel::OnReplaceTextChange() { m_bReplaceEnabled = !m_strReplace.empty(); }

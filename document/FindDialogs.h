@@ -18,7 +18,8 @@ enum FindDialogMessageId : int32_t {
 class CFindDlgModel {
 public:
     // The next press with the direction "from the start" begins at the
-    // start of the project; cleared after every press that reached an editor.
+    // start of the project; set again when that direction is chosen, cleared
+    // after every press that reached an editor.
     int32_t m_bRestart = 1;
     FindRequest m_request;
     std::string m_strFind;
@@ -28,6 +29,9 @@ public:
     // Find next: the request goes to the receiver; false without one.
     bool OnFindNext(IFindReceiver* receiver);
     void OnRestart() { m_bRestart = 1; }
+    // A direction chosen: "from the start" starts there with the next press,
+    // whatever was searched before.
+    void OnDirectionChange(int32_t direction);
 };
 
 class CReplaceDlgModel {

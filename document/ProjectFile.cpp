@@ -340,7 +340,7 @@ bool CQY700Doc::WriteProject(const ProjectSettings& s, CByteWriter& out)
         if (entry.strName.size() > kProgramNameSize)
             ShowMessage(kNameTooLong);
         out.WriteInt32(entry.nOrder);
-        out.WriteTextField(entry.strName, kProgramNameSize);
+        out.WriteTextField(entry.strName, kProgramNameSize, FullField::kKept);
         out.WriteInt32(entry.nType);
         kind->save(*entry.pUnit, out);
     }
@@ -354,19 +354,19 @@ bool CQY700Doc::WriteProject(const ProjectSettings& s, CByteWriter& out)
     out.WriteInt32(m_nCommentCapacity);
     out.WriteInt32(static_cast<int32_t>(m_latchRanges.size()));
     for (const std::string& text : m_latchRanges)
-        out.WriteTextField(text, kLatchTextSize);
+        out.WriteTextField(text, kLatchTextSize, FullField::kKept);
     out.WriteInt32(s.nStation & 0xFF);
     for (std::size_t i = 0; i < kDocumentTableSize; ++i) {
         const std::string& text = i < m_documentTable.size() ? m_documentTable[i] : std::string();
         if (text.size() > kDocumentTextSize)
             ShowMessage(kDocumentTextTooLong);
-        out.WriteTextField(text, kDocumentTextSize);
+        out.WriteTextField(text, kDocumentTextSize, FullField::kKept);
     }
     out.WriteInt32(static_cast<int32_t>(m_modules.size()));
     for (const ExpansionModule& module : m_modules)
         module.Write(out);
-    out.WriteTextField(m_strTitle, kTitleSize);
-    out.WriteTextField(m_strComment, kCommentSize);
+    out.WriteTextField(m_strTitle, kTitleSize, FullField::kKept);
+    out.WriteTextField(m_strComment, kCommentSize, FullField::kKept);
     out.WriteInt32(m_nAdCommonChoice);
     out.WriteBytes(m_abAdModes);
     out.WriteBytes(m_abDaModes);
@@ -386,7 +386,7 @@ bool CQY700Doc::WriteProject(const ProjectSettings& s, CByteWriter& out)
         WriteFloat(out, margin);
     for (const auto* texts : {&print.headerTexts, &print.footerTexts})
         for (const std::string& text : *texts)
-            out.WriteTextField(text, PrintSettings::kSlotTextSize);
+            out.WriteTextField(text, PrintSettings::kSlotTextSize, FullField::kKept);
     for (const auto* choices : {&print.headerChoices, &print.footerChoices})
         for (int32_t choice : *choices)
             out.WriteInt32(choice);
@@ -394,7 +394,7 @@ bool CQY700Doc::WriteProject(const ProjectSettings& s, CByteWriter& out)
     // Device-memory blocks: the last element stands before the first.
     out.WriteInt32(static_cast<int32_t>(s.deviceBlocks.size()));
     for (const DeviceMemoryBlock& block : s.deviceBlocks) {
-        out.WriteTextField(block.szName, kBlockNameSize);
+        out.WriteTextField(block.szName, kBlockNameSize, FullField::kKept);
         for (int32_t field : {block.nLast, block.nFirst, block.nKind, static_cast<int32_t>(block.values.size()),
                               block.nWidth, block.nFormat})
             out.WriteInt32(field);
@@ -610,8 +610,12 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
         if (!in.Fits(rules, SimRule::kRecordSize))
             return refusal.CountOutOfRange(rules, in.Position() - 4);
         s.simRules.assign(static_cast<std::size_t>(rules), SimRule{});
-        for (SimRule& rule : s.simRules)
+        for (SimRule& rule : s.simRules) {
+            const std::size_t at = in.Position();
             rule.Read(in);
+            if (!rule.IsRunnable())
+                return refusal.Damaged(at);
+        }
     }
 
     if (HasEndPositions(v)) {

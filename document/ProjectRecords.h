@@ -98,7 +98,7 @@ bool IsDeviceRangeAllowed(int32_t kind, int32_t first, int32_t last, bool jqxMod
 struct DeviceMemoryBlock {
     static constexpr std::size_t kNameSize = 100;
 
-    std::string szName;       // at most 99 bytes in the file; the dialogs allow 10
+    std::string szName;       // the dialogs allow 10 bytes; a full field of the file gives 100
     int32_t nKind = kDeviceData;
     int32_t nFirst = 0;
     int32_t nLast = 0;        // inclusive

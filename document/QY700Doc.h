@@ -170,6 +170,9 @@ public:
     int32_t CompileAll();
     void OnCompileAll();
     int32_t CompileCurrentProgram();
+    // Whether a program on its own holds more steps than the program
+    // capacity, by the steps its lines hold now.
+    bool HasProgramOverCapacity() const;
     // Checks the entries' lines as one program: 0 a blocking error, 2 only
     // warnings with a double output while the project differs from the
     // PLC, 1 otherwise. The findings go to the frame's m_errors.

@@ -212,14 +212,14 @@ void CBooleanPrintPages::PrintPage(CDrawContext& dc, CPrintInfo& info)
     dc.SetBkMode(BackgroundMode::Transparent);
     dc.SetTextColor(kDrawBlack);
     dc.SetTextCodePage(platform::ProjectCodePage());
-    const PageMargins margins = EffectiveMargins(settings, PaperOfDevice(dc.GetDevice()));
-    const int32_t left = margins.nLeft;
-    const int32_t slots[] = {left, left + m_nPrintWidth / 2, left + m_nPrintWidth * 4 / 5};
-    const auto header = PageHeaderTexts(settings, info.nCurPage);
-    const auto footer = PageFooterTexts(settings, info.nCurPage);
+    const PrintPaper paper = PaperOfDevice(dc.GetDevice());
+    const PageMargins margins = EffectiveMargins(settings, paper);
+    const auto slots = SlotColumns(margins, m_nPrintWidth);
+    const auto header = PageHeaderTexts(settings, info.PageNumber());
+    const auto footer = PageFooterTexts(settings, info.PageNumber());
     for (size_t k = 0; k < header.size(); ++k) {
         dc.TextOut(slots[k], -margins.nTop, header[k]);
-        dc.TextOut(slots[k], -margins.nTop - m_nPrintHeight - m_nPrintGap, footer[k]);
+        dc.TextOut(slots[k], FooterTop(paper, margins), footer[k]);
     }
     const auto firstLine = static_cast<size_t>(std::max(info.nCurPage - 1, 0)) * static_cast<size_t>(m_nLinesPerPage);
     int32_t y = -margins.nTop - m_nPrintGap;

@@ -270,6 +270,10 @@ void CLadderViewCore::OnKeyDown(const LadderKeyPress& press)
     if (!m_selection.empty()) {
         ClearSelection();
     }
+    // The cursor a key moved stays in view.
+    if (IsMovingKey(press.key)) {
+        ScrollToCursor();
+    }
     InvalidateAll();
 }
 

@@ -22,6 +22,7 @@ bool IsWideInstruction(const std::string& mnemonic)
 void CLadderMonitorClient::OnMonitorStart() { m_view.OnMonitorStart(); }
 void CLadderMonitorClient::UpdateMonitorElements() { m_view.UpdateMonitorElements(); }
 void CLadderMonitorClient::OnMonitorValues(const std::vector<MonitorResult>& values) { m_view.OnMonitorValues(values); }
+void CLadderMonitorClient::OnSimulationChanged() { m_view.OnSimulationChanged(); }
 
 void CLadderViewCore::OnMonitorStart()
 {
@@ -40,6 +41,14 @@ void CLadderViewCore::OnMonitorStart()
     }
     m_frame.StartMonitorWorker();
     UpdateMonitorElements();
+    InvalidateAll();
+}
+
+void CLadderViewCore::OnSimulationChanged()
+{
+    if (!m_frame.IsSimulating() && !m_frame.IsMonitoring()) {
+        ClearMonitorValues();
+    }
     InvalidateAll();
 }
 

@@ -12,6 +12,7 @@ public:
     void OnMonitorStart() override;
     void UpdateMonitorElements() override;
     void OnMonitorValues(const std::vector<MonitorResult>& values) override;
+    void OnSimulationChanged() override;
 
 private:
     CLadderViewCore& m_view;

@@ -58,6 +58,11 @@ int32_t CommentLines(const CLadderRung& rung)
 
 int32_t CeilDiv(int64_t value, int64_t by) { return static_cast<int32_t>((value + by - 1) / by); }
 
+int32_t LeftRailX() { return static_cast<int32_t>(94.9 * g_fLadderZoom); }
+
+// Room between a step number and the rail, logical units.
+constexpr int32_t kStepNumberGap = 4;
+
 } // namespace
 
 // --- The printed rows ---------------------------------------------------------------------
@@ -380,19 +385,24 @@ void CLadderPrintPages::SetUpPage(CDrawContext& dc)
     const int32_t band = device.heightMm / 50;
     const int32_t printable = device.heightMm - margins.nTop / 10 - margins.nBottom / 10 - 2 * band;
     const auto toPixels = [](double mm, int32_t dpi) { return static_cast<int32_t>(mm * kMmPerInch * dpi); };
-    const int32_t heightPixels = toPixels(printable, device.dpiY);
-    const int32_t widthPixels = toPixels(device.widthMm, device.dpiX);
     const bool sfc = m_rows.Unit().m_bSfcLadder != 0;
+    const int32_t pageWidth = sfc ? kSfcLadderPageWidth : kLadderPageWidth;
+    // The page's width spans the paper; a unit is as long upwards as across,
+    // so that texts and symbols keep the proportions they have on the screen
+    // and the rows per page follow from the paper's height.
+    const double mmPerUnit = static_cast<double>(std::max(device.widthMm, 1)) / pageWidth;
     // The page holds the project's texts only, like the view.
     dc.SetTextCodePage(platform::ProjectCodePage());
     dc.SetMapMode(MapMode::Anisotropic);
-    dc.SetWindowExt(sfc ? kSfcLadderPageWidth : kLadderPageWidth, kLadderPageHeight);
-    dc.SetViewportExt(std::max(widthPixels, 1), std::max(heightPixels, 1));
+    dc.SetWindowExt(pageWidth, kLadderPageHeight);
+    dc.SetViewportExt(std::max(toPixels(device.widthMm, device.dpiX), 1),
+                      std::max(toPixels(kLadderPageHeight * mmPerUnit, device.dpiY), 1));
     const int32_t x0 = toPixels(margins.nLeft / 10 + band, device.dpiY);
     const int32_t y0 = toPixels(margins.nTop / 10 + band, device.dpiY);
     dc.SetViewportOrg(x0, y0);
+    const int32_t height = printable > 0 ? dc.DeviceToLogicalY(toPixels(printable, device.dpiY)) : 0;
     // A page without room still takes a row (two with element comments).
-    const int32_t rows = heightPixels > 0 ? static_cast<int32_t>(kLadderPageHeight / kPrintRowHeight) : 0;
+    const auto rows = static_cast<int32_t>(height / kPrintRowHeight);
     m_metrics.nRowsPerPage = std::max(rows, m_metrics.bElementComments ? 2 : 1);
     m_nBand = dc.DeviceToLogicalY(toPixels(band, device.dpiY));
     m_nOriginX = dc.DeviceToLogicalX(x0);
@@ -448,6 +458,9 @@ void CLadderPrintPages::PrintStepNumbers(CDrawContext& dc, int32_t first, int32_
     dc.SetBkMode(BackgroundMode::Transparent);
     const int32_t x = static_cast<int32_t>(m_view.m_nRailWidth * 0.6153846154 - 1);
     const int32_t middle = static_cast<int32_t>(g_fLadderZoom * 29.2);
+    // The numbers stand in their own column: a long one moves left rather
+    // than run into the rail.
+    const int32_t column = LeftRailX() - kStepNumberGap;
     for (const LadderStepMark& mark : m_rows.StepMarks()) {
         if (mark.nRow < first || mark.nRow > last) {
             continue;
@@ -462,7 +475,7 @@ void CLadderPrintPages::PrintStepNumbers(CDrawContext& dc, int32_t first, int32_
         if (rung != nullptr && rung->m_nTop >= 0) {
             char text[16];
             std::snprintf(text, sizeof(text), "%.4d", mark.nStep);
-            dc.TextOut(x, rung->m_nTop + middle, text);
+            dc.TextOut(std::min(x, column - dc.GetTextExtent(text).cx), rung->m_nTop + middle, text);
         }
     }
 }
@@ -525,7 +538,7 @@ void CLadderPrintPages::PrintPage(CDrawContext& dc, CPrintInfo& info)
     {
         CDrawStateGuard guard(dc);
         dc.SelectPen(DrawPen::Solid(kDrawBlack, 2));
-        const int32_t left = static_cast<int32_t>(94.9 * g_fLadderZoom);
+        const int32_t left = LeftRailX();
         const int32_t right = left + static_cast<int32_t>(730 * g_fLadderZoom);
         const int32_t bottom = static_cast<int32_t>(kPrintRowHeight * m_metrics.nRowsPerPage + 36.5);
         dc.Line(left, 0, left, bottom);
@@ -539,7 +552,7 @@ void CLadderPrintPages::PrintPage(CDrawContext& dc, CPrintInfo& info)
         }
     });
     PrintStepNumbers(dc, first, last);
-    PrintSlotTexts(dc, info.nCurPage, 0);
+    PrintSlotTexts(dc, info.PageNumber(), 0);
 
     painter.SetFrame(&m_view.Frame());
     m_view.m_pProgram = m_view.GetProgram();

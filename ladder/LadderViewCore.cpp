@@ -139,8 +139,15 @@ void CLadderViewCore::UpdateScrollSizes(DrawSize& total)
     const int32_t factor = unit->m_bShowElementComments ? 2 : 1;
     const int32_t rows = unit->RungCount();
     m_nRows = rows >= 50 ? rows + m_nClientHeight / std::max(1, rowHeight) : 50;
+    // The rows are laid out a little higher than the area counts them (and
+    // comment rows by their lines): the area reaches one window below the
+    // last laid-out row, so every row can be scrolled to.
+    const int64_t counted = int64_t{m_nRows} * rowHeight * factor;
+    const int64_t laidOut = !unit->m_rungs.empty() && unit->m_rungs.back()->m_nTop >= 0
+                                ? int64_t{GetTotalHeight()} + m_nClientHeight
+                                : 0;
     const DrawSize size{std::max(m_nClientWidth, static_cast<int32_t>((widest + 3.3) * cell)),
-                        static_cast<int32_t>(std::min<int64_t>(int64_t{m_nRows} * rowHeight * factor, INT32_MAX))};
+                        static_cast<int32_t>(std::min<int64_t>(std::max(counted, laidOut), INT32_MAX))};
     const bool changed = size != total;
     total = size;
     ScrollSizesChanged(total, DrawSize{cell, 10 * cell});
@@ -348,8 +355,8 @@ void CLadderViewCore::ScrollToCursor()
         return;
     }
     CLadderProgram& unit = *m_pProgram;
-    UpdateScrollSizes(m_sizeTotal);
     LayoutRows(unit.m_bShowElementComments != 0, unit.m_bShowLineComments != 0, unit.m_bShowOutputComments != 0);
+    UpdateScrollSizes(m_sizeTotal);
     const CLadderRung* cursor = unit.GetRung(unit.m_nCursorRow);
     if (cursor == nullptr) {
         return;

@@ -341,6 +341,8 @@ public:
     // The visible rows' elements and statements to the worker.
     void UpdateMonitorElements();
     void OnMonitorValues(const std::vector<MonitorResult>& values);
+    // The simulator switched on or off: its live marks show or go.
+    void OnSimulationChanged();
     // The visible rows' requests: elements sorted without repeats, and the
     // operand expressions the worker reads whole.
     void CollectMonitorElements(std::vector<std::string>& elements, std::vector<std::string>& statements);

@@ -229,7 +229,8 @@ void CLadderViewCore::DrawOutputCommentRow(CDrawContext& dc, const CLadderRung& 
 void CLadderViewCore::DrawRails(CDrawContext& dc, int32_t cellWidth)
 {
     const DrawPen old = dc.SelectPen(DrawPen::Solid(kDrawBlack, 0));
-    const int32_t bottom = m_nRowHeightFactor * m_nRows * LadderCellRowHeight();
+    // Down to the end of the scroll area, which tall comment rows lengthen.
+    const int32_t bottom = std::max(m_nRowHeightFactor * m_nRows * LadderCellRowHeight(), m_sizeTotal.cy);
     const int32_t left = m_nRailWidth;
     const int32_t right = m_nRailWidth + (m_nWidestRung + 1) * cellWidth;
     dc.Line(left, 0, left, bottom);

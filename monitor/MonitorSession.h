@@ -30,8 +30,8 @@ public:
     virtual void OnMonitorStart() = 0;
     virtual void UpdateMonitorElements() = 0;
     virtual void OnMonitorValues(const std::vector<MonitorResult>& values) = 0;
-    // The simulator was switched on or off.
-    virtual void OnSimulationChanged() {}
+    // The simulator was switched on or off: the live marks show or go.
+    virtual void OnSimulationChanged() = 0;
 };
 
 // Where a request text goes in a list sorted in byte order: the index of

@@ -35,7 +35,7 @@ void CValueTablePage::Save(CByteWriter& out) const
 {
     out.WriteInt32(static_cast<int32_t>(m_rows.size()));
     for (const ValueTableRow& row : m_rows) {
-        out.WriteTextField(row.element, kElementSize);
+        out.WriteTextField(row.element, kElementSize, FullField::kKept);
         out.WriteInt32(row.width);
         out.WriteInt32(row.format);
     }

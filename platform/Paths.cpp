@@ -1,13 +1,18 @@
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/Processes.h"
 
 namespace platform {
 namespace {
@@ -146,16 +151,82 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
+namespace {
+
+// A replacement's new file beside NAME: "." NAME "." six letters or digits ".tmp".
+constexpr std::string_view kReplacementPrefix = ".";
+constexpr std::string_view kReplacementSuffix = ".tmp";
+constexpr std::size_t kUniquePartSize = 6;
+
+// The folder (ending with '/') and the name of a path.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {"./", path};
+    }
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// The NAME of a replacement's new file, or nothing for any other name.
+std::optional<std::string_view> ReplacedName(std::string_view entry) {
+    const std::size_t fixed = kReplacementPrefix.size() + 1 + kUniquePartSize + kReplacementSuffix.size();
+    if (entry.size() <= fixed || !entry.starts_with(kReplacementPrefix) || !entry.ends_with(kReplacementSuffix)) {
+        return std::nullopt;
+    }
+    entry.remove_prefix(kReplacementPrefix.size());
+    entry.remove_suffix(kReplacementSuffix.size());
+    const std::string_view unique = entry.substr(entry.size() - kUniquePartSize);
+    entry.remove_suffix(kUniquePartSize);
+    const auto isUnique = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    if (entry.back() != '.' || !std::all_of(unique.begin(), unique.end(), isUnique)) {
+        return std::nullopt;
+    }
+    entry.remove_suffix(1);
+    return entry;
+}
+
+} // namespace
+
+void RemoveLeftoverReplacements(const std::string& folder, const std::function<bool(std::string_view)>& isTarget) {
+    const std::optional<std::chrono::system_clock::time_point> started = CurrentProcessStart();
+    DIR* listing = started && !folder.empty() ? opendir(folder.c_str()) : nullptr;
+    if (listing == nullptr) {
+        return;
+    }
+    const int at = dirfd(listing);
+    while (const dirent* entry = readdir(listing)) {
+        const std::optional<std::string_view> name = ReplacedName(entry->d_name);
+        struct stat info {};
+        if (!name || !isTarget(*name) || fstatat(at, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+            continue;
+        }
+        const auto changed = std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+        if (changed < *started) {
+            unlinkat(at, entry->d_name, 0);
+        }
+    }
+    closedir(listing);
+}
+
+void RemoveLeftoverReplacements(const std::string& path) {
+    const auto [folder, name] = SplitPath(path);
+    RemoveLeftoverReplacements(folder, [&name](std::string_view replaced) { return replaced == name; });
+}
+
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
     ReplacementFile file(path);
     return file.Write(bytes) && file.Commit();
 }
 
 ReplacementFile::ReplacementFile(const std::string& path) : m_path(path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    m_temporary = CreateUniqueFile(folder, "." + name + ".", ".tmp");
+    const auto [folder, name] = SplitPath(path);
+    RemoveLeftoverReplacements(path);
+    m_temporary = CreateUniqueFile(folder, std::string(kReplacementPrefix) + name + ".", kReplacementSuffix);
     if (m_temporary) {
         m_fd = open(m_temporary->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     }

@@ -4,6 +4,7 @@
 // with '/'.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +38,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes);
 // The same replacement, written piece by piece, so a large file never has
 // to be held in memory whole: Write appends to the new file, Commit renames
 // it over the old one. Without a successful Commit the new file is removed
-// and the old one stays as it was.
+// and the old one stays as it was. What earlier replacements of the same
+// file left when they were cut off goes first.
 class ReplacementFile {
 public:
     explicit ReplacementFile(const std::string& path);
@@ -80,6 +82,16 @@ private:
     int m_fd = -1;
     bool m_ok = false;
 };
+
+// What replacements cut off before their rename (a killed or crashed
+// program) left in `folder`: the hidden new files ".NAME.XXXXXX.tmp" of
+// the names `isTarget` takes, that are plain files of this user last
+// changed before this program started; they are removed, nothing else is
+// touched (an empty folder names none). A new file of a replacement still
+// being written is newer.
+void RemoveLeftoverReplacements(const std::string& folder, const std::function<bool(std::string_view)>& isTarget);
+// The same beside one file, for its own replacements only.
+void RemoveLeftoverReplacements(const std::string& path);
 
 // A plain file opened for reading at any offset.
 class ReadOnlyFile {

@@ -3,13 +3,43 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <ctime>
 #include <dirent.h>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <unistd.h>
 
 namespace platform {
 
 int64_t CurrentProcessId() { return static_cast<int64_t>(::getpid()); }
+
+std::optional<std::chrono::system_clock::time_point> CurrentProcessStart()
+{
+    // Field 22 of the status line is the start in ticks after boot; the
+    // name in field 2 may hold blanks and parentheses, so count from its end.
+    std::ifstream file("/proc/self/stat");
+    std::string line;
+    std::getline(file, line);
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(line.substr(nameEnd + 1));
+    std::string field;
+    for (int n = 3; n < 22 && (fields >> field); ++n) {
+    }
+    unsigned long long ticks = 0;
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    timespec boot{};
+    if (!(fields >> ticks) || perSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0) {
+        return std::nullopt;
+    }
+    using namespace std::chrono;
+    const auto sinceBoot = seconds(boot.tv_sec) + nanoseconds(boot.tv_nsec);
+    const auto startAfterBoot = duration_cast<nanoseconds>(duration<double>(static_cast<double>(ticks) / perSecond));
+    return time_point_cast<system_clock::duration>(system_clock::now() - (sinceBoot - startAfterBoot));
+}
 
 bool IsProcessRunning(int64_t pid)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The running processes, as far as Vantor asks about them.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,10 @@ namespace platform {
 
 // The id of this process.
 int64_t CurrentProcessId();
+
+// When this process started, on the wall clock, to the kernel's tick (a
+// hundredth of a second or so); nothing when /proc does not tell.
+std::optional<std::chrono::system_clock::time_point> CurrentProcessStart();
 
 // True while a process of that id exists (also one of another user).
 bool IsProcessRunning(int64_t pid);

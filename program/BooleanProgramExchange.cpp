@@ -22,19 +22,20 @@ bool IsLineKind(int32_t kind)
     return kind >= kIlInstruction && kind <= kIlLineComment;
 }
 
-// Lines of clipboard or file text. Lines end at CR LF; a lone CR or LF ends
-// one too, as text from other programs on this system uses LF. A final line
-// end adds no empty line.
+// The lines of clipboard or file text that hold something. Lines end at CR
+// LF; a lone CR or LF ends one too, as text from other programs on this
+// system uses LF. A zero byte ends a line's text there, as it ends a text
+// field of the file; a line of blanks alone is no line.
 std::vector<std::string> SplitLines(std::string_view text)
 {
     std::vector<std::string> lines;
     size_t pos = 0;
     while (pos < text.size()) {
-        const std::string_view rest = text.substr(pos);
-        if (rest == "\r\n" || rest == "\r" || rest == "\n")
-            break;
         const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
-        lines.emplace_back(text.substr(pos, end - pos));
+        std::string_view line = text.substr(pos, end - pos);
+        line = line.substr(0, line.find('\0'));
+        if (!TrimBlanks(line).empty())
+            lines.emplace_back(line);
         pos = end;
         if (pos < text.size() && text[pos] == '\r')
             ++pos;

@@ -74,11 +74,12 @@ void CByteWriter::WriteBytes(std::span<const uint8_t> bytes)
     HandOnWhenFull();
 }
 
-void CByteWriter::WriteTextField(std::string_view text, std::size_t size)
+void CByteWriter::WriteTextField(std::string_view text, std::size_t size, FullField full)
 {
     if (size == 0)
         return;
-    const std::string_view fitted = text.substr(0, platform::ByteLimitLength(text, size - 1));
+    const bool whole = full == FullField::kKept && text.size() == size;
+    const std::string_view fitted = whole ? text : text.substr(0, platform::ByteLimitLength(text, size - 1));
     if (m_fields == TextFields::Packed) {
         // The length in 7-bit groups, lowest first.
         for (std::size_t length = fitted.size();; length >>= 7) {
@@ -136,7 +137,7 @@ bool CByteReader::ReadTextField(std::size_t size, std::string& text)
     std::size_t length = size;
     if (m_fields == TextFields::Packed) {
         const std::size_t start = m_pos;
-        if (!ReadPackedLength(length) || length >= size) {
+        if (!ReadPackedLength(length) || length > size) {
             m_pos = start;
             return false;
         }

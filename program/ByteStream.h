@@ -53,6 +53,14 @@ private:
 // be nearly all there is.
 enum class TextFields : uint8_t { Padded, Packed };
 
+// What a text field writer does with a text that fills the whole field.
+enum class FullField {
+    kCut,   // cut to leave room for the terminating zero
+    kKept,  // written as it stands, without a zero: the full field another
+            // writer left comes back as it was read. Texts edited here are
+            // kept shorter than such a field.
+};
+
 class CByteWriter {
 public:
     CByteWriter() = default;
@@ -70,10 +78,11 @@ public:
     void WriteInt32(int32_t value);
     void WriteUInt16(uint16_t value);
     void WriteBytes(std::span<const uint8_t> bytes);
-    // Text in a zero-filled field of `size` bytes, always terminated: a
-    // longer text is cut on a character boundary to size - 1 bytes. Packed,
-    // the same bytes, cut alike, after their length.
-    void WriteTextField(std::string_view text, std::size_t size);
+    // Text in a zero-filled field of `size` bytes, terminated: a longer text
+    // is cut on a character boundary to size - 1 bytes. A text of exactly
+    // `size` bytes is cut too, or kept whole, as `full` says. Packed, the
+    // same bytes, cut alike, after their length.
+    void WriteTextField(std::string_view text, std::size_t size, FullField full = FullField::kCut);
     bool PacksTextFields() const { return m_fields == TextFields::Packed; }
 
     // Room for `count` more bytes in one step, so that a large body is not
@@ -138,8 +147,9 @@ public:
     // Fills the whole of `into`.
     bool ReadBytes(std::span<uint8_t> into);
     bool Skip(std::size_t count);
-    // A text field of `size` bytes, taken up to its first zero byte; packed,
-    // a length below `size` and as many bytes, taken whole.
+    // A text field of `size` bytes, taken up to its first zero byte; a field
+    // without one gives all its bytes. Packed, a length up to `size` and as
+    // many bytes, taken whole.
     bool ReadTextField(std::size_t size, std::string& text);
     // The least a text field of `size` bytes takes, for bounding counts of
     // records that hold such fields.

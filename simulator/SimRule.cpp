@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "program/ByteStream.h"
+#include "simulator/SimSettingsModel.h"
 
 namespace {
 
@@ -51,4 +52,15 @@ bool SimRule::Read(CByteReader& in)
         in.ReadInt32(*field);
     ReadRuleText(in, actionElement);
     return in.ReadInt32(actionValue);
+}
+
+bool SimRule::IsRunnable() const
+{
+    auto isWidth = [](int32_t code) { return code >= 0 && code <= 2; };
+    // The other models' ranges hold those of the JQX line.
+    auto names = [](const std::string& element, int32_t width) {
+        return CSimSettingsDlgModel::IsValidRuleElement(element, width, false);
+    };
+    return isWidth(widthA) && isWidth(widthB) && isWidth(widthAction) && names(elementA, widthA) &&
+           (useB == 0 || names(elementB, widthB)) && names(actionElement, widthAction);
 }

@@ -29,5 +29,9 @@ struct SimRule {
     void Write(CByteWriter& out) const;
     // One record; false, changing nothing, when fewer than 62 bytes remain.
     bool Read(CByteReader& in);
+    // Whether a rule read from a file is one the scan can run: every width
+    // code 0 to 2, and each element the rule uses (B only when used) one
+    // that some model has, at its width.
+    bool IsRunnable() const;
     bool operator==(const SimRule&) const = default;
 };

@@ -168,6 +168,9 @@ bool CMainFrameState::RunRuleAction(int32_t rule, std::chrono::milliseconds wait
         return false;
     }
     const SimRule action = m_sim.m_rules[static_cast<size_t>(rule)];
+    if (action.widthAction < 0 || action.widthAction > 2) {
+        return false;
+    }
     // A writer that could not take the memory in time does not write it.
     platform::TimedLockGuard hold(platform::MemoryHold(), wait);
     if (!hold.OwnsLock()) {

@@ -11,8 +11,8 @@
 
 namespace {
 
-// Keys that edit the field while its list is down; the others (Enter, Esc,
-// Up, Down, the page keys) stay with the list.
+// Keys that edit the field while its list is down; the others (Esc, Up,
+// Down, the page keys) stay with the list.
 bool EditsField(const QKeyEvent& key) {
     switch (key.key()) {
     case Qt::Key_Backspace:
@@ -101,16 +101,31 @@ void CAutoComplete::ShowMatches(const std::string& typed, const std::vector<std:
 }
 
 bool CAutoComplete::eventFilter(QObject* watched, QEvent* event) {
-    // While the list is down, typing goes on in the field.
-    if (m_pCombo && watched == m_pCombo->view() && event->type() == QEvent::KeyPress &&
-        EditsField(*static_cast<QKeyEvent*>(event))) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                       static_cast<ushort>(key->count()));
-        QCoreApplication::sendEvent(m_pCombo->lineEdit(), &copy);
+    if (!m_pCombo || watched != m_pCombo->view() || event->type() != QEvent::KeyPress) {
+        return QObject::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && m_pCombo->view()->currentIndex().isValid()) {
+        // An entry the user picked replaces the text; the caret goes to its end.
+        const QString picked = m_pCombo->view()->currentIndex().data().toString();
+        m_pCombo->hidePopup();
+        m_pCombo->setEditText(picked);
+        m_pCombo->lineEdit()->end(false);
         return true;
     }
-    return QObject::eventFilter(watched, event);
+    if (!enter && !EditsField(*key)) {
+        return QObject::eventFilter(watched, event);
+    }
+    // Typing goes on in the field while the list is down; Enter with no
+    // entry picked closes the list and enters the text as typed.
+    if (enter) {
+        m_pCombo->hidePopup();
+    }
+    QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                   static_cast<ushort>(key->count()));
+    QCoreApplication::sendEvent(m_pCombo->lineEdit(), &copy);
+    return true;
 }
 
 void CAutoComplete::StartEntry(const QString& text) {

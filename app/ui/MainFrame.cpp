@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -116,7 +117,7 @@ QString FirstLocalFile(const QMimeData* data) {
 
 } // namespace
 
-CMainFrame::CMainFrame() : m_pWindowPrompts(std::make_unique<CWindowPrompts>(this)) {
+CMainFrame::CMainFrame() : m_pWindowPrompts(std::make_unique<CWindowPrompts>(this, this)) {
     SetPrompts(m_pWindowPrompts.get());
     const CResourceTexts* texts = CResourceTexts::GetInstance();
     if (texts != nullptr) {
@@ -264,6 +265,7 @@ void CMainFrame::UpdateCommandUi() {
     for (const auto& [command, action] : m_actions) {
         UpdateAction(command, action);
     }
+    ShowModifiedMark();
 }
 
 // --- Menus ------------------------------------------------------------------
@@ -310,7 +312,40 @@ void CMainFrame::ShowMenu(const std::vector<ResourceMenuItem>& menu) {
         SetMenuEntryText(item.nCommand, text);
         open.back()->addAction(action);
     }
+    // The menu that holds no commands of its own is the window menu: it
+    // lists the editor windows when it opens.
+    for (QAction* top : bar->actions()) {
+        if (QMenu* menu = top->menu(); menu != nullptr && menu->actions().isEmpty()) {
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowMenu(menu); });
+        }
+    }
     UpdateCommandUi();
+}
+
+void CMainFrame::FillWindowMenu(QMenu* menu) {
+    menu->clear();
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
+    for (int n = 0; n < windows.size(); ++n) {
+        const QPointer<QMdiSubWindow> window = windows[n];
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(n + 1).arg(ShownTitle(*window)));
+        action->setCheckable(true);
+        action->setChecked(window == m_pMdiArea->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, window] { BringUpEditorWindow(window); });
+    }
+}
+
+void CMainFrame::BringUpEditorWindow(QMdiSubWindow* window) {
+    if (window == nullptr) {
+        return;
+    }
+    // Editor windows stand maximized; a minimized one comes back so.
+    if (window->isMinimized()) {
+        window->showMaximized();
+    }
+    m_pMdiArea->setActiveSubWindow(window);
+    if (QWidget* editor = window->widget()) {
+        editor->setFocus();
+    }
 }
 
 void CMainFrame::RefreshRecentMenu(QMenu* menu) {
@@ -543,10 +578,29 @@ bool CMainFrame::HasActiveEditor() const {
 }
 
 void CMainFrame::SetEditorTitle(int32_t kind, const std::string& title) {
+    // "[*]" stands where the modified mark shows (ShowModifiedMark).
+    const QString marked = ToQString(title) + QStringLiteral("[*]");
     if (CEditorFrame* frame = GetEditorFrame(kind)) {
-        frame->setWindowTitle(ToQString(title));
+        frame->setWindowTitle(marked);
     }
-    setWindowTitle(LoadQString(kAppTitle) + QStringLiteral(" - [") + ToQString(title) + QLatin1Char(']'));
+    setWindowTitle(LoadQString(kAppTitle) + QStringLiteral(" - [") + marked + QLatin1Char(']'));
+    ShowModifiedMark();
+}
+
+void CMainFrame::ShowModifiedMark() {
+    const bool modified = m_pDoc != nullptr && m_bModified != 0;
+    setWindowModified(modified);
+    if (m_pMdiArea == nullptr) {
+        return;
+    }
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
+        window->setWindowModified(modified);
+    }
+}
+
+QString CMainFrame::ShownTitle(const QWidget& window) {
+    QString title = window.windowTitle();
+    return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 void CMainFrame::PrintInEditor(int32_t kind) {

@@ -30,6 +30,7 @@ class CWindowPrompts;
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTimer;
 
@@ -77,6 +78,8 @@ public:
 
     // The recent projects of the File menu as they show, newest first.
     QStringList RecentMenuEntries() const;
+    // A window's title as its title bar shows it, with the modified mark.
+    static QString ShownTitle(const QWidget& window);
 
     int GetClientWidth() const;
 
@@ -156,6 +159,12 @@ private:
     void ShowMenu(const std::vector<ResourceMenuItem>& menu);
     void FillMenu(QMenu* menu, const std::vector<ResourceMenuItem>& items, std::size_t first, int depth);
     void RefreshRecentMenu(QMenu* menu);
+    // The window menu: an entry for each editor window, the active one
+    // ticked; choosing one brings it up.
+    void FillWindowMenu(QMenu* menu);
+    void BringUpEditorWindow(QMdiSubWindow* window);
+    // The title bars' mark of a modified project.
+    void ShowModifiedMark();
     void CreateToolBars();
     void CreateStatusBar();
     void CreateProjectBar();

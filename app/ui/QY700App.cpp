@@ -1,5 +1,6 @@
 #include "app/ui/QY700App.h"
 
+#include "app/Autosave.h"
 #include "app/LinkSettings.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/UiText.h"
@@ -8,6 +9,9 @@
 #include "program/ResourceTexts.h"
 
 #include <QFile>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +24,10 @@ namespace {
 constexpr int kStrAboutTitle = 63101;
 constexpr int kStrAboutText = 63102;
 constexpr int kStrOk = 63118;
+// Set on a message box once its title bar has its room.
+constexpr const char* kTitleRoomProperty = "vantorTitleRoom";
+// The folder a file dialog chose last, kept from one run to the next.
+constexpr const char* kFileDialogFolderKey = "Settings/FileDialogFolder";
 
 QSettings Profile() {
     return QSettings(QString::fromLatin1(CQY700App::kSettingsFolder), QString::fromLatin1(CQY700App::kSettingsName));
@@ -45,12 +53,42 @@ CQY700App* GetApp() { return qobject_cast<CQY700App*>(QCoreApplication::instance
 CQY700App::CQY700App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vantor"));
     setOrganizationName(QString::fromLatin1(kSettingsFolder));
+    installEventFilter(this);
     if (m_qtTranslator.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         installTranslator(&m_qtTranslator);
     }
 }
 
 CQY700App::~CQY700App() { ExitInstance(); }
+
+int CQY700App::TitleBarWidth(const QString& title) {
+    // The icon and the three buttons of a title bar, with their margins.
+    constexpr int kDecoration = 160;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    } else {
+        font.setPixelSize(font.pixelSize() * 5 / 4);
+    }
+    return QFontMetrics(font).horizontalAdvance(title) + kDecoration;
+}
+
+bool CQY700App::eventFilter(QObject* watched, QEvent* event) {
+    // A message box sizes itself to its text when it shows; a spacer as wide
+    // as the title bar needs keeps a short text from cutting a long title.
+    if (event->type() == QEvent::Show) {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        auto* grid = box != nullptr ? qobject_cast<QGridLayout*>(box->layout()) : nullptr;
+        if (grid != nullptr && box->property(kTitleRoomProperty).toInt() == 0) {
+            const int room = TitleBarWidth(box->windowTitle());
+            box->setProperty(kTitleRoomProperty, room);
+            grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                          grid->columnCount());
+        }
+    }
+    return QApplication::eventFilter(watched, event);
+}
 
 bool CQY700App::InitInstance() { return InitInstance(platform::ProgramFolder(), arguments().mid(1)); }
 
@@ -63,7 +101,14 @@ bool CQY700App::InitInstance(const std::string& programDir, const QStringList& a
         m_strProgramDir.push_back('/');
     }
     ReadRecentProjects();
+    std::vector<std::string> projects = m_pRecentProjects->Paths();
+    if (!arguments.isEmpty()) {
+        projects.push_back(QFile::encodeName(arguments.front()).toStdString());
+    }
+    RemoveLeftoverSaves(projects, CAutosaveSession::ForThisProcess());
     ReadProjectCodePageSetting();
+    // The program's own icon ships beside it; every window takes it.
+    setWindowIcon(QIcon(QFile::decodeName((m_strProgramDir + kIconFileName).c_str())));
     if (!LoadResourceLibrary()) {
         return false;
     }
@@ -73,11 +118,14 @@ bool CQY700App::InitInstance(const std::string& programDir, const QStringList& a
         frame->SetPrompts(m_pPrompts);
     }
     frame->m_strProgramDir = m_strProgramDir;
+    const QString folder = Profile().value(QLatin1String(kFileDialogFolderKey)).toString();
+    frame->m_strFileDialogFolder = QFile::encodeName(folder).toStdString();
     if (!frame->Create()) {
         std::cerr << "Vantor: the main window could not be created\n";
         return false;
     }
     m_pMainFrame = std::move(frame);
+    m_pMainFrame->setWindowIcon(windowIcon());
     m_pMainFrame->setAcceptDrops(true);
     // No argument opens no project.
     OpenDocumentFile(arguments.isEmpty() ? std::string() : QFile::encodeName(arguments.front()).toStdString());
@@ -90,6 +138,10 @@ bool CQY700App::InitInstance(const std::string& programDir, const QStringList& a
 
 int CQY700App::ExitInstance() {
     CBooleanParser::SetMessageReporter(nullptr);
+    if (m_pMainFrame) {
+        Profile().setValue(QLatin1String(kFileDialogFolderKey),
+                           QFile::decodeName(m_pMainFrame->m_strFileDialogFolder.c_str()));
+    }
     m_pMainFrame.reset();
     if (GetResourceModule() == &m_resourceLibrary) {
         SetResourceModule(nullptr);

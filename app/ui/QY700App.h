@@ -21,6 +21,8 @@ class CQY700App : public QApplication {
 
 public:
     static constexpr const char* kResourceLibraryName = "liblingvar.so";
+    // The program's icon, in its folder; the desktop entry names it "vantor".
+    static constexpr const char* kIconFileName = "vantor.png";
     // The folder of the settings file under the user's settings folder
     // (~/.config/vantor/vantor.conf), and the file's name.
     static constexpr const char* kSettingsFolder = "vantor";
@@ -59,6 +61,15 @@ public:
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     const std::string& GetProgramDir() const { return m_strProgramDir; }
     CRecentFileList* GetRecentProjects() const { return m_pRecentProjects.get(); }
+
+    // The room a message box keeps for its title bar: the title in the
+    // bold, larger font window managers set titles in, beside the icon and
+    // the buttons, so the title shows whole.
+    static int TitleBarWidth(const QString& title);
+
+protected:
+    // Widens every message box to its title bar as it shows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ReadRecentProjects();

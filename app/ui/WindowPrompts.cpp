@@ -1,5 +1,6 @@
 #include "app/ui/WindowPrompts.h"
 
+#include "app/MainFrameCore.h"
 #include "app/ui/PrintRun.h"
 #include "app/ui/PrintSetupDlg.h"
 #include "app/ui/UiText.h"
@@ -7,8 +8,10 @@
 #include "document/ui/ModelDialogs.h"
 #include "document/ui/PasswordDialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -117,14 +120,27 @@ std::optional<std::string> CWindowPrompts::AskSaveFile(const std::string& filter
 
 std::optional<std::string> CWindowPrompts::ChooseFile(bool open, const std::string& filter, const std::string& start,
                                                       const std::string& suffix) {
-    QFileDialog dialog(m_pParent, QString(), QFile::decodeName(start.c_str()), FileDialogFilter(filter));
+    // A full path (the recovered autosave copy) is offered where it lies.
+    QString startPath = QFile::decodeName(start.c_str());
+    if (!startPath.startsWith(QLatin1Char('/'))) {
+        QString folder = m_pFrame != nullptr ? QFile::decodeName(m_pFrame->FileDialogFolder().c_str()) : QString();
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            folder = QDir::homePath();
+        }
+        startPath = startPath.isEmpty() ? folder : QDir(folder).filePath(startPath);
+    }
+    QFileDialog dialog(m_pParent, QString(), startPath, FileDialogFilter(filter));
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QString::fromStdString(suffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return ChosenPath(dialog.selectedFiles().front());
+    std::optional<std::string> chosen = ChosenPath(dialog.selectedFiles().front());
+    if (chosen && m_pFrame != nullptr) {
+        m_pFrame->RememberFileDialogPath(*chosen);
+    }
+    return chosen;
 }
 
 std::optional<NewProjectChoice> CWindowPrompts::AskNewProject(const std::string& programDir) {
@@ -162,6 +178,7 @@ std::optional<std::string> CWindowPrompts::AskPassword() {
 
 bool CWindowPrompts::AskSelectModel(CMainFrameState& frame) {
     CModelSelectDlg dialog(frame, m_pParent);
+    dialog.OnInitDialog();
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -6,11 +6,14 @@
 
 #include <QString>
 
+class CMainFrameCore;
 class QWidget;
 
 class CWindowPrompts : public IUserPrompts {
 public:
-    explicit CWindowPrompts(QWidget* parent) : m_pParent(parent) {}
+    // The frame, when given, names the folder the file dialogs open in and
+    // learns the folder each one chose.
+    explicit CWindowPrompts(QWidget* parent, CMainFrameCore* frame = nullptr) : m_pParent(parent), m_pFrame(frame) {}
 
     void ShowMessage(const std::string& text, const std::string& caption) override;
     PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption) override;
@@ -42,9 +45,11 @@ public:
 
 private:
     // A file dialog: an existing file to open, or a file to save (asking
-    // before an existing one is replaced); start is a path or a file name.
+    // before an existing one is replaced); start is a path or a file name,
+    // which the dialog shows in the frame's folder for file dialogs.
     std::optional<std::string> ChooseFile(bool open, const std::string& filter, const std::string& start,
                                           const std::string& suffix);
 
     QWidget* m_pParent;
+    CMainFrameCore* m_pFrame;
 };

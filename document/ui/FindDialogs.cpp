@@ -98,6 +98,7 @@ CFindDlg::CFindDlg(FindReceiverSource receiver, QWidget* parent) : QDialog(paren
     layout->addWidget(AddCloseButton(this, buttons));
     connect(m_pFindNext, &QPushButton::clicked, this, [this] { OnFindNext(); });
     connect(m_pRestart, &QPushButton::clicked, this, [this] { OnRestart(); });
+    connect(m_pDirections, &QButtonGroup::idClicked, this, [this](int direction) { OnDirectionChange(direction); });
     setMinimumWidth(380);
 }
 

@@ -3,7 +3,6 @@
 #include "app/ui/AutoComplete.h"
 #include "app/ui/UiText.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -72,12 +71,6 @@ void CIlInstrDlg::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
         OnHelp();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_pStatement->view()->isVisible()) {
-        // Enter takes the list's entry; the caret goes to its end.
-        QDialog::keyPressEvent(event);
-        m_pStatement->lineEdit()->end(false);
         return;
     }
     QDialog::keyPressEvent(event);

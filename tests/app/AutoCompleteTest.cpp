@@ -1,4 +1,10 @@
+#include "FrameFixture.h"
+#include "WindowShots.h"
+
 #include "app/ui/AutoComplete.h"
+#include "il/ui/IlInstrDlg.h"
+#include "ladder/LadderInputModel.h"
+#include "ladder/ui/LadderInputDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +154,79 @@ TEST(AutoCompleteEdit, AnEditGetsTheRestOfItsFirstMatchWhileTypingForward) {
     CAutoComplete none;
     none.Init(&plain);
     EXPECT_EQ(none.m_nKind, CAutoCompleteMatcher::kNone);
+}
+
+// The two instruction dialogs as the editors run them: the statement field
+// as OK took it (empty while the dialog stays open).
+class InstructionDialog {
+public:
+    explicit InstructionDialog(bool ladder) {
+        if (ladder) {
+            m_ladder = std::make_unique<CLadderInputDlg>(m_ladderModel);
+            m_dialog = m_ladder.get();
+            m_combo = m_ladder->StatementCombo();
+        } else {
+            m_il = std::make_unique<CIlInstrDlg>(m_ilModel);
+            m_dialog = m_il.get();
+            m_combo = m_il->StatementCombo();
+        }
+        m_dialog->show();
+        QApplication::processEvents();
+    }
+    ~InstructionDialog() { m_combo->hidePopup(); }
+
+    QComboBox* Combo() const { return m_combo; }
+    bool Accepted() const { return m_dialog->result() == QDialog::Accepted; }
+    std::string Entered() const {
+        return !Accepted() ? std::string() : m_ladder ? m_ladderModel.m_strStatement : m_ilModel.m_strStatement;
+    }
+    QDialog* Window() const { return m_dialog; }
+
+private:
+    CIlInstrDlgModel m_ilModel;
+    CLadderInputModel m_ladderModel;
+    std::unique_ptr<CIlInstrDlg> m_il;
+    std::unique_ptr<CLadderInputDlg> m_ladder;
+    QDialog* m_dialog = nullptr;
+    QComboBox* m_combo = nullptr;
+};
+
+using InstructionDialogKeys = FrameTest;
+
+TEST_F(InstructionDialogKeys, EnterEntersTheTypedStatementWhileTheListIsOpen) {
+    for (const bool ladder : {false, true}) {
+        for (const char* typed : {"mps", "mpp", "end"}) {
+            SCOPED_TRACE(std::string(ladder ? "ladder " : "instruction list ") + typed);
+            InstructionDialog dialog(ladder);
+            QTest::keyClicks(dialog.Combo()->lineEdit(), typed);
+            ASSERT_TRUE(dialog.Combo()->view()->isVisible()) << "the list offers the mnemonic";
+            if (ladder && typed[1] == 'p' && typed[2] == 's') {
+                dialog.Window()->grab().save(QString::fromStdString(ShotPath("ladder-input-mps.png")));
+            }
+            QTest::keyClick(dialog.Combo()->view(), Qt::Key_Return);
+            EXPECT_TRUE(dialog.Accepted());
+            EXPECT_EQ(dialog.Entered(), typed);
+        }
+    }
+}
+
+TEST_F(InstructionDialogKeys, EnterOnAPickedEntryTakesItAndLeavesTheDialogOpen) {
+    for (const bool ladder : {false, true}) {
+        SCOPED_TRACE(ladder ? "ladder" : "instruction list");
+        InstructionDialog dialog(ladder);
+        QTest::keyClicks(dialog.Combo()->lineEdit(), "mo");
+        QTest::keyClick(dialog.Combo()->view(), Qt::Key_Down);
+        QTest::keyClick(dialog.Combo()->view(), Qt::Key_Return);
+        EXPECT_FALSE(dialog.Accepted());
+        EXPECT_FALSE(dialog.Combo()->view()->isVisible());
+        EXPECT_EQ(dialog.Combo()->currentText(), "MOV");
+        EXPECT_EQ(dialog.Combo()->lineEdit()->cursorPosition(), 3);
+        // Typed on to a statement no mnemonic begins with: Enter presses OK.
+        QTest::keyClicks(dialog.Combo()->lineEdit(), " k1 d0");
+        QTest::keyClick(dialog.Combo()->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(dialog.Accepted());
+        EXPECT_EQ(dialog.Entered(), "MOV k1 d0");
+    }
 }
 
 } // namespace

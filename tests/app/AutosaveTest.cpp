@@ -7,6 +7,7 @@
 
 #include "app/Autosave.h"
 #include "app/MainFrameCore.h"
+#include "document/ProjectFile.h"
 #include "document/QY700Doc.h"
 #include "platform/Paths.h"
 #include "platform/Processes.h"
@@ -22,6 +23,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -263,6 +265,115 @@ TEST_F(AutosaveSessionTest, AFolderTooLongForTheFieldGetsNoEntryAndNoCutPath)
     const RecoveryCheckResult found = CAutosaveSession(session).Check();
     EXPECT_TRUE(found.bStartTimer);
     EXPECT_TRUE(ParseAutosaveIndex(ReadFile(session.IndexPath())).empty());
+}
+
+// --- Saves cut off before their rename -------------------------------------------------
+
+// A run of the program, as a forked child: its start is the fork. The
+// child's exit code, 0 when `run` returned true.
+template <class Run>
+int InNextProgram(Run run)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(run() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A program killed with SIGKILL half-way through writing `bytes` over path,
+// before the rename.
+void KillASaveOf(const std::string& path, const std::string& bytes)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::ReplacementFile file(path);
+        file.Write(std::string_view(bytes).substr(0, bytes.size() / 2));
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], "w", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char written = 0;
+    EXPECT_EQ(::read(ready[0], &written, 1), 1);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    // The next program starts a few of the kernel's ticks later.
+    ::usleep(50000);
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file left long ago, or changed after this test's programs started.
+void WriteDated(const std::string& path, std::chrono::seconds fromNow)
+{
+    WriteFile(path, "left");
+    const auto when = std::chrono::system_clock::now() + fromNow;
+    const timespec times[2] = {{std::chrono::system_clock::to_time_t(when), 0},
+                               {std::chrono::system_clock::to_time_t(when), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST_F(AutosaveSessionTest, ASaveKilledBeforeItsRenameLeavesNothingPastTheNextSaveOrStart)
+{
+    const std::string folder = m_folder + "plant/";
+    fs::create_directories(folder);
+    const std::string project = folder + "line.rnx";
+    CQY700Doc doc;
+    doc.InsertProgramAt(0, "main", kProgramIl);
+    SeedPasswordFiller(3);  // every save of the project the same bytes
+    ASSERT_EQ(doc.SaveProject(project), 1);
+    const std::string whole = ReadFile(project);
+    // What must stay: another project's leftover, one still being written
+    // (newer than the next program), a link of the leftovers' name, and a
+    // file of the autosave folder that is no copy's.
+    WriteDated(folder + ".other.rnx.Ab12Cd.tmp", -std::chrono::hours(24 * 365));
+    WriteDated(folder + ".line.rnx.Zz99Zz.tmp", std::chrono::hours(1));
+    fs::create_symlink(project, folder + ".line.rnx.Ln00Ln.tmp");
+    WriteDated(m_folder + ".notes.txt.Ab12Cd.tmp", -std::chrono::hours(24 * 365));
+    const std::vector<std::string> kept = FilesIn(folder);
+
+    // The next save of the project.
+    KillASaveOf(project, whole + whole);
+    EXPECT_EQ(FilesIn(folder).size(), kept.size() + 1);
+    EXPECT_EQ(InNextProgram([&] {
+                  SeedPasswordFiller(3);
+                  return doc.SaveProject(project) == 1;
+              }),
+              0);
+    EXPECT_EQ(FilesIn(folder), kept);
+    EXPECT_EQ(ReadFile(project), whole);
+
+    // The next start, with the project among the recent ones, and an
+    // autosave copy's save cut off too.
+    KillASaveOf(project, whole + whole);
+    const CAutosaveSession session = Session(DeadPid());
+    KillASaveOf(session.CopyPath(), whole);
+    EXPECT_EQ(FilesIn(m_folder).size(), 3u);
+    EXPECT_EQ(InNextProgram([&] {
+                  RemoveLeftoverSaves({folder + "unrelated.rnx", project}, session);
+                  return true;
+              }),
+              0);
+    EXPECT_EQ(FilesIn(folder), kept);
+    EXPECT_EQ(FilesIn(m_folder), (std::vector<std::string>{".notes.txt.Ab12Cd.tmp", "plant"}));
+    EXPECT_EQ(ReadFile(project), whole);
+    CQY700Doc back;
+    EXPECT_EQ(back.LoadProject(project), 1);
+    SeedPasswordFiller(0);
 }
 
 // --- The frame's check ---------------------------------------------------------------

@@ -54,11 +54,11 @@ TEST_F(FileCommandsTest, NewMakesAProjectOfTheChosenModelAndKind) {
     CEditorFrame* editor = frame->GetEditorFrame(kEditorLadder);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 1);
-    EXPECT_EQ(editor->windowTitle(), "创建Ladder");
+    EXPECT_EQ(CMainFrame::ShownTitle(*editor), "创建梯形图");
     auto* view = qobject_cast<CLadderView*>(editor->widget());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetProgram(), frame->m_pDoc->GetCurrentLadderProgram());
-    EXPECT_EQ(frame->GetStatusText(0), "创建Ladder");
+    EXPECT_EQ(frame->GetStatusText(0), "创建梯形图");
     EXPECT_EQ(frame->GetStatusText(1), "ZB05-30MR");
     EXPECT_EQ(MenuTitles(frame).size(), 8);
 }
@@ -68,7 +68,7 @@ TEST_F(FileCommandsTest, NewForAJqxModelSwitchesTheLine) {
     EXPECT_EQ(frame->m_nModelCode, 65);
     EXPECT_EQ(frame->m_bJQXModel, 1);
     EXPECT_EQ(frame->m_pDoc->m_programs[0].nType, kProgramIl);
-    EXPECT_EQ(frame->GetEditorFrame(kEditorIl)->windowTitle(), "创建IL");
+    EXPECT_EQ(CMainFrame::ShownTitle(*frame->GetEditorFrame(kEditorIl)), "创建指令表");
     NewProject(0, "ZB05-20MR");
     EXPECT_EQ(frame->m_bJQXModel, 0);
 }
@@ -130,7 +130,7 @@ TEST_F(FileCommandsTest, SaveNamesANewProjectAndTitlesItsWindow) {
     EXPECT_EQ(frame->m_bModified, 0);
     EXPECT_EQ(frame->m_strProjectPath, path);
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(frame->GetEditorFrame(kEditorIl)->windowTitle(), "first.rnx");
+    EXPECT_EQ(CMainFrame::ShownTitle(*frame->GetEditorFrame(kEditorIl)), "first.rnx");
     EXPECT_EQ(frame->GetStatusText(0), "first.rnx");
     EXPECT_EQ(App().GetRecentProjects()->Get(0), path);
     // A saved project saves to its path without asking.
@@ -149,7 +149,8 @@ TEST_F(FileCommandsTest, SaveAsThatFailsKeepsTheOldPathAndTitle) {
     EXPECT_EQ(script.messages, (std::vector<std::string>{"无法保存文件!"}));
     EXPECT_EQ(frame->m_strProjectPath, path);
     EXPECT_EQ(frame->m_bModified, 1);
-    EXPECT_EQ(frame->GetEditorFrame(kEditorIl)->windowTitle(), "kept.rnx");
+    frame->UpdateCommandUi();
+    EXPECT_EQ(CMainFrame::ShownTitle(*frame->GetEditorFrame(kEditorIl)), "kept.rnx*");
     EXPECT_EQ(frame->GetStatusText(0), "kept.rnx");
     EXPECT_EQ(App().GetRecentProjects()->Paths(), (std::vector<std::string>{path}));
 }
@@ -244,7 +245,7 @@ TEST_F(FileCommandsTest, AProjectSavedClosedAndOpenedAgainKeepsItsPrograms) {
     EXPECT_EQ(frame->m_strProjectPath, path);
     EXPECT_EQ(frame->m_bModified, 0);
     EXPECT_EQ(frame->GetStatusText(1), "ZB05-20MR");
-    EXPECT_EQ(frame->GetEditorFrame(frame->m_nEditorKind)->windowTitle(), "three.rnx");
+    EXPECT_EQ(CMainFrame::ShownTitle(*frame->GetEditorFrame(frame->m_nEditorKind)), "three.rnx");
     EXPECT_EQ(App().GetRecentProjects()->Get(0), path);
 }
 

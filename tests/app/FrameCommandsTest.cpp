@@ -11,6 +11,7 @@
 #include "program/BooleanProgram.h"
 
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,6 +84,37 @@ TEST_F(FrameCommandsTest, CompileIsForTheLadderEditorAndRefusesAProgramOverCapac
     frame->m_pDoc->m_nProgramCapacity = 1;
     frame->RunCommand(32744);
     EXPECT_EQ(script.messages, (std::vector<std::string>{Text(61590)}));
+}
+
+TEST_F(FrameCommandsTest, AProjectLargerThanItsPlcOpensWithTheCapacityMessageOnceAndUnchanged)
+{
+    // A million steps of instruction list, and a second program that fits,
+    // for a model of 16000 steps.
+    CQY700Doc doc;
+    doc.InsertProgramAt(0, "big", kProgramIl);
+    doc.InsertProgramAt(1, "small", kProgramIl);
+    IlLines& lines = doc.m_programs[0].pUnit->m_lines;
+    lines.assign(1000000 / 9 + 1, IlLine{9, kIlInstruction, "DMOVP K-1 D0", 0});
+    lines.push_back(IlLine{1, kIlInstruction, "END", 0});
+    doc.m_programs[1].pUnit->m_lines = {IlLine{1, kIlInstruction, "END", 0}};
+    frame->m_nModelCode = 144;
+    const std::string path = PathOf("large.rnx");
+    ASSERT_EQ(doc.SaveProject(path), 1);
+    struct stat saved {};
+    ASSERT_EQ(::stat(path.c_str(), &saved), 0);
+
+    script.messages.clear();
+    EXPECT_EQ(frame->OpenProject(path), 1);
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(61590)}));
+    ASSERT_NE(frame->m_pDoc, nullptr);
+    EXPECT_EQ(frame->m_pDoc->m_nProgramCapacity, 16000);
+    EXPECT_EQ(frame->m_pDoc->m_programs.at(0).pUnit->m_lines.size(), lines.size());
+    EXPECT_EQ(frame->m_bModified, 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, saved.st_size);
+    EXPECT_EQ(after.st_mtim.tv_sec, saved.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, saved.st_mtim.tv_nsec);
 }
 
 TEST_F(FrameCommandsTest, SyncModeRefusesEditedRangesWithRowsBetweenThem)

@@ -80,6 +80,7 @@ public:
     void OnMonitorStart() override { log.push_back("stop"); }
     void UpdateMonitorElements() override { ++updates; }
     void OnMonitorValues(const std::vector<MonitorResult>& values) override { relayed.push_back(values); }
+    void OnSimulationChanged() override { log.push_back("simulation"); }
 
     std::vector<std::string> log;
     int updates = 0;

@@ -54,7 +54,7 @@ TEST_F(FullStartTest, AProjectOnTheCommandLineOpensAndShowsItsPrograms) {
     // The program inserted last was current when the project was saved.
     EXPECT_EQ(frame->m_nCurProgram, 2);
     EXPECT_EQ(frame->m_nEditorKind, kEditorIl);
-    EXPECT_EQ(frame->windowTitle(), "Vantor - [line.rnx]");
+    EXPECT_EQ(CMainFrame::ShownTitle(*frame), "Vantor - [line.rnx]");
     EXPECT_TRUE(frame->GetProjectBar()->isVisible());
     EXPECT_EQ(frame->GetProjectBar()->windowTitle(), "工程窗口");
     EXPECT_EQ(frame->GetProjectBar()->GetTabs()->tabText(0), "工程");

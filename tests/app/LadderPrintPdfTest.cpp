@@ -3,45 +3,30 @@
 // counts, reads and renders.
 
 #include "FrameFixture.h"
+#include "ModalAnswers.h"
+#include "PdfReadBack.h"
+#include "PreviewPages.h"
 
 #include "../ladder/IlToLadderTestKit.h"
 #include "app/ui/PrintRun.h"
 #include "document/DocumentTexts.h"
 #include "ladder/LadderPrint.h"
 #include "ladder/ui/LadderFrame.h"
+#include "document/ui/FindDialogs.h"
 #include "ladder/ui/LadderView.h"
 #include "platform/CodePage.h"
 #include "program/ByteStream.h"
 
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QButtonGroup>
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 
 namespace {
-
-std::string RunShell(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        output.append(buffer.data(), n);
-    pclose(pipe);
-    return output;
-}
-
-int PdfPages(const std::string& pdf)
-{
-    const std::string info = RunShell("pdfinfo '" + pdf + "'");
-    const std::size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
 
 std::vector<uint8_t> Body(const CLadderProgram& unit)
 {
@@ -90,7 +75,7 @@ protected:
     CLadderFrame* ladder = nullptr;
 };
 
-// 40 networks, one of them 15 contacts wide, one with a line comment.
+// 60 networks, one of them 15 contacts wide, one with a line comment.
 std::vector<std::string> ManyRungs()
 {
     std::vector<std::string> lines = {"* the wide one comes first"};
@@ -98,7 +83,7 @@ std::vector<std::string> ManyRungs()
     for (int k = 1; k < 15; ++k)
         lines.push_back("AND M" + std::to_string(k));
     lines.push_back("OUT Y000");
-    for (int k = 0; k < 38; ++k) {
+    for (int k = 0; k < 58; ++k) {
         lines.push_back("LD X" + std::to_string(k % 8));
         lines.push_back(k % 5 == 0 ? "MOV K" + std::to_string(k) + " D" + std::to_string(k) : "OUT Y" + std::to_string(k % 8));
     }
@@ -115,21 +100,22 @@ TEST_F(LadderPrintPdfTest, TheLadderPrintsItsCutRungsInTheComputedPages)
     CLadderPrintRows rows;
     rows.Build(*unit, true, false);
     rows.SplitWideRungs();
-    const int32_t computed = CountLadderPages(rows.Unit(), 0, rows.RowCount() - 1, LadderPageMetrics{11, false});
+    // A4 holds 19 rows a page.
+    const int32_t computed = CountLadderPages(rows.Unit(), 0, rows.RowCount() - 1, LadderPageMetrics{19, false});
     EXPECT_GT(computed, 3);
 
     script.answers.push_back(PromptAnswer::Yes);  // print the ladder program?
     ladder->PrintProgram();
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    EXPECT_EQ(PdfPages(pdf), computed);
-    const std::string text = RunShell("pdftotext -layout '" + pdf + "' -");
+    EXPECT_EQ(pdf::Pages(pdf), computed);
+    const std::string text = pdf::Text(pdf);
     for (const char* expected : {"0000", "X000", "M9", "Y000", "MOV", "END", "页码 1", "页码 2"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    pdf::ExpectPagesNumberedFrom1(pdf);
+    pdf::ExpectReadableTexts(pdf);
     EXPECT_EQ(Body(*unit), before);
     EXPECT_EQ(g_fLadderZoom, 1.0f);
-    const std::string png = (std::filesystem::temp_directory_path() / "vantor-ladder-page").string();
-    RunShell("pdftoppm -r 60 -f 1 -l 1 -png -singlefile '" + pdf + "' '" + png + "'");
-    EXPECT_TRUE(std::filesystem::exists(png + ".png"));
+    EXPECT_TRUE(pdf::RenderPng(pdf, (std::filesystem::temp_directory_path() / "vantor-ladder-page.png").string()));
 
     // Answering No prints nothing.
     std::filesystem::remove(pdf);
@@ -151,7 +137,7 @@ TEST_F(LadderPrintPdfTest, AProjectConvertedToBig5PrintsItsTextsAndPageNumbersIn
     script.answers.push_back(PromptAnswer::Yes);  // print the ladder program?
     ladder->PrintProgram();
     platform::SetProjectCodePage(platform::CodePage::Gbk);
-    const std::string text = RunShell("pdftotext -layout '" + pdf + "' -");
+    const std::string text = pdf::Text(pdf);
     for (const char* expected : {"電機啟動", "總裝線", "頁碼 1", "X000"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
@@ -164,16 +150,7 @@ TEST_F(LadderPrintPdfTest, APreviewLeavesZoomFlagsAndRowsAsTheyWere)
     unit->m_bShowLineComments = 1;
     const std::vector<uint8_t> before = Body(*unit);
     int pages = 0;
-    SetPreviewHook([&pages](QPrintPreviewDialog& dialog) {
-        dialog.resize(700, 900);
-        dialog.show();
-        QApplication::processEvents();
-        if (auto* preview = dialog.findChild<QPrintPreviewWidget*>())
-            pages = preview->pageCount();
-        dialog.grab().save(QString::fromStdString(
-            (std::filesystem::temp_directory_path() / "vantor-ladder-preview.png").string()));
-        dialog.close();
-    });
+    CountPreviewPages(pages, "vantor-ladder-preview");
     ladder->PreviewProgram();
     EXPECT_GT(pages, 3);
     EXPECT_EQ(Body(*unit), before);
@@ -218,6 +195,38 @@ TEST_F(LadderPrintPdfTest, FindReplaceCopyAndPasteRunFromTheFrame)
     QApplication::processEvents();
     view->viewport()->grab().save(QString::fromStdString(
         (std::filesystem::temp_directory_path() / "vantor-ladder-after-paste.png").string()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LadderPrintPdfTest, FindFromTheStartGoesToTheFirstRung)
+{
+    Load({"LD X001", "OUT Y000", "LD X001", "OUT Y001", "LD X001", "OUT Y002", "END"});
+    unit->m_nCursorRow = 1;
+    unit->m_nCursorColumn = 0;
+    ModalAnswers modals;
+    std::vector<std::pair<int32_t, int32_t>> hits;
+    modals.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CFindDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        const auto press = [&] {
+            QTest::mouseClick(dialog->FindNextButton(), Qt::LeftButton);
+            hits.emplace_back(unit->m_nCursorRow, unit->m_nCursorColumn);
+        };
+        QTest::keyClicks(dialog->FindEdit(), "x1");
+        press();
+        // Chosen after a search downwards, the start of the project is
+        // where the next press begins; the one after goes on downwards.
+        QTest::mouseClick(dialog->Directions()->button(2), Qt::LeftButton);
+        press();
+        press();
+        dialog->reject();
+    });
+    frame->RunCommand(32742);
+    ASSERT_TRUE(modals.Done());
+    EXPECT_EQ(hits, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}, {0, 0}, {1, 0}}));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "FrameFixture.h"
+#include "ModalAnswers.h"
+#include "WindowShots.h"
 
 #include "app/ui/WindowPrompts.h"
 #include "document/ui/ModelDialogs.h"
@@ -37,6 +39,27 @@ TEST_F(ModelDialogsWindowTest, ModelSelectionStartsAtTheProjectsModel) {
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(frame->m_nModelCode, 208);
+}
+
+TEST_F(ModelDialogsWindowTest, TheModelCommandOpensTheDialogOnTheProjectsModel) {
+    NewProject(1, "ZB05-30MR");
+    CWindowPrompts prompts(frame, frame);
+    frame->SetPrompts(&prompts);
+    ModalAnswers modals;
+    modals.Expect([](QWidget* modal) {
+        auto* dialog = qobject_cast<CModelSelectDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->ModelCombo()->currentText(), "ZB05-30MR");
+        EXPECT_EQ(dialog->m_strDescription, dialog->m_descriptions.at(dialog->ModelCombo()->currentIndex()));
+        dialog->grab().save(QString::fromStdString(ShotPath("model-select.png")));
+        dialog->ModelCombo()->setCurrentText("ZB05-60MT");
+        dialog->accept();
+    });
+    frame->RunCommand(32793);
+    frame->SetPrompts(&script);
+    EXPECT_TRUE(modals.Done());
+    EXPECT_EQ(frame->m_nModelCode, 208);
+    EXPECT_EQ(frame->GetStatusText(1), "ZB05-60MT");
 }
 
 TEST_F(ModelDialogsWindowTest, NewProgramDialogTakesAStrippedTitle) {

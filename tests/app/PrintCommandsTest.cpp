@@ -93,8 +93,9 @@ TEST_F(PrintCommandsTest, TheFirstPrintShowsTheSetupOnceThenPrintsEveryProgramIn
     EXPECT_EQ(g_prints, (std::vector<PrintRecord>{{0, 1, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}}));
     EXPECT_EQ(frame->m_nCurProgram, 1);  // the current program comes back
     EXPECT_EQ(frame->m_bPrintingProject, 0);
-    // The jobs filled for the first print carry the programs' full ranges.
-    EXPECT_EQ(frame->m_printSettings.jobs, (std::vector<PrintJob>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}));
+    // The jobs filled for the first print are the whole programs, however
+    // they grow before the next print.
+    EXPECT_EQ(frame->m_printSettings.jobs, (std::vector<PrintJob>{{0, -1, -1}, {1, -1, -1}, {2, -1, -1}}));
 
     g_prints.clear();
     frame->RunCommand(57607);  // no setup the second time
@@ -123,6 +124,7 @@ TEST_F(PrintCommandsTest, CancellingThePrinterStopsTheBatchAtOnce) {
     ThreePrograms();
     frame->SelectProgram(2);
     frame->m_bPrintSetupDone = 1;
+    frame->m_printSettings.jobs = {{0, -1, -1}, {1, -1, -1}, {2, -1, -1}};
     frame->m_printSettings.bCommentList = 1;
     frame->m_printSettings.bParameters = 1;
     g_cancelAt = 0;
@@ -139,6 +141,29 @@ TEST_F(PrintCommandsTest, NothingChosenSaysSo) {
     EXPECT_TRUE(g_prints.empty());
     EXPECT_EQ(script.messages, (std::vector<std::string>{"你未选择打印程序!"}));
     EXPECT_EQ(frame->m_bPrintSetupDone, 1);
+}
+
+TEST_F(PrintCommandsTest, AListChosenAlonePrintsAloneAskingForThePrinterAtEveryPrint) {
+    const std::pair<int32_t, PrintRecord> lists[] = {
+        {kPrintTreeCommentList, {2, 1, 1, 0}},
+        {kPrintTreeParameters, {2, 1, 0, 1}},
+    };
+    ThreePrograms();
+    frame->SelectProgram(2);
+    for (const auto& [item, print] : lists) {
+        SetupAnswersOk([item = item](CPrintSetupModel& model) {
+            model.content.OnUncheckAll();
+            model.content.Tree().SetCheck(model.content.Tree().FindItemByData(item), true);
+        });
+        frame->RunCommand(32883);
+        for (int again = 0; again < 2; ++again) {
+            g_prints.clear();
+            frame->RunCommand(57607);
+            EXPECT_EQ(g_prints, (std::vector<PrintRecord>{print})) << item << " print " << again;
+        }
+    }
+    EXPECT_EQ(script.printSetupsShown, 2);
+    EXPECT_TRUE(script.messages.empty());
 }
 
 TEST_F(PrintCommandsTest, AJobForAProgramThatIsGoneIsSkipped) {

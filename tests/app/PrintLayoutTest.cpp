@@ -62,9 +62,10 @@ TEST(PrintPageLayout, CommentAndParameterPagesOnA4) {
     EXPECT_EQ(comments.nPrintWidth, 1800);
     EXPECT_EQ(comments.nPrintHeight, 2552);
     EXPECT_EQ(comments.nLinesPerPage, 50);
+    // The parameter rows start at the top and leave the footer's bands.
     const ListPageLayout parameters = ParameterPageLayout(kA4, margins, 36);
-    EXPECT_EQ(parameters.nPrintHeight, 2670);
-    EXPECT_EQ(parameters.nLinesPerPage, 55);
+    EXPECT_EQ(parameters.nPrintHeight, 2552);
+    EXPECT_EQ(parameters.nLinesPerPage, 53);
 }
 
 TEST(PrintPageLayout, MarginsFromAFileThatNoPageCanUseFallBack) {

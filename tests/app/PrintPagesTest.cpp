@@ -136,7 +136,7 @@ TEST_F(PrintPagesTest, ParameterPagesHoldTheTablesThenTheRegisters) {
     doc->m_latchRanges = {"500", "1023", "500", "999", "100", "199", "220", "255", "200", "511"};
     frame.m_bPrintParameters = 1;
     frame.PrepareParameterPages(dc, info, lines, height, width);
-    EXPECT_EQ(lines, 55);  // 2670 / 48
+    EXPECT_EQ(lines, 53);  // 2552 / 48
     EXPECT_EQ(info.nMaxPage, 2);
 
     info.nCurPage = 1;

@@ -2,9 +2,12 @@
 // offscreen and grabbed.
 
 #include "FrameFixture.h"
+#include "PreviewPages.h"
 
 #include "app/ui/CJTreeCtrl.h"
+#include "app/ui/PrintRun.h"
 #include "app/ui/PrintSetupDlg.h"
+#include "program/CommentStore.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -111,6 +114,44 @@ TEST_F(PrintSetupWindowTest, ThePreviewChoiceOffersOnlyTheChosenLists) {
     dialog.ChoiceRadio(2)->setChecked(true);
     dialog.accept();
     EXPECT_EQ(model.GetChoice(), 2);
+}
+
+TEST_F(PrintSetupWindowTest, TheCommentListTickedInTheSetupWindowCanBePreviewed) {
+    NewProject(0);
+    frame->m_pDoc->GetCommentStore()->SetComment("X000", "start");
+    // The user unticks the program and ticks the comment list in the window.
+    script.printSetups.push_back([](CPrintSetupModel& model) {
+        CPrintSetupDlg dialog(model, PrintPaper{});
+        dialog.show();
+        CCJTreeCtrl* tree = dialog.ContentPage()->Tree();
+        tree->WidgetItem(model.content.ProgramItem(0))->setCheckState(0, Qt::Unchecked);
+        tree->WidgetItem(model.content.Tree().FindItemByData(kPrintTreeCommentList))->setCheckState(0, Qt::Checked);
+        QApplication::processEvents();
+        Grab(dialog, "vantor-print-setup-comment-list");
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    frame->RunCommand(32883);
+    EXPECT_TRUE(frame->m_printSettings.jobs.empty());
+    EXPECT_EQ(frame->m_printSettings.bCommentList, 1);
+
+    CPrintPreviewModel model;
+    model.Init(frame->m_printSettings);
+    CPrintPreviewDlg dialog(model);
+    dialog.show();
+    QApplication::processEvents();
+    Grab(dialog, "vantor-print-preview-comment-list");
+    EXPECT_TRUE(dialog.ChoiceRadio(1)->isEnabled());
+    EXPECT_FALSE(dialog.ChoiceRadio(2)->isEnabled());
+
+    // Chosen there, the preview shows the comment page.
+    int pages = 0;
+    CountPreviewPages(pages, "vantor-preview-comment-list");
+    script.previewChoices.push_back(1);
+    frame->RunCommand(32965);
+    SetPreviewHook(nullptr);
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(frame->m_bPrintComments, 0);
 }
 
 } // namespace

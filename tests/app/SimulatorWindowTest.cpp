@@ -6,7 +6,11 @@
 #include "FrameFixture.h"
 #include "ModalAnswers.h"
 
+#include "WindowShots.h"
+
 #include "app/ui/TrueColorToolBar.h"
+#include "ladder/ui/LadderFrame.h"
+#include "ladder/ui/LadderView.h"
 #include "platform/TimedLock.h"
 #include "simulator/ElementAccess.h"
 #include "simulator/ui/SimSettingsDlg.h"
@@ -29,6 +33,18 @@ enum : int {
     kCmdConvertIlToLadder = 32814,
     kCmdSimulate = 32977,
     kCmdSimSettings = 32991,
+};
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int count = 0;
 };
 
 class SimulatorWindowTest : public FrameTest {
@@ -238,6 +254,15 @@ TEST_F(SimulatorWindowTest, TheLadderShowsTheSimulatedValues)
     QTest::qWait(500);
     const auto file = std::filesystem::temp_directory_path() / "vantor-simulator-frame.png";
     EXPECT_TRUE(frame->grab().save(QString::fromStdString(file.string())));
+
+    // Switched off, the ladder is drawn again at once, without the values.
+    CLadderView* view = CLadderFrame::ViewOf(*frame);
+    ASSERT_NE(view, nullptr);
+    PaintCounter paints(view->viewport());
+    frame->RunCommand(kCmdSimulate);
+    ASSERT_FALSE(frame->IsSimulating());
+    EXPECT_TRUE(WaitFor([&paints] { return paints.count > 0; }, 2000)) << "the live marks stay on the screen";
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(ShotPath("simulator-stopped.png"))));
 }
 
 } // namespace

@@ -278,7 +278,7 @@ protected:
         m_frame.m_deviceBlocks = {{"speeds", kDeviceData, 10, 12, 1, 2, {1, 2, 65535}},
                                   {"relays", kDeviceRelay, 0, 1, -1, 0, {1, 0}}};
         SimRule rule;
-        rule.elementA = "Y0123456789";  // longer than its field
+        rule.elementA = "M0000000012";  // longer than its field
         rule.delayMs = 1500;
         m_frame.m_sim.m_rules = {rule, SimRule{}};
         ValueTableSlot slot;
@@ -363,7 +363,7 @@ TEST_F(ProjectFileTest, EverySectionComesBack)
     EXPECT_EQ(m_frame.m_printSettings, expectedPrint);
     EXPECT_EQ(m_frame.m_deviceBlocks, blocks);
     ASSERT_EQ(m_frame.m_sim.m_rules.size(), 2u);
-    EXPECT_EQ(m_frame.m_sim.m_rules[0].elementA, "Y012345678");
+    EXPECT_EQ(m_frame.m_sim.m_rules[0].elementA, "M000000001");
     EXPECT_EQ(m_frame.m_sim.m_rules[0].delayMs, 1500);
     EXPECT_EQ(m_frame.m_sim.m_rules[1], rules[1]);
     ASSERT_EQ(m_frame.m_valueTables.size(), 2u);
@@ -392,6 +392,58 @@ TEST_F(ProjectFileTest, EverySectionComesBack)
     ASSERT_EQ(saved[jobs], 1);  // the first job's program index
     const auto difference = std::mismatch(again.begin(), again.end(), expected.begin());
     EXPECT_EQ(difference.first, again.end()) << "first difference at " << (difference.first - again.begin());
+}
+
+TEST_F(ProjectFileTest, FullTextFieldsOfAnotherWriterSaveAsTheyWereRead)
+{
+    // Each field starts with a marker of this writer; another writer then
+    // filled it to its last byte, without a zero.
+    struct Field { std::string marker; std::size_t size; };
+    const Field fields[] = {
+        {"@PROGRAM", 256}, {"@LATCH", 10}, {"@DOCUMENT", 100}, {"@TITLE", 100}, {"@COMMENT", 1000},
+        {"@HEADER", 100}, {"@FOOTER", 100}, {"@BLOCK", 100}, {"@ELEMENT", 100},
+    };
+    auto doc = NewDocument(144);
+    doc->InsertProgramAt(0, fields[0].marker, kProgramIl);
+    doc->SelectProgram(0);
+    doc->m_latchRanges[0] = fields[1].marker;
+    doc->m_documentTable[5] = fields[2].marker;
+    doc->m_strTitle = fields[3].marker;
+    doc->m_strComment = fields[4].marker;
+    m_frame.m_printSettings = PrintSettings::Defaults("#");
+    m_frame.m_printSettings.headerTexts[1] = fields[5].marker;
+    m_frame.m_printSettings.footerTexts[2] = fields[6].marker;
+    m_frame.m_deviceBlocks = {{fields[7].marker, kDeviceData, 0, 1, 0, 0, {5, 6}}};
+    ValueTableSlot slot;
+    slot.page.AddRow(fields[8].marker, 1, 0);
+    m_frame.m_valueTables = {slot};
+    SeedPasswordFiller(7);
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(doc->WriteProject(ProjectSettings::CaptureFrom(m_frame), file));
+
+    for (const Field& field : fields) {
+        const auto at = std::search(file.begin(), file.end(), field.marker.begin(), field.marker.end());
+        ASSERT_NE(at, file.end()) << field.marker;
+        for (std::size_t i = field.marker.size(); i < field.size; ++i)
+            at[static_cast<std::ptrdiff_t>(i)] = static_cast<uint8_t>('a' + i % 26);
+    }
+    auto opened = NewDocument(0);
+    const std::string path = WriteFile("full.rnx", file);
+    ASSERT_EQ(opened->LoadProject(path), 1) << Utf8(opened->m_strFileError);
+    EXPECT_EQ(opened->m_strTitle.size(), 100u);
+    EXPECT_EQ(m_frame.m_printSettings.headerTexts[1].size(), 100u);
+    EXPECT_EQ(m_frame.m_deviceBlocks.at(0).szName.size(), 100u);
+    EXPECT_EQ(m_frame.m_valueTables.at(0).page.m_rows.at(0).element.size(), 100u);
+    SeedPasswordFiller(7);
+    ASSERT_EQ(opened->SaveProject(path), 1);
+    EXPECT_EQ(ReadFile(path), file);
+
+    // A text edited here still ends with a zero, cut to leave room for it.
+    opened->m_strTitle = std::string(120, 't');
+    SeedPasswordFiller(7);
+    ASSERT_EQ(opened->SaveProject(path), 1);
+    ASSERT_EQ(opened->LoadProject(path), 1);
+    EXPECT_EQ(opened->m_strTitle, std::string(99, 't'));
 }
 
 TEST_F(ProjectFileTest, WrittenHeaderAndProgramRecordLayout)
@@ -567,6 +619,47 @@ TEST_F(ProjectFileTest, TheFailureTextSaysWhyOnItsSecondLine)
         auto doc = Load(bytes, &result);
         EXPECT_EQ(result, 0) << reason;
         EXPECT_EQ(Utf8(doc->m_strFileError), "无法打开文件!\n" + reason);
+    }
+}
+
+TEST_F(ProjectFileTest, SimulationRulesTheScanCannotRunAreRefused)
+{
+    auto with = [](auto change) {
+        SimRule rule;
+        change(rule);
+        return rule;
+    };
+    struct Case { SimRule rule; bool loads; };
+    const Case cases[] = {
+        {SimRule{}, true},
+        {with([](SimRule& r) { r.widthAction = 0x7FFFFFFF; }), false},  // 16 times it overflows
+        {with([](SimRule& r) { r.widthA = -1; }), false},
+        {with([](SimRule& r) { r.widthB = 3; }), false},                 // even while B is not used
+        {with([](SimRule& r) { r.actionElement = "X400"; }), false},      // past X377
+        {with([](SimRule& r) { r.elementA = "M99999999"; }), false},
+        {with([](SimRule& r) { r.elementA = "D10"; }), false},            // a register at bit width
+        {with([](SimRule& r) { r.actionElement = "Q1"; }), false},
+        {with([](SimRule& r) { r.elementB = "Q1"; }), true},               // B not used
+        {with([](SimRule& r) { r.useB = 1; r.elementB = "Q1"; }), false},
+        {with([](SimRule& r) { r.widthA = 2; r.elementA = "D8511"; r.actionElement = "m7679"; }), true},
+        {with([](SimRule& r) { r.actionElement = "M5000"; }), true},       // beyond the JQX line's relays
+    };
+    for (const Case& c : cases) {
+        auto doc = NewDocument(1);  // the JQX line
+        doc->InsertProgramAt(0, "main", kProgramIl);
+        m_frame.m_sim.m_rules = {SimRule{}, c.rule};
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(doc->WriteProject(ProjectSettings::CaptureFrom(m_frame), bytes));
+        const std::size_t second = bytes.size() - 4 - (8 + 1 + 19 + 2 * 50 + 1) - 20 - SimRule::kRecordSize;
+        m_frame.m_sim.m_rules.clear();
+        int32_t result = 0;
+        auto back = Load(bytes, &result);
+        EXPECT_EQ(result, c.loads ? 1 : 0) << c.rule.elementA << " " << c.rule.actionElement;
+        if (c.loads)
+            EXPECT_EQ(m_frame.m_sim.m_rules.at(1), c.rule);
+        else
+            EXPECT_EQ(Utf8(back->m_strFileError),
+                      "无法打开文件!\n仿真规则已损坏(第 " + std::to_string(second) + " 字节)。");
     }
 }
 

@@ -191,12 +191,15 @@ protected:
 TEST_F(LadderPrintTest, PagesCarryStepNumbersSlotTextsAndLeaveTheUnitAlone)
 {
     std::vector<std::string> il;
-    for (int32_t k = 0; k < 14; ++k) {
+    for (int32_t k = 0; k < 24; ++k) {
         il.push_back("LD X" + std::to_string(k % 8));
         il.push_back("OUT Y" + std::to_string(k % 8));
     }
     il.push_back("END");
     LoadIl(il);
+    // A number of five digits, wider than the column at its place in this
+    // context's wide font.
+    unit->m_compiledNetworks.back().firstStep = 12345;
     g_fLadderZoom = 0.8f;
     unit->m_bShowLineComments = 1;
     CLadderViewCore view(frame);
@@ -208,7 +211,10 @@ TEST_F(LadderPrintTest, PagesCarryStepNumbersSlotTextsAndLeaveTheUnitAlone)
     const std::vector<uint8_t> before = view.BodyBytes();
 
     CRecordingDrawContext dc(CRecordingDrawContext::PrinterDevice(600));
-    EXPECT_EQ(PrintAll(dc, view, pages), 2);  // 15 rungs at 11 a page
+    // 25 rungs at 19 a page: A4's 257 mm below the band hold 19 rows of
+    // 58.4 units, a unit as long upwards as across (210 mm / 950).
+    EXPECT_EQ(PrintAll(dc, view, pages), 2);
+    EXPECT_EQ(pages.Metrics().nRowsPerPage, 19);
     EXPECT_EQ(view.BodyBytes(), before);
     EXPECT_EQ(g_fLadderZoom, 0.8f);
     EXPECT_EQ(unit->m_bShowLineComments, 1);
@@ -217,16 +223,19 @@ TEST_F(LadderPrintTest, PagesCarryStepNumbersSlotTextsAndLeaveTheUnitAlone)
     EXPECT_NE(dc.FindText(ResolveSlotText(mark, 1)), nullptr);
     EXPECT_EQ(ResolveSlotText(mark, 2), platform::Utf8ToGbk("页码 2"));
     EXPECT_NE(dc.FindText("VANTOR"), nullptr);
-    // The first rung's step number on page 1, the 12th network's on page 2.
+    // The first rung's step number on page 1, the 20th network's on page 2.
     const DrawOp* first = dc.FindText("0000");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->points[0], (DrawPoint{56, 29}));
-    const DrawOp* twelfth = dc.FindText("0022");
-    ASSERT_NE(twelfth, nullptr);
-    EXPECT_EQ(twelfth->points[0], (DrawPoint{56, 29}));
+    const DrawOp* twentieth = dc.FindText("0038");
+    ASSERT_NE(twentieth, nullptr);
+    EXPECT_EQ(twentieth->points[0], (DrawPoint{56, 29}));
+    const DrawOp* wide = dc.FindText("12345");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_LT(wide->points[0].x + 5 * 8, 94) << "moved left, clear of the rail";
     // Every cell row stands between the rails at x 94 and 824.
-    EXPECT_TRUE(dc.HasLine({94, 0}, {94, static_cast<int32_t>(58.4 * 11 + 36.5)}));
-    EXPECT_TRUE(dc.HasLine({824, 0}, {824, static_cast<int32_t>(58.4 * 11 + 36.5)}));
+    EXPECT_TRUE(dc.HasLine({94, 0}, {94, static_cast<int32_t>(58.4 * 19 + 36.5)}));
+    EXPECT_TRUE(dc.HasLine({824, 0}, {824, static_cast<int32_t>(58.4 * 19 + 36.5)}));
 }
 
 TEST_F(LadderPrintTest, AnUncompiledUnitDoesNotPrint)

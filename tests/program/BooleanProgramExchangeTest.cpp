@@ -200,7 +200,11 @@ TEST_F(ExchangeTest, PasteTakesEveryLine)
     const Case cases[] = {
         {"asc HelloWorld d0", {Instruction("ASC HelloWor D0")}},
         {"ASC ab D0\r\n", {Instruction("ASC ab       D0")}},
-        {"ld x0\r\n\r\nout y0", {Instruction("LD X000"), IlLine{0, kIlInstruction, "", 1}, Instruction("OUT Y000")}},
+        // Blank lines are no lines; a zero byte ends the line's text.
+        {"ld x0\r\n\r\n \t \r\nout y0", {Instruction("LD X000"), Instruction("OUT Y000")}},
+        {" ", {}},
+        {std::string("ld x0\0out y1\r\nout y0\0", 21), {Instruction("LD X000"), Instruction("OUT Y000")}},
+        {std::string("\0ld x0\r\nld q9\0 x", 16), {IlLine{0, kIlInstruction, "LD Q9", 1}}},
         {"ld q9", {IlLine{0, kIlInstruction, "LD Q9", 1}}},
         {"ld x0\nout y0\n", {Instruction("LD X000"), Instruction("OUT Y000")}},
         {"\r\n", {}},
@@ -238,7 +242,8 @@ TEST_F(ExchangeTest, ImportTextFile)
          {Instruction("LD X000"), Instruction("OUT Y000")}},
         {fifty + "\r\n" + fifty, 1, {Instruction("MOV K10 D0"), Instruction("MOV K10 D0")}},
         {"LD X0\r\n*note\r\nEND", 0, {Instruction("LD X000")}},
-        {"LD X0\r\n\r\nEND", 0, {Instruction("LD X000")}},
+        {"LD X0\r\n\r\n" + std::string(60, ' ') + "\r\nEND\r\n\r\n", 1, {Instruction("LD X000"), Instruction("END")}},
+        {std::string("LD X0\0FOO X1\r\nEND\0\0", 19), 1, {Instruction("LD X000"), Instruction("END")}},
         {"LD X0\r\nFOO X1\r\nEND", 0, {Instruction("LD X000")}},
         {"LD X0\r\nLD Q9\r\nEND", 0, {Instruction("LD X000")}},
         {"P10\r\nEND", 1, {Instruction("P10"), Instruction("END")}},
