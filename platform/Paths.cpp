@@ -215,7 +215,7 @@ void RemoveLeftoverReplacements(const std::string& folder, const std::function<b
 
 void RemoveLeftoverReplacements(const std::string& path) {
     const auto [folder, name] = SplitPath(path);
-    RemoveLeftoverReplacements(folder, [&name](std::string_view replaced) { return replaced == name; });
+    RemoveLeftoverReplacements(folder, [&target = name](std::string_view replaced) { return replaced == target; });
 }
 
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
