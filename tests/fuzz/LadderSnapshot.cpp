@@ -5,7 +5,6 @@
 
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderSnapshot.h"
-#include "program/ByteStream.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <zstd.h>
@@ -21,13 +20,6 @@ std::vector<uint8_t> Compressed(std::span<const uint8_t> bytes)
     FUZZ_CHECK(!ZSTD_isError(size));
     frame.resize(size);
     return frame;
-}
-
-std::vector<uint8_t> Padded(const CLadderProgram& unit)
-{
-    CByteWriter out;
-    unit.Save(out);
-    return out.TakeBytes();
 }
 
 } // namespace
@@ -50,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(ParseLadderSnapshot(Compressed(packed), again, back));
     again.TakeBody(std::move(back));
     FUZZ_CHECK(PackLadderBody(again) == packed);
-    FUZZ_CHECK(Padded(again) == Padded(unit));
+    FUZZ_CHECK(fuzz::BodyOf(again) == fuzz::BodyOf(unit));
     return 0;
 }
