@@ -264,6 +264,30 @@ void CDrawContext::FillRect(const DrawRect& rect, const DrawBrush& brush)
     }
 }
 
+DrawBitmap DrawBitmap::LeftPart(int32_t columns) const
+{
+    if (columns >= width) {
+        return *this;
+    }
+    DrawBitmap part{std::max(columns, 0), height, {}};
+    part.pixels.reserve(static_cast<std::size_t>(part.width * height));
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < part.width; ++x) {
+            part.pixels.push_back(At(x, y));
+        }
+    }
+    return part;
+}
+
+void CDrawContext::CopyBitmap(int32_t x, int32_t y, const DrawBitmap& bitmap, bool inverted)
+{
+    if (bitmap.width <= 0 || bitmap.height <= 0 ||
+        bitmap.pixels.size() != static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)) {
+        return;
+    }
+    DoCopyBitmap({x, y, x + bitmap.width, y + bitmap.height}, bitmap, inverted);
+}
+
 void CDrawContext::TextOut(int32_t x, int32_t y, std::string_view text)
 {
     if (!text.empty()) {

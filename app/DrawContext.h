@@ -20,6 +20,7 @@
 
 #include "platform/CodePage.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -112,6 +113,19 @@ struct DrawFont {
         return f;
     }
     bool operator==(const DrawFont&) const = default;
+};
+
+// A small picture of its own pixels, 0x00BBGGRR each, row by row from the
+// top; the resource bitmaps of the displays.
+struct DrawBitmap {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<DrawColor> pixels;  // width x height of them
+
+    DrawColor At(int32_t x, int32_t y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    // Its first `columns` columns (all of them when it has no more).
+    DrawBitmap LeftPart(int32_t columns) const;
+    bool operator==(const DrawBitmap&) const = default;
 };
 
 // Measures of the selected font, in logical units.
@@ -254,6 +268,11 @@ public:
     DrawSize GetTextExtent(std::string_view text) const;
     DrawTextMetrics GetTextMetrics() const;
 
+    // A bitmap copied with its top-left corner at (x, y), one logical unit
+    // a pixel; inverted, each colour becomes its complement. A bitmap
+    // whose pixels do not fill its size draws nothing.
+    void CopyBitmap(int32_t x, int32_t y, const DrawBitmap& bitmap, bool inverted = false);
+
 protected:
     // The primitives an implementation provides, in logical units, with
     // the state above already in force.
@@ -267,6 +286,7 @@ protected:
     virtual void DoDrawText(const DrawRect& rect, std::string_view text, uint32_t format) = 0;
     virtual DrawSize DoGetTextExtent(std::string_view text) const = 0;
     virtual DrawTextMetrics DoGetTextMetrics() const = 0;
+    virtual void DoCopyBitmap(const DrawRect& rect, const DrawBitmap& bitmap, bool inverted) = 0;
     // Told after the font, pen or mapping changed, for caches.
     virtual void StateChanged() {}
 

@@ -458,10 +458,10 @@ private:
     void SetRunStatePane(int32_t state);
     void OpenHelp(const char* file, int32_t missingMessage);
     CPlcProgram* CurrentProgramUnit() const;
-    bool IsProjectLocked() const;
     PasswordContext CurrentPasswordContext() const;
     void ReshowCurrentProgram();
     void EnableEditingAfterUnlock();
+    void ShowUnlockedProject(bool wasLocked);
     void CompileLadder();
     bool CompileWithinCapacity(const CLadderProgram& unit);
     // `restore` puts back the display once the compile succeeded.

@@ -168,6 +168,21 @@ public:
     int32_t m_nProjectPasswordLevel = 0;
     int32_t m_bProjectPasswordFlag = 1;
     std::string m_strProjectPassword = kUnsetProgramPassword;
+    // What a password hides, asked by every reader of the project's content
+    // (editors, lists, find, copy, export, print, the PLC write, the
+    // simulator): a locked project yields none of its programs and none of
+    // its own texts and values (comments, aliases, blocks, value tables,
+    // title); a locked program none of its lines. The right password shows
+    // everything again. The file keeps the content as it is.
+    bool IsProjectLocked() const { return m_nProjectPasswordState == 1; }
+    // The project is locked, or the unit (which may be null) is.
+    bool IsProgramLocked(const CPlcProgram* unit) const;
+    // The same for entry `index` of the open project.
+    bool IsProgramLocked(int32_t index) const;
+    // The project, or any program of it, is locked.
+    bool IsAnyProgramLocked() const;
+    // What a command that would need the hidden content says: "程序已加密!".
+    static constexpr int32_t kMsgContentLocked = 62861;
     // --- End of the open project's members.
 
     // --- Printing.

@@ -28,8 +28,6 @@ CPlcProgram* CMainFrameCore::CurrentProgramUnit() const
     return m_pDoc->m_programs[static_cast<std::size_t>(m_pDoc->m_nCurProgram)].pUnit.get();
 }
 
-bool CMainFrameCore::IsProjectLocked() const { return m_nProjectPasswordState == kPasswordLocked; }
-
 PasswordContext CMainFrameCore::CurrentPasswordContext() const
 {
     return PasswordContext{m_bConnected != 0, m_bJQXModel != 0};
@@ -114,12 +112,12 @@ void CMainFrameCore::OnSetProgramPassword()
         if (!answer) {
             return;
         }
-        // The marker stands for no password: taking it would leave none.
-        if (IsUnsetPasswordMarker(*answer)) {
-            ShowMessageById(kMsgPasswordIsUnsetMarker);
-            return;
-        }
         password = *answer;
+    }
+    // The marker stands for no password: taking it would leave none.
+    if (const int32_t refused = NewPasswordRefusal(password); refused != 0) {
+        ShowMessageById(refused);
+        return;
     }
     unit->m_nPasswordState = kPasswordUnlocked;
     unit->m_nPasswordFailures = 0;
@@ -174,12 +172,27 @@ void CMainFrameCore::OnSetProjectPassword()
         }
         chosen = *answer;
     }
+    if (const int32_t refused = NewPasswordRefusal(chosen.strNew); refused != 0) {
+        ShowMessageById(refused);
+        return;
+    }
+    const bool wasLocked = IsProjectLocked();
     m_nProjectPasswordState = kPasswordUnlocked;
     m_nPasswordFailures = 0;
     m_strProjectPassword = chosen.strNew;
     m_nProjectPasswordLevel = chosen.nLevel + 1;
     m_bProjectPasswordFlag = chosen.bOption != 0 ? 0 : 1;
     SetModified();
+    ShowUnlockedProject(wasLocked);
+}
+
+// The right project password shows what the lock hid at once: the current
+// program is checked again, as a selection would.
+void CMainFrameCore::ShowUnlockedProject(bool wasLocked)
+{
+    if (wasLocked) {
+        CheckProgramPassword(false);
+    }
 }
 
 void CMainFrameCore::OnDeleteProjectPassword()
@@ -195,6 +208,7 @@ void CMainFrameCore::OnDeleteProjectPassword()
         ShowMessageById(kMsgWrongPassword);
         return;
     }
+    const bool wasLocked = IsProjectLocked();
     m_nProjectPasswordState = kPasswordNone;
     m_nPasswordFailures = 0;
     m_strProjectPassword = kUnsetProgramPassword;
@@ -203,4 +217,5 @@ void CMainFrameCore::OnDeleteProjectPassword()
     SetModified();
     BuildProjectTree();
     RefreshProgramBranch();
+    ShowUnlockedProject(wasLocked);
 }

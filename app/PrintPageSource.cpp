@@ -49,7 +49,9 @@ bool CPrintRun::Prepare(bool preview) {
     } else {
         m_pSource = m_pProgramPages;
     }
-    if (m_pSource == nullptr || !m_pSource->PreparePrinting()) {
+    // Nothing of a locked program prints, and nothing at all of a locked project.
+    const bool hidden = m_pListPages ? m_frame.IsProjectLocked() : m_frame.IsProgramLocked(m_frame.m_nCurProgram);
+    if (m_pSource == nullptr || hidden || !m_pSource->PreparePrinting()) {
         m_pSource = nullptr;
         return false;
     }
@@ -81,17 +83,9 @@ int32_t CPrintRun::Begin(CDrawContext& dc) {
     return m_info.nMaxPage;
 }
 
-bool CPrintRun::Locked() const {
-    if (m_frame.m_nProjectPasswordState == 1) {
-        return true;
-    }
-    const CPlcProgram* unit = m_frame.m_pDoc != nullptr ? m_frame.m_pDoc->GetUnit(m_frame.m_nCurProgram) : nullptr;
-    return unit != nullptr && unit->m_nPasswordState == 1;
-}
-
 void CPrintRun::Page(CDrawContext& dc, int32_t page) {
     m_info.nCurPage = page;
-    if (m_pSource == nullptr || Locked()) {
+    if (m_pSource == nullptr) {
         return;
     }
     CDrawStateGuard guard(dc);

@@ -53,8 +53,8 @@ public:
 // the frame's print flags: the printer dialog shows when the frame asks for
 // it (once in a project print), a cancelled dialog stops a project print,
 // and while pages print the autosave waits. Within a project print the
-// pages are numbered on from those printed before. A locked project or
-// program prints empty pages.
+// pages are numbered on from those printed before. A locked program prints
+// nothing, a locked project not even its lists.
 class CPrintRun {
 public:
     // programPages may be null: the editor prints no program pages.
@@ -85,7 +85,6 @@ private:
     int32_t Begin(CDrawContext& dc);
     void Page(CDrawContext& dc, int32_t page);
     void End(CDrawContext& dc);
-    bool Locked() const;
 
     CMainFrameCore& m_frame;
     IPrintPageSource* m_pProgramPages;

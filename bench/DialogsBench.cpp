@@ -55,7 +55,7 @@ void BM_ListFind(benchmark::State& state) {
     ListFindProject project(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::size_t hits = 0;
     for (auto _ : state) {
-        hits = FindElementUses(*project.doc, "D123").size();
+        hits = FindElementUses(project.frame, "D123").size();
         benchmark::DoNotOptimize(hits);
     }
     state.counters["uses"] = static_cast<double>(hits);

@@ -35,7 +35,8 @@ bool CMainFrameCore::IsDeviceMemoryItemSelected() const {
 }
 
 void CMainFrameCore::OpenDeviceMemoryBlock(std::size_t index) {
-    if (index < m_deviceBlocks.size() && m_pPrompts != nullptr &&
+    // A locked project shows none of its values.
+    if (index < m_deviceBlocks.size() && m_pPrompts != nullptr && !IsProjectLocked() &&
         m_pPrompts->EditDeviceMemory(m_deviceBlocks[index], m_bJQXModel != 0)) {
         SetModified();
     }
@@ -85,7 +86,7 @@ void CMainFrameCore::OnDeleteDeviceMemory() {
 }
 
 void CMainFrameCore::OnExportDeviceMemory() {
-    if (!IsDeviceMemoryItemSelected() || m_pPrompts == nullptr) {
+    if (!IsDeviceMemoryItemSelected() || m_pPrompts == nullptr || IsProjectLocked()) {
         return;
     }
     const DeviceMemoryBlock block =

@@ -53,24 +53,22 @@ bool CMainFrameCore::CanReplace() const { return CanFind() && !IsSimulating(); }
 bool CMainFrameCore::CanListFind() const { return m_pDoc != nullptr && m_bEditEnabled != 0; }
 
 bool CMainFrameCore::CanEditAliases() const {
-    return m_pDoc != nullptr && !m_pDoc->m_programs.empty() && m_pDoc->m_bSyncUpdate == 0;
+    return m_pDoc != nullptr && !m_pDoc->m_programs.empty() && m_pDoc->m_bSyncUpdate == 0 && !IsProjectLocked();
 }
 
 bool CMainFrameCore::CanShowMemoryProgram() const {
-    if (m_pDoc == nullptr || m_bEditEnabled == 0) {
-        return false;
-    }
-    return std::ranges::none_of(m_pDoc->m_programs, [](const ProgramEntry& entry) {
-        return entry.pUnit && entry.pUnit->m_nPasswordState == 1;
-    });
+    return m_pDoc != nullptr && m_bEditEnabled != 0 && !IsAnyProgramLocked();
 }
 
 bool CMainFrameCore::PrepareMemoryProgram() { return m_pDoc != nullptr && m_pDoc->CompileAll() != 0; }
 
-bool CMainFrameCore::CanShowProjectInfo() const { return m_pDoc != nullptr && !m_strProjectPath.empty(); }
+bool CMainFrameCore::CanShowProjectInfo() const {
+    return m_pDoc != nullptr && !m_strProjectPath.empty() && !IsProjectLocked();
+}
 
 void CMainFrameCore::OnDeleteUnusedComments() {
-    if (m_pDoc == nullptr || m_pPrompts == nullptr || !m_pPrompts->AskOkCancel(LoadDocumentString(kMsgDeleteUnusedComments))) {
+    // The comments of a locked project are not even counted.
+    if (m_pDoc == nullptr || m_pPrompts == nullptr || IsProjectLocked() || !m_pPrompts->AskOkCancel(LoadDocumentString(kMsgDeleteUnusedComments))) {
         return;
     }
     m_pDoc->DeleteUnusedComments();

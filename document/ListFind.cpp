@@ -48,8 +48,6 @@ bool InRange(std::span<const NumberRange> ranges, char letter, int64_t number) {
 
 std::string HitText(const std::string& text) { return platform::CutToByteLimit(text, kListFindTextBytes); }
 
-bool IsLocked(const ProgramEntry& entry) { return entry.pUnit->m_nPasswordState == 1; }
-
 // One pass: the step of each line is counted on the way, as
 // CBooleanProgram::GetStepAddress counts it.
 void FindInIl(const CBooleanProgram& unit, int32_t program, const std::string& name, std::vector<ListFindHit>& hits) {
@@ -148,11 +146,15 @@ bool IsListFindElementName(std::string& name, bool jqxModel) {
     return std::find(tokens.begin(), tokens.end(), name) != tokens.end();
 }
 
-std::vector<ListFindHit> FindElementUses(const CQY700Doc& doc, const std::string& name) {
+std::vector<ListFindHit> FindElementUses(const CMainFrameState& frame, const std::string& name) {
     std::vector<ListFindHit> hits;
+    if (frame.m_pDoc == nullptr) {
+        return hits;
+    }
+    const CQY700Doc& doc = *frame.m_pDoc;
     for (std::size_t i = 0; i < doc.m_programs.size(); ++i) {
         const ProgramEntry& entry = doc.m_programs[i];
-        if (entry.pUnit == nullptr || IsLocked(entry)) {
+        if (entry.pUnit == nullptr || frame.IsProgramLocked(entry.pUnit.get())) {
             continue;
         }
         // SFC programs are passed over; FBD programs have no search yet.
@@ -172,15 +174,16 @@ std::vector<ListFindHit> FindElementUses(const CQY700Doc& doc, const std::string
 
 CListFindDlgModel::CListFindDlgModel() { m_list.SetColumnCount(kColumnCount); }
 
-void CListFindDlgModel::OnSearch(const CQY700Doc* doc, bool jqxModel) {
+void CListFindDlgModel::OnSearch(const CMainFrameState& frame) {
     m_hits.clear();
     m_list.DeleteAllRows();
     platform::MakeUpperAscii(m_strFind);
     std::string name = m_strFind;
-    if (doc == nullptr || !IsListFindElementName(name, jqxModel)) {
+    const CQY700Doc* doc = frame.m_pDoc;
+    if (doc == nullptr || !IsListFindElementName(name, frame.m_bJQXModel != 0)) {
         return;
     }
-    m_hits = FindElementUses(*doc, name);
+    m_hits = FindElementUses(frame, name);
     m_list.SetRedraw(false);
     m_list.Reserve(m_hits.size());
     for (std::size_t r = 0; r < m_hits.size(); ++r) {

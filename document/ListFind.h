@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CMainFrameState;
 class CQY700Doc;
 
 struct ListFindHit {
@@ -32,9 +33,10 @@ inline constexpr std::size_t kListFindTextBytes = 99;
 // is upper-cased in place, and X and Y get three digits (x7 becomes X007).
 bool IsListFindElementName(std::string& name, bool jqxModel);
 
-// Every use of the element (an accepted name) in the document, in the
-// order found. The units' cursors stay where they were.
-std::vector<ListFindHit> FindElementUses(const CQY700Doc& doc, const std::string& name);
+// Every use of the element (an accepted name) in the frame's project, in
+// the order found; locked programs give none. The units' cursors stay
+// where they were.
+std::vector<ListFindHit> FindElementUses(const CMainFrameState& frame, const std::string& name);
 
 // The rules of the list-find dialog.
 class CListFindDlgModel {
@@ -51,7 +53,7 @@ public:
     // Searches the document for the typed name; the name is upper-cased
     // first. A name the model line lacks, or one character, leaves the list
     // empty without a message.
-    void OnSearch(const CQY700Doc* doc, bool jqxModel);
+    void OnSearch(const CMainFrameState& frame);
     // The hit of a row; null for no row.
     const ListFindHit* HitOfRow(int32_t row) const;
 };

@@ -29,6 +29,13 @@ bool IsWellFormedPassword(std::string_view text) { return CheckForm(text) == 0; 
 
 bool IsUnsetPasswordMarker(std::string_view text) { return text == kUnsetProgramPassword; }
 
+int32_t NewPasswordRefusal(std::string_view text) {
+    if (const int32_t form = CheckForm(text); form != 0) {
+        return form;
+    }
+    return IsUnsetPasswordMarker(text) ? kMsgPasswordIsUnsetMarker : 0;
+}
+
 CPasswordDlgModel::CPasswordDlgModel(Kind kind) : m_kind(kind) {
     // The change dialog of the project starts on its first level.
     if (kind == Kind::ChangeProject) {
@@ -53,13 +60,7 @@ void CPasswordDlgModel::OnInitDialog() {
 }
 
 int32_t CPasswordDlgModel::CheckNewPassword() const {
-    if (m_strNew != m_strConfirm) {
-        return kMsgPasswordsDiffer;
-    }
-    if (const int32_t form = CheckForm(m_strNew); form != 0) {
-        return form;
-    }
-    return IsUnsetPasswordMarker(m_strNew) ? kMsgPasswordIsUnsetMarker : 0;
+    return m_strNew != m_strConfirm ? kMsgPasswordsDiffer : NewPasswordRefusal(m_strNew);
 }
 
 PasswordCheck CPasswordDlgModel::OnOK(const PasswordContext& context) const {

@@ -26,6 +26,9 @@ bool IsWellFormedPassword(std::string_view text);
 // The marker that stands for "no password"; never taken as a new one, or a
 // PLC or project would be left without protection.
 bool IsUnsetPasswordMarker(std::string_view text);
+// Why a text cannot become a new password (62723, 62724, or 64600 for the
+// marker); 0 when it can. Whoever stores a new password asks this first.
+int32_t NewPasswordRefusal(std::string_view text);
 
 // Where the dialog stands: the note on the JQX line is shown only while a
 // PLC is connected.

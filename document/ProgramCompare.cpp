@@ -25,15 +25,18 @@ std::string_view Trimmed(std::string_view text) {
 
 } // namespace
 
-ProjectCompareLines CollectProjectLines(const std::vector<ProgramEntry>& programs) {
+ProjectCompareLines CollectProjectLines(const CMainFrameState& frame) {
     ProjectCompareLines collected;
+    if (frame.m_pDoc == nullptr) {
+        return collected;
+    }
     int32_t position = 0;
-    for (const ProgramEntry& entry : programs) {
+    for (const ProgramEntry& entry : frame.m_pDoc->m_programs) {
         if (!entry.pUnit) {
             continue;
         }
         const IlLines& lines = entry.pUnit->m_lines;
-        if (entry.pUnit->m_nPasswordState != 1) {
+        if (!frame.IsProgramLocked(entry.pUnit.get())) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 collected.allLines.push_back(lines[i]);
                 collected.allPositions.push_back(position + static_cast<int32_t>(i));
@@ -99,7 +102,7 @@ namespace {
 // The PLC's lines without the blocks of the programs the project keeps
 // locked: such a program is compared on neither side. A line belongs to
 // the block its first step lies in.
-IlLines WithoutLockedBlocks(const CQY700Doc& doc, const IlLines& plcLines) {
+IlLines WithoutLockedBlocks(const CMainFrameState& frame, const CQY700Doc& doc, const IlLines& plcLines) {
     IlLines kept;
     std::size_t block = 0;
     int64_t blockEnd = doc.m_anPlcProgramLengths[0];
@@ -108,8 +111,7 @@ IlLines WithoutLockedBlocks(const CQY700Doc& doc, const IlLines& plcLines) {
         while (step >= blockEnd && block + 1 < doc.m_anPlcProgramLengths.size()) {
             blockEnd += doc.m_anPlcProgramLengths[++block];
         }
-        const bool locked = block < doc.m_programs.size() && doc.m_programs[block].pUnit &&
-                            doc.m_programs[block].pUnit->m_nPasswordState == 1;
+        const bool locked = block < doc.m_programs.size() && frame.IsProgramLocked(static_cast<int32_t>(block));
         if (!locked) {
             kept.push_back(line);
         }
@@ -121,8 +123,15 @@ IlLines WithoutLockedBlocks(const CQY700Doc& doc, const IlLines& plcLines) {
 } // namespace
 
 std::optional<CCompareResultDlgModel> CMainFrameCore::RunProgramCompare() {
-    if (m_pDoc == nullptr || GetPrompts() == nullptr ||
-        !GetPrompts()->AskOkCancel(LoadDocumentString(kMsgCompileAllFirst))) {
+    if (m_pDoc == nullptr || GetPrompts() == nullptr) {
+        return std::nullopt;
+    }
+    // A locked project has no side to compare: nothing is read either.
+    if (IsProjectLocked()) {
+        ShowMessageById(kMsgContentLocked);
+        return std::nullopt;
+    }
+    if (!GetPrompts()->AskOkCancel(LoadDocumentString(kMsgCompileAllFirst))) {
         return std::nullopt;
     }
     CQY700Doc& doc = *m_pDoc;
@@ -144,8 +153,8 @@ std::optional<CCompareResultDlgModel> CMainFrameCore::RunProgramCompare() {
     if (doc.CompileAll() == 0) {
         return std::nullopt;
     }
-    plcLines = WithoutLockedBlocks(doc, plcLines);
-    ProjectCompareLines project = CollectProjectLines(doc.m_programs);
+    plcLines = WithoutLockedBlocks(*this, doc, plcLines);
+    ProjectCompareLines project = CollectProjectLines(*this);
     CCompareResultDlgModel result;
     result.m_bEqual = CompareProgramLines(project.lines, plcLines) ? 1 : 0;
     result.m_projectLines = std::move(project.lines);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct ProgramEntry;
+class CMainFrameState;
 
 enum ProgramCompareTextId : int32_t {
     kMsgCompileAllFirst = 61487,
@@ -20,15 +20,15 @@ enum ProgramCompareTextId : int32_t {
 };
 
 // The project's side of a compare: the instruction lines of the programs
-// not locked by their own password, every line of the same programs, and
-// for each of those its position counted over every program's lines, the
-// locked ones included, as the frame's go-to counts them.
+// the password lock shows, every line of the same programs, and for each
+// of those its position counted over every program's lines, the locked
+// ones included, as the frame's go-to counts them.
 struct ProjectCompareLines {
     IlLines lines;
     IlLines allLines;
     std::vector<int32_t> allPositions;
 };
-ProjectCompareLines CollectProjectLines(const std::vector<ProgramEntry>& programs);
+ProjectCompareLines CollectProjectLines(const CMainFrameState& frame);
 
 // Flags the lines that differ from the other side at the same position
 // (texts compared without their outer blanks, byte for byte, and step

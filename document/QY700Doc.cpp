@@ -178,12 +178,13 @@ CPlcProgram* CQY700Doc::GetUnit(int32_t n) const
         : nullptr;
 }
 
-void CQY700Doc::CollectUsedElements(NameList& named, NameList& covered) const
+void CQY700Doc::CollectUsedElements(NameList& named, NameList& covered,
+                                    const std::function<bool(const CPlcProgram&)>& shown) const
 {
     named.clear();
     covered.clear();
     for (const ProgramEntry& entry : m_programs)
-        if (entry.pUnit)
+        if (entry.pUnit && (!shown || shown(*entry.pUnit)))
             entry.pUnit->GetUsedElements(named, covered);
 }
 

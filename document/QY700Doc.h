@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,8 +92,10 @@ public:
     // The entry's unit, null for an index outside the list.
     CPlcProgram* GetUnit(int32_t n) const;
 
-    // Every unit's used elements, in list order.
-    void CollectUsedElements(NameList& named, NameList& covered) const;
+    // Every unit's used elements, in list order; with `shown`, only those of
+    // the units it accepts.
+    void CollectUsedElements(NameList& named, NameList& covered,
+                             const std::function<bool(const CPlcProgram&)>& shown = {}) const;
 
     CCommentStore* GetCommentStore() const { return m_pComments.get(); }
     void EnsureCommentStore();

@@ -83,9 +83,17 @@ CUsedElementListModel::CUsedElementListModel(CMainFrameState& frame) : m_frame(f
 }
 
 void CUsedElementListModel::Open(CQY700Doc& doc) {
+    // A locked project lists no comments and no uses, and takes no edits.
+    m_pComments = nullptr;
+    m_namedElements.clear();
+    m_coveredElements.clear();
+    if (m_frame.IsProjectLocked()) {
+        return;
+    }
     doc.EnsureCommentStore();
     m_pComments = doc.GetCommentStore();
-    doc.CollectUsedElements(m_namedElements, m_coveredElements);
+    doc.CollectUsedElements(m_namedElements, m_coveredElements,
+                            [this](const CPlcProgram& unit) { return !m_frame.IsProgramLocked(&unit); });
 }
 
 void CUsedElementListModel::OnInitDialog() {
@@ -164,10 +172,10 @@ void CUsedElementListModel::MarkUses(const UsedElementType& type, const NameList
 }
 
 void CUsedElementListModel::SaveComments() {
-    m_frame.SetModified();
     if (m_pComments == nullptr) {
         return;
     }
+    m_frame.SetModified();
     CCommentTable* table = m_pComments->FindTable(m_nType);
     if (table == nullptr) {
         table = m_pComments->AddTable(m_nType);
@@ -243,7 +251,8 @@ ElementGoto CUsedElementListModel::OnGotoElement(const std::string& text) {
 
 bool CUsedElementListModel::OnPress(int32_t row, int32_t column) {
     m_nEditRow = -1;
-    if (column != kColumnComment || !m_list.CanEditCell(row, column)) {
+    // Without the store (a locked project) nothing is edited.
+    if (m_pComments == nullptr || column != kColumnComment || !m_list.CanEditCell(row, column)) {
         return false;
     }
     m_nEditRow = row;

@@ -62,7 +62,7 @@ public:
     explicit CUsedElementListModel(CMainFrameState& frame);
 
     // The document's comment store (made when missing) and the names its
-    // programs use.
+    // programs use, of what the password lock shows.
     void Open(CQY700Doc& doc);
     // The list on type X, no cell edited.
     void OnInitDialog();

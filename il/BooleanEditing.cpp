@@ -218,6 +218,8 @@ void CBooleanViewCore::OnDeleteLines()
 bool CBooleanViewCore::CopySelection(int32_t& first, int32_t& last)
 {
     CBooleanProgram* unit = GetIlUnit();
+    if (m_frame.IsProgramLocked(unit))
+        return false;
     if (unit == nullptr || !StatementRange(first, last)) {
         ShowErrorText(kIlErrNothingSelected);
         return false;

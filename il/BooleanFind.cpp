@@ -97,6 +97,8 @@ bool CBooleanViewCore::SearchUnit(int32_t index, const FindQuery& query, bool do
     if (doc == nullptr || index < 0 || index >= static_cast<int32_t>(doc->m_programs.size()))
         return false;
     CPlcProgram* unit = doc->m_programs[static_cast<size_t>(index)].pUnit.get();
+    if (m_frame.IsProgramLocked(unit))
+        return false;
     hit.nProgram = index;
     hit.nProgramType = doc->m_programs[static_cast<size_t>(index)].nType;
     switch (hit.nProgramType) {

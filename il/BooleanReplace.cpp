@@ -278,6 +278,8 @@ void CBooleanViewCore::ReplaceInProject(const std::string& find, const std::stri
         return;
     for (int32_t index = 0; index < static_cast<int32_t>(doc->m_programs.size()); ++index) {
         ProgramEntry& entry = doc->m_programs[static_cast<size_t>(index)];
+        if (m_frame.IsProgramLocked(entry.pUnit.get()))
+            continue;
         if (index == m_frame.m_nCurProgram && entry.nType == kEditorIl) {
             ReplaceInUnit(find, replace, follows);
             continue;

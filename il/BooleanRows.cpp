@@ -76,8 +76,7 @@ const std::string& CBooleanViewCore::CellText(int32_t row, int32_t column) const
 
 bool CBooleanViewCore::IsEditEnabledForUnit(const CBooleanProgram* unit) const
 {
-    // A locked project stays read-only whatever its units.
-    return unit != nullptr && unit->m_nPasswordState != 1 && m_frame.m_nProjectPasswordState != 1;
+    return unit != nullptr && !m_frame.IsProgramLocked(unit);
 }
 
 void CBooleanViewCore::ShowLockedRow()
@@ -146,7 +145,7 @@ void CBooleanViewCore::RefreshRows(int32_t row, int32_t firstStep)
 {
     CBooleanProgram* unit = GetIlUnit();
     m_frame.m_bEditEnabled = IsEditEnabledForUnit(unit) ? 1 : 0;
-    if (unit != nullptr && unit->m_nPasswordState == 1) {
+    if (m_frame.IsProgramLocked(unit)) {
         ShowLockedRow();
         RowsChanged(-1);
         SelectionChanged();

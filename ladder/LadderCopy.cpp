@@ -174,7 +174,7 @@ void CLadderViewCore::TakeCellItem(LadderCopyItems& items, const CLadderRung& ru
 void CLadderViewCore::CopySelection()
 {
     const CLadderProgram* unit = GetProgram();
-    if (unit == nullptr) {
+    if (unit == nullptr || m_frame.IsProgramLocked(unit)) {
         return;
     }
     LadderCopyItems items;

@@ -77,7 +77,7 @@ void CLadderViewCore::OnMonitorValues(const std::vector<MonitorResult>& values)
 
 void CLadderViewCore::CollectMonitorElements(std::vector<std::string>& elements, std::vector<std::string>& statements)
 {
-    if (!TakeUnitGeometry() || m_nWidestRung < 0) {
+    if (!TakeUnitGeometry() || m_nWidestRung < 0 || m_frame.IsProgramLocked(m_pProgram)) {
         return;
     }
     CLadderProgram& unit = *m_pProgram;

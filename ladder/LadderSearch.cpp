@@ -144,7 +144,7 @@ bool CLadderViewCore::ScanUnitFromCursor(bool forward, bool statementSearch,
                                          const std::function<bool(const CLadderRung&, const CLadderCell&)>& test)
 {
     CLadderProgram* unit = GetProgram();
-    if (unit == nullptr) {
+    if (unit == nullptr || m_frame.IsProgramLocked(unit)) {
         return false;
     }
     // The rail is a candidate of the element search only.
@@ -241,12 +241,18 @@ bool CLadderViewCore::SearchOtherPrograms(bool statementSearch, bool forward, co
     const int32_t first = fromStart ? 0 : forward ? current + 1 : current - 1;
     for (int32_t index = first; index >= 0 && index < count; index += forward ? 1 : -1) {
         const ProgramEntry& entry = doc->m_programs[static_cast<std::size_t>(index)];
+        if (m_frame.IsProgramLocked(entry.pUnit.get())) {
+            continue;
+        }
         if (entry.nType == kProgramIl) {
             const auto* list = dynamic_cast<const CBooleanProgram*>(entry.pUnit.get());
             const int32_t line = list != nullptr ? search.InList(*list) : -1;
             if (line >= 0) {
+                // The instruction-list editor replaces this view: nothing of
+                // it is touched after the switch.
+                CMainFrameCore& frame = m_frame;
                 MakeProgramCurrent(index);
-                m_frame.SelectErrorLine(line);
+                frame.SelectErrorLine(line);
                 return true;
             }
         } else if (entry.nType == kProgramLadder) {
@@ -268,9 +274,11 @@ bool CLadderViewCore::SearchOtherPrograms(bool statementSearch, bool forward, co
 
 void CLadderViewCore::MakeProgramCurrent(int32_t index)
 {
-    m_frame.SelectProgram(index);
-    m_frame.m_nCurProgram = index;
-    m_frame.SelectProgramTreeItem();
+    // Selecting a program of another kind closes this view.
+    CMainFrameCore& frame = m_frame;
+    frame.SelectProgram(index);
+    frame.m_nCurProgram = index;
+    frame.SelectProgramTreeItem();
 }
 
 // --- Replace -----------------------------------------------------------------------------
@@ -445,7 +453,7 @@ void CLadderViewCore::ReplaceAll(const std::string& find, const std::string& rep
     const bool copyComments = (mode & kReplaceMovesComment) != 0;
     CLadderProgram* current = GetProgram();
     if ((mode & ~kReplaceMovesComment) == kReplaceInProgram) {
-        if (current != nullptr) {
+        if (current != nullptr && !m_frame.IsProgramLocked(current)) {
             ReplaceInLadder(*current, find, replacement, copyComments);
         }
         RedrawNow();
@@ -455,6 +463,9 @@ void CLadderViewCore::ReplaceAll(const std::string& find, const std::string& rep
         return;
     }
     for (ProgramEntry& entry : m_frame.m_pDoc->m_programs) {
+        if (m_frame.IsProgramLocked(entry.pUnit.get())) {
+            continue;
+        }
         if (entry.nType == kProgramLadder) {
             if (auto* ladder = dynamic_cast<CLadderProgram*>(entry.pUnit.get())) {
                 ReplaceInLadder(*ladder, find, replacement, copyComments);

@@ -72,7 +72,7 @@ void CLadderViewCore::DrawLockedNotice(CDrawContext& dc)
 
 void CLadderViewCore::OnDraw(CDrawContext& dc)
 {
-    if (m_frame.m_bEditEnabled == 0) {
+    if (m_frame.IsProgramLocked(GetProgram())) {
         DrawLockedNotice(dc);
         return;
     }

@@ -17,6 +17,7 @@
 #include "program/CommentStore.h"
 #include "program/TextHelpers.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -223,6 +224,11 @@ void CMainFrameCore::WriteToPlc() {
     if (m_pDoc == nullptr) {
         return;
     }
+    // Nothing of a locked project goes to the PLC, not even its password.
+    if (IsProjectLocked()) {
+        ShowMessageById(kMsgContentLocked);
+        return;
+    }
     CQY700Doc& doc = *m_pDoc;
     const std::optional<uint16_t> model = ReadPlcModel(false);
     if (!model) {
@@ -255,6 +261,11 @@ void CMainFrameCore::WriteToPlc() {
         doc.m_bWriteFileRegisters = 0;
     }
     if (doc.m_bWritePrograms != 0) {
+        if (std::ranges::any_of(doc.m_programsToWrite,
+                                [this](const ProgramEntry& entry) { return IsProgramLocked(entry.pUnit.get()); })) {
+            ShowMessageById(kMsgContentLocked);
+            return;
+        }
         if (!AskOk(m_pPrompts, kStrCompileAllQuestion, kStrWriteWarning) || doc.CompileAll() == 0) {
             return;
         }

@@ -39,6 +39,7 @@ enum MonitorStringId : int32_t {
     kStrSetValue = 64115,
     kStrValueWidth = 64116,
     kStrValueRadix = 64117,
+    kStrClose = 63720,               // 关闭
 };
 
 class CElementSetDlgModel {

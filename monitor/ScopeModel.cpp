@@ -1,5 +1,7 @@
 #include "monitor/ScopeModel.h"
 
+#include "platform/CodePage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +19,13 @@ std::string Printed(const char* format, double value)
 }
 
 } // namespace
+
+CScopeModel::CScopeModel()
+    : m_strTitle(platform::Utf8ToGbk("示波器")),
+      m_strValueLabel(platform::Utf8ToGbk("数值")),
+      m_strUnit(platform::Utf8ToGbk("度"))
+{
+}
 
 void CScopeModel::AddSample(double time, const std::array<double, kChannels>& values)
 {
@@ -69,8 +78,59 @@ int32_t CScopeModel::SetChannelColor(int32_t index, uint32_t color)
     return 1;
 }
 
+bool CScopeModel::SetSpan(double span)
+{
+    if (span == m_dSpan) {
+        return false;
+    }
+    m_dSpan = span;
+    return true;
+}
+
+bool CScopeModel::SetZeroLine(int32_t position, int32_t range)
+{
+    // A range of 0 would divide by it.
+    if ((position == m_nZeroPos && range == m_nZeroRange) || range <= 0) {
+        return false;
+    }
+    m_nZeroPos = position;
+    m_nZeroRange = range;
+    return true;
+}
+
+void CScopeModel::SetValueLabels(std::string label, std::string unit)
+{
+    m_strValueLabel = std::move(label);
+    m_strUnit = std::move(unit);
+}
+
+std::string CScopeModel::ReadoutText(double value) { return Printed("%.3f", value); }
+
+ScopeRect CScopeModel::TitleBand(int32_t height) const { return {m_client.left, m_client.top, m_client.right, height}; }
+
+ScopeRect CScopeModel::ValueBand() const
+{
+    return {m_panel.left, m_panel.bottom + 5, m_panel.right, m_panel.bottom + 56};
+}
+
+ScopeRect CScopeModel::ReadoutBox(int32_t labelRight, int32_t unitLeft, int32_t height) const
+{
+    const ScopeRect band = ValueBand();
+    const int32_t top = band.top + (band.Height() - height) / 2;
+    return {labelRight + 20, top, unitLeft - 20, top + height};
+}
+
+ScopeRect CScopeModel::MarkerStrip() const { return {m_plot.right + 8, m_plot.top, m_plot.right + 18, m_plot.bottom}; }
+
+int32_t CScopeModel::ZeroMarkerTop(int32_t height) const
+{
+    const ScopeRect strip = MarkerStrip();
+    return strip.top + std::max(strip.Height() - height, 0) * m_nZeroPos / m_nZeroRange;
+}
+
 void CScopeModel::SetClientSize(int32_t width, int32_t height)
 {
+    m_client = {0, 0, width, height};
     m_panel = {3, 3, width - 3, height - 3};
     m_plot = {m_panel.left + 40, m_panel.top + 5, m_panel.right - 23, m_panel.bottom - 25};
 }

@@ -23,6 +23,8 @@ struct ScopeLabel {
 
 class CScopeModel {
 public:
+    CScopeModel();
+
     static constexpr int32_t kChannels = 8;
     static constexpr uint32_t kWhite = 0xFFFFFFu;
     enum Arrow : int32_t { kNoArrow = -1, kRightArrow = 2, kLeftArrow = 3 };
@@ -46,7 +48,9 @@ public:
     double Span() const { return m_dSpan; }
     double Top() const { return m_dTop; }
     void SetTop(double top) { m_dTop = top; }
-    void SetSpan(double span) { m_dSpan = span; }
+    // Each true when the value changed (the display is then drawn again).
+    bool SetSpan(double span);
+    bool SetZeroLine(int32_t position, int32_t range);
 
     // --- geometry -----------------------------------------------------------------------
     void SetClientSize(int32_t width, int32_t height);
@@ -75,6 +79,31 @@ public:
     // The middle, minimum and maximum labels of curve `index` of `count`.
     std::vector<ScopeLabel> CurveLabels(int32_t index, int32_t count, double minimum, double maximum) const;
 
+    // --- title, value strip and readout, zero marker -------------------------------------
+    // Parts of the control the graph monitor leaves unused: a title over
+    // the top of the client area, a strip under the panel with a value
+    // label, a readout box and a unit, and a marker of the zero line in the
+    // strip right of the plot. Texts are code-page bytes.
+    void SetTitle(std::string title) { m_strTitle = std::move(title); }
+    void SetValueLabels(std::string label, std::string unit);
+    void SetReadout(double value) { m_dReadout = value; }
+    const std::string& Title() const { return m_strTitle; }
+    const std::string& ValueLabel() const { return m_strValueLabel; }
+    const std::string& Unit() const { return m_strUnit; }
+    double Readout() const { return m_dReadout; }
+    static std::string ReadoutText(double value);
+    // The band of the title across the top of the client area, `height` high.
+    ScopeRect TitleBand(int32_t height) const;
+    // The band 5 to 56 pixels under the panel, as wide as the panel.
+    ScopeRect ValueBand() const;
+    // The readout box: from the value label's end + 20 to the unit's start
+    // - 20, `height` high and centred in the value band.
+    ScopeRect ReadoutBox(int32_t labelRight, int32_t unitLeft, int32_t height) const;
+    // The strip right of the plot, and the top of a marker `height` high in
+    // it: at the zero line's fraction of the strip's free height.
+    ScopeRect MarkerStrip() const;
+    int32_t ZeroMarkerTop(int32_t height) const;
+
 private:
     std::deque<double> m_times;
     std::array<std::deque<double>, kChannels> m_values;
@@ -85,6 +114,11 @@ private:
     int32_t m_nZeroPos = 100;
     int32_t m_nZeroRange = 200;
     int32_t m_nHotArrow = kNoArrow;
+    double m_dReadout = 0.0;
+    std::string m_strTitle;
+    std::string m_strValueLabel;
+    std::string m_strUnit;
+    ScopeRect m_client;
     ScopeRect m_panel;
     ScopeRect m_plot;
 };

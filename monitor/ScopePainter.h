@@ -37,13 +37,37 @@ public:
     void DrawTraces();
     void DrawArrow(int32_t arrow);
     void DrawLabels();
+    // The parts the graph monitor leaves unused (see the model): the
+    // title with bitmap 129 tiled on both sides, the value strip under the
+    // panel, its readout box, and the zero marker (bitmap 130) in the
+    // strip right of the plot, inverted when asked.
+    void DrawTitle();
+    void DrawValueStrip();
+    void DrawReadout();
+    void DrawZeroMarker(bool inverted);
     // The font of the value and time labels.
     static const DrawFont& LabelFont();
+    static const DrawFont& TitleFont();
+    static const DrawFont& ReadoutFont();
+    static const DrawFont& StripFont();
+    // The title's tile (bitmap 129), as high as the title band, and the
+    // zero marker (bitmap 130), a green arrow pointing at the plot.
+    static const DrawBitmap& TitleTile();
+    static const DrawBitmap& ZeroMarkerBitmap();
+    static constexpr int32_t kTitleHeight = 24;
+    static constexpr DrawColor kTitle = kDrawWhite;
+    static constexpr DrawColor kStripText = kDrawWhite;
+    static constexpr DrawColor kReadoutBox = kDrawBlack;
+    static constexpr DrawColor kReadoutText = Rgb(0, 255, 0);
+    // The readout box as the strip's texts place it on this device.
+    ScopeRect ReadoutRect();
     // The part of the plot the grid and the traces stay in.
     static ScopeRect ClipRect(const CScopeModel& scope);
 
 private:
     void DrawEdges(const ScopeRect& rect);
+    // Copies of `tile` side by side from `left` to `right`, the last one cut.
+    void TileAcross(const DrawBitmap& tile, int32_t left, int32_t right, int32_t top);
     // A text whose anchor is its baseline (else its top), aligned by `align`.
     void DrawLabel(const ScopeLabel& label, bool baseline);
 

@@ -23,6 +23,11 @@ void CMainFrameCore::OnSimulate()
         SwitchSimulatorOff();
         return;
     }
+    // The scan would run what a password hides.
+    if (IsAnyProgramLocked()) {
+        ShowMessageById(kMsgContentLocked);
+        return;
+    }
     // A compile that fails has shown its own messages.
     if (m_pDoc == nullptr || m_pDoc->CompileAll() == 0) {
         return;

@@ -2,6 +2,7 @@
 
 #include "app/ui/UiText.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
@@ -192,6 +193,20 @@ void CQtDrawContext::DoFillRect(const DrawRect& rect, const DrawBrush& brush)
     if (pixels.isValid()) {
         m_painter.fillRect(pixels, ToQColor(brush.color));
     }
+}
+
+void CQtDrawContext::DoCopyBitmap(const DrawRect& rect, const DrawBitmap& bitmap, bool inverted)
+{
+    QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
+    for (int32_t y = 0; y < bitmap.height; ++y) {
+        for (int32_t x = 0; x < bitmap.width; ++x) {
+            image.setPixelColor(x, y, ToQColor(bitmap.At(x, y)));
+        }
+    }
+    if (inverted) {
+        image.invertPixels();
+    }
+    m_painter.drawImage(MapRect(rect).normalized(), image);
 }
 
 const CQtDrawContext::CachedFont& CQtDrawContext::Current() const

@@ -35,6 +35,7 @@ protected:
     void DoDrawText(const DrawRect& rect, std::string_view text, uint32_t format) override;
     DrawSize DoGetTextExtent(std::string_view text) const override;
     DrawTextMetrics DoGetTextMetrics() const override;
+    void DoCopyBitmap(const DrawRect& rect, const DrawBitmap& bitmap, bool inverted) override;
     void StateChanged() override;
 
 private:

@@ -256,7 +256,7 @@ void CListFindDlg::showEvent(QShowEvent* event) {
 
 void CListFindDlg::OnSearch() {
     m_strFind = FromQString(m_pFind->text());
-    CListFindDlgModel::OnSearch(m_frame.m_pDoc, m_frame.m_bJQXModel != 0);
+    CListFindDlgModel::OnSearch(m_frame);
     m_pFind->setText(ToQString(m_strFind));
 }
 

@@ -24,7 +24,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -348,12 +347,25 @@ CModemWindow::CModemWindow(CModemDlg& model, QWidget* parent) : QDialog(parent),
         ShowStatus();
     });
     connect(help, &QPushButton::clicked, this, [this] {
-        QMessageBox box(QMessageBox::Information, windowTitle(), LoadQString(kStrModemHelp), QMessageBox::Ok, this);
-        box.button(QMessageBox::Ok)->setText(LoadQString(kStrOk));
-        box.exec();
+        CModemHelpDlg dialog(this);
+        dialog.exec();
     });
     ShowStatus();
     setMinimumWidth(380);
+}
+
+CModemHelpDlg::CModemHelpDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(LoadQString(kStrModemTitle));
+    auto* layout = new QVBoxLayout(this);
+    m_pText = new QLabel(LoadQString(kStrModemHelp).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
+    m_pText->setWordWrap(true);
+    m_pText->setMargin(8);
+    layout->addWidget(m_pText);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(LoadQString(kStrOk));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    setMinimumWidth(360);
 }
 
 void CModemWindow::TakeFields() {
@@ -677,6 +689,12 @@ CPlcDocumentWindow::CPlcDocumentWindow(CPlcDocumentDlg& model, QWidget* parent) 
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     setMinimumSize(420, 480);
+}
+
+void CPlcDocumentWindow::closeEvent(QCloseEvent* event) {
+    TakeRows();
+    m_model.OnOK();
+    QDialog::closeEvent(event);
 }
 
 void CPlcDocumentWindow::TakeRows() {

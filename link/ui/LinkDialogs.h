@@ -91,6 +91,18 @@ private:
     QLabel* m_pStatus = nullptr;
 };
 
+// The modem help (dialog 232): its text in a window of its own, with OK.
+class CModemHelpDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CModemHelpDlg(QWidget* parent);
+    QLabel* Text() const { return m_pText; }
+
+private:
+    QLabel* m_pText = nullptr;
+};
+
 class CRtcWindow : public QDialog {
     Q_OBJECT
 
@@ -136,6 +148,10 @@ class CPlcDocumentWindow : public QDialog {
 public:
     CPlcDocumentWindow(CPlcDocumentDlg& model, QWidget* parent);
     CEditListCtrl* List() const { return m_pList; }
+
+protected:
+    // The title bar's close keeps the edits as OK does (Cancel and Escape do not).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void TakeRows();

@@ -55,6 +55,13 @@ CElementSetDlg::CElementSetDlg(CMainFrameState& frame, QWidget* parent) : QDialo
     grid->addWidget(m_pValues, 4, 1);
     grid->addWidget(write, 4, 2);
     layout->addLayout(grid);
+    // Writes happen at once: closing takes nothing back.
+    auto* close = new QPushButton(LoadQString(kStrClose), this);
+    auto* closeRow = new QHBoxLayout;
+    closeRow->addStretch(1);
+    closeRow->addWidget(close);
+    layout->addLayout(closeRow);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(setBit, &QPushButton::clicked, this, [this] { Run(&CElementSetDlgModel::OnSetBit); });
     connect(resetBit, &QPushButton::clicked, this, [this] { Run(&CElementSetDlgModel::OnResetBit); });

@@ -37,7 +37,9 @@ void CMainFrame::DefineMonitorCommands()
 
     const auto linkOrSimulator = [this] { return m_bConnected != 0 || IsSimulating(); };
     m_commands[kCmdElementMonitor] = {[this] { OnElementMonitor(); }, linkOrSimulator, nullptr};
-    m_commands[kCmdValueTable] = {[this] { OnValueTable(); }, linkOrSimulator, nullptr};
+    // The pages are the project's: a locked project shows none.
+    m_commands[kCmdValueTable] = {[this] { OnValueTable(); },
+                                  [this, linkOrSimulator] { return linkOrSimulator() && !IsProjectLocked(); }, nullptr};
     m_commands[kCmdElementSet] = {[this] {
                                       if (CheckElementSetPassword(*this) != 0) {
                                           m_pElementSetDialog->OpenElementSet({}, {});

@@ -34,6 +34,44 @@ void CScopeCtrl::UpdatePlot()
     update();
 }
 
+void CScopeCtrl::SetSpan(double span)
+{
+    if (m_scope.SetSpan(span)) {
+        UpdatePlot();
+    }
+}
+
+void CScopeCtrl::SetZeroLine(int32_t position, int32_t range)
+{
+    if (m_scope.SetZeroLine(position, range)) {
+        UpdatePlot();
+    }
+}
+
+void CScopeCtrl::SetTitle(std::string title)
+{
+    m_scope.SetTitle(std::move(title));
+    UpdatePlot();
+}
+
+void CScopeCtrl::SetValueLabels(std::string label, std::string unit)
+{
+    m_scope.SetValueLabels(std::move(label), std::move(unit));
+    UpdatePlot();
+}
+
+void CScopeCtrl::SetReadout(double value)
+{
+    m_scope.SetReadout(value);
+    if (m_image.isNull()) {
+        return;
+    }
+    QPainter painter(&m_image);
+    CQtDrawContext dc(painter, false);
+    CScopePainter(dc, m_scope, m_curves).DrawReadout();
+    update();
+}
+
 void CScopeCtrl::paintEvent(QPaintEvent* /*event*/)
 {
     if (m_image.size() != size()) {

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <string>
 #include <vector>
 
 class CScopeCtrl : public QWidget {
@@ -22,6 +23,14 @@ public:
     // Draws the display again, into the image and then the screen.
     void UpdatePlot();
     const QImage& Image() const { return m_image; }
+    // The setters of the parts the graph monitor leaves unused: each draws
+    // the display again when it changed something; the readout draws its
+    // box at once.
+    void SetSpan(double span);
+    void SetZeroLine(int32_t position, int32_t range);
+    void SetTitle(std::string title);
+    void SetValueLabels(std::string label, std::string unit);
+    void SetReadout(double value);
     QSize sizeHint() const override { return {560, 260}; }
 
 signals:

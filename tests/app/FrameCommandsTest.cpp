@@ -223,6 +223,33 @@ TEST_F(FrameCommandsTest, ProjectPasswordsStoreTheOptionInvertedAndCountWrongOld
     EXPECT_EQ(ProgramItems(), (std::vector<std::string>{"主程序:2"}));
 }
 
+TEST_F(FrameCommandsTest, ANewPasswordOfTheWrongFormIsRefusedAndNothingIsStored)
+{
+    NewProject(1);
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"1234567", "密码字数必须为8!"},
+        {"1234567G", "密码必须为16进制!"},
+        {"52718364", "此密码表示未设置密码,请使用其他密码!"},
+    };
+    for (const auto& c : cases) {
+        script.messages.clear();
+        frame->m_bModified = 0;
+        script.passwords.push_back(c.text);
+        frame->OnSetProgramPassword();
+        script.projectPasswordsSet.push_back(NewPasswordAnswer{c.text, 1, 0});
+        frame->OnSetProjectPassword();
+        EXPECT_EQ(script.messages, (std::vector<std::string>{c.message, c.message})) << c.text;
+        EXPECT_EQ(Unit(0).m_nPasswordState, 0) << c.text;
+        EXPECT_EQ(Unit(0).m_strPassword, "52718364") << c.text;
+        EXPECT_EQ(frame->m_nProjectPasswordState, 0) << c.text;
+        EXPECT_EQ(frame->m_nProjectPasswordLevel, 0) << c.text;
+        EXPECT_EQ(frame->m_bModified, 0) << c.text;
+    }
+}
+
 TEST_F(FrameCommandsTest, ProgramPasswordCommandsWithoutAProgramDoNothing)
 {
     frame->OnSetProgramPassword();

@@ -10,7 +10,9 @@
 #include "monitor/ui/CurveDlg.h"
 #include "monitor/ui/ElementSetDlg.h"
 #include "monitor/ui/GraphMonitorDlg.h"
+#include "monitor/ScopePainter.h"
 #include "monitor/ui/ScopeCtrl.h"
+#include "app/ui/QtDrawContext.h"
 #include "tests/support/FakePlc.h"
 
 #include <QLineEdit>
@@ -18,8 +20,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -261,6 +265,88 @@ TEST_F(GraphMonitorWindowTest, TheSetButtonOpensTheElementSetDialogWhileSimulati
     EXPECT_TRUE(modals.Done());
     EXPECT_TRUE(opened);
     window.reject();
+}
+
+// The parts of the trend control the graph monitor leaves unused, painted
+// by the real drawing context onto a picture taller than the control, so
+// that the band under its panel shows.
+TEST(TrendControlPartsTest, TitleStripReadoutAndZeroMarkerInTheirPixels)
+{
+    CScopeModel scope;
+    std::vector<GraphMonitorEntry> curves{{Rgb(255, 0, 0), "D0", 16, 0, 0.0F, 400.0F, 200.0F, 1.0F}};
+    scope.AddChannel(curves[0].colour);
+    scope.SetClientSize(560, 260);
+    for (int i = 0; i <= 100; ++i) {
+        scope.AddSample(i * 0.1, {120.0 * std::sin(i / 8.0)});
+    }
+    scope.SetZeroLine(60, 200);
+    scope.SetReadout(-3.14159);
+    QImage image(560, 330, QImage::Format_RGB32);
+    image.fill(Qt::darkGray);
+    {
+        QPainter painter(&image);
+        CQtDrawContext dc(painter, false);
+        CScopePainter painterOfScope(dc, scope, curves);
+        painterOfScope.Paint();
+        painterOfScope.DrawTitle();
+        painterOfScope.DrawValueStrip();
+        painterOfScope.DrawReadout();
+        painterOfScope.DrawZeroMarker(false);
+    }
+    EXPECT_TRUE(image.save(QString::fromStdString(ShotPath("trend-control-parts.png"))));
+    const auto colour = [](DrawColor c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); };
+    // The title's tile at the band's left, both bitmaps as they are given.
+    const DrawBitmap& tile = CScopePainter::TitleTile();
+    EXPECT_EQ(image.pixel(1, 1), colour(tile.At(1, 1)));
+    EXPECT_EQ(image.pixel(2, 12), colour(tile.At(2, 12)));
+    const ScopeRect strip = scope.MarkerStrip();
+    const DrawBitmap& marker = CScopePainter::ZeroMarkerBitmap();
+    const int32_t top = scope.ZeroMarkerTop(marker.height);
+    EXPECT_EQ(image.pixel(strip.left + 5, top + 4), colour(marker.At(5, 4)));
+    EXPECT_EQ(image.pixel(strip.left + 5, top + 4), qRgb(0, 255, 0));
+    // The readout box black, its text green, under the panel.
+    const ScopeRect band = scope.ValueBand();
+    EXPECT_EQ(image.pixel(band.left + 2, band.top + 25), colour(CScopePainter::kPanel));
+    int green = 0;
+    for (int y = band.top; y < band.bottom; ++y) {
+        for (int x = band.left; x < band.right; ++x) {
+            green += image.pixel(x, y) == qRgb(0, 255, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(green, 20);
+    // Inverted, the marker takes the complement of its colours.
+    {
+        QPainter painter(&image);
+        CQtDrawContext dc(painter, false);
+        CScopePainter(dc, scope, curves).DrawZeroMarker(true);
+    }
+    EXPECT_EQ(image.pixel(strip.left + 5, top + 4), qRgb(255, 0, 255));
+    EXPECT_EQ(image.pixel(strip.left + 9, top), qRgb(255 - 0x22, 255 - 0x22, 255 - 0x44));
+}
+
+// The control's setters draw the display again with what they changed.
+TEST(TrendControlPartsTest, TheControlsSettersRedrawIt)
+{
+    CScopeModel scope;
+    std::vector<GraphMonitorEntry> curves;
+    CScopeCtrl control(scope, curves, nullptr);
+    control.resize(560, 260);
+    control.UpdatePlot();
+    const QRgb grid = qRgb(192, 192, 192);
+    const int32_t x = scope.Plot().left + 10;
+    const int32_t quarter = scope.Plot().top + scope.Plot().Height() / 4;
+    EXPECT_NE(control.Image().pixel(x, quarter + 5), grid);
+    control.SetZeroLine(50, 200);
+    EXPECT_EQ(scope.ZeroLine(), quarter);
+    EXPECT_EQ(control.Image().pixel(x, quarter), grid);
+    control.SetSpan(1.0);
+    EXPECT_EQ(scope.Span(), 1.0);
+    control.SetReadout(7.5);
+    EXPECT_EQ(scope.Readout(), 7.5);
+    control.SetTitle("T");
+    control.SetValueLabels("L", "U");
+    EXPECT_EQ(scope.Title(), "T");
+    EXPECT_EQ(scope.Unit(), "U");
 }
 
 } // namespace

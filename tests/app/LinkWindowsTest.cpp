@@ -20,6 +20,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPushButton>
@@ -155,6 +159,62 @@ TEST_F(LinkWindowsTest, SelectionAndDocumentDialogs) {
     EXPECT_EQ(window.List()->Core().GetText(0, 2), "abc");
     EXPECT_EQ(window.List()->Core().GetText(129, 1), platform::Utf8ToGbk("文档130"));
     ASSERT_TRUE(window.grab().save(QString::fromStdString(ShotPath("documents.png"))));
+}
+
+TEST_F(LinkWindowsTest, ClosingTheDocumentsDialogByItsTitleBarKeepsTheEditsAsOkDoes) {
+    NewProject();
+    const auto press = [](QDialogButtonBox::StandardButton which) {
+        return [which](CPlcDocumentWindow& window) {
+            QTest::mouseClick(window.findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(CPlcDocumentWindow&)> end;
+        const char* kept;
+    } endings[] = {
+        {"OK", press(QDialogButtonBox::Ok), "pump"},
+        {"title bar", [](CPlcDocumentWindow& window) { window.close(); }, "pump"},
+        {"Cancel", press(QDialogButtonBox::Cancel), ""},
+    };
+    for (const auto& ending : endings) {
+        frame->m_pDoc->m_documentTable[0].clear();
+        CPlcDocumentDlg documents(*frame, *frame->m_pDoc);
+        documents.OnInitDialog();
+        CPlcDocumentWindow window(documents, frame);
+        window.show();
+        QApplication::processEvents();
+        // Typed into the content cell of the first document.
+        CEditListCtrl* list = window.List();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 2)).center());
+        ASSERT_NE(list->CurrentEditor(), nullptr) << ending.name;
+        QTest::keyClicks(list->CurrentEditor(), "pump");
+        ending.end(window);
+        EXPECT_FALSE(window.isVisible()) << ending.name;
+        EXPECT_EQ(frame->m_pDoc->m_documentTable[0], ending.kept) << ending.name;
+    }
+}
+
+TEST_F(LinkWindowsTest, TheModemHelpIsItsTextInAWindowOfItsOwn) {
+    CModemDlg model(*frame, plc.DevicePath(), plc.Format());
+    CModemWindow window(model, frame);
+    window.show();
+    ModalAnswers modals;
+    modals.Expect([](QWidget* modal) {
+        EXPECT_EQ(qobject_cast<QMessageBox*>(modal), nullptr);
+        auto* help = qobject_cast<CModemHelpDlg*>(modal);
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->Text()->text().startsWith("请先将调制解调器与电脑的串口连接"));
+        EXPECT_FALSE(help->Text()->text().contains('\r'));
+        EXPECT_TRUE(help->grab().save(QString::fromStdString(ShotPath("modem-help.png"))));
+        QTest::mouseClick(help->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->text() == "帮助") {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+    EXPECT_TRUE(modals.Done());
 }
 
 TEST_F(LinkWindowsTest, PlcMenuCommandsFollowTheLink) {

@@ -94,7 +94,7 @@ TEST_F(ListFindTest, ListsEveryUseWithProgramStepAndStatement) {
     CListFindDlgModel find;
     find.m_strFind = "d0";
     compiled->m_nCursorRow = 1;
-    find.OnSearch(doc, false);
+    find.OnSearch(*frame);
     EXPECT_EQ(find.m_strFind, "D0");
     const std::vector<ListFindHit> expected = {
         // One row for the line that names D0 twice.
@@ -122,7 +122,7 @@ TEST_F(ListFindTest, ListsEveryUseWithProgramStepAndStatement) {
     // A name the model lacks, or of one character, lists nothing.
     for (const char* text : {"D9000", "D", "", "X99999999999"}) {
         find.m_strFind = text;
-        find.OnSearch(doc, false);
+        find.OnSearch(*frame);
         EXPECT_TRUE(find.m_hits.empty()) << text;
         EXPECT_EQ(find.m_list.GetRowCount(), 0);
     }
@@ -137,7 +137,7 @@ TEST_F(ListFindTest, ALongStatementIsCutOnACharacterBoundary) {
     il.AppendLine(kIlLineComment, -1, comment + "\xC6\xD6\xC6\xD6");
     CListFindDlgModel find;
     find.m_strFind = "M5";
-    find.OnSearch(doc, false);
+    find.OnSearch(*frame);
     ASSERT_EQ(find.m_hits.size(), 1u);
     EXPECT_EQ(find.m_hits[0].strText, comment.substr(0, 98));
 }
@@ -145,7 +145,7 @@ TEST_F(ListFindTest, ALongStatementIsCutOnACharacterBoundary) {
 TEST_F(ListFindTest, OpeningAHitMakesItsProgramCurrentAndPutsTheCursorOnIt) {
     CListFindDlgModel find;
     find.m_strFind = "D0";
-    find.OnSearch(doc, false);
+    find.OnSearch(*frame);
     ASSERT_GE(find.m_hits.size(), 4u);
     compiled->m_nCursorRowKind = 2;
     frame->OpenListFindHit(find.m_hits[3]);

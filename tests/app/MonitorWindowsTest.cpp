@@ -24,9 +24,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
 
 #include <algorithm>
 
@@ -269,6 +273,112 @@ TEST_F(MonitorWindowsTest, TheElementSetDialogWritesThePlc)
     EXPECT_TRUE(dialog.grab().save(QString::fromStdString(ShotPath("element-set.png"))));
     EXPECT_EQ(dialog.Model().OnSetBit(), 0);
     EXPECT_TRUE(plc.Coil(522));
+}
+
+// Records what the element-set command opens instead of the modal dialog.
+class OpenedElementSets : public IElementSetDialog {
+public:
+    void OpenElementSet(const std::string&, const std::string&) override { ++opened; }
+    int opened = 0;
+};
+
+TEST_F(MonitorWindowsTest, TheElementSetCommandAsksThePlcPasswordAsItsStateSays)
+{
+    NewProject(1);
+    Connect();
+    constexpr const char* kPlcPassword = "1234ABCD";
+    const struct {
+        const char* name;
+        int level;
+        int highByte;
+        std::vector<std::optional<std::string>> answers;
+        int presses;
+        int opened;
+        std::size_t unlocks;
+        std::vector<std::string> messages;
+    } cases[] = {
+        // 0x401: asked until this project unlocked the PLC once.
+        {"0x401", 1, 4, {kPlcPassword}, 2, 2, 1, {}},
+        {"0x403", 3, 4, {kPlcPassword}, 2, 2, 1, {}},
+        {"state 1 asks every time", 1, 0, {kPlcPassword, kPlcPassword}, 2, 2, 2, {}},
+        {"state 2 needs none", 2, 0, {}, 1, 1, 0, {}},
+        // Cancel opens nothing and sends nothing after the state read.
+        {"Cancel", 1, 0, {std::nullopt}, 1, 0, 0, {}},
+        {"a wrong password", 1, 0, {"00000000"}, 1, 0, 1, {"密码出错 !"}},
+    };
+    OpenedElementSets recorder;
+    IElementSetDialog* dialog = frame->m_pElementSetDialog;
+    frame->m_pElementSetDialog = &recorder;
+    for (const auto& c : cases) {
+        plc.SetPassword(kPlcPassword, c.level, c.highByte);
+        plc.ClearLog();
+        frame->m_pDoc->m_bPlcUnlocked = 0;
+        recorder.opened = 0;
+        script.messages.clear();
+        script.passwords.assign(c.answers.begin(), c.answers.end());
+        for (int press = 0; press < c.presses; ++press) {
+            frame->UpdateCommandUi();
+            ASSERT_TRUE(frame->GetAction(32738)->isEnabled()) << c.name;
+            frame->GetAction(32738)->trigger();
+        }
+        EXPECT_EQ(recorder.opened, c.opened) << c.name;
+        EXPECT_EQ(plc.Requests(kFnCommand).size(), c.unlocks) << c.name;
+        EXPECT_EQ(script.messages, c.messages) << c.name;
+        EXPECT_TRUE(script.passwords.empty()) << c.name;
+    }
+    frame->m_pElementSetDialog = dialog;
+}
+
+TEST_F(MonitorWindowsTest, PaneFiveShowsThePlcStateAndTheErrorStepAsItsTip)
+{
+    NewProject(1);
+    const auto pane = [this]() -> QLabel* {
+        for (QLabel* label : frame->statusBar()->findChildren<QLabel*>()) {
+            if (label->text() == frame->GetStatusText(5)) {
+                return label;
+            }
+        }
+        return nullptr;
+    };
+    const struct {
+        int32_t state;
+        const char* text;
+        bool tip;
+    } cases[] = {
+        {0, "PLC状态:正常", false}, {1, "PLC状态:出错", true}, {2, "PLC状态:警告", true}, {-1, "PLC状态:", true},
+    };
+    frame->m_nPlcErrorCode = 6502;
+    const QString error = QString::fromStdString(platform::GbkToUtf8(frame->FindErrorText(6502)));
+    ASSERT_FALSE(error.isEmpty());
+    // Each tick of timer 1 after a pass ended shows the state it read.
+    frame->m_bMonitoring = 1;
+    for (const auto& c : cases) {
+        frame->m_nPlcErrorState = c.state;
+        frame->OnMonitorTimer();
+        EXPECT_EQ(frame->GetStatusText(5), QString::fromUtf8(c.text)) << c.state;
+        ASSERT_NE(pane(), nullptr) << c.state;
+        EXPECT_EQ(pane()->toolTip(), c.tip ? error : QString()) << c.state;
+    }
+    frame->m_nPlcErrorState = 0;
+    frame->m_bMonitoring = 0;
+    frame->OnMonitorTimer();
+}
+
+TEST_F(MonitorWindowsTest, TheElementSetDialogClosesByItsButton)
+{
+    NewProject(1);
+    CElementSetDlg dialog(*frame, frame);
+    dialog.show();
+    QPushButton* close = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("关闭")) {
+            close = button;
+        }
+    }
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 constexpr int kCmdValueTable = 33005;

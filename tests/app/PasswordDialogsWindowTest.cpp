@@ -116,6 +116,31 @@ TEST_F(PasswordDialogsWindow, ThePromptsRunTheDialogsAndHandBackTheirFields) {
     EXPECT_TRUE(modals.Done());
 }
 
+TEST_F(PasswordDialogsWindow, TheProjectPasswordCommandKeepsAShortEntryOutOfTheProject) {
+    NewProject();
+    frame->m_bModified = 0;
+    CWindowPrompts prompts(frame);
+    frame->SetPrompts(&prompts);
+    ModalAnswers modals;
+    modals.Expect([&modals](QWidget* modal) {
+        auto* dialog = qobject_cast<CPasswordDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        Type(dialog->NewEdit(), "1234567");
+        Type(dialog->ConfirmEdit(), "1234567");
+        modals.ExpectMessage();
+        PressOk(dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->reject();
+    });
+    frame->RunCommand(32998);
+    frame->SetPrompts(&script);
+    EXPECT_TRUE(modals.Done());
+    EXPECT_EQ(modals.messages, (std::vector<std::string>{"密码字数必须为8!"}));
+    EXPECT_EQ(frame->m_nProjectPasswordState, 0);
+    EXPECT_EQ(frame->m_strProjectPassword, "52718364");
+    EXPECT_EQ(frame->m_bModified, 0);
+}
+
 // The PLC menu's password command on a connected frame: the real dialog,
 // typed into, and the fake PLC behind the link.
 class PlcPasswordWindowTest : public FrameTest {

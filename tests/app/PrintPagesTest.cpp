@@ -238,7 +238,7 @@ TEST_F(PrintPagesTest, TheRunTakesASourceThroughItsStepsAndKeepsTheFlags) {
     EXPECT_FALSE(none.Prepare(false));
 }
 
-TEST_F(PrintPagesTest, TheListsTakeThePlaceOfTheProgramAndLockedPagesStayEmpty) {
+TEST_F(PrintPagesTest, TheListsTakeThePlaceOfTheProgramAndALockedProjectPrintsNothing) {
     Comment(3);
     CountingPages pages;
     frame.m_bPrintComments = 1;
@@ -254,10 +254,13 @@ TEST_F(PrintPagesTest, TheListsTakeThePlaceOfTheProgramAndLockedPagesStayEmpty) 
     frame.m_bPrintParameters = 0;
     frame.m_nProjectPasswordState = 1;
     CPrintRun locked(frame, &pages);
-    ASSERT_TRUE(locked.Prepare(false));
-    locked.PrintPages(dc, [] {});
-    EXPECT_EQ(pages.calls, (std::vector<std::string>{"begin", "end"}));
-    EXPECT_TRUE(dc.Ops().empty());
+    EXPECT_FALSE(locked.Prepare(false));
+    frame.m_bPrintComments = 1;
+    CPrintRun lockedList(frame, &pages);
+    EXPECT_FALSE(lockedList.Prepare(false));
+    EXPECT_TRUE(pages.calls.empty());
+    frame.m_nProjectPasswordState = 0;
+    frame.m_bPrintComments = 0;
 }
 
 } // namespace

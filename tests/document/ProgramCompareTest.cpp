@@ -62,7 +62,7 @@ TEST_F(DocumentTest, LockedProgramsAreLeftOutButCountedForTheJump) {
     third.push_back(Lines({"END"}).front());
     doc->m_programs[2].pUnit->m_lines = third;
 
-    ProjectCompareLines collected = CollectProjectLines(doc->m_programs);
+    ProjectCompareLines collected = CollectProjectLines(m_frame);
     ASSERT_EQ(collected.lines.size(), 3u);
     EXPECT_EQ(collected.lines[2].text, "END");
     EXPECT_EQ(collected.allLines.size(), 4u);

@@ -149,7 +149,7 @@ TEST_F(LadderPaintTest, EditedRowsAreGreyAndFlaggedNetworksYellow)
 TEST_F(LadderPaintTest, ALockedProgramShowsOnlyItsNotice)
 {
     LoadIl(kSixRungs);
-    frame.m_bEditEnabled = 0;
+    unit->m_nPasswordState = 1;
     CLadderViewCore view(frame);
     view.SetClientSize(600, 400);
     CRecordingDrawContext dc;
@@ -160,7 +160,6 @@ TEST_F(LadderPaintTest, ALockedProgramShowsOnlyItsNotice)
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->textColor, Rgb(255, 0, 0));
     EXPECT_EQ(notice->points[0], (DrawPoint{300, 200}));
-    frame.m_bEditEnabled = 1;
 }
 
 TEST_F(LadderPaintTest, BadUnitsDrawNothingAndNeverCrash)

@@ -2,6 +2,8 @@
 
 #include "monitor/ScopeModel.h"
 
+#include "platform/CodePage.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -105,6 +107,32 @@ TEST(ScopeModelTest, LabelsAndChannels)
     EXPECT_EQ(scope.RemoveChannel(8), 0);
     EXPECT_EQ(scope.HorizontalGridLines().front(), scope.ZeroLine());
     EXPECT_EQ(scope.VerticalGridLines().size(), 3u);
+}
+
+TEST(ScopeModelTest, SpanZeroLineAndTextsOfTheFurtherParts)
+{
+    CScopeModel scope;
+    scope.SetClientSize(600, 300);
+    EXPECT_EQ(scope.Title(), platform::Utf8ToGbk("示波器"));
+    EXPECT_EQ(scope.ValueLabel(), platform::Utf8ToGbk("数值"));
+    EXPECT_EQ(scope.Unit(), platform::Utf8ToGbk("度"));
+    EXPECT_EQ(scope.Readout(), 0.0);
+    // Each setter tells whether the display has to be drawn again.
+    EXPECT_FALSE(scope.SetSpan(5.0));
+    EXPECT_TRUE(scope.SetSpan(2.5));
+    EXPECT_EQ(Texts(scope.TimeLabels()).back(), "10.0");
+    EXPECT_FALSE(scope.SetZeroLine(100, 200));
+    EXPECT_TRUE(scope.SetZeroLine(100, 400));
+    EXPECT_EQ(scope.ZeroLine(), scope.Plot().top + scope.Plot().Height() / 4);
+    EXPECT_TRUE(scope.SetZeroLine(50, 400));
+    // A range of nothing or less would divide by it: refused, kept.
+    EXPECT_FALSE(scope.SetZeroLine(1, 0));
+    EXPECT_FALSE(scope.SetZeroLine(1, -2));
+    EXPECT_EQ(scope.ZeroLine(), scope.Plot().top + scope.Plot().Height() / 8);
+    for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{
+             {0.0, "0.000"}, {12.3456, "12.346"}, {-1.5, "-1.500"}, {123456.0, "123456.000"}}) {
+        EXPECT_EQ(CScopeModel::ReadoutText(value), text);
+    }
 }
 
 } // namespace

@@ -162,4 +162,110 @@ TEST_F(ScopePainterTest, TheArrowUnderTheMouseTurnsGreen)
     EXPECT_EQ(scope.HotArrow(), CScopeModel::kNoArrow);
 }
 
+TEST_F(ScopePainterTest, TheTitleStandsCentredWithItsTileAcrossTheRestOfItsBand)
+{
+    scope.SetTitle("Level");
+    CScopePainter(dc, scope, curves).DrawTitle();
+    const DrawOp& title = Text("Level", CScopePainter::kTitle);
+    EXPECT_EQ(title.font, CScopePainter::TitleFont());
+    dc.SelectFont(CScopePainter::TitleFont());
+    const DrawSize extent = dc.GetTextExtent("Level");
+    EXPECT_EQ(title.points.at(0), (DrawPoint{(600 - extent.cx) / 2, (CScopePainter::kTitleHeight - extent.cy) / 2}));
+    // The tiles cover the band left and right of the text, gap-free, the
+    // last one on each side cut to what is left of it.
+    const DrawBitmap& tile = CScopePainter::TitleTile();
+    std::vector<DrawRect> covered;
+    for (const DrawOp& op : dc.OpsOf(DrawOp::Kind::Bitmap)) {
+        EXPECT_EQ(op.rect.top, 0);
+        EXPECT_EQ(op.rect.Height(), tile.height);
+        EXPECT_EQ(op.bitmap.pixels.front(), tile.pixels.front());
+        EXPECT_FALSE(op.inverted);
+        covered.push_back(op.rect);
+    }
+    const int32_t gapLeft = title.points[0].x - 4;
+    const int32_t gapRight = title.points[0].x + extent.cx + 4;
+    ASSERT_FALSE(covered.empty());
+    EXPECT_EQ(covered.front().left, 0);
+    EXPECT_EQ(covered.back().right, 600);
+    for (std::size_t i = 1; i < covered.size(); ++i) {
+        EXPECT_EQ(covered[i].left, covered[i - 1].right == gapLeft ? gapRight : covered[i - 1].right) << i;
+    }
+    EXPECT_TRUE(std::any_of(covered.begin(), covered.end(), [&](const DrawRect& r) { return r.right == gapLeft; }));
+}
+
+TEST_F(ScopePainterTest, TheValueStripAndItsReadoutLieInTheBandUnderThePanel)
+{
+    scope.SetValueLabels("Temp", "C");
+    scope.SetReadout(12.3456);
+    CScopePainter(dc, scope, curves).DrawValueStrip();
+    CScopePainter(dc, scope, curves).DrawReadout();
+    const ScopeRect& panel = scope.Panel();
+    const DrawRect band{panel.left, panel.bottom + 5, panel.right, panel.bottom + 56};
+    const std::vector<DrawOp> fills = dc.OpsOf(DrawOp::Kind::FillRect);
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(fills[0].rect, band);
+    EXPECT_EQ(fills[0].brush.color, CScopePainter::kPanel);
+    dc.SelectFont(CScopePainter::StripFont());
+    const DrawOp& label = Text("Temp", CScopePainter::kStripText);
+    const DrawOp& unit = Text("C", CScopePainter::kStripText);
+    EXPECT_EQ(label.points.at(0).x, band.left + 8);
+    EXPECT_EQ(unit.points.at(0).x + dc.GetTextExtent("C").cx, band.right - 8);
+    // The box from the label's end + 20 to the unit's start - 20, centred
+    // in the band, black with a sunken edge.
+    const DrawRect box = fills[1].rect;
+    EXPECT_EQ(fills[1].brush.color, CScopePainter::kReadoutBox);
+    EXPECT_EQ(box.left, label.points[0].x + dc.GetTextExtent("Temp").cx + 20);
+    EXPECT_EQ(box.right, unit.points[0].x - 20);
+    EXPECT_LE(std::abs((box.top - band.top) - (band.bottom - box.bottom)), 1);
+    const auto edgeColour = [this](DrawPoint from, DrawPoint to) {
+        for (const DrawOp& line : dc.OpsOf(DrawOp::Kind::Line)) {
+            if (line.points == std::vector<DrawPoint>{from, to}) {
+                return line.pen.color;
+            }
+        }
+        ADD_FAILURE() << "no edge from " << from.x << "," << from.y;
+        return DrawColor{};
+    };
+    EXPECT_EQ(edgeColour({box.left, box.bottom - 1}, {box.left, box.top}), CScopePainter::kDarkEdge);
+    EXPECT_EQ(edgeColour({box.right - 1, box.top}, {box.right - 1, box.bottom - 1}), CScopePainter::kLightEdge);
+    const DrawOp& readout = Text("12.346", CScopePainter::kReadoutText);
+    EXPECT_EQ(readout.font, CScopePainter::ReadoutFont());
+    dc.SelectFont(CScopePainter::ReadoutFont());
+    const DrawSize extent = dc.GetTextExtent("12.346");
+    EXPECT_EQ(readout.points.at(0).y, box.top + (box.Height() - extent.cy) / 2);
+    EXPECT_GE(readout.points[0].x, box.left);
+    EXPECT_LE(readout.points[0].x + extent.cx, box.right);
+}
+
+TEST_F(ScopePainterTest, TheZeroMarkerStandsAtTheZeroLinesFractionOfItsStrip)
+{
+    const ScopeRect& plot = scope.Plot();
+    const DrawRect strip{plot.right + 8, plot.top, plot.right + 18, plot.bottom};
+    const DrawBitmap& marker = CScopePainter::ZeroMarkerBitmap();
+    const int32_t free = strip.Height() - marker.height;
+    struct Case {
+        int32_t position;
+        int32_t range;
+        bool inverted;
+        int32_t top;
+    };
+    for (const Case& c : {Case{100, 200, false, strip.top + free / 2}, Case{0, 200, true, strip.top},
+                          Case{3, 3, false, strip.top + free}, Case{1, 4, true, strip.top + free / 4}}) {
+        scope.SetZeroLine(c.position, c.range);
+        dc.Clear();
+        CScopePainter(dc, scope, curves).DrawZeroMarker(c.inverted);
+        const std::vector<DrawOp> fills = dc.OpsOf(DrawOp::Kind::FillRect);
+        ASSERT_EQ(fills.size(), 1u);
+        EXPECT_EQ(fills[0].rect, strip);
+        EXPECT_EQ(fills[0].brush.color, CScopePainter::kPanel);
+        EXPECT_TRUE(dc.HasLine({strip.left, strip.bottom - 1}, {strip.left, strip.top}));
+        const std::vector<DrawOp> bitmaps = dc.OpsOf(DrawOp::Kind::Bitmap);
+        ASSERT_EQ(bitmaps.size(), 1u);
+        EXPECT_EQ(bitmaps[0].rect, (DrawRect{strip.left, c.top, strip.left + marker.width, c.top + marker.height}))
+            << c.position << "/" << c.range;
+        EXPECT_EQ(bitmaps[0].inverted, c.inverted);
+        EXPECT_EQ(bitmaps[0].bitmap, marker);
+    }
+}
+
 } // namespace

@@ -83,6 +83,15 @@ void CRecordingDrawContext::DoFillRect(const DrawRect& rect, const DrawBrush& br
     m_ops.push_back(std::move(op));
 }
 
+void CRecordingDrawContext::DoCopyBitmap(const DrawRect& rect, const DrawBitmap& bitmap, bool inverted)
+{
+    DrawOp op = Make(DrawOp::Kind::Bitmap);
+    op.rect = rect;
+    op.bitmap = bitmap;
+    op.inverted = inverted;
+    m_ops.push_back(std::move(op));
+}
+
 void CRecordingDrawContext::DoTextOut(DrawPoint at, std::string_view text)
 {
     DrawOp op = Make(DrawOp::Kind::TextOut);

@@ -13,11 +13,13 @@
 #include <vector>
 
 struct DrawOp {
-    enum class Kind { Line, Polyline, Rectangle, Polygon, Ellipse, FillRect, TextOut, DrawText };
+    enum class Kind { Line, Polyline, Rectangle, Polygon, Ellipse, FillRect, TextOut, DrawText, Bitmap };
 
     Kind kind = Kind::Line;
     std::vector<DrawPoint> points;  // line: from, to; polyline and polygon: the points
-    DrawRect rect;                  // rectangle, ellipse, fill, DrawText
+    DrawRect rect;                  // rectangle, ellipse, fill, DrawText, bitmap
+    DrawBitmap bitmap;              // a bitmap copied
+    bool inverted = false;
     std::string text;               // texts, as given
     uint32_t format = 0;            // DrawText
     DrawPen pen;
@@ -54,6 +56,7 @@ protected:
     void DoDrawText(const DrawRect& rect, std::string_view text, uint32_t format) override;
     DrawSize DoGetTextExtent(std::string_view text) const override;
     DrawTextMetrics DoGetTextMetrics() const override;
+    void DoCopyBitmap(const DrawRect& rect, const DrawBitmap& bitmap, bool inverted) override;
 
 private:
     DrawOp Make(DrawOp::Kind kind) const;
