@@ -171,6 +171,7 @@ TEST(ListFindUses, EveryUseOfTheBenchmarkProgramWithItsStep) {
     frame.m_nModelCode = 144;
     SetMainFrameState(&frame);
     CQY700Doc doc;
+    frame.m_pDoc = &doc;
     doc.InsertProgramAt(0, "list", kProgramIl);
     doc.InsertProgramAt(1, "ladder", kProgramLadder);
     doc.GetUnit(0)->m_lines = ListFindProgram(0, kSteps, kUses);
@@ -196,7 +197,7 @@ TEST(ListFindUses, EveryUseOfTheBenchmarkProgramWithItsStep) {
                 expected.push_back({1, 1, 13 * k + 7, 2 * k + 1, -9, "MOV D123 D2"});
         }
     }
-    std::vector<ListFindHit> hits = FindElementUses(doc, "D123");
+    std::vector<ListFindHit> hits = FindElementUses(frame, "D123");
     // The ladder's columns are the converter's; every hit's is a box head.
     for (ListFindHit& hit : hits) {
         if (hit.nProgramType == 1) {
