@@ -147,6 +147,29 @@ void Scramble(std::span<uint8_t> bytes, uint8_t key)
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
+// The state byte and password text of a stored record; false when its
+// check sum is wrong.
+bool Unscramble(std::span<const uint8_t> stored, const std::string& dateStamp, uint8_t& state, std::string& text)
+{
+    const uint16_t crc = ComputeModbusCrc16(stored.data(), kScrambledSize);
+    if (stored[kScrambledSize] != static_cast<uint8_t>(crc) || stored[kScrambledSize + 1] != (crc >> 8))
+        return false;
+    std::array<uint8_t, kScrambledSize> record{};
+    std::copy_n(stored.begin(), kScrambledSize, record.begin());
+    Scramble(record, KeyOfDateStamp(dateStamp));
+    text.assign(record.begin() + kPasswordOffset, record.begin() + kPasswordOffset + kPasswordSize);
+    state = record[kStateOffset];
+    return true;
+}
+
+// The password as a record holds it: cut or padded with zeros to its size.
+std::string StoredPassword(const std::string& password)
+{
+    std::string text = password.substr(0, kPasswordSize);
+    text.resize(kPasswordSize, '\0');
+    return text;
+}
+
 // --- Unit bodies -----------------------------------------------------------
 
 // Hands a streamed project to the new file that replaces the old one.
@@ -240,17 +263,25 @@ void SeedPasswordFiller(uint32_t seed)
 }
 
 void PasswordRecord::Write(CByteWriter& out, int32_t state, const std::string& password,
-                           const std::string& dateStamp)
+                           const std::string& dateStamp, std::span<const uint8_t> loaded)
 {
+    const uint8_t storedState = state >= 1 ? 1 : 0;
+    uint8_t loadedState = 0;
+    std::string loadedText;
+    if (loaded.size() == kSize && Unscramble(loaded, dateStamp, loadedState, loadedText) &&
+        loadedState == storedState && loadedText == StoredPassword(password)) {
+        out.WriteBytes(loaded);
+        return;
+    }
     std::array<uint8_t, kSize> record{};
     {
         std::lock_guard lock(g_fillerLock);
         for (uint8_t& byte : record)
             byte = FillerByte();
     }
-    record[kStateOffset] = state >= 1 ? 1 : 0;
-    for (std::size_t i = 0; i < kPasswordSize; ++i)
-        record[kPasswordOffset + i] = i < password.size() ? static_cast<uint8_t>(password[i]) : 0;
+    record[kStateOffset] = storedState;
+    const std::string text = StoredPassword(password);
+    std::copy(text.begin(), text.end(), record.begin() + kPasswordOffset);
     Scramble(std::span(record).first(kScrambledSize), KeyOfDateStamp(dateStamp));
     const uint16_t crc = ComputeModbusCrc16(record.data(), kScrambledSize);
     record[kScrambledSize] = static_cast<uint8_t>(crc);
@@ -259,19 +290,13 @@ void PasswordRecord::Write(CByteWriter& out, int32_t state, const std::string& p
 }
 
 PasswordRecord::Result PasswordRecord::Read(CByteReader& in, const std::string& dateStamp, int32_t& state,
-                                            std::string& password)
+                                            std::string& password, std::vector<uint8_t>* stored)
 {
-    std::span<const uint8_t> stored;
-    if (!in.ReadBytes(kSize, stored))
+    std::span<const uint8_t> bytes;
+    uint8_t storedState = 0;
+    std::string text;
+    if (!in.ReadBytes(kSize, bytes) || !Unscramble(bytes, dateStamp, storedState, text))
         return kDamaged;
-    const uint16_t crc = ComputeModbusCrc16(stored.data(), kScrambledSize);
-    if (stored[kScrambledSize] != static_cast<uint8_t>(crc) || stored[kScrambledSize + 1] != (crc >> 8))
-        return kDamaged;
-    std::array<uint8_t, kScrambledSize> record{};
-    std::copy_n(stored.begin(), kScrambledSize, record.begin());
-    Scramble(record, KeyOfDateStamp(dateStamp));
-    const std::string text(record.begin() + kPasswordOffset, record.begin() + kPasswordOffset + kPasswordSize);
-    const uint8_t storedState = record[kStateOffset];
     // Another program scrambles in its own way: its record gives no password.
     if (storedState > 1 || !std::all_of(text.begin(), text.end(), IsHexDigit)) {
         state = 0;
@@ -280,6 +305,8 @@ PasswordRecord::Result PasswordRecord::Read(CByteReader& in, const std::string& 
     }
     state = storedState;
     password = text;
+    if (stored != nullptr)
+        stored->assign(bytes.begin(), bytes.end());
     return kRead;
 }
 
@@ -416,9 +443,10 @@ bool CQY700Doc::WriteProject(const ProjectSettings& s, CByteWriter& out)
     if (m_strDateStamp.empty())
         m_strDateStamp = kDefaultDateStamp;
     WriteCountedText(out, m_strDateStamp);
-    PasswordRecord::Write(out, s.nPasswordState, s.strPassword, m_strDateStamp);
+    PasswordRecord::Write(out, s.nPasswordState, s.strPassword, m_strDateStamp, m_loadedPasswordRecord);
     for (const ProgramEntry& entry : m_programs)
-        PasswordRecord::Write(out, entry.pUnit->m_nPasswordState, entry.pUnit->m_strPassword, m_strDateStamp);
+        PasswordRecord::Write(out, entry.pUnit->m_nPasswordState, entry.pUnit->m_strPassword, m_strDateStamp,
+                              entry.pUnit->m_loadedPasswordRecord);
     const std::size_t aliases = std::min(m_aliases.size(), kMaxCountedText);
     out.WriteBytes(std::vector<uint8_t>{static_cast<uint8_t>(aliases)});
     for (std::size_t i = 0; i < aliases; ++i) {
@@ -643,13 +671,16 @@ int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)
         if (!in.Fits(programs + 1, PasswordRecord::kSize))
             return refusal.EndsEarly();
         // A record of another writer's scrambling opens without its password.
-        const PasswordRecord::Result project = PasswordRecord::Read(in, m_strDateStamp, s.nPasswordState, s.strPassword);
+        m_loadedPasswordRecord.clear();
+        const PasswordRecord::Result project =
+            PasswordRecord::Read(in, m_strDateStamp, s.nPasswordState, s.strPassword, &m_loadedPasswordRecord);
         m_bPasswordsRemoved = project == PasswordRecord::kUnreadable;
         if (project != PasswordRecord::kDamaged) {
             for (ProgramEntry& entry : m_programs) {
                 CPlcProgram& unit = *entry.pUnit;
                 const PasswordRecord::Result read =
-                    PasswordRecord::Read(in, m_strDateStamp, unit.m_nPasswordState, unit.m_strPassword);
+                    PasswordRecord::Read(in, m_strDateStamp, unit.m_nPasswordState, unit.m_strPassword,
+                                         &unit.m_loadedPasswordRecord);
                 if (read != PasswordRecord::kDamaged)
                     unit.m_nPasswordFailures = 0;
                 else

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,15 +42,19 @@ struct ProjectSettings {
 struct PasswordRecord {
     static constexpr std::size_t kSize = 50;
 
-    // A state of 1 or more is stored as 1.
+    // A state of 1 or more is stored as 1. A record read from the file
+    // (`loaded`) is written again as it stands while it holds the same
+    // state and password under this date stamp; else a new one is made.
     static void Write(CByteWriter& out, int32_t state, const std::string& password,
-                      const std::string& dateStamp);
+                      const std::string& dateStamp, std::span<const uint8_t> loaded = {});
     enum Result {
         kRead,        // the state and password it holds
         kUnreadable,  // a right check sum over another writer's scrambling: no password (state 0, unset)
         kDamaged,     // a short record or a wrong check sum: nothing changed
     };
-    static Result Read(CByteReader& in, const std::string& dateStamp, int32_t& state, std::string& password);
+    // `stored` gets the record's bytes when it was read.
+    static Result Read(CByteReader& in, const std::string& dateStamp, int32_t& state, std::string& password,
+                       std::vector<uint8_t>* stored = nullptr);
 };
 
 // The date stamp an unstamped project gets.

@@ -274,6 +274,9 @@ public:
     // Set by a load that met password records of another writer's
     // scrambling and opened without those passwords.
     int32_t m_bPasswordsRemoved = 0;
+    // The project's password record as the file held it (see
+    // CPlcProgram::m_loadedPasswordRecord).
+    std::vector<uint8_t> m_loadedPasswordRecord;
     int32_t m_nOutputEnd = 0;
     int32_t m_nInputEnd = 0;
     int32_t m_nModuleOptionValue = 0;

@@ -140,6 +140,10 @@ public:
     int32_t m_nPasswordState = 0;     // 0 none, 1 locked, 2 unlocked
     int32_t m_nPasswordFailures = 0;
     std::string m_strPassword = kUnsetProgramPassword;
+    // The file's password record as read: saved again unchanged while it
+    // holds the same state and password, so an unedited project saves as
+    // it was.
+    std::vector<uint8_t> m_loadedPasswordRecord;
     IlLines m_lines;
     int32_t m_bHasPassword = 1;
 

@@ -989,3 +989,45 @@ TEST_F(ProjectFileTest, AProjectOfManyMegabytesStreamsToAndFromItsFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjectFileTest, PasswordRecordsOfAnUneditedProjectSaveAsTheyWereRead)
+{
+    auto doc = NewDocument(144);
+    doc->InsertProgramAt(0, "ONE", kProgramIl);
+    doc->InsertProgramAt(1, "TWO", kProgramIl);
+    doc->m_programs[0].pUnit->m_nPasswordState = 1;
+    doc->m_programs[0].pUnit->m_strPassword = "1234ABCD";
+    m_frame.m_nProjectPasswordState = 1;
+    m_frame.m_strProjectPassword = "87654321";
+    const std::string path = PathOf("locked.rnx");
+    ASSERT_EQ(doc->SaveProject(path), 1);
+    const std::vector<uint8_t> file = ReadFile(path);
+
+    // The filler is random again: only records kept from the file give
+    // the same bytes.
+    SeedPasswordFiller(0);
+    auto opened = NewDocument(0);
+    ASSERT_EQ(opened->LoadProject(path), 1) << Utf8(opened->m_strFileError);
+    ASSERT_EQ(opened->SaveProject(path), 1);
+    EXPECT_EQ(ReadFile(path), file);
+
+    // A changed password gets a new record: it reads back, and only its
+    // record's bytes changed.
+    opened->m_programs[0].pUnit->m_strPassword = "00000000";
+    ASSERT_EQ(opened->SaveProject(path), 1);
+    const std::vector<uint8_t> changed = ReadFile(path);
+    ASSERT_EQ(changed.size(), file.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < file.size(); ++i)
+        differing += changed[i] != file[i] ? 1 : 0;
+    EXPECT_GT(differing, 0u);
+    EXPECT_LE(differing, PasswordRecord::kSize);
+    auto again = NewDocument(0);
+    ASSERT_EQ(again->LoadProject(path), 1);
+    EXPECT_EQ(again->m_programs[0].pUnit->m_strPassword, "00000000");
+    EXPECT_EQ(m_frame.m_strProjectPassword, "87654321");
+}
+
+} // namespace

@@ -151,8 +151,9 @@ TEST_F(IlViewTest, PasteTakesClipboardLinesWhateverTheyHold)
         EXPECT_EQ(unit->m_lines.back().text, "END");
         EXPECT_GT(unit->m_lines.size(), 1u);
         for (const IlLine& line : unit->m_lines) {
-            if (line.IsInstruction() && line.error == 0)
+            if (line.IsInstruction() && line.error == 0) {
                 EXPECT_TRUE(line.text == "LD X000" || line.text == "OUT Y000" || line.text == "END") << line.text;
+            }
         }
     }
 }

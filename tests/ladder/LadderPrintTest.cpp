@@ -122,7 +122,7 @@ TEST(LadderPrintRows, OutputCommentsFollowTheirOutputAndMarksTheirRungs)
     Put(*unit, 1, 11, kCellCoil, "Y0");
     Put(*unit, 3, 0, kCellOpenContact, "X9");
     Put(*unit, 3, 9, kCellCoil, "Y9");
-    unit->m_compiledNetworks = {CompiledNetwork{{0, 1}, 0, 12}, CompiledNetwork{{2, 3}, 13, 14}};
+    unit->m_compiledNetworks = {CompiledNetwork{{0, 1}, 0, 12, 0, 0, {}}, CompiledNetwork{{2, 3}, 13, 14, 0, 0, {}}};
     CLadderPrintRows rows;
     rows.Build(*unit, true, true);
     rows.SplitWideRungs();
@@ -177,7 +177,7 @@ TEST(LadderPrintPagesCount, RowsPerPageHalveWithElementComments)
 
 class LadderPrintTest : public LadderViewTest {
 protected:
-    int32_t PrintAll(CRecordingDrawContext& dc, CLadderViewCore& view, CLadderPrintPages& pages)
+    int32_t PrintAll(CRecordingDrawContext& dc, CLadderPrintPages& pages)
     {
         CPrintRun run(frame, &pages);
         if (!run.Prepare(false))
@@ -213,7 +213,7 @@ TEST_F(LadderPrintTest, PagesCarryStepNumbersSlotTextsAndLeaveTheUnitAlone)
     CRecordingDrawContext dc(CRecordingDrawContext::PrinterDevice(600));
     // 25 rungs at 19 a page: A4's 257 mm below the band hold 19 rows of
     // 58.4 units, a unit as long upwards as across (210 mm / 950).
-    EXPECT_EQ(PrintAll(dc, view, pages), 2);
+    EXPECT_EQ(PrintAll(dc, pages), 2);
     EXPECT_EQ(pages.Metrics().nRowsPerPage, 19);
     EXPECT_EQ(view.BodyBytes(), before);
     EXPECT_EQ(g_fLadderZoom, 0.8f);
@@ -245,7 +245,7 @@ TEST_F(LadderPrintTest, AnUncompiledUnitDoesNotPrint)
     CLadderViewCore view(frame);
     CLadderPrintPages pages(view);
     CRecordingDrawContext dc(CRecordingDrawContext::PrinterDevice(300));
-    EXPECT_EQ(PrintAll(dc, view, pages), -1);
+    EXPECT_EQ(PrintAll(dc, pages), -1);
     EXPECT_EQ(view.m_nStringMessage, 61676);
     EXPECT_TRUE(dc.Ops().empty());
 }
@@ -259,7 +259,7 @@ TEST_F(LadderPrintTest, MarginsWithoutRoomStillPrintARowAPage)
     CLadderViewCore view(frame);
     CLadderPrintPages pages(view);
     CRecordingDrawContext dc(CRecordingDrawContext::PrinterDevice(300));
-    EXPECT_GE(PrintAll(dc, view, pages), 3);
+    EXPECT_GE(PrintAll(dc, pages), 3);
     EXPECT_EQ(pages.Metrics().UnitsPerPage(), 1);
 }
 
