@@ -43,7 +43,7 @@ public:
     // collects and shows nothing.
     void OnTextChanged(const std::string& text);
     // Offers the matches of the typed text; the window's part.
-    virtual void ShowMatches(const std::string& /*typed*/, const std::vector<std::string>& /*matches*/) {}
+    virtual void ShowMatches(const std::string& typed, const std::vector<std::string>& matches) = 0;
 
 private:
     std::size_t m_nNext = 0;

@@ -13,8 +13,6 @@
 
 #include <algorithm>
 
-int32_t g_bResetLadderTool = 0;
-
 namespace {
 
 // What the compile must not change of the ladder's display.
@@ -89,13 +87,26 @@ void CMainFrameCore::OnCompile()
     }
 }
 
+void CMainFrameCore::RunCompileCommand(int32_t programKind)
+{
+    if (programKind == kEditorLadder) {
+        OnCompile();
+        return;
+    }
+    // The SFC and FBD editors, whose compile reports their programs, do
+    // not exist yet: the document's text says why the program failed.
+    if (m_pDoc != nullptr && !m_pDoc->m_strCompileError.empty()) {
+        ShowMessage(m_pDoc->m_strCompileError);
+    }
+}
+
 void CMainFrameCore::CompileLadder()
 {
     CLadderProgram* unit = m_pDoc != nullptr ? m_pDoc->GetCurrentLadderProgram() : nullptr;
     if (unit == nullptr) {
         return;
     }
-    CancelEditorSelection(kEditorLadder);
+    CancelLadderSelection();
     const LadderDisplay shown = RememberDisplay(*unit);
     const bool pending = !unit->m_compileRanges.empty();
     const bool compiled = m_pDoc->m_bSyncUpdate != 0 && pending ? CompileForSyncUpdate(*unit, [&] {
@@ -103,7 +114,7 @@ void CMainFrameCore::CompileLadder()
         RevealEditorCursor(kEditorLadder);
     })
                                                                 : CompileWithinCapacity(*unit);
-    RefreshActiveEditor();
+    RedrawCurrentEditor();
     if (!compiled) {
         ShowMessage(m_pDoc->m_strCompileError);
         return;

@@ -82,7 +82,7 @@ void CMainFrameCore::OnMonitorTimer()
     if (m_bMonitoring == 0) {
         return;
     }
-    RefreshActiveEditor();
+    RedrawCurrentEditor();
     m_worker.Start(m_pollPass);
 }
 
@@ -107,7 +107,7 @@ void CMainFrameCore::OnSimulatorTimer()
         }
         m_worker.ReleaseEnded();
         // The editor shows what the last scan left in the display copy.
-        RefreshActiveEditor();
+        RedrawCurrentEditor();
         if (!m_worker.Start([this](std::stop_token) { RunScan(); })) {
             OnScanThreadFailed();
         }

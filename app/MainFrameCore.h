@@ -2,8 +2,8 @@
 // The main frame without its window: the project file commands, the
 // program units and the switching of their editor windows, and the project
 // tree. What only the window can do (editor windows, menus, bars, cursors,
-// the dialogs of other parts) it leaves to virtual operations that the Qt
-// frame overrides; everything the user is asked goes through the prompts.
+// the dialogs of other parts) it asks through pure virtual calls that the Qt
+// frame implements; everything the user is asked goes through the prompts.
 
 #include "app/Autosave.h"
 #include "app/MainFrameState.h"
@@ -48,10 +48,6 @@ enum ShellStringId : int32_t {
     kStrTitleFbd = 62874,
     kMsgConversionFailed = 61685,
 };
-
-// Raised by the compile: the ladder view's next command update puts its
-// placement tool back to the selection tool and lowers it.
-extern int32_t g_bResetLadderTool;
 
 class CMainFrameCore : public CMainFrameState, public IProjectWindow {
 public:
@@ -121,7 +117,7 @@ public:
     CTreeItems& GetProjectTree() { return m_projectTree; }
     void BuildProjectTree();
     void RefreshProgramBranch();
-    void SelectProgramTreeItem();
+    void SelectProgramTreeItem() override;
     // What the tree reports: a left press (the item is selected already), a
     // double click on the item of `data` (-1 for empty space), the context
     // menu, the button released over `target` (null for none) and a mouse
@@ -149,7 +145,7 @@ public:
     void OnProgramCompare();
     bool OnUpdateProgramCompare() const { return m_bConnected != 0 && m_pDoc != nullptr; }
     // The result window, modal; the window side shows it.
-    virtual void ShowCompareResult(const CCompareResultDlgModel& /*result*/) {}
+    virtual void ShowCompareResult(const CCompareResultDlgModel& result) = 0;
 
     // --- Printing (PrintCommands.cpp) ------------------------------------------
     // The project print (57607): each chosen program through its editor,
@@ -278,6 +274,9 @@ public:
     // --- What the document asks -------------------------------------------------
     void ShowMessage(const std::string& text) override;
     void ShowMessageById(int32_t id);
+    // The compile command of a program that failed in the compile-all:
+    // ladder and FBD through the frame's compile, SFC through its view.
+    void RunCompileCommand(int32_t programKind) override;
 
     int32_t m_bPrintingProject = 0;  // a project print runs through the editors
     // Pages a project print has printed so far: its pages are numbered on
@@ -325,11 +324,10 @@ public:
     void SaveProgramToFlash();
     // The PLC memory dump into "Mem.map" (link/MemoryDump.cpp, 33006).
     void OnDumpPlcMemory();
-    // The window side of the link's commands: the active editor's
-    // monitoring switch (it starts or stops), a line of the ladder editor's
-    // unit, the simulator's start of a run.
+    // The link's and the simulator's steps that tests replace: the active
+    // editor's monitoring switch (it starts or stops), the simulator's start
+    // of a run.
     virtual void ToggleEditorMonitoring();
-    virtual void SelectLadderLine(int32_t /*line*/) {}
     virtual void PrepareSimulationRun();
 
     // --- The simulator (simulator/SimulatorCommands.cpp) ------------------------
@@ -363,31 +361,31 @@ public:
 
 protected:
     // The window side. Editor windows: one per kind at most.
-    virtual bool HasEditorWindow(int32_t /*kind*/) const { return false; }
+    virtual bool HasEditorWindow(int32_t kind) const = 0;
     // Makes (or brings up) the editor window of the kind, maximised; false
     // when it cannot be made.
-    virtual bool OpenEditorWindow(int32_t /*kind*/) { return true; }
-    virtual void DestroyEditorWindow(int32_t /*kind*/) {}
-    virtual bool HasActiveEditor() const { return false; }
-    virtual void SetEditorTitle(int32_t /*kind*/, const std::string& /*title*/) {}
-    virtual void ShowEditingToolBars(bool /*sfc*/, bool /*ladder*/) {}
+    virtual bool OpenEditorWindow(int32_t kind) = 0;
+    virtual void DestroyEditorWindow(int32_t kind) = 0;
+    virtual bool HasActiveEditor() const = 0;
+    virtual void SetEditorTitle(int32_t kind, const std::string& title) = 0;
+    virtual void ShowEditingToolBars(bool sfc, bool ladder) = 0;
     // The editor of the kind: prints its program, keeps its place before
     // another program becomes current, forgets its undo history, shows the
     // newly current program of its kind.
-    virtual void PrintInEditor(int32_t /*kind*/) {}
+    virtual void PrintInEditor(int32_t kind) = 0;
     // The preview of the editor of the kind; returns when it is closed.
-    virtual void PreviewInEditor(int32_t /*kind*/) {}
+    virtual void PreviewInEditor(int32_t kind) = 0;
     // Around a project print: the pages of its programs and lists go to one
     // printer chosen once.
-    virtual void BeginPrintBatch() {}
-    virtual void EndPrintBatch() {}
-    virtual void LeaveEditorProgram(int32_t /*kind*/) {}
-    virtual void DiscardEditorHistory(int32_t /*kind*/) {}
-    virtual void ShowProgramInEditor(int32_t /*kind*/) {}
-    virtual void ShowDocumentMenu(bool /*document*/) {}
-    virtual void AddToRecentFileList(const std::string& /*path*/) {}
+    virtual void BeginPrintBatch() = 0;
+    virtual void EndPrintBatch() = 0;
+    virtual void LeaveEditorProgram(int32_t kind) = 0;
+    virtual void DiscardEditorHistory(int32_t kind) = 0;
+    virtual void ShowProgramInEditor(int32_t kind) = 0;
+    virtual void ShowDocumentMenu(bool document) = 0;
+    virtual void AddToRecentFileList(const std::string& path) = 0;
     // The recovery check's OK: the Open command, run after the check.
-    virtual void PostOpenCommand() { OnFileOpenMenu(); }
+    virtual void PostOpenCommand() = 0;
     // Editing of the current program: off while it or the project is
     // locked; a locked program's password is asked when `allowPrompt` is
     // set, until three wrong entries.
@@ -395,28 +393,24 @@ protected:
     virtual void StopSimulatorClock();
     // Ends the document's sync-update mode.
     virtual void EndSyncUpdate();
-    virtual void ShowTreeMenu(int32_t /*menu*/) {}
-    virtual void SetTreeCursor(int32_t /*cursor*/) {}
-    // The tool of the active FBD view; false when there is no such view.
-    virtual bool SetFbdTool(int32_t /*tool*/, int32_t /*cursor*/) { return false; }
-    virtual int32_t GetFbdTool() const { return -1; }
-    // The parameter and used-element windows; until they exist, a note
-    // that says so.
-    virtual void OpenParameterDialog();
-    virtual void OpenUsedElementList();
+    virtual void ShowTreeMenu(int32_t menu) = 0;
+    virtual void SetTreeCursor(int32_t cursor) = 0;
+    // The tool of the active FBD view; false (and -1) when there is no such
+    // view.
+    virtual bool SetFbdTool(int32_t tool, int32_t cursor) = 0;
+    virtual int32_t GetFbdTool() const = 0;
+    // The parameter and used-element windows, modal.
+    virtual void OpenParameterDialog() = 0;
+    virtual void OpenUsedElementList() = 0;
     // Opens a help file with the desktop's viewer; false when it did not.
-    virtual bool OpenHelpFile(const std::string& /*path*/) { return false; }
-    // The editor of the kind selects a line of its unit and scrolls it into
-    // view; shows its unit's cursor cell, redrawn and scrolled into view.
-    virtual void SelectEditorLine(int32_t /*kind*/, int32_t /*line*/) {}
-    virtual void RevealEditorCursor(int32_t /*kind*/) {}
+    virtual bool OpenHelpFile(const std::string& path) = 0;
+    // The ladder editor shows its unit's cursor cell, redrawn and scrolled
+    // into view.
+    virtual void RevealEditorCursor(int32_t kind) = 0;
     // The block window on block `index` of the list.
     virtual void OpenDeviceMemoryBlock(std::size_t index);
-    // The editor of the kind drops its selection (before a compile).
-    virtual void CancelEditorSelection(int32_t /*kind*/) {}
-    // The active editor drawn again with the latest values; the PLC state pane.
-    virtual void RefreshActiveEditor() {}
-    virtual void UpdatePlcStatusPane() {}
+    // The PLC state pane.
+    virtual void UpdatePlcStatusPane() = 0;
 
 private:
     // The simulator's switch-off: the clock relays and the rule timers stop;

@@ -211,8 +211,8 @@ public:
     static constexpr int32_t kLinkCheckPeriodMs = 15000;
     // Starts (or restarts) a timer of the window with its period, and kills
     // it; a rule timer fires once. Tests record them.
-    virtual void SetFrameTimer(int32_t /*id*/, int32_t /*periodMs*/) {}
-    virtual void KillFrameTimer(int32_t /*id*/) {}
+    virtual void SetFrameTimer(int32_t id, int32_t periodMs) = 0;
+    virtual void KillFrameTimer(int32_t id) = 0;
     // The one background worker: a poll pass or a scan at a time.
     CWorkerSlot m_worker;
     // The pass each tick of the monitor timer starts; the monitor hands it
@@ -270,14 +270,14 @@ public:
     int32_t QueryPlcErrorState(int32_t& errorStep);
     // A link failure met while polling, into the modeless link window; and
     // one a command reports in a message box. Both may come from any thread.
-    virtual void ShowLinkMessage(const std::string& /*text*/) {}
-    virtual void ShowLinkError(const std::string& /*text*/) {}
+    virtual void ShowLinkMessage(const std::string& text) = 0;
+    virtual void ShowLinkError(const std::string& text) = 0;
     // A new link over the frame's device; it reads the framing from here.
     std::unique_ptr<CPlcLink> MakeLink();
     // Timer 5: the 15 s link check of a line through a modem.
-    virtual void StartLinkCheckTimer(bool /*run*/) {}
+    virtual void StartLinkCheckTimer(bool run) = 0;
     // The shell's prompts, for the password the document's transfers ask.
-    virtual IUserPrompts* FramePrompts() const { return nullptr; }
+    virtual IUserPrompts* FramePrompts() const = 0;
     // --- End of the link's members.
 
     // --- Monitoring.

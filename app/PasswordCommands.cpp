@@ -149,7 +149,7 @@ void CMainFrameCore::OnDeleteProgramPassword()
 
 void CMainFrameCore::OnSetProjectPassword()
 {
-    if (m_pPrompts == nullptr) {
+    if (m_pDoc == nullptr || m_pPrompts == nullptr) {
         return;
     }
     NewPasswordAnswer chosen;

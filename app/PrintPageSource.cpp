@@ -12,6 +12,12 @@ class CListPageSource final : public IPrintPageSource {
 public:
     CListPageSource(CMainFrameCore& frame, bool parameters) : m_frame(frame), m_bParameters(parameters) {}
 
+    // The lists ask nothing and set nothing up that would need undoing.
+    bool PreparePrinting() override { return true; }
+    void PrintCancelled() override {}
+    void EndPrinting(CDrawContext& /*dc*/, CPrintInfo& /*info*/) override {}
+    void EndPrintPreview() override {}
+
     void BeginPrinting(CDrawContext& dc, CPrintInfo& info) override {
         if (m_bParameters) {
             m_frame.PrepareParameterPages(dc, info, m_nLinesPerPage, m_nHeight, m_nWidth);

@@ -35,17 +35,17 @@ public:
 
     // Before the printer is chosen; false prints nothing (a project print
     // goes on with the next program).
-    virtual bool PreparePrinting() { return true; }
+    virtual bool PreparePrinting() = 0;
     // The printer dialog was cancelled after PreparePrinting.
-    virtual void PrintCancelled() {}
+    virtual void PrintCancelled() = 0;
     // The printer is known: measure the pages and set info.nMaxPage.
     virtual void BeginPrinting(CDrawContext& dc, CPrintInfo& info) = 0;
     // Draws page info.nCurPage.
     virtual void PrintPage(CDrawContext& dc, CPrintInfo& info) = 0;
-    virtual void EndPrinting(CDrawContext& /*dc*/, CPrintInfo& /*info*/) {}
+    virtual void EndPrinting(CDrawContext& dc, CPrintInfo& info) = 0;
     // A preview was closed. A preview may take the pages through Begin,
     // PrintPage and End more than once before.
-    virtual void EndPrintPreview() {}
+    virtual void EndPrintPreview() = 0;
 };
 
 // One print or preview through an editor: its program pages, or the

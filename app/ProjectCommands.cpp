@@ -24,7 +24,6 @@ enum ProjectCommandTextId : int32_t {
     kMsgExpansionDoesNotFit = 62732,
     kMsgHelpMissing = 62717,
     kMsgManualMissing = 62885,
-    kMsgWindowNotAvailable = 64800,
 };
 
 constexpr const char* kHelpFile = "help.chm";
@@ -109,10 +108,6 @@ bool CMainFrameCore::OnUpdateProjectLists() const
     return HasActiveEditor() && m_pDoc != nullptr && !m_pDoc->m_programs.empty();
 }
 
-void CMainFrameCore::OpenParameterDialog() { ShowMessageById(kMsgWindowNotAvailable); }
-
-void CMainFrameCore::OpenUsedElementList() { ShowMessageById(kMsgWindowNotAvailable); }
-
 // --- Help ------------------------------------------------------------------------------
 
 void CMainFrameCore::OpenHelp(const char* file, int32_t missingMessage)
@@ -145,7 +140,7 @@ void CMainFrameCore::OnGoToGlobalLine(int32_t line)
             SelectProgramTreeItem();
             const int32_t kind = CurrentProgramType();
             if (kind == kEditorIl || kind == kEditorLadder || kind == kEditorSfc) {
-                SelectEditorLine(kind, static_cast<int32_t>(line - before));
+                SelectErrorLine(static_cast<int32_t>(line - before));
             }
             return;
         }

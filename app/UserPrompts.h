@@ -53,7 +53,7 @@ public:
     // Yes, No and Cancel with a question icon.
     virtual PromptAnswer AskYesNoCancel(const std::string& text, const std::string& caption) = 0;
     // OK and Cancel with a question icon; true for OK.
-    virtual bool AskOkCancel(const std::string& /*text*/) { return false; }
+    virtual bool AskOkCancel(const std::string& text) = 0;
 
     // File choices with a filter in the form "text|pattern|...||"; nothing
     // when cancelled. The open choice takes an existing file only; the save
@@ -69,7 +69,7 @@ public:
     virtual std::optional<std::string> AskProgramName(const std::vector<std::string>& programNames) = 0;
     // The model selection dialog: on OK it has applied the chosen model's
     // code and line to the frame's state; false for Cancel.
-    virtual bool AskSelectModel(CMainFrameState& /*frame*/) { return false; }
+    virtual bool AskSelectModel(CMainFrameState& frame) = 0;
     // One password (the enter-password dialog): of a locked project or
     // program, of a protected PLC, of a password to remove.
     virtual std::optional<std::string> AskPassword() = 0;
@@ -91,8 +91,8 @@ public:
 
     // The print setup and the preview choice over their models; true for
     // OK, the model then holds the choices (the margins taken).
-    virtual bool AskPrintSetup(CPrintSetupModel& /*model*/) { return false; }
-    virtual bool AskPreviewChoice(CPrintPreviewModel& /*model*/) { return false; }
+    virtual bool AskPrintSetup(CPrintSetupModel& model) = 0;
+    virtual bool AskPreviewChoice(CPrintPreviewModel& model) = 0;
     // The other password dialogs; each checks the form and the repeated
     // entry, and on the JQX line with a PLC connected tells that the PLC
     // takes the password with the next program write. A new PLC password

@@ -14,6 +14,7 @@
 #include "ladder/LadderProgram.h"
 #include "program/CommentStore.h"
 #include "tests/support/ListFindProgram.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +43,7 @@ struct ListFindProject {
     }
     ~ListFindProject() { SetMainFrameState(nullptr); }
 
-    CMainFrameState frame;
+    RecordingFrameState frame;
     std::unique_ptr<CQY700Doc> doc;
 };
 
@@ -83,7 +84,7 @@ struct CommentedProject {
             }
         }
     }
-    CMainFrameState frame;
+    RecordingFrameState frame;
     CCommentStore store;
 };
 

@@ -12,6 +12,8 @@
 #include "program/BooleanProgram.h"
 #include "program/CommentStore.h"
 #include "program/ResourceTexts.h"
+#include "tests/support/RecordingFrame.h"
+#include "tests/support/RecordingViews.h"
 
 #include <QGuiApplication>
 
@@ -34,9 +36,9 @@ void EnsureGuiApplication()
 }
 
 // The core view with its table model reset after every rebuild.
-class ModelledView : public CBooleanViewCore {
+class ModelledView : public RecordingBooleanView {
 public:
-    explicit ModelledView(CMainFrameCore& frame) : CBooleanViewCore(frame), m_model(*this) {}
+    explicit ModelledView(CMainFrameCore& frame) : RecordingBooleanView(frame), m_model(*this) {}
 
 protected:
     void RowsChanged(int32_t) override { m_model.Reset(); }
@@ -86,7 +88,7 @@ public:
     }
 
     platform::SharedLibrary m_lingvar;
-    CMainFrameCore m_frame;
+    RecordingFrameCore m_frame;
     std::unique_ptr<ModelledView> m_view;
     int32_t m_steps = 0;
 };

@@ -11,6 +11,8 @@
 #include "ladder/LadderViewCore.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
+#include "tests/support/RecordingFrame.h"
+#include "tests/support/RecordingViews.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -99,7 +101,7 @@ public:
         EnsureGuiApplication();
         m_lines = LargeProgram();
         m_unit = MakeLadderBenchProject(m_frame, m_lingvar, m_lines);
-        m_view = std::make_unique<CLadderViewCore>(m_frame);
+        m_view = std::make_unique<RecordingLadderView>(m_frame);
         m_view->SetClientSize(1200, 800);
         m_image = QImage(1200, 800, QImage::Format_RGB32);
     }
@@ -119,7 +121,7 @@ public:
     }
 
     platform::SharedLibrary m_lingvar;
-    CMainFrameCore m_frame;
+    RecordingFrameCore m_frame;
     CLadderProgram* m_unit = nullptr;
     IlLines m_lines;
     std::unique_ptr<CLadderViewCore> m_view;

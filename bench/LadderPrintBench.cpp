@@ -6,6 +6,7 @@
 #include "ladder/LadderPrint.h"
 #include "ladder/LadderProgram.h"
 #include "platform/SharedLibrary.h"
+#include "tests/support/RecordingFrame.h"
 #include "tests/support/WideRungs.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,7 @@ public:
     }
 
     platform::SharedLibrary m_lingvar;
-    CMainFrameCore m_frame;
+    RecordingFrameCore m_frame;
     CLadderProgram* m_unit = nullptr;
     IlLines m_lines;
 };

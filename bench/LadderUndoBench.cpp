@@ -12,9 +12,9 @@
 #include "ladder/LadderInputModel.h"
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderSnapshot.h"
-#include "ladder/LadderViewCore.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
+#include "tests/support/RecordingViews.h"
 
 #include <benchmark/benchmark.h>
 #include <zstd.h>
@@ -28,9 +28,11 @@ namespace {
 
 // A view whose input dialog answers X001 and X002 by turns, so that every
 // edit changes the unit.
-class EditingView : public CLadderViewCore {
+class EditingView : public RecordingLadderView {
 public:
-    using CLadderViewCore::CLadderViewCore;
+    using RecordingLadderView::RecordingLadderView;
+
+protected:
     bool RunInputDialog(CLadderInputModel& model) override
     {
         model.m_strStatement = m_bSecond ? "X002" : "X001";

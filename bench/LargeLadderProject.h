@@ -6,6 +6,7 @@
 #include "app/MainFrameCore.h"
 #include "bench/LargeLadder.h"
 #include "document/QY700Doc.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <memory>
 
@@ -31,6 +32,6 @@ struct LargeLadderProject {
 
     CLadderProgram& Unit() const { return *doc->GetCurrentLadderProgram(); }
 
-    CMainFrameCore frame;
+    RecordingFrameCore frame;
     std::unique_ptr<CQY700Doc> doc;
 };

@@ -14,6 +14,7 @@
 #include "platform/CodePage.h"
 #include "platform/SharedLibrary.h"
 #include "tests/support/FakePlc.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,7 +102,7 @@ struct LinkedProject {
     NoPauses pauses;
     platform::SharedLibrary texts;
     FakePlc plc;
-    CMainFrameState frame;
+    RecordingFrameState frame;
     std::unique_ptr<CQY700Doc> doc;
 };
 

@@ -10,6 +10,7 @@
 #include "link/PlcLink.h"
 #include "monitor/MonitorWorker.h"
 #include "tests/support/FakePlc.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,7 +48,7 @@ std::size_t ExchangeBytes(const std::vector<uint8_t>& request)
 void BM_MonitorPassFullPage(benchmark::State& state)
 {
     FakePlc plc;
-    CMainFrameState frame;
+    RecordingFrameState frame;
     frame.m_pLink = std::make_unique<CPlcLink>(&frame);
     if (!frame.m_pLink->InitComm(plc.DevicePath(), plc.Format(), 2000, CPlcLink::kBufferSize, CPlcLink::kBufferSize)) {
         state.SkipWithError("the pseudo-terminal did not open");

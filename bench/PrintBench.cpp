@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "program/CommentStore.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +55,7 @@ void CommentEveryElement(CCommentStore& store) {
 
 void BM_PrintCommentListToPdf(benchmark::State& state) {
     EnsureGuiApplication();
-    CMainFrameCore frame;
+    RecordingFrameCore frame;
     CQY700Doc doc;
     doc.EnsureCommentStore();
     CommentEveryElement(*doc.GetCommentStore());

@@ -6,6 +6,7 @@
 #include "document/QY700Doc.h"
 #include "platform/Paths.h"
 #include "program/BooleanProgram.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +58,7 @@ struct LargeProject {
         SetMainFrameState(nullptr);
     }
 
-    CMainFrameState frame;
+    RecordingFrameState frame;
     std::unique_ptr<CQY700Doc> doc;
     std::string path;
 };

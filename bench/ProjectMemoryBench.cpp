@@ -7,6 +7,7 @@
 #include "bench/MemoryFigures.h"
 #include "document/QY700Doc.h"
 #include "platform/Paths.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +51,7 @@ void BM_LargestLadderProjectOpenPeak(benchmark::State& state)
     MemoryFigures figures;
     for (auto _ : state) {
         figures = InChild([] {
-            CMainFrameState frame;
+            RecordingFrameState frame;
             SetMainFrameState(&frame);
             MemoryFigures f;
             auto doc = std::make_unique<CQY700Doc>();

@@ -17,6 +17,8 @@
 #include "platform/SharedLibrary.h"
 #include "program/BooleanProgram.h"
 #include "program/ResourceTexts.h"
+#include "tests/support/RecordingFrame.h"
+#include "tests/support/RecordingViews.h"
 #include "tests/support/WideRungs.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +37,7 @@ public:
         m_unit = MakeLadderBenchProject(m_frame, m_lingvar, m_lines);
         m_frame.m_pDoc->InsertProgramAt(1, "list", kProgramIl);
         static_cast<CBooleanProgram&>(*m_frame.m_pDoc->m_programs.back().pUnit).m_lines = m_lines;
-        m_view = std::make_unique<CLadderViewCore>(m_frame);
+        m_view = std::make_unique<RecordingLadderView>(m_frame);
     }
     ~ReplaceProject()
     {
@@ -50,7 +52,7 @@ public:
 private:
     BenchHome m_home;
     platform::SharedLibrary m_lingvar;
-    CMainFrameCore m_frame;
+    RecordingFrameCore m_frame;
     IlLines m_lines;
     CLadderProgram* m_unit = nullptr;
     std::unique_ptr<CLadderViewCore> m_view;

@@ -7,6 +7,7 @@
 
 #include "app/MainFrameState.h"
 #include "program/BooleanParser.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,7 +113,7 @@ std::vector<IlLine> MixedRungs()
 
 void RunScans(benchmark::State& state, const std::vector<IlLine>& program)
 {
-    auto frame = std::make_unique<CMainFrameState>();
+    auto frame = std::make_unique<RecordingFrameState>();
     frame->PrepareSimulationLines(program);
     frame->m_sim.m_bRun = 1;
     frame->m_plcImage.m_bits[PlcMemoryImage::kCellX + 0] = 1;

@@ -16,7 +16,7 @@
 #include "program/BooleanProgram.h"
 #include "program/ResourceTexts.h"
 
-int32_t g_bLadderToolReset = 0;
+int32_t g_bResetLadderTool = 0;
 
 namespace {
 
@@ -107,12 +107,15 @@ int32_t CQY700Doc::CompileUnit(const ProgramEntry& entry)
 
 void CQY700Doc::ReportCompileFailure(int32_t index)
 {
+    // The frame switches from the program it shows, so it goes first.
+    if (m_pWindow)
+        m_pWindow->SelectProgram(index);
     SelectProgram(static_cast<uint32_t>(index));
     if (CMainFrameState* frame = GetMainFrameState())
         frame->m_nCurProgram = index;
     if (!m_pWindow)
         return;
-    m_pWindow->SelectProgram(index);
+    m_pWindow->SelectProgramTreeItem();
     const ProgramEntry& entry = m_programs[static_cast<std::size_t>(index)];
     if (entry.nType == kProgramIl) {
         if (entry.pUnit)
@@ -128,7 +131,7 @@ void CQY700Doc::OnCompileAll()
         m_pWindow->FocusMainFrame();
     BatchCompileScope batch(GetMainFrameState());
     m_bAllCompiled = 1;
-    g_bLadderToolReset = 1;
+    g_bResetLadderTool = 1;
 
     for (std::size_t i = 0; i < m_programs.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
@@ -146,8 +149,16 @@ void CQY700Doc::OnCompileAll()
             return;
         }
     }
-    if (m_pWindow && m_nCurProgram >= 0 && static_cast<std::size_t>(m_nCurProgram) < m_programs.size())
-        m_pWindow->RedrawCurrentEditor(m_programs[static_cast<std::size_t>(m_nCurProgram)].nType);
+    // The current program's editor shows the rebuilt unit; an instruction
+    // list is its own compiled form and stays as it is.
+    if (!m_pWindow || m_nCurProgram < 0 || static_cast<std::size_t>(m_nCurProgram) >= m_programs.size())
+        return;
+    const int32_t kind = m_programs[static_cast<std::size_t>(m_nCurProgram)].nType;
+    if (kind == kProgramIl)
+        return;
+    if (kind == kProgramLadder)
+        m_pWindow->CancelLadderSelection();
+    m_pWindow->RedrawCurrentEditor();
 }
 
 bool CQY700Doc::HasProgramOverCapacity() const

@@ -43,7 +43,8 @@ void CMainFrameCore::OpenDeviceMemoryBlock(std::size_t index) {
 }
 
 void CMainFrameCore::OnNewDeviceMemory() {
-    if (m_pPrompts == nullptr) {
+    // The blocks belong to the open project.
+    if (m_pDoc == nullptr || m_pPrompts == nullptr) {
         return;
     }
     std::optional<DeviceMemoryBlock> block = m_pPrompts->AskNewDeviceMemory(m_deviceBlocks, m_bJQXModel != 0);
@@ -99,7 +100,7 @@ void CMainFrameCore::OnExportDeviceMemory() {
 }
 
 void CMainFrameCore::OnImportDeviceMemory() {
-    if (m_pPrompts == nullptr) {
+    if (m_pDoc == nullptr || m_pPrompts == nullptr) {
         return;
     }
     const std::optional<std::string> path = m_pPrompts->AskOpenFile(TextFileFilter(), kTextFileSuffix);

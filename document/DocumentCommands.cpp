@@ -31,7 +31,7 @@ void CMainFrameCore::OpenListFindHit(const ListFindHit& hit) {
     }
     CPlcProgram* unit = m_pDoc->m_programs[static_cast<std::size_t>(hit.nProgram)].pUnit.get();
     switch (hit.nProgramType) {
-    case kEditorIl: SelectEditorLine(kEditorIl, hit.nPosition); break;
+    case kEditorIl: SelectErrorLine(hit.nPosition); break;
     case kEditorLadder:
         if (auto* ladder = dynamic_cast<CLadderProgram*>(unit)) {
             ladder->m_nCursorRow = hit.nPosition;
@@ -76,7 +76,7 @@ void CMainFrameCore::OnDeleteUnusedComments() {
 }
 
 bool CMainFrameCore::OnConvertTextsToBig5() {
-    if (m_pPrompts == nullptr) {
+    if (m_pDoc == nullptr || m_pPrompts == nullptr) {
         return false;
     }
     const PromptAnswer answer =

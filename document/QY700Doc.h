@@ -31,9 +31,9 @@ struct IlError;
 struct ProjectSettings;
 struct PlcInPlaceWrite;
 
-// Set by the compile-all; the ladder editor drops its drawing tool on its
-// next command update and clears it.
-extern int32_t g_bLadderToolReset;
+// Raised by the compile and the compile-all: the ladder view's next command
+// update puts its placing tool back to the selection tool and lowers it.
+extern int32_t g_bResetLadderTool;
 
 // Program kinds of the list.
 enum ProgramKind : int32_t {

@@ -55,6 +55,8 @@ public:
     int32_t AskBeforePrint() const { return m_bAskBeforePrint; }
 
     bool PreparePrinting() override;
+    // Nothing is set up before the pages begin.
+    void PrintCancelled() override {}
     void BeginPrinting(CDrawContext& dc, CPrintInfo& info) override;
     void PrintPage(CDrawContext& dc, CPrintInfo& info) override;
     void EndPrinting(CDrawContext& dc, CPrintInfo& info) override;

@@ -320,30 +320,30 @@ public:
     int32_t m_nRestoreRow = 0;
 
 protected:
-    // The window side; nothing happens without a window.
+    // The window side.
     // The rows from `row` on changed (or all of them).
-    virtual void RowsChanged(int32_t /*row*/) {}
-    virtual void SelectionChanged() {}
+    virtual void RowsChanged(int32_t row) = 0;
+    virtual void SelectionChanged() = 0;
     // The list scrolls so that `row` is its top row.
-    virtual void ScrollToRow(int32_t /*row*/) {}
+    virtual void ScrollToRow(int32_t row) = 0;
     // The modal instruction dialog; true for OK.
-    virtual bool RunInstrDialog(CIlInstrDlgModel& /*model*/) { return false; }
-    virtual void ShowContextMenu(const IlContextMenu& /*menu*/) {}
+    virtual bool RunInstrDialog(CIlInstrDlgModel& model) = 0;
+    virtual void ShowContextMenu(const IlContextMenu& menu) = 0;
     // The comment dialogs; true for OK.
-    virtual bool RunCommentDialog(CIlCommentDlgModel& /*model*/) { return false; }
+    virtual bool RunCommentDialog(CIlCommentDlgModel& model) = 0;
     // The list find preset with an element (empty for none), the go-to
     // dialog (nothing when cancelled), the error list of a check, the
     // instruction help and the replace dialog.
-    virtual void OpenListFind(const std::string& /*element*/) {}
-    virtual std::optional<int32_t> AskStep() { return std::nullopt; }
-    virtual void ShowErrorList(const std::vector<std::string>& /*texts*/) {}
-    virtual void OpenInstructionHelp(const std::string& /*mnemonic*/) {}
-    virtual void OpenReplaceDialog() {}
+    virtual void OpenListFind(const std::string& element) = 0;
+    virtual std::optional<int32_t> AskStep() = 0;
+    virtual void ShowErrorList(const std::vector<std::string>& texts) = 0;
+    virtual void OpenInstructionHelp(const std::string& mnemonic) = 0;
+    virtual void OpenReplaceDialog() = 0;
     // The new-project command (Ctrl+N), posted to the frame.
-    virtual void PostFrameCommand(int32_t /*command*/) {}
+    virtual void PostFrameCommand(int32_t command) = 0;
     // Values written into the cells of rows first to last (no row added or
     // taken out).
-    virtual void CellsChanged(int32_t /*first*/, int32_t /*last*/) {}
+    virtual void CellsChanged(int32_t first, int32_t last) = 0;
     // Monitoring's double click on an element of a statement row: the
     // frame's element set dialog.
     virtual void OpenElementSet(const std::string& element);

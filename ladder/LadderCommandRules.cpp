@@ -44,8 +44,8 @@ int32_t LadderToolOfCommand(int32_t command)
 
 void CLadderViewCore::ApplyToolReset()
 {
-    if (g_bLadderToolReset != 0) {
-        g_bLadderToolReset = 0;
+    if (g_bResetLadderTool != 0) {
+        g_bResetLadderTool = 0;
         SetTool(0);
     }
 }

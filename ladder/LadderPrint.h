@@ -102,6 +102,8 @@ public:
     // An uncompiled unit does not print (61676, true when so).
     bool RefuseUncompiled();
     bool PreparePrinting() override;
+    // Nothing is set up before the pages begin.
+    void PrintCancelled() override {}
     void BeginPrinting(CDrawContext& dc, CPrintInfo& info) override;
     void PrintPage(CDrawContext& dc, CPrintInfo& info) override;
     void EndPrinting(CDrawContext& dc, CPrintInfo& info) override;

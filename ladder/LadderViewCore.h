@@ -325,8 +325,8 @@ public:
     void ApplyToolReset();
 
     void MarkModified();
-    // Draws at once; without a window, nothing.
-    virtual void RedrawNow() {}
+    // Draws at once.
+    virtual void RedrawNow() = 0;
 
     // --- watched values --------------------------------------------------------
     // One poll's results: the last list becomes the previous one.
@@ -390,26 +390,26 @@ public:
     bool m_bRestoring = false;
 
 protected:
-    // The window side; nothing happens without a window.
+    // The window side.
     // The scroll area's size changed: the window sets its scroll bars.
-    virtual void ScrollSizesChanged(const DrawSize& /*total*/, const DrawSize& /*page*/) {}
+    virtual void ScrollSizesChanged(const DrawSize& total, const DrawSize& page) = 0;
     // The scroll position changed by the view's own move.
-    virtual void ScrollPositionChanged() {}
-    virtual void InvalidateAll() {}
+    virtual void ScrollPositionChanged() = 0;
+    virtual void InvalidateAll() = 0;
     // The tool changed: the window shows its mouse cursor.
-    virtual void ToolChanged() {}
+    virtual void ToolChanged() = 0;
     // The modal dialogs; true for OK.
-    virtual bool RunInputDialog(CLadderInputModel& /*model*/) { return false; }
-    virtual bool RunCommentDialog(LadderCommentModel& /*model*/) { return false; }
-    virtual void ShowContextMenu(const LadderContextMenu& /*menu*/) {}
+    virtual bool RunInputDialog(CLadderInputModel& model) = 0;
+    virtual bool RunCommentDialog(LadderCommentModel& model) = 0;
+    virtual void ShowContextMenu(const LadderContextMenu& menu) = 0;
     // The frame's compile of the current program (command 32744).
-    virtual void RequestCompile() {}
+    virtual void RequestCompile() = 0;
     // Online monitoring on or off (F3), and the list find dialog over the
     // project with its first text.
-    virtual void ToggleMonitoring() {}
-    virtual void RunListFindDialog(const std::string& /*text*/) {}
+    virtual void ToggleMonitoring() = 0;
+    virtual void RunListFindDialog(const std::string& text) = 0;
     // The go-to dialog's step; none when it was cancelled.
-    virtual std::optional<int32_t> AskGoToStep() { return std::nullopt; }
+    virtual std::optional<int32_t> AskGoToStep() = 0;
     // Deletes the selected block (42 when it is none).
     virtual void DeleteSelection();
 

@@ -505,9 +505,8 @@ void CMainFrameCore::OnGotoErrorStep() {
     SelectProgram(program);
     m_nCurProgram = program;
     SelectProgramTreeItem();
-    switch (m_pDoc->m_programs[static_cast<std::size_t>(program)].nType) {
-    case kProgramIl: SelectErrorLine(line); break;
-    case kProgramLadder: SelectLadderLine(line); break;
-    default: break;
+    const int32_t kind = m_pDoc->m_programs[static_cast<std::size_t>(program)].nType;
+    if (kind == kProgramIl || kind == kProgramLadder) {
+        SelectErrorLine(line);
     }
 }

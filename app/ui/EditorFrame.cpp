@@ -17,6 +17,29 @@ constexpr int kStrEditorNotAvailable = 63100;
 
 std::array<CEditorFrame::Factory, 4> g_factories{};
 
+// The window of a kind whose editor is not built: it says so, shows no
+// program and prints only the comment and parameter lists.
+class CUnavailableEditorFrame final : public CEditorFrame {
+public:
+    CUnavailableEditorFrame(CMainFrame& frame, int32_t kind) : CEditorFrame(frame, kind) {
+        auto* notice = new QLabel(LoadQString(kStrEditorNotAvailable), this);
+        notice->setAlignment(Qt::AlignCenter);
+        setWidget(notice);
+    }
+
+    // Without an editor there is no program shown, no place to keep and no
+    // history, line, cell or selection to show or drop.
+    void LeaveProgram() override {}
+    void DiscardHistory() override {}
+    void ShowProgram() override {}
+    IPrintPageSource* GetProgramPageSource() override { return nullptr; }
+    IFindReceiver* GetFindReceiver() override { return nullptr; }
+    void SelectLine(int32_t /*line*/) override {}
+    void RevealCursor() override {}
+    void RefreshDisplay() override { update(); }
+    void CancelSelection() override {}
+};
+
 } // namespace
 
 CEditorFrame::CEditorFrame(CMainFrame& frame, int32_t kind) : m_frame(frame), m_nKind(kind) {
@@ -37,11 +60,7 @@ CEditorFrame* CEditorFrame::Create(CMainFrame& frame, int32_t kind) {
         g_factories[static_cast<std::size_t>(kind)] != nullptr) {
         return g_factories[static_cast<std::size_t>(kind)](frame, kind);
     }
-    auto* editor = new CEditorFrame(frame, kind);
-    auto* notice = new QLabel(LoadQString(kStrEditorNotAvailable), editor);
-    notice->setAlignment(Qt::AlignCenter);
-    editor->setWidget(notice);
-    return editor;
+    return new CUnavailableEditorFrame(frame, kind);
 }
 
 void CEditorFrame::PrintProgram() {

@@ -28,9 +28,9 @@ public:
     // The editor's part in switching programs: keep its place before
     // another program becomes current, forget its undo history, show the
     // newly current program of its kind, print it during a project print.
-    virtual void LeaveProgram() {}
-    virtual void DiscardHistory() {}
-    virtual void ShowProgram() {}
+    virtual void LeaveProgram() = 0;
+    virtual void DiscardHistory() = 0;
+    virtual void ShowProgram() = 0;
     //
     // Printing: the print and the preview run the editor's program pages,
     // or the element comment list or the parameter list while the main
@@ -41,19 +41,20 @@ public:
     // Returns when the preview is closed.
     virtual void PreviewProgram();
     // The program pages of the editor; null: it prints none.
-    virtual IPrintPageSource* GetProgramPageSource() { return nullptr; }
-    // The find and replace requests of the shared dialogs; an editor
-    // without a receiver takes none.
-    virtual IFindReceiver* GetFindReceiver() { return nullptr; }
-    // Selects a line of the unit and scrolls it into view; shows the unit's
-    // cursor cell, redrawn and scrolled into view.
-    virtual void SelectLine(int32_t /*line*/) {}
-    virtual void RevealCursor() {}
-    // Monitoring and simulation: the display drawn again with the latest
-    // values (the values themselves reach the editor's monitor client).
-    virtual void RefreshDisplay() { update(); }
+    virtual IPrintPageSource* GetProgramPageSource() = 0;
+    // The find and replace requests of the shared dialogs; null: the editor
+    // takes none.
+    virtual IFindReceiver* GetFindReceiver() = 0;
+    // Shows a line of the unit's instruction list, scrolled into view; shows
+    // the unit's cursor cell, redrawn and scrolled into view.
+    virtual void SelectLine(int32_t line) = 0;
+    virtual void RevealCursor() = 0;
+    // The display drawn again: after a compile, and with the latest
+    // monitored values (the values themselves reach the editor's monitor
+    // client).
+    virtual void RefreshDisplay() = 0;
     // Drops the editor's selection (before a compile).
-    virtual void CancelSelection() {}
+    virtual void CancelSelection() = 0;
 
     // The maker of a kind's editor; null puts back the window without one.
     // Gives the maker it replaces.

@@ -12,6 +12,7 @@
 #include "app/ui/UiText.h"
 #include "app/ui/WindowPrompts.h"
 #include "document/DocumentTexts.h"
+#include "document/QY700Doc.h"
 #include "platform/Paths.h"
 #include "program/BooleanParser.h"
 
@@ -113,6 +114,15 @@ QString FirstLocalFile(const QMimeData* data) {
         }
     }
     return {};
+}
+
+// The member-pointer call stands in a function of its own: made inside the
+// closure, the sanitizer build's type check takes the closure for the frame
+// and aborts.
+void RunDocumentCommand(CQY700Doc* doc, void (CQY700Doc::*command)()) {
+    if (doc != nullptr) {
+        (doc->*command)();
+    }
 }
 
 } // namespace
@@ -217,6 +227,10 @@ void CMainFrame::DefineCommands() {
     DefineMonitorCommands();
     DefineSimulatorCommands();
     DefineProjectCommands();
+}
+
+std::function<void()> CMainFrame::DocumentCommand(void (CQY700Doc::*command)()) {
+    return [this, command] { RunDocumentCommand(m_pDoc, command); };
 }
 
 QAction* CMainFrame::GetAction(int command) {
@@ -621,9 +635,15 @@ void CMainFrame::DiscardEditorHistory(int32_t kind) {
     }
 }
 
-void CMainFrame::SelectEditorLine(int32_t kind, int32_t line) {
-    if (CEditorFrame* frame = GetEditorFrame(kind)) {
-        frame->SelectLine(line);
+void CMainFrame::SelectErrorLine(int32_t line) {
+    if (CEditorFrame* editor = ActiveEditor()) {
+        editor->SelectLine(line);
+    }
+}
+
+void CMainFrame::RedrawCurrentEditor() {
+    if (CEditorFrame* editor = ActiveEditor()) {
+        editor->RefreshDisplay();
     }
 }
 
@@ -682,6 +702,11 @@ void CMainFrame::SetTreeCursor(int32_t cursor) {
 
 void CMainFrame::FocusMainFrame() { setFocus(); }
 
+// No FBD editor exists yet, so there is no view to take a tool.
+bool CMainFrame::SetFbdTool(int32_t /*tool*/, int32_t /*cursor*/) { return false; }
+
+int32_t CMainFrame::GetFbdTool() const { return -1; }
+
 void CMainFrame::AddToRecentFileList(const std::string& path) {
     if (GetApp() != nullptr) {
         GetApp()->AddToRecentFileList(path);
@@ -737,12 +762,6 @@ void CMainFrame::OnFrameTimer(int32_t id) {
 
 void CMainFrame::PostOpenCommand() {
     QMetaObject::invokeMethod(this, [this] { RunCommand(kCmdFileOpen); }, Qt::QueuedConnection);
-}
-
-void CMainFrame::RefreshActiveEditor() {
-    if (CEditorFrame* editor = ActiveEditor()) {
-        editor->RefreshDisplay();
-    }
 }
 
 // --- Window events ------------------------------------------------------------------

@@ -85,8 +85,14 @@ public:
 
     // The find receiver of the active editor, null when there is none.
     IFindReceiver* FindReceiver() const;
-    // A line of the ladder editor's unit (the PLC's error step).
-    void SelectLadderLine(int32_t line) override { SelectEditorLine(kEditorLadder, line); }
+
+    // What the document asks of the editors and the frame's dialogs.
+    void FocusMainFrame() override;
+    void SelectErrorLine(int32_t line) override;
+    void CancelLadderSelection() override;
+    void RedrawCurrentEditor() override;
+    // The error list of the project check (app/ui/ProjectCommandsUi.cpp).
+    void ShowErrorList(const std::vector<std::string>& texts) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,8 +116,8 @@ protected:
     void AddToRecentFileList(const std::string& path) override;
     void ShowTreeMenu(int32_t menu) override;
     void SetTreeCursor(int32_t cursor) override;
-    void FocusMainFrame() override;
-    void SelectEditorLine(int32_t kind, int32_t line) override;
+    bool SetFbdTool(int32_t tool, int32_t cursor) override;
+    int32_t GetFbdTool() const override;
     void RevealEditorCursor(int32_t kind) override;
     void OpenParameterDialog() override;
     void ShowCompareResult(const CCompareResultDlgModel& result) override;
@@ -125,8 +131,6 @@ protected:
     void PostOpenCommand() override;
     // The frame's own commands' window side (app/ui/ProjectCommandsUi.cpp).
     bool OpenHelpFile(const std::string& path) override;
-    void CancelEditorSelection(int32_t kind) override;
-    void RefreshActiveEditor() override;
     // Pane 5, the PLC state (monitor/ui/MonitorCommandsUi.cpp).
     void UpdatePlcStatusPane() override;
 
@@ -138,6 +142,8 @@ private:
     };
 
     void DefineCommands();
+    // A command that runs a command of the open document; nothing without one.
+    std::function<void()> DocumentCommand(void (CQY700Doc::*command)());
     // Each subsystem defines its own commands in its own ui folder, in a
     // file named <Subsystem>CommandsUi.cpp.
     void DefineDocumentCommands();

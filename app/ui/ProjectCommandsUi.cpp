@@ -6,6 +6,7 @@
 #include "app/ui/CJTreeCtrl.h"
 #include "app/ui/EditorFrame.h"
 #include "document/QY700Doc.h"
+#include "il/ui/ErrorListDlg.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -50,17 +51,10 @@ constexpr FrameKey kFrameKeys[] = {
 
 void CMainFrame::DefineProjectCommands() {
     const auto lists = [this] { return OnUpdateProjectLists(); };
-    const auto document = [this](void (CQY700Doc::*command)()) {
-        return [this, command] {
-            if (m_pDoc != nullptr) {
-                (m_pDoc->*command)();
-            }
-        };
-    };
     m_commands[kCmdCompile] = {[this] { OnCompile(); }, [this] { return OnUpdateCompile(); }, nullptr};
-    m_commands[kCmdCompileAll] = {document(&CQY700Doc::OnCompileAll),
+    m_commands[kCmdCompileAll] = {DocumentCommand(&CQY700Doc::OnCompileAll),
                                   [this] { return m_pDoc != nullptr && m_pDoc->OnUpdateCmdCompileAll(); }, nullptr};
-    m_commands[kCmdErrorCheck] = {document(&CQY700Doc::OnErrorCheck),
+    m_commands[kCmdErrorCheck] = {DocumentCommand(&CQY700Doc::OnErrorCheck),
                                   [this] { return m_pDoc != nullptr && m_pDoc->OnUpdateErrorCheck(IsMonitoring()); },
                                   nullptr};
     m_commands[kCmdImport] = {[this] { OnImport(); }, nullptr, nullptr};
@@ -98,8 +92,16 @@ bool CMainFrame::OpenHelpFile(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
 }
 
-void CMainFrame::CancelEditorSelection(int32_t kind) {
-    if (CEditorFrame* frame = GetEditorFrame(kind)) {
+void CMainFrame::CancelLadderSelection() {
+    if (CEditorFrame* frame = GetEditorFrame(kEditorLadder)) {
         frame->CancelSelection();
     }
+}
+
+void CMainFrame::ShowErrorList(const std::vector<std::string>& texts) {
+    // A chosen finding shows its line, counted over the whole project.
+    CErrorListModel model(m_errors, [this](int32_t line) { OnGoToGlobalLine(line); });
+    model.m_texts = texts;
+    CErrorListDlg dialog(model, this);
+    dialog.exec();
 }

@@ -30,9 +30,20 @@ CBooleanView* CBooleanFrame::ViewOf(const CMainFrame& frame)
 
 void CBooleanFrame::LeaveProgram() { m_pView->SaveCurrentLine(); }
 
+// The list's undo belongs to the editor, not to the program shown.
+void CBooleanFrame::DiscardHistory() {}
+
 void CBooleanFrame::ShowProgram() { m_pView->OnInitialUpdate(); }
 
 void CBooleanFrame::SelectLine(int32_t line) { m_pView->SelectLine(line); }
+
+// The list has no cursor cell: its selected rows are its place.
+void CBooleanFrame::RevealCursor() {}
+
+void CBooleanFrame::RefreshDisplay() { m_pView->viewport()->update(); }
+
+// The compile that drops a selection first is the ladder's.
+void CBooleanFrame::CancelSelection() {}
 
 IFindReceiver* CBooleanFrame::GetFindReceiver() { return m_pView; }
 

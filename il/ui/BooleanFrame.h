@@ -17,8 +17,12 @@ public:
     CBooleanView* GetView() const { return m_pView; }
 
     void LeaveProgram() override;
+    void DiscardHistory() override;
     void ShowProgram() override;
     void SelectLine(int32_t line) override;
+    void RevealCursor() override;
+    void RefreshDisplay() override;
+    void CancelSelection() override;
     IFindReceiver* GetFindReceiver() override;
     IPrintPageSource* GetProgramPageSource() override;
     void PrintProgram() override;

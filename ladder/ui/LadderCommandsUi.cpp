@@ -96,7 +96,8 @@ void CMainFrame::DefineLadderCommands()
                                },
                                [view, command] {
                                    CLadderView* v = view();
-                                   if (v != nullptr && command == 32747) {
+                                   // A compile since the last update drops the placing tool.
+                                   if (v != nullptr) {
                                        v->ApplyToolReset();
                                    }
                                    return v != nullptr && v->IsCommandEnabled(command);

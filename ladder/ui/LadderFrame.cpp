@@ -54,7 +54,8 @@ const MonitorValueList* CLadderFrame::ActivePreviousMonitorValues() const
     return IsActiveEditor() ? &m_pView->PreviousMonitorValues() : nullptr;
 }
 
-void CLadderFrame::LeaveProgram() {}
+// Another program becomes current: the selection does not carry over.
+void CLadderFrame::LeaveProgram() { m_pView->ClearSelection(); }
 
 void CLadderFrame::DiscardHistory()
 {
@@ -89,6 +90,10 @@ IFindReceiver* CLadderFrame::GetFindReceiver() { return m_pView; }
 void CLadderFrame::SelectLine(int32_t line) { m_pView->SelectLine(line); }
 
 void CLadderFrame::RevealCursor() { m_pView->RedrawNow(); }
+
+void CLadderFrame::RefreshDisplay() { m_pView->viewport()->update(); }
+
+void CLadderFrame::CancelSelection() { m_pView->CancelSelection(); }
 
 void CLadderFrame::closeEvent(QCloseEvent* event)
 {

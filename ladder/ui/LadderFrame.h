@@ -29,6 +29,8 @@ public:
     IFindReceiver* GetFindReceiver() override;
     void SelectLine(int32_t line) override;
     void RevealCursor() override;
+    void RefreshDisplay() override;
+    void CancelSelection() override;
 
     const MonitorValueList* ActiveMonitorValues() const override;
     const MonitorValueList* ActivePreviousMonitorValues() const override;

@@ -39,15 +39,6 @@ void CMainFrame::DefineLinkCommands() {
     m_pProgress = new CProgressWindowAdapter(this);
     const auto connected = [this] { return OnUpdateConnectedOnly(); };
     const auto connectedNotJqx = [this] { return OnUpdateConnectedNotJqx(); };
-    // A plain function, not a member pointer: the sanitizer's check of a
-    // call through a member pointer in a nested lambda misreads the object.
-    const auto document = [this](void (*command)(CQY700Doc&)) {
-        return [this, command] {
-            if (m_pDoc != nullptr) {
-                command(*m_pDoc);
-            }
-        };
-    };
     // A monitor or value-table window keeps the link it reads from.
     m_commands[kCmdPlcConnect] = {[this] { OnPlcConnect(); }, [this] { return OnUpdatePlcConnect(); }, nullptr};
     m_commands[kCmdPlcRun] = {[this] { OnPlcRun(); }, [this] { return OnUpdatePlcRunStop(); }, nullptr};
@@ -67,9 +58,9 @@ void CMainFrame::DefineLinkCommands() {
                                   [this] { return m_pDoc != nullptr && m_pDoc->m_bSyncUpdate != 0; }};
     m_commands[kCmdDumpPlcMemory] = {[this] { OnDumpPlcMemory(); }, connected, nullptr};
     const auto password = [this] { return m_pDoc != nullptr && CQY700Doc::OnUpdatePlcPassword(); };
-    m_commands[kCmdPasswordSet] = {document([](CQY700Doc& doc) { doc.OnPlcPasswordSet(); }), password, nullptr};
-    m_commands[kCmdPasswordUnlock] = {document([](CQY700Doc& doc) { doc.OnPlcPasswordUnlock(); }), password, nullptr};
-    m_commands[kCmdPasswordDelete] = {document([](CQY700Doc& doc) { doc.OnPlcPasswordDelete(); }), password, nullptr};
+    m_commands[kCmdPasswordSet] = {DocumentCommand(&CQY700Doc::OnPlcPasswordSet), password, nullptr};
+    m_commands[kCmdPasswordUnlock] = {DocumentCommand(&CQY700Doc::OnPlcPasswordUnlock), password, nullptr};
+    m_commands[kCmdPasswordDelete] = {DocumentCommand(&CQY700Doc::OnPlcPasswordDelete), password, nullptr};
 }
 
 void CMainFrame::ShowLinkMessage(const std::string& text) {

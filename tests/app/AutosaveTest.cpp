@@ -13,6 +13,7 @@
 #include "platform/Processes.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -378,7 +379,7 @@ TEST_F(AutosaveSessionTest, ASaveKilledBeforeItsRenameLeavesNothingPastTheNextSa
 
 // --- The frame's check ---------------------------------------------------------------
 
-class RecoveryFrame : public CMainFrameCore {
+class RecoveryFrame : public RecordingFrameCore {
 public:
     void SetFrameTimer(int32_t id, int32_t periodMs) override { timers[id] = periodMs; }
     void KillFrameTimer(int32_t id) override { timers.erase(id); }

@@ -4,6 +4,7 @@
 #include "app/ui/EditorFrame.h"
 #include "document/FindRequests.h"
 #include "document/ui/FindDialogs.h"
+#include "RecordingEditor.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -17,9 +18,9 @@ namespace {
 
 // An editor that takes the find and replace requests, as the instruction
 // list and ladder editors do.
-class RecordingEditor : public CEditorFrame, public IFindReceiver {
+class RecordingEditor : public RecordingEditorFrame, public IFindReceiver {
 public:
-    using CEditorFrame::CEditorFrame;
+    using RecordingEditorFrame::RecordingEditorFrame;
     IFindReceiver* GetFindReceiver() override { return this; }
     void OnFindNext(const FindRequest& request) override { finds.push_back(request); }
     void OnReplace(const ReplaceRequest& request, int32_t mode) override {

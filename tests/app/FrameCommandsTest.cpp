@@ -9,6 +9,7 @@
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderRung.h"
 #include "program/BooleanProgram.h"
+#include "RecordingEditor.h"
 
 #include <fstream>
 #include <sys/stat.h>
@@ -18,9 +19,9 @@ namespace {
 std::string Text(int32_t id) { return platform::GbkToUtf8(LoadDocumentString(id)); }
 
 // An instruction-list editor that records the lines it is asked to show.
-class LineRecordingEditor : public CEditorFrame {
+class LineRecordingEditor : public RecordingEditorFrame {
 public:
-    using CEditorFrame::CEditorFrame;
+    using RecordingEditorFrame::RecordingEditorFrame;
     void SelectLine(int32_t line) override { lines->push_back(line); }
     static inline std::vector<int32_t>* lines = nullptr;
 };
@@ -66,7 +67,7 @@ TEST_F(FrameCommandsTest, CompileIsForTheLadderEditorAndRefusesAProgramOverCapac
     ASSERT_TRUE(frame->OnUpdateCompile());
     frame->RunCommand(32744);
     EXPECT_TRUE(script.messages.empty());
-    EXPECT_EQ(g_bResetLadderTool, 1);
+    EXPECT_EQ(g_bResetLadderTool, 0);  // raised, and taken by the ladder's command update
 
     // A contact and a coil: two steps and the END the compile adds.
     CLadderProgram& unit = *frame->m_pDoc->GetCurrentLadderProgram();

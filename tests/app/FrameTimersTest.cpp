@@ -15,6 +15,8 @@
 #include "program/ResourceTexts.h"
 #include "tests/support/FakePlc.h"
 #include "tests/support/RecordingSerialDevice.h"
+#include "tests/support/RecordingFrame.h"
+#include "RecordingEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +89,7 @@ public:
     std::vector<std::vector<MonitorResult>> relayed;
 };
 
-class TimerFrame : public CMainFrameCore {
+class TimerFrame : public RecordingFrameCore {
 public:
     void SetStatusText(int32_t pane, const std::string& text) override
     {
@@ -112,7 +114,7 @@ public:
     int statusUpdates = 0;
 
 protected:
-    void RefreshActiveEditor() override { ++refreshes; }
+    void RedrawCurrentEditor() override { ++refreshes; }
     void UpdatePlcStatusPane() override { ++statusUpdates; }
 };
 
@@ -398,7 +400,7 @@ TEST_F(FrameTimersTest, TwoTempNamesInOneTenthOfASecondDiffer)
 // --- With the window -----------------------------------------------------------------
 
 // A plain editor window: the frame's relays reach the monitor client.
-CEditorFrame* MakePlainEditor(CMainFrame& frame, int32_t kind) { return new CEditorFrame(frame, kind); }
+CEditorFrame* MakePlainEditor(CMainFrame& frame, int32_t kind) { return new RecordingEditorFrame(frame, kind); }
 
 class FrameWorkersTest : public FrameTest {
 protected:

@@ -166,7 +166,7 @@ TEST_F(LadderPrintPdfTest, FindReplaceCopyAndPasteRunFromTheFrame)
     CLadderView* view = ladder->GetView();
     // The PLC's error step reaches the ladder through the frame; edits drop
     // the compiled networks they touch, so this comes first.
-    frame->SelectLadderLine(3);
+    frame->SelectErrorLine(3);
     EXPECT_EQ(std::make_pair(unit->m_nCursorRow, unit->m_nCursorColumn), std::make_pair(1, 9));
     unit->m_nCursorRow = 0;
     unit->m_nCursorColumn = -1;

@@ -8,6 +8,7 @@
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 #include "tests/support/ListFindProgram.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -167,7 +168,7 @@ TEST_F(ListFindTest, OpeningAHitMakesItsProgramCurrentAndPutsTheCursorOnIt) {
 TEST(ListFindUses, EveryUseOfTheBenchmarkProgramWithItsStep) {
     constexpr int kSteps = 1300;  // 100 rungs of 13 steps
     constexpr int kUses = 150;    // every first move, and the second of 50 rungs
-    CMainFrameState frame;
+    RecordingFrameState frame;
     frame.m_nModelCode = 144;
     SetMainFrameState(&frame);
     CQY700Doc doc;

@@ -6,6 +6,7 @@
 #include "app/ui/EditorFrame.h"
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
+#include "RecordingEditor.h"
 
 #include <array>
 
@@ -25,9 +26,9 @@ int g_cancelAt = -1;  // the print whose printer dialog is cancelled
 
 // An editor that records its prints; it uses and clears the dialog flag as
 // the views do.
-class CRecordingEditor : public CEditorFrame {
+class CRecordingEditor : public RecordingEditorFrame {
 public:
-    using CEditorFrame::CEditorFrame;
+    using RecordingEditorFrame::RecordingEditorFrame;
 
     void PrintProgram() override {
         CMainFrame& frame = GetMainFrame();

@@ -10,6 +10,7 @@
 #include "platform/Numbers.h"
 #include "program/CommentStore.h"
 #include "tests/support/RecordingDrawContext.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ protected:
     }
     const DrawOp* Text(const std::string& utf8) const { return dc.FindText(platform::Utf8ToGbk(utf8)); }
 
-    CMainFrameCore frame;
+    RecordingFrameCore frame;
     std::unique_ptr<CQY700Doc> doc;
     CRecordingDrawContext dc{CRecordingDrawContext::PrinterDevice(600)};
     CPrintInfo info;
@@ -196,6 +197,7 @@ public:
     }
     void EndPrinting(CDrawContext&, CPrintInfo&) override { calls.push_back("end"); }
     void PrintCancelled() override { calls.push_back("cancelled"); }
+    void EndPrintPreview() override { calls.push_back("preview closed"); }
 
     bool prepare = true;
     std::vector<std::string> calls;

@@ -7,6 +7,7 @@
 #include "app/PrintSetupModel.h"
 #include "document/DocumentTexts.h"
 #include "platform/CodePage.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ protected:
         model.OnTreeClick(model.ProgramItem(index));
     }
 
-    CMainFrameState frame;
+    RecordingFrameState frame;
     CPrintContentModel model;
 };
 

@@ -1,6 +1,7 @@
 #include "app/MainFrameState.h"
 #include "platform/CodePage.h"
 #include "program/TextHelpers.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,7 @@ TEST(IsValidElementName, RangesFollowTheModelLine)
         {"x17", true, true},    {"X18", false, false},  {"X400", false, false}, {"D", false, false},
         {"N1", false, false},   {"Z15", true, true},    {"V16", false, false},
     };
-    CMainFrameState state;
+    RecordingFrameState state;
     for (const Case& c : cases) {
         state.m_bJQXModel = 0;
         EXPECT_EQ(state.IsValidElementName(c.name), c.large) << c.name;
@@ -208,7 +209,7 @@ TEST(IsOperandOfKind, LetterClassIndexAndWidth)
         {"Q1", kOperandKindAny, true, kWidthCodeWord, false},
         {"1D", kOperandKindAny, true, kWidthCodeWord, false},
     };
-    const CMainFrameState state;
+    const RecordingFrameState state;
     for (const Case& c : cases) {
         EXPECT_EQ(state.IsOperandOfKind(c.operand, c.kind, c.index, c.width), c.ok)
             << c.operand << " kind " << c.kind << " width " << c.width;
@@ -231,7 +232,7 @@ TEST(CheckOperandSyntax, ConstantsGroupsAndIndexes)
         {"X0V1", 0, true},     {"T0Z1", 16, true},    {"DVZ", 16, false},    {"ABCD", 16, false},
         {"K1", 16, true},      {"E1", 16, false},     {"E1", 32, true},      {"D10", 16, true},
     };
-    const CMainFrameState state;
+    const RecordingFrameState state;
     for (const Case& c : cases) {
         EXPECT_EQ(state.CheckOperandSyntax(c.operand, c.width), c.ok) << c.operand << " width " << c.width;
     }
@@ -266,7 +267,7 @@ TEST(CheckEConstant, DigitsWithOneInnerPoint)
 
 TEST(MainFrameState, ProcessWideAccessor)
 {
-    CMainFrameState state;
+    RecordingFrameState state;
     SetMainFrameState(&state);
     EXPECT_EQ(GetMainFrameState(), &state);
     SetMainFrameState(nullptr);

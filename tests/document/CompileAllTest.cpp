@@ -34,7 +34,7 @@ protected:
         OverrideUnitKind(kProgramLadder, &kLadderKind);
         m_doc = NewDocument(0, &m_window);  // 12 inputs, 8 outputs, 8000 steps
         m_window.calls.clear();
-        g_bLadderToolReset = 0;
+        g_bResetLadderTool = 0;
         g_batchSeen = -1;
     }
 
@@ -68,8 +68,9 @@ TEST_F(CompileAllTest, CapacityCountsEachProgramOnItsOwn)
     Add(kProgramIl, {"LD X001", "OUT Y001"}, 3000);
     m_doc->SelectProgram(1);
     EXPECT_EQ(m_doc->CompileAll(), 1);
-    EXPECT_EQ(m_window.calls, (std::vector<std::string>{"redraw 0"}));
-    EXPECT_EQ(g_bLadderToolReset, 1);
+    EXPECT_EQ(m_window.focuses, 1);
+    EXPECT_TRUE(m_window.calls.empty());  // an instruction list is its own compiled form
+    EXPECT_EQ(g_bResetLadderTool, 1);
     EXPECT_EQ(m_frame.m_bBatchCompile, 0);
 
     Add(kProgramIl, {"LD X002", "OUT Y002", "END"}, 2667);  // 8001 steps
@@ -77,6 +78,16 @@ TEST_F(CompileAllTest, CapacityCountsEachProgramOnItsOwn)
     EXPECT_EQ(m_doc->CompileAll(), 0);
     EXPECT_EQ(m_window.calls, (std::vector<std::string>{"message 工程大于PLC容量!"}));
     EXPECT_EQ(m_frame.m_bBatchCompile, 0);
+}
+
+TEST_F(CompileAllTest, ACompiledLadderInViewIsDrawnAgainWithoutItsSelection)
+{
+    Add(kProgramIl, {"LD X000", "OUT Y000"});
+    Add(kProgramLadder, {"LD X000"});
+    m_doc->SelectProgram(1);
+    EXPECT_EQ(m_doc->CompileAll(), 1);
+    EXPECT_EQ(m_window.calls,
+              (std::vector<std::string>{"cancel ladder selection", "cancel ladder selection", "redraw"}));
 }
 
 TEST_F(CompileAllTest, StopsAtTheFirstProgramThatFails)
@@ -92,7 +103,7 @@ TEST_F(CompileAllTest, StopsAtTheFirstProgramThatFails)
     EXPECT_EQ(static_cast<CLadderProgram&>(*m_doc->GetUnit(0)).m_bShowElementComments, 1);
     EXPECT_EQ(m_doc->m_nCurProgram, 1);
     EXPECT_EQ(m_frame.m_nCurProgram, 1);
-    EXPECT_EQ(m_window.calls, (std::vector<std::string>{"cancel ladder selection", "select 1", "line 2"}));
+    EXPECT_EQ(m_window.calls, (std::vector<std::string>{"cancel ladder selection", "select 1", "tree item", "line 2"}));
     EXPECT_EQ(m_frame.m_bBatchCompile, 0);
 }
 
@@ -102,7 +113,7 @@ TEST_F(CompileAllTest, AFailedLadderIsShownByTheCompileCommand)
     Add(kProgramLadder, {"FAIL"});
     Add(kProgramIl, {"!OUT Q9"});
     EXPECT_EQ(m_doc->CompileAll(), 0);
-    EXPECT_EQ(m_window.calls, (std::vector<std::string>{"select 1", "compile 1"}));
+    EXPECT_EQ(m_window.calls, (std::vector<std::string>{"select 1", "tree item", "compile 1"}));
     EXPECT_EQ(m_doc->m_strCompileError, "broken rung");
     EXPECT_EQ(m_frame.m_bBatchCompile, 0);
 

@@ -18,6 +18,7 @@
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 #include "program/ResourceTexts.h"
+#include "tests/support/RecordingFrame.h"
 
 // Records what the document asks of the windows.
 class RecordingWindow : public IProjectWindow {
@@ -28,10 +29,12 @@ public:
         calls.push_back("status " + std::to_string(pane) + " " + platform::GbkToUtf8(text));
     }
     void SelectProgram(int32_t index) override { calls.push_back("select " + std::to_string(index)); }
+    void SelectProgramTreeItem() override { calls.push_back("tree item"); }
     void SelectErrorLine(int32_t line) override { calls.push_back("line " + std::to_string(line)); }
     void RunCompileCommand(int32_t kind) override { calls.push_back("compile " + std::to_string(kind)); }
     void CancelLadderSelection() override { calls.push_back("cancel ladder selection"); }
-    void RedrawCurrentEditor(int32_t kind) override { calls.push_back("redraw " + std::to_string(kind)); }
+    void FocusMainFrame() override { ++focuses; }
+    void RedrawCurrentEditor() override { calls.push_back("redraw"); }
     void ShowErrorList(const std::vector<std::string>& texts) override
     {
         std::string joined = "errors";
@@ -41,6 +44,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    int focuses = 0;
 };
 
 class DocumentTest : public testing::Test {
@@ -71,7 +75,7 @@ protected:
     static std::string Utf8(const std::string& gbk) { return platform::GbkToUtf8(gbk); }
 
     platform::SharedLibrary m_lingvar;
-    CMainFrameState m_frame;
+    RecordingFrameState m_frame;
 };
 
 // A unit whose body is its lines, for the SFC and FBD kinds whose own unit

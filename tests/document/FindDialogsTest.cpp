@@ -1,6 +1,7 @@
 #include "document/FindDialogs.h"
 
 #include "app/MainFrameState.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST(ReplaceDialog, ModesAddOneForTheCommentAndEveryPressMarksTheProjectModified
                           {kReplaceInProject, false, 256}, {kReplaceInProject, true, 257},
                           {kReplaceInProgram, false, 512}, {kReplaceInProgram, true, 513}};
     for (const Case& c : cases) {
-        CMainFrameState frame;
+        RecordingFrameState frame;
         RecordingReceiver receiver;
         CReplaceDlgModel replace;
         replace.m_bMoveComment = c.comment ? 1 : 0;
@@ -101,7 +102,7 @@ TEST(ReplaceDialog, ModesAddOneForTheCommentAndEveryPressMarksTheProjectModified
         EXPECT_EQ(receiver.replaces[0].nOption, 1);
         EXPECT_EQ(frame.m_bModified, 1);
     }
-    CMainFrameState frame;
+    RecordingFrameState frame;
     CReplaceDlgModel replace;
     EXPECT_FALSE(replace.OnReplace(nullptr, kReplaceInProject, frame));
     EXPECT_EQ(frame.m_bModified, 0);

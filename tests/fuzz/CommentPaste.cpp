@@ -9,12 +9,13 @@
 #include "program/TextClipboard.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/StringClipboard.h"
+#include "tests/support/RecordingFrame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    CMainFrameState frame;
+    RecordingFrameState frame;
     CCommentStore store;
     frame.m_bJQXModel = data[0] & 1;
     CUsedElementListModel model(frame);

@@ -3,7 +3,7 @@
 // it lives, made once the run's own user folder (PrivateUserFolder) is in
 // place, so that what it reads and writes stays there.
 
-#include "app/MainFrameCore.h"
+#include "tests/support/RecordingFrame.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace fuzz {
@@ -21,7 +21,7 @@ public:
     FrontFrame(const FrontFrame&) = delete;
     FrontFrame& operator=(const FrontFrame&) = delete;
 
-    CMainFrameCore frame;
+    RecordingFrameCore frame;
 };
 
 } // namespace fuzz

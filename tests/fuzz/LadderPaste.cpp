@@ -14,6 +14,7 @@
 #include "program/ByteStream.h"
 #include "program/PlcProgram.h"
 #include "tests/fuzz/FrontFrame.h"
+#include "tests/support/RecordingViews.h"
 
 #include <fstream>
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     fuzz::Input input(data, size);
     {
-        CLadderViewCore view(frame);
+        RecordingLadderView view(frame);
         view.SetClientSize(1200, 800);
         view.m_bInsertMode = input.Take(2) == 1;
         unit->m_nCursorRow = static_cast<int32_t>(input.Take(static_cast<uint32_t>(unit->RungCount()) + 2)) - 1;

@@ -28,6 +28,7 @@
 #include "program/BooleanProgram.h"
 #include "program/TextHelpers.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -212,6 +213,9 @@ public:
     std::optional<ChangedPasswordAnswer> AskChangeProjectPassword(const PasswordContext&) override {
         return std::nullopt;
     }
+    bool AskSelectModel(CMainFrameState&) override { return false; }
+    bool AskPrintSetup(CPrintSetupModel&) override { return false; }
+    bool AskPreviewChoice(CPrintPreviewModel&) override { return false; }
 };
 
 class GoingOnLinkPrompts final : public ILinkPrompts {
@@ -232,7 +236,7 @@ public:
     bool ShowAppInstructionList() override { return true; }
 };
 
-class Frame final : public CMainFrameCore {
+class Frame final : public RecordingFrameCore {
 public:
     void SetStatusText(int32_t, const std::string&) override {}
 };

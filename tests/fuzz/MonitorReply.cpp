@@ -6,6 +6,7 @@
 #include "monitor/MonitorWorker.h"
 #include "monitor/PollMap.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             texts.back().push_back(static_cast<char>(byte));
         }
     }
-    CMainFrameState frame;
+    RecordingFrameState frame;
     CMonitorWorker worker(frame);
     worker.SetMonitorElements(texts);
     for (const char letter : std::string("XYMSTCDVZ")) {

@@ -12,6 +12,7 @@
 #include "il/BooleanViewCore.h"
 #include "tests/fuzz/ProjectSections.h"
 #include "tests/support/RecordingDrawContext.h"
+#include "tests/support/RecordingViews.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CRecordingDrawContext dc(CRecordingDrawContext::PrinterDevice());
     {
-        CBooleanViewCore view(frame);
+        RecordingBooleanView view(frame);
         view.OnInitialUpdate();
         CBooleanPrintPages pages(view, frame);
         CPrintInfo info;

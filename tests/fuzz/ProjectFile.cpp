@@ -10,6 +10,7 @@
 #include "program/ByteStream.h"
 #include "program/CommentStore.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <cstdio>
 #include <cstring>
@@ -164,7 +165,7 @@ std::vector<Section> Sections(CQY700Doc& doc, const ProjectSettings& s)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CMainFrameState frame;
+    RecordingFrameState frame;
     SetMainFrameState(&frame);
     ProjectSettings settings;
     std::unique_ptr<CQY700Doc> doc = Load(fuzz::Bytes(data, size), settings);

@@ -1,4 +1,5 @@
 #include "IlViewKit.h"
+#include "tests/support/RecordingFrame.h"
 
 namespace iltest {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(IlViewTest, EnablingFollowsTheStacksAndTheClipboard)
 
 TEST_F(IlViewTest, InsertKeyShowsTheModeInTheStatusBar)
 {
-    class StatusFrame : public CMainFrameCore {
+    class StatusFrame : public RecordingFrameCore {
     public:
         void SetStatusText(int32_t pane, const std::string& text) override { panes[pane] = text; }
         std::map<int32_t, std::string> panes;

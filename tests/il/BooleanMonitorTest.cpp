@@ -11,6 +11,7 @@
 #include "monitor/MonitorWorker.h"
 #include "simulator/ElementAccess.h"
 #include "tests/support/FakePlc.h"
+#include "tests/support/RecordingViews.h"
 
 #include <algorithm>
 #include <bit>
@@ -266,7 +267,7 @@ TEST_F(IlMonitorTest, ADoubleClickOpensTheFramesElementSetting)
     frame.m_pElementSetDialog = &recorder;
     unit->m_lines = {Instruction("OUT T5 K10"), Instruction("MOV K1 D3"), Instruction("LD X001")};
     unit->m_bShowComments = 0;
-    CBooleanViewCore plain(frame);  // the view's own element setting
+    RecordingBooleanView plain(frame);  // the view's own element setting
     plain.OnInitialUpdate();
     frame.SetMonitoring(true);
     for (int32_t row : {0, 1, 2}) {

@@ -24,14 +24,16 @@
 #include "program/TextClipboard.h"
 #include "tests/app/ScriptedPrompts.h"
 #include "tests/support/StringClipboard.h"
+#include "tests/support/RecordingFrame.h"
+#include "tests/support/RecordingViews.h"
 
 namespace iltest {
 
 // The view with its dialogs answered: each instruction dialog takes the
 // next text of the script (nothing: Cancel) and records what it showed.
-class ScriptedView : public CBooleanViewCore {
+class ScriptedView : public RecordingBooleanView {
 public:
-    using CBooleanViewCore::CBooleanViewCore;
+    using RecordingBooleanView::RecordingBooleanView;
 
     std::deque<std::optional<std::string>> entries;
     std::vector<std::string> shown;  // the dialogs' initial texts
@@ -189,7 +191,7 @@ protected:
     std::string Utf8(const std::string& gbk) const { return platform::GbkToUtf8(gbk); }
 
     platform::SharedLibrary m_lingvar;
-    CMainFrameCore frame;
+    RecordingFrameCore frame;
     ScriptedPrompts prompts;
     CBooleanProgram* unit = nullptr;
     StringClipboard clipboard;

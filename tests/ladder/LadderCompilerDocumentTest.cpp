@@ -7,6 +7,7 @@
 #include "program/ByteStream.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
+#include "tests/support/RecordingFrame.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
     }
 
     platform::SharedLibrary m_lingvar;
-    CMainFrameState m_frame;
+    RecordingFrameState m_frame;
     std::unique_ptr<CQY700Doc> m_doc;
 };
 

@@ -5,6 +5,7 @@
 #include "LadderViewKit.h"
 
 #include "program/ByteStream.h"
+#include "tests/support/RecordingViews.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,7 +46,7 @@ protected:
     {
         LadderViewTest::SetUp();
         std::remove(LadderCopyFilePath().c_str());
-        view = std::make_unique<CLadderViewCore>(frame);
+        view = std::make_unique<RecordingLadderView>(frame);
         view->SetClientSize(1200, 800);
     }
     void TearDown() override
@@ -205,7 +206,7 @@ TEST_F(LadderCopyTest, PastePlacesRefusesAndSlides)
 TEST_F(LadderCopyTest, TwoViewsShareTheFileAndItsAbsenceDisablesPaste)
 {
     PutDiagram(*unit, {"X000 (Y000)", "X001 (Y001)"});
-    CLadderViewCore other(frame);
+    RecordingLadderView other(frame);
     EXPECT_FALSE(view->IsCommandEnabled(57637));
     EXPECT_FALSE(other.IsCommandEnabled(32864));
     Cursor(0, 0);

@@ -7,6 +7,7 @@
 #include "ladder/LadderInputModel.h"
 #include "platform/Paths.h"
 #include "program/CommentStore.h"
+#include "tests/support/RecordingViews.h"
 
 #include <deque>
 #include <filesystem>
@@ -20,9 +21,9 @@ namespace {
 
 // A view whose dialogs answer from a script: each statement is one try of
 // the input dialog's OK, nothing cancels; the comment dialogs alike.
-class ScriptedView : public CLadderViewCore {
+class ScriptedView : public RecordingLadderView {
 public:
-    using CLadderViewCore::CLadderViewCore;
+    using RecordingLadderView::RecordingLadderView;
 
     bool RunInputDialog(CLadderInputModel& model) override
     {

@@ -4,6 +4,7 @@
 #include "LadderViewKit.h"
 
 #include "ladder/LadderGeometry.h"
+#include "tests/support/RecordingViews.h"
 
 using namespace laddertest;
 
@@ -76,7 +77,7 @@ class LadderLayoutTest : public LadderViewTest {};
 
 TEST_F(LadderLayoutTest, ScrollAreaHoldsAtLeastFiftyRowsOrTheRowsAndOneWindowMore)
 {
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     view.SetClientSize(800, 580);
     std::vector<std::string> texts;
     for (int i = 0; i < 48; ++i) {
@@ -101,7 +102,7 @@ TEST_F(LadderLayoutTest, ScrollAreaHoldsAtLeastFiftyRowsOrTheRowsAndOneWindowMor
 TEST_F(LadderLayoutTest, HitTestMapsRailColumnsAndEmptySpace)
 {
     LoadIl({"LD X000", "OUT Y000", "END"});
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     view.LayoutRows(false, false, false);
     EXPECT_EQ(view.HitTest(94, 10), (LadderHit{0, -1, kRowCells}));
     EXPECT_EQ(view.HitTest(95, 10), (LadderHit{0, 0, kRowCells}));
@@ -121,7 +122,7 @@ TEST_F(LadderLayoutTest, HiddenCommentRowsGetNoTopAndPassTheCursorOn)
     unit->m_nCursorRow = 0;
     unit->m_nCursorColumn = -2;
     unit->m_nCursorRowKind = kRowLineComment;
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     view.LayoutRows(false, true, false);
     EXPECT_EQ(unit->GetRung(0)->m_nTop, 0);
     EXPECT_EQ(unit->GetRung(1)->m_nTop, 18);
@@ -148,7 +149,7 @@ TEST_F(LadderLayoutTest, ScrollingFollowsTheCursor)
     }
     texts.push_back("END");
     LoadIl(texts);
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     view.SetClientSize(300, 300);
     unit->m_nCursorRow = 40;
     unit->m_nCursorColumn = 8;
@@ -163,7 +164,7 @@ TEST_F(LadderLayoutTest, ScrollingFollowsTheCursor)
 TEST_F(LadderLayoutTest, AUnitWithoutCellRungsKeepsItsScrollSizes)
 {
     unit->DeleteAllRungs();
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     DrawSize total{123, 456};
     view.UpdateScrollSizes(total);
     EXPECT_EQ(total, (DrawSize{123, 456}));

@@ -9,6 +9,7 @@
 #include "monitor/MonitorSession.h"
 #include "tests/app/ScriptedPrompts.h"
 #include "tests/support/FakePlc.h"
+#include "tests/support/RecordingViews.h"
 
 #include <chrono>
 #include <thread>
@@ -60,7 +61,7 @@ protected:
         ASSERT_FALSE(frame.m_worker.IsRunning());
     }
 
-    CLadderViewCore view{frame};
+    RecordingLadderView view{frame};
     ScriptedPrompts script;
     FakePlc plc;
 };

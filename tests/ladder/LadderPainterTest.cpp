@@ -7,6 +7,7 @@
 #include "app/MainFrameState.h"
 #include "ladder/LadderPainter.h"
 #include "tests/support/RecordingDrawContext.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ protected:
         return marks;
     }
 
-    CMainFrameState frame;
+    RecordingFrameState frame;
     FakeMonitorLists lists;
     FakeSimulatorDisplay display;
     CLadderPainter painter;

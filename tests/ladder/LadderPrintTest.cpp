@@ -11,6 +11,7 @@
 #include "document/DocumentTexts.h"
 #include "ladder/LadderPrint.h"
 #include "platform/CodePage.h"
+#include "tests/support/RecordingViews.h"
 
 using namespace laddertest;
 
@@ -202,7 +203,7 @@ TEST_F(LadderPrintTest, PagesCarryStepNumbersSlotTextsAndLeaveTheUnitAlone)
     unit->m_compiledNetworks.back().firstStep = 12345;
     g_fLadderZoom = 0.8f;
     unit->m_bShowLineComments = 1;
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     view.ApplyZoom();
     CLadderPrintPages pages(view);
     const std::string mark = LoadDocumentString(kStrPageNumberMark);
@@ -242,7 +243,7 @@ TEST_F(LadderPrintTest, AnUncompiledUnitDoesNotPrint)
 {
     LoadIl({"LD X0", "OUT Y0", "END"});
     unit->m_compileRanges = {RowRange{0, 0}};
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     CLadderPrintPages pages(view);
     CRecordingDrawContext dc(CRecordingDrawContext::PrinterDevice(300));
     EXPECT_EQ(PrintAll(dc, pages), -1);
@@ -256,7 +257,7 @@ TEST_F(LadderPrintTest, MarginsWithoutRoomStillPrintARowAPage)
     frame.m_printSettings.fTopMargin = 14.5f;
     frame.m_printSettings.fBottomMargin = 14.5f;
     frame.m_printSettings.bElementComments = 1;
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     CLadderPrintPages pages(view);
     CRecordingDrawContext dc(CRecordingDrawContext::PrinterDevice(300));
     EXPECT_GE(PrintAll(dc, pages), 3);

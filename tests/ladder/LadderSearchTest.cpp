@@ -7,6 +7,7 @@
 #include "program/BooleanProgram.h"
 #include "program/CommentStore.h"
 #include "tests/support/WideRungs.h"
+#include "tests/support/RecordingViews.h"
 
 #include <optional>
 
@@ -14,9 +15,9 @@ using namespace laddertest;
 
 namespace {
 
-class GoToView : public CLadderViewCore {
+class GoToView : public RecordingLadderView {
 public:
-    using CLadderViewCore::CLadderViewCore;
+    using RecordingLadderView::RecordingLadderView;
     std::optional<int32_t> AskGoToStep() override { return step; }
     void RunListFindDialog(const std::string& text) override { listFinds.push_back(text); }
 

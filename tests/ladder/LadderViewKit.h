@@ -19,6 +19,7 @@
 #include "ladder/LadderViewCore.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
+#include "tests/support/RecordingFrame.h"
 
 namespace laddertest {
 
@@ -94,7 +95,7 @@ protected:
     }
 
     platform::SharedLibrary m_lingvar;
-    CMainFrameCore frame;
+    RecordingFrameCore frame;
     CLadderProgram* unit = nullptr;
 };
 

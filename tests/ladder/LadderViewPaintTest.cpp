@@ -7,6 +7,7 @@
 #include "ladder/ui/LadderView.h"
 #include "program/ByteStream.h"
 #include "tests/support/RecordingDrawContext.h"
+#include "tests/support/RecordingViews.h"
 
 #include <QImage>
 #include <QScrollBar>
@@ -58,7 +59,7 @@ protected:
 TEST_F(LadderPaintTest, StepNumbersStandBesideEachNetworkAndTheEndRow)
 {
     LoadIl(kSixRungs);
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     view.SetClientSize(1000, 800);
     CRecordingDrawContext dc;
     view.OnDraw(dc);
@@ -89,7 +90,7 @@ TEST_F(LadderPaintTest, TheCursorOnAComparisonFramesItWholeFromItsHead)
     unit->m_nCursorRow = row;
     unit->m_nCursorColumn = head + 1;
     unit->m_nCursorRowKind = kRowCells;
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     view.SetClientSize(1000, 800);
     CRecordingDrawContext dc;
     view.OnDraw(dc);
@@ -120,7 +121,7 @@ TEST_F(LadderPaintTest, PaintingLeavesTheUnitAsItWas)
     narrow.m_cells.pop_back();
     narrow.m_linkFlags.pop_back();
     const std::vector<uint8_t> before = Body();
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     view.SetClientSize(640, 480);
     CRecordingDrawContext dc;
     view.OnDraw(dc);
@@ -133,7 +134,7 @@ TEST_F(LadderPaintTest, EditedRowsAreGreyAndFlaggedNetworksYellow)
     const int32_t edited = unit->GetFirstCellRow();
     unit->m_compileRanges.push_back(RowRange{edited, edited});
     unit->m_compiledNetworks.back().error = 1;
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     view.SetClientSize(1000, 800);
     CRecordingDrawContext dc;
     view.OnDraw(dc);
@@ -150,7 +151,7 @@ TEST_F(LadderPaintTest, ALockedProgramShowsOnlyItsNotice)
 {
     LoadIl(kSixRungs);
     unit->m_nPasswordState = 1;
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     view.SetClientSize(600, 400);
     CRecordingDrawContext dc;
     view.OnDraw(dc);
@@ -164,7 +165,7 @@ TEST_F(LadderPaintTest, ALockedProgramShowsOnlyItsNotice)
 
 TEST_F(LadderPaintTest, BadUnitsDrawNothingAndNeverCrash)
 {
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     view.SetClientSize(600, 400);
     CRecordingDrawContext dc;
     unit->DeleteAllRungs();
@@ -187,7 +188,7 @@ TEST_F(LadderPaintTest, BadUnitsDrawNothingAndNeverCrash)
 TEST_F(LadderPaintTest, WatchedValuesAppearOnceTheMonitorSuppliesThem)
 {
     LoadIl(kSixRungs);
-    CLadderViewCore view(frame);
+    RecordingLadderView view(frame);
     view.SetClientSize(1000, 800);
     FakeMonitorLists lists;
     frame.m_pActiveLadderLists = &lists;

@@ -318,7 +318,7 @@ TEST_F(ControlTest, GotoErrorStepMapsInstructionLinesOnly) {
     plc.SetRegister(kRegErrorStep, 3);
     frame.OnGotoErrorStep();
     EXPECT_EQ(frame.m_nCurProgram, 1);
-    EXPECT_EQ(frame.selected, (std::vector<std::string>{"il 2"}));
+    EXPECT_EQ(frame.selected, (std::vector<std::string>{"line 2"}));
     // Step 0, or a silent PLC: nothing.
     frame.selected.clear();
     plc.SetRegister(kRegErrorStep, 0);

@@ -12,6 +12,7 @@
 #include "tests/app/ScriptedPrompts.h"
 #include "tests/support/RecordingSleeper.h"
 #include "tests/support/ScriptedLinkPrompts.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <atomic>
 #include <chrono>
@@ -72,11 +73,11 @@ private:
     std::atomic<bool> m_bDone{false};
 };
 
-class LinkFrame : public CMainFrameCore {
+class LinkFrame : public RecordingFrameCore {
 public:
     void SetStatusText(int32_t pane, const std::string& text) override { panes[pane] = platform::GbkToUtf8(text); }
     void StartLinkCheckTimer(bool run) override { linkChecks.push_back(run); }
-    void SelectErrorLine(int32_t line) override { selected.push_back("il " + std::to_string(line)); }
+    void SelectErrorLine(int32_t line) override { selected.push_back("line " + std::to_string(line)); }
 
     std::map<int32_t, std::string> panes;
     std::vector<bool> linkChecks;
@@ -84,7 +85,6 @@ public:
 
 protected:
     void ToggleEditorMonitoring() override { ++toggles; }
-    void SelectLadderLine(int32_t line) override { selected.push_back("ladder " + std::to_string(line)); }
 
 public:
     int toggles = 0;

@@ -12,6 +12,7 @@
 #include "program/ResourceTexts.h"
 #include "tests/support/FakePlc.h"
 #include "tests/support/RecordingSerialDevice.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ protected:
     static std::string Text(int32_t id) { return Utf8(CResourceTexts::GetInstance()->LoadString(id)); }
 
     platform::SharedLibrary m_lingvar;
-    CMainFrameState frame;
+    RecordingFrameState frame;
     FakePlc plc;
     std::shared_ptr<RecordingSerialDevice::Record> record = std::make_shared<RecordingSerialDevice::Record>();
 };

@@ -6,6 +6,7 @@
 
 #include "link/LinkTexts.h"
 #include "link/ModbusMaster.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <modbus.h>
 
@@ -136,7 +137,7 @@ private:
 };
 
 // Records where the request object's failures went.
-class ReportingState : public CMainFrameState {
+class ReportingState : public RecordingFrameState {
 public:
     void ShowLinkMessage(const std::string& text) override { linkMessages.push_back(platform::GbkToUtf8(text)); }
     void ShowLinkError(const std::string& text) override { errors.push_back(platform::GbkToUtf8(text)); }

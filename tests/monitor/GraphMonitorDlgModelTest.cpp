@@ -8,6 +8,7 @@
 
 #include "ladder/LadderValueSource.h"
 #include "monitor/GraphMonitorDlgModel.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <bit>
 #include <cmath>
@@ -16,7 +17,7 @@ namespace {
 
 // Records where the request object's failures went and what the element
 // set opener was asked.
-class GraphFrame : public CMainFrameState, public IElementSetDialog {
+class GraphFrame : public RecordingFrameState, public IElementSetDialog {
 public:
     void ShowLinkMessage(const std::string& text) override { linkMessages.push_back(platform::GbkToUtf8(text)); }
     void OpenElementSet(const std::string&, const std::string&) override { ++elementSetOpened; }

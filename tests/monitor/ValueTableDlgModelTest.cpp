@@ -13,6 +13,7 @@
 #include "program/ResourceTexts.h"
 #include "tests/app/ScriptedPrompts.h"
 #include "tests/support/FakePlc.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ using Frame = std::vector<uint8_t>;
 
 std::string Utf8Of(const std::string& gbk) { return platform::GbkToUtf8(gbk); }
 
-class RecordingFrame : public CMainFrameCore {
+class RecordingFrame : public RecordingFrameCore {
 public:
     void ShowLinkMessage(const std::string& text) override { linkMessages.push_back(platform::GbkToUtf8(text)); }
     std::vector<std::string> linkMessages;  // UTF-8

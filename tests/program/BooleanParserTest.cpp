@@ -2,6 +2,7 @@
 
 #include "app/MainFrameState.h"
 #include "codec/Korrib.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST_F(BooleanParserTest, MathStatementsAreNotValidThemselves)
 
 TEST_F(BooleanParserTest, ExpansionFollowsTheModelLine)
 {
-    CMainFrameState frame;
+    RecordingFrameState frame;
     SetMainFrameState(&frame);
     std::vector<std::string> parts;
     parser.ExpandMathStatement("MATH D10=(D0+D2)*D4", parts);

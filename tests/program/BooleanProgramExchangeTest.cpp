@@ -10,6 +10,7 @@
 #include "program/TextClipboard.h"
 #include "tests/support/IlLinePrinter.h"
 #include "tests/support/StringClipboard.h"
+#include "tests/support/RecordingFrame.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         return out.TakeBytes();
     }
 
-    CMainFrameState frame;
+    RecordingFrameState frame;
     CBooleanProgram unit;
 };
 

@@ -9,6 +9,7 @@
 #include "program/CommentStore.h"
 #include "program/ResourceTexts.h"
 #include "tests/support/IlLinePrinter.h"
+#include "tests/support/RecordingFrame.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
         return unit.InsertLine(index, type);
     }
 
-    CMainFrameState frame;
+    RecordingFrameState frame;
     CBooleanProgram unit;
 };
 

@@ -7,6 +7,7 @@
 #include "simulator/PlcSimulator.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FixedLocalTime.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <memory>
 #include <string>
@@ -64,7 +65,7 @@ public:
     }
 
 private:
-    std::unique_ptr<CMainFrameState> m_frame = std::make_unique<CMainFrameState>();
+    std::unique_ptr<CMainFrameState> m_frame = std::make_unique<RecordingFrameState>();
     FakeClock m_clock;
     FixedLocalTime m_localTime;
 };

@@ -12,6 +12,7 @@
 #include "simulator/ElementAccess.h"
 #include "simulator/PlcSimulator.h"
 #include "tests/app/ScriptedPrompts.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@
 namespace {
 
 // Records the panes and the frame's timers as they are set and killed.
-class SimFrame : public CMainFrameCore {
+class SimFrame : public RecordingFrameCore {
 public:
     void SetStatusText(int32_t pane, const std::string& text) override { panes[pane] = platform::GbkToUtf8(text); }
     void SetFrameTimer(int32_t id, int32_t periodMs) override { timers[id] = periodMs; }

@@ -1,0 +1,666 @@
+// Every command of the running frame, as a user reaches it: the ids come
+// from the menus the frame shows, its toolbars, the keys of its actions and
+// the project tree's menus. Each is run on a project with an instruction
+// list and a ladder, without a PLC, with the fake PLC, with a PLC that no
+// longer answers, while monitoring, while simulating, with the editor
+// window closed and without a project. No command may abort; an enabled command must do
+// something a user sees (a window, a message, a change of the project, the
+// editor, the bars, the PLC) unless doing nothing is its rule there; a
+// disabled one must be disabled by its rule. Every modal window is closed
+// as a user who cancels would.
+
+#include "FrameFixture.h"
+#include "WindowShots.h"
+
+#include "app/ui/CoolBar.h"
+#include "app/ui/TrueColorToolBar.h"
+#include "app/ui/UiText.h"
+#include "app/ui/WindowPrompts.h"
+#include "document/ProjectFile.h"
+#include "il/ui/BooleanFrame.h"
+#include "il/ui/BooleanView.h"
+#include "ladder/LadderGeometry.h"
+#include "ladder/LadderProgram.h"
+#include "ladder/ui/LadderFrame.h"
+#include "ladder/ui/LadderView.h"
+#include "program/BooleanParser.h"
+#include "program/ResourceTexts.h"
+#include "tests/support/FakePlc.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// --- Where a command runs ---------------------------------------------------------
+
+enum class Link { None, Answering, Silent };
+
+struct Situation {
+    const char* id = "";
+    bool project = true;
+    Link link = Link::None;
+    bool simulating = false;
+    int32_t current = 1;  // the current program: 0 the instruction list, 1 the ladder
+    bool window = true;   // its editor window is open
+    bool monitoring = false;
+
+    bool Connected() const { return link != Link::None; }
+    bool Ladder() const { return project && window && current == 1; }
+    bool List() const { return project && window && current == 0; }
+    bool Editor() const { return project && window; }
+    std::string Name() const
+    {
+        if (!project) {
+            return "no project";
+        }
+        std::string name = current == 0 ? "instruction list" : "ladder";
+        name += window ? "" : " (window closed)";
+        name += link == Link::Answering ? ", PLC" : link == Link::Silent ? ", silent PLC" : "";
+        name += simulating ? ", simulating" : "";
+        name += monitoring ? ", monitoring" : "";
+        return name;
+    }
+};
+
+void PrintTo(const Situation& situation, std::ostream* out) { *out << situation.Name(); }
+
+// --- The rules: when each command is enabled ---------------------------------------
+
+using Rule = std::function<bool(const Situation&)>;
+
+struct RuleRow {
+    std::vector<int> commands;
+    Rule enabled;
+};
+
+const Rule kAlways = [](const Situation&) { return true; };
+const Rule kProject = [](const Situation& s) { return s.project; };
+const Rule kEditorOpen = [](const Situation& s) { return s.Editor(); };
+const Rule kLinked = [](const Situation& s) { return s.Connected(); };
+const Rule kLinkedProject = [](const Situation& s) { return s.project && s.Connected(); };
+const Rule kLinkOrSimulator = [](const Situation& s) { return s.Connected() || s.simulating; };
+const Rule kEditing = [](const Situation& s) { return s.Editor() && !s.simulating; };
+const Rule kLadderEditing = [](const Situation& s) { return s.Ladder() && !s.simulating; };
+const Rule kLadder = [](const Situation& s) { return s.Ladder(); };
+const Rule kList = [](const Situation& s) { return s.List(); };
+const Rule kNever = [](const Situation&) { return false; };
+
+const std::vector<RuleRow>& Rules()
+{
+    static const std::vector<RuleRow> rules = {
+        // The file menu, the bars, the help and the focus keys.
+        {{32822, 32855, 57665, 57664, 32884, 32885, 32886, 32736, 59393, 32754, 33008, 32906, 32907}, kAlways},
+        // Commands that check for the project themselves.
+        {{32777, 32772, 32751, 33007, 32985, 32986, 32996, 32997, 32998, 32999}, kAlways},
+        {{32776, 32770, 32771, 32883, 32793, 33003, 32989, 32742, 32735, 32819, 32750}, kProject},
+        // Not while monitoring: the check, the document table, the simulator.
+        {{32903, 32904}, [](const Situation& s) { return s.project && !s.monitoring; }},
+        {{57607, 32965, 32818, 32804, 32759}, kEditorOpen},
+        {{32977}, [](const Situation& s) { return s.Editor() && !s.monitoring; }},
+        // The first program is never deleted; the tree's item is the current program's.
+        {{32773}, [](const Situation& s) { return s.project && s.current > 0; }},
+        {{32779}, kProject},
+        {{32734, 32737, 32756, 32755, 32995, 33006}, kLinked},
+        {{32962, 32963, 32964, 32990}, kLinkedProject},
+        {{32758, 32760}, [](const Situation& s) { return s.Connected() && !s.simulating && !s.monitoring; }},
+        {{32807}, [](const Situation& s) { return s.Editor() && s.Connected() && !s.monitoring; }},
+        {{32808}, [](const Situation& s) { return s.Connected() && !s.simulating && s.Editor(); }},
+        {{32761, 32762, 32738, 32809, 32978, 33005}, kLinkOrSimulator},
+        {{32969}, [](const Situation& s) { return s.simulating || s.monitoring; }},
+        {{32905}, [](const Situation& s) { return s.Connected() && s.project && s.current == 1; }},
+        {{32991}, [](const Situation& s) { return s.Editor() && !s.simulating; }},
+        {{32763}, kAlways},
+        // The editors' commands.
+        {{32739, 32769, 32797, 32803, 32805, 32879, 57634, 57635}, kEditing},
+        {{32741}, [](const Situation& s) { return s.project && !s.simulating; }},
+        {{32829, 32830, 32841, 32843, 32844, 32856, 32857, 32859, 32869, 32870, 32871, 32872, 32873, 32875, 32876,
+          32877, 32878, 32746, 32747, 32748, 32865, 32867, 32868},
+         kLadderEditing},
+        // The ladder's delete-row key, its F10 keys, its list find and its print.
+        {{32874, 32744, 32866, 32966, 32967, 32993, 32882}, kLadder},
+        // The language changes follow the current program, its window open or not.
+        {{32812, 32827}, [](const Situation& s) { return s.project && s.current == 1; }},
+        {{32814, 32826}, [](const Situation& s) { return s.project && s.current == 0; }},
+        {{32845}, kEditorOpen},
+        {{32802}, [](const Situation& s) { return s.Ladder() || (s.List() && !s.simulating); }},
+        // The instruction list's print, direct print and preview; its check and
+        // its help not while simulating.
+        {{32798, 58116, 32799}, kList},
+        {{32749, 32745}, [](const Situation& s) { return s.List() && !s.simulating; }},
+        // SFC and FBD programs are not built: nothing converts to or shows them.
+        {{32815, 32828, 33000}, kNever},
+    };
+    return rules;
+}
+
+// Enabled by what the editor or the tree holds, not by the situation: there
+// is something to undo, to redo or to paste, a zoom step left, a block of
+// device memory chosen in the tree.
+const std::set<int> kStateRules = {57643, 32796, 57637, 32864, 32980, 32981, 32976, 32987, 32988};
+
+// The commands that read from or write to the PLC (the monitor windows,
+// which keep their pages in the project, aside).
+const std::set<int> kLinkCommands = {32734, 32737, 32738, 32755, 32756, 32758, 32760, 32761, 32762, 32807,
+                                     32808, 32905, 32962, 32963, 32964, 32990, 32995, 33006};
+
+const RuleRow* RuleOf(int command)
+{
+    for (const RuleRow& row : Rules()) {
+        if (std::find(row.commands.begin(), row.commands.end(), command) != row.commands.end()) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// --- Enabled, and by its rule doing nothing here ----------------------------------
+
+struct Quiet {
+    int command;
+    Rule when;
+    const char* why;
+};
+
+const std::vector<Quiet>& QuietCommands()
+{
+    static const std::vector<Quiet> quiet = {
+        // Without a project these have nothing to work on (and no menu
+        // shows them then).
+        {32777, [](const Situation& s) { return !s.project; }, "the import needs a project"},
+        {32772, [](const Situation& s) { return !s.project; }, "inserting needs a program item of the tree"},
+        {32751, [](const Situation& s) { return !s.project; }, "there are no comments without a project"},
+        {32996, [](const Situation& s) { return !s.project; }, "there is no program without a project"},
+        {32998, [](const Situation& s) { return !s.project; }, "a project password needs a project"},
+        {32985, [](const Situation& s) { return !s.project; }, "device memory belongs to a project"},
+        {32986, [](const Situation& s) { return !s.project; }, "device memory belongs to a project"},
+        {33007, [](const Situation& s) { return !s.project; }, "there are no texts to convert without a project"},
+        {32907, [](const Situation& s) { return !s.Editor(); }, "there is no editor window to focus"},
+        // The ladder's F10 keys place nothing while monitoring.
+        {32966, [](const Situation& s) { return s.monitoring; }, "no placing while monitoring"},
+        {32967, [](const Situation& s) { return s.monitoring; }, "no placing while monitoring"},
+        // While simulating no other tool can be chosen.
+        {32874, [](const Situation& s) { return s.simulating; }, "the selection tool is already the tool"},
+        // Nothing to delete or unlock in this fixture.
+        {32997, kAlways, "no program of the project has a password to delete"},
+        {32999, kAlways, "the project has no password to delete"},
+        {32963, kLinked, "the PLC has no password to unlock"},
+        {32964, kLinked, "the PLC has no password to delete"},
+    };
+    return quiet;
+}
+
+const Quiet* QuietOf(int command, const Situation& situation)
+{
+    for (const Quiet& row : QuietCommands()) {
+        if (row.command == command && row.when(situation)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// The commands whose menu item or button shows a check state: the bars,
+// the modes of the frame, the ladder's comment display and its tools.
+const std::set<int> kCheckStates = {32736, 32884, 32885, 32886, 59393, 32969, 32808, 32905, 32977, 32845, 32753,
+                                    32874, 32841, 32843, 32869, 32870, 32875, 32876, 32877, 32878, 32844, 32873,
+                                    32872, 32857, 32856, 32859, 32746, 32748, 32747, 32871};
+
+// --- Closing what a command opens ------------------------------------------------------
+
+// Closes each modal window as it comes, as a user who cancels: a message box
+// by its escape button (Cancel, No, or its only button), any other dialog
+// by rejecting it. Records what it closed.
+class ModalCloser {
+public:
+    ModalCloser()
+    {
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { CloseNext(); });
+        m_timer.start();
+    }
+    std::vector<std::string> closed;
+
+private:
+    void CloseNext()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible()) {
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            closed.push_back("message " + box->text().toStdString());
+            if (QAbstractButton* escape = box->escapeButton()) {
+                escape->click();
+            } else {
+                box->reject();
+            }
+            return;
+        }
+        closed.push_back(std::string("window ") + modal->metaObject()->className());
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+    }
+
+    QTimer m_timer;
+};
+
+// --- What a user sees ---------------------------------------------------------------
+
+// The status texts of a running simulation.
+constexpr int kStrRunning = 62716;
+constexpr int kStrPlcStateNormal = 62826;
+
+class CommandWalkTest : public FrameTest, public testing::WithParamInterface<Situation> {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        plc.SetFormat({19200, 8, platform::Parity::None, 2});
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        // A project of an instruction list and a ladder, saved.
+        NewProject(0);
+        SetLines(*frame->m_pDoc->m_programs[0].pUnit, {"LD X000", "OUT Y000", "LD X002", "OUT Y002"});
+        AppendProgram("ladder", 2);
+        SetLines(*frame->m_pDoc->m_programs[1].pUnit, {"LD X001", "OUT Y001", "END"});
+        frame->RunCommand(32814);
+        ASSERT_EQ(frame->m_pDoc->m_programs[1].nType, kProgramLadder);
+        m_path = PathOf("walk.rnx");
+        SaveAs(m_path);
+        ASSERT_EQ(frame->m_bModified, 0);
+        // From here every question is a real window.
+        m_windowPrompts = std::make_unique<CWindowPrompts>(frame);
+        frame->SetPrompts(m_windowPrompts.get());
+    }
+    void TearDown() override
+    {
+        Leave();
+        frame->SetPrompts(&script);
+        frame->m_bModified = 0;
+        FrameTest::TearDown();
+    }
+
+    static void SetLines(CPlcProgram& unit, const std::vector<std::string>& statements)
+    {
+        unit.m_lines.clear();
+        for (const std::string& statement : statements) {
+            unit.AppendLine(kIlInstruction, CBooleanParser::GetInstance()->GetStepCount(statement), statement);
+        }
+    }
+
+    // Every command the user can reach: the menus the frame shows (without
+    // and with a project), its toolbars, the keys of its actions and the
+    // menus of the project tree.
+    std::set<int> CommandIds()
+    {
+        std::set<int> ids;
+        const auto add = [&ids](const QAction* action) {
+            const int command = action->data().toInt();
+            const bool recent = command >= CRecentFileList::kFirstCommand &&
+                                command < CRecentFileList::kFirstCommand + static_cast<int>(CRecentFileList::kSize);
+            if (command > 0 && !recent) {
+                ids.insert(command);
+            }
+        };
+        std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+            for (const QAction* action : menu->actions()) {
+                if (action->menu() != nullptr) {
+                    walk(action->menu());
+                } else {
+                    add(action);
+                }
+            }
+        };
+        const auto menuBar = [&] {
+            for (const QAction* action : frame->menuBar()->actions()) {
+                if (action->menu() != nullptr) {
+                    walk(action->menu());
+                }
+            }
+        };
+        menuBar();
+        Leave();
+        frame->m_bModified = 0;
+        frame->OnFileClose();
+        EXPECT_EQ(frame->m_pDoc, nullptr);
+        menuBar();
+        for (const CTrueColorToolBar* bar : {frame->GetMainToolBar(), frame->GetSfcToolBar(), frame->GetLadderToolBar()}) {
+            for (const QAction* action : bar->actions()) {
+                add(action);
+            }
+        }
+        for (const QAction* action : frame->findChildren<QAction*>()) {
+            if (!action->shortcuts().isEmpty()) {
+                add(action);
+            }
+        }
+        for (int menu : {132, 216}) {
+            for (const ResourceMenuItem& item : CResourceTexts::GetInstance()->LoadMenu(menu)) {
+                if (item.nCommand != 0) {
+                    ids.insert(item.nCommand);
+                }
+            }
+        }
+        return ids;
+    }
+
+    // Brings the frame to the situation from wherever the last command left it.
+    void Enter(const Situation& situation)
+    {
+        Leave();
+        if (!frame->isVisible()) {
+            frame->show();
+            frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        }
+        frame->m_bModified = 0;
+        m_closer.closed.clear();
+        if (!situation.project) {
+            frame->OnFileClose();
+            ASSERT_EQ(frame->m_pDoc, nullptr);
+            m_structure = Structure();
+            return;
+        }
+        ASSERT_EQ(frame->OpenProject(m_path), 1);
+        ASSERT_NE(frame->m_pDoc, nullptr);
+        if (situation.Connected()) {
+            plc.ClearFaults();
+            // A running PLC refuses the memory-pack copies at once.
+            plc.SetRunState('R');
+            frame->m_pLink = frame->MakeLink();
+            ASSERT_TRUE(frame->m_pLink->InitComm(plc.DevicePath(), plc.Format(), kReplyMs, 2048, 2048));
+            frame->m_bConnected = 1;
+            if (situation.link == Link::Silent) {
+                plc.InjectFault(FakePlcFault::NoAnswer, 1000000);
+            }
+        }
+        if (situation.monitoring) {
+            frame->SelectProgram(situation.current);
+            frame->RunCommand(32808);
+            ASSERT_TRUE(frame->IsMonitoring());
+            // The monitor's timer has shown the running PLC.
+            ASSERT_TRUE(WaitFor([this] { return frame->GetStatusText(3) == LoadQString(kStrRunning); }));
+        }
+        if (situation.simulating) {
+            frame->RunCommand(32977);
+            ASSERT_TRUE(frame->IsSimulating()) << Seen();
+            // The simulator's timer has shown it running.
+            ASSERT_TRUE(WaitFor([this] {
+                return frame->GetStatusText(3) == LoadQString(kStrRunning) &&
+                       frame->GetStatusText(5) == LoadQString(kStrPlcStateNormal);
+            }));
+        }
+        frame->SelectProgram(situation.current);
+        frame->SelectProgramTreeItem();
+        if (!situation.window) {
+            frame->GetEditorFrame(frame->m_nEditorKind)->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_EQ(frame->GetEditorFrame(frame->m_nEditorKind), nullptr);
+        }
+        m_structure = Structure();
+    }
+
+    // Ends monitoring, the simulator and the link, and closes every window
+    // but the frame.
+    void Leave()
+    {
+        QApplication::processEvents();
+        CloseOtherWindows();
+        if (frame->IsMonitoring()) {
+            frame->OnMonitor();
+        }
+        if (frame->IsSimulating()) {
+            frame->OnSimulate();
+        }
+        frame->m_worker.Stop();
+        frame->m_pLink.reset();
+        frame->m_bConnected = 0;
+        plc.ClearFaults();
+        QApplication::processEvents();
+    }
+
+    std::vector<std::string> CloseOtherWindows()
+    {
+        std::vector<std::string> closed;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != frame && window->isVisible() && qobject_cast<QMenu*>(window) == nullptr) {
+                closed.push_back(std::string("window ") + window->metaObject()->className());
+                window->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return closed;
+    }
+
+    // What decides the situation: a change of it starts the next command
+    // from the situation again.
+    std::string Structure() const
+    {
+        std::ostringstream out;
+        out << frame->isVisible() << ' ' << frame->m_pDoc << ' ' << frame->m_nCurProgram << ' ' << frame->m_nEditorKind << ' '
+            << frame->m_bConnected << frame->m_bSimulating << frame->IsMonitoring() << frame->m_bEditEnabled << ' '
+            << frame->m_nProjectPasswordState << ' ' << frame->GetEditorFrame(frame->m_nEditorKind);
+        if (frame->m_pDoc != nullptr) {
+            out << ' ' << frame->m_pDoc->m_bSyncUpdate;
+            for (const ProgramEntry& entry : frame->m_pDoc->m_programs) {
+                out << ' ' << entry.nType << ':' << entry.strName << ':' << entry.pUnit->m_nPasswordState;
+            }
+        }
+        return out.str();
+    }
+
+    // The project as its file would hold it; empty without one.
+    std::string Project() const
+    {
+        if (frame->m_pDoc == nullptr) {
+            return {};
+        }
+        std::vector<uint8_t> bytes;
+        SeedPasswordFiller(1);
+        frame->m_pDoc->WriteProject(ProjectSettings::CaptureFrom(*frame), bytes);
+        return std::to_string(std::hash<std::string>{}(std::string(bytes.begin(), bytes.end())));
+    }
+
+    // What a user sees of the frame, its project, its editor and the PLC.
+    std::string Seen() const
+    {
+        std::ostringstream out;
+        out << Structure() << '\n' << frame->m_bModified << frame->m_bHexDisplay << frame->m_sim.m_bRun << '\n';
+        if (CQY700Doc* doc = frame->m_pDoc) {
+            out << Project() << ' ' << doc->m_bAllCompiled << ' ' << frame->m_strProjectPath << '\n';
+        }
+        for (int pane = 0; pane < CMainFrame::kStatusPaneCount; ++pane) {
+            out << frame->GetStatusText(pane).toStdString() << '|';
+        }
+        out << '\n' << frame->windowTitle().toStdString() << '\n';
+        for (const QWidget* bar : {static_cast<const QWidget*>(frame->GetMainToolBar()),
+                                   static_cast<const QWidget*>(frame->GetSfcToolBar()),
+                                   static_cast<const QWidget*>(frame->GetLadderToolBar()),
+                                   static_cast<const QWidget*>(frame->statusBar()),
+                                   static_cast<const QWidget*>(frame->GetProjectBar())}) {
+            out << bar->isHidden();
+        }
+        out << '\n';
+        // The menu items as they show: ticked, greyed.
+        for (const QAction* action : frame->findChildren<QAction*>()) {
+            if (action->data().toInt() > 0) {
+                out << action->data().toInt() << (action->isChecked() ? "v" : "") << (action->isEnabled() ? "" : "-")
+                    << ' ';
+            }
+        }
+        out << '\n' << g_fLadderZoom << ' ' << QApplication::focusWidget() << '\n';
+        if (const CLadderView* view = CLadderFrame::ViewOf(*frame)) {
+            const CLadderProgram* unit = view->GetProgram();
+            out << view->m_nTool << ' ' << view->CopyItems().size() << ' ' << view->m_bHasSelection << ' ' << view->UndoFiles().size() << ' '
+                << view->RedoFiles().size() << ' ' << view->horizontalScrollBar()->value() << ' '
+                << view->verticalScrollBar()->value();
+            if (unit != nullptr) {
+                out << ' ' << unit->m_nCursorRow << ',' << unit->m_nCursorColumn << ',' << unit->m_nCursorRowKind << ' '
+                    << unit->m_compileRanges.size() << ' ' << unit->m_bShowAllComments;
+                for (const auto& rung : unit->m_rungs) {
+                    out << rung->m_bSelected;
+                }
+            }
+        }
+        if (const CBooleanView* view = CBooleanFrame::ViewOf(*frame)) {
+            for (int32_t row : view->SelectedRows()) {
+                out << row << ',';
+            }
+            out << ' ' << view->TopRow() << ' ' << view->RowCount();
+        }
+        out << '\n' << QApplication::clipboard()->text().toStdString() << '\n' << plc.RunState();
+        // While monitoring the poll passes talk to the PLC on their own.
+        if (!frame->IsMonitoring()) {
+            out << ' ' << plc.Log().size();
+        }
+        return out.str();
+    }
+
+    // The lines of what a user sees that differ.
+    static std::string Difference(const std::string& before, const std::string& after)
+    {
+        std::istringstream a(before);
+        std::istringstream b(after);
+        std::string left;
+        std::string right;
+        std::string differences;
+        while (std::getline(a, left) && std::getline(b, right)) {
+            if (left != right) {
+                differences += "\n  before: " + left + "\n  after:  " + right;
+            }
+        }
+        return differences;
+    }
+
+    // The walk of one situation; `ids` are the commands.
+    void Walk(const Situation& situation, const std::set<int>& ids)
+    {
+        Enter(situation);
+        for (int command : ids) {
+            if (m_structure != Structure()) {
+                Enter(situation);
+            }
+            Run(command, situation);
+        }
+        Leave();
+    }
+
+    void Run(int command, const Situation& situation)
+    {
+        // Each command finds the project modified (a close or an exit asks
+        // first) and, unless the PLC is silent, the ladder with an edit to
+        // compile.
+        if (frame->m_pDoc != nullptr) {
+            frame->m_bModified = 1;
+            frame->m_pDoc->m_bAllCompiled = 0;
+            auto* ladder = dynamic_cast<CLadderProgram*>(frame->m_pDoc->m_programs[1].pUnit.get());
+            if (ladder != nullptr && situation.link != Link::Silent) {
+                ladder->m_compileRanges = {{0, 0}};
+            }
+        }
+        // A text on the clipboard that no copy gives.
+        QApplication::clipboard()->setText(QStringLiteral("LD M100"));
+        // The user works in the frame.
+        if (!frame->isActiveWindow()) {
+            frame->activateWindow();
+            WaitFor([this] { return frame->isActiveWindow(); }, 1000);
+        }
+        frame->UpdateCommandUi();
+        QAction* action = frame->GetAction(command);
+        const bool enabled = action->isEnabled();
+        const std::string before = Seen();
+        const std::string project = Project();
+        const std::size_t modalsBefore = m_closer.closed.size();
+        frame->RunCommand(command);
+        QApplication::processEvents();
+        const std::vector<std::string> windows = CloseOtherWindows();
+        const bool modal = m_closer.closed.size() != modalsBefore;
+        frame->UpdateCommandUi();
+        const std::string after = Seen();
+        const bool changed = after != before;
+        const bool acted = modal || changed || !windows.empty();
+        const std::string name = std::to_string(command) + " " + action->text().toStdString();
+
+        if (const RuleRow* rule = RuleOf(command)) {
+            EXPECT_EQ(enabled, rule->enabled(situation))
+                << name << (enabled ? " is enabled" : " is disabled") << " against its rule";
+        } else if (kStateRules.count(command) == 0) {
+            ADD_FAILURE() << name << " has no rule in this test";
+        }
+        if (!enabled) {
+            EXPECT_FALSE(acted) << name << " is disabled and acted" << Difference(before, after);
+            return;
+        }
+        // A PLC that does not answer leaves the project as it was.
+        if (situation.link == Link::Silent && kLinkCommands.count(command) != 0) {
+            EXPECT_EQ(Project(), project) << name << " changed the project without the PLC";
+        }
+        if (!acted && QuietOf(command, situation) == nullptr) {
+            ADD_FAILURE() << name << " is enabled and did nothing a user sees\n" << before;
+        }
+        if (acted) {
+            ++m_acted;
+        }
+    }
+
+    static constexpr int32_t kReplyMs = 60;
+
+    FakePlc plc;
+    ModalCloser m_closer;
+    std::unique_ptr<CWindowPrompts> m_windowPrompts;
+    std::string m_path;
+    std::string m_structure;
+    int m_acted = 0;
+};
+
+TEST_P(CommandWalkTest, EveryCommandOfTheMenusBarsAndKeysKeepsItsRule)
+{
+    const std::set<int> ids = CommandIds();
+    ASSERT_GT(ids.size(), 100u);
+    Walk(GetParam(), ids);
+    EXPECT_GT(m_acted, 0);
+}
+
+TEST_P(CommandWalkTest, OnlyCommandsWithACheckStateShowACheckBox)
+{
+    const std::set<int> ids = CommandIds();
+    Enter(GetParam());
+    frame->UpdateCommandUi();
+    for (int command : ids) {
+        EXPECT_EQ(frame->GetAction(command)->isCheckable(), kCheckStates.count(command) != 0) << command;
+    }
+}
+
+// Each situation is a test of its own, so that the shards share them.
+INSTANTIATE_TEST_SUITE_P(
+    Situations, CommandWalkTest,
+    testing::Values(Situation{"NoProject", false, Link::None, false, -1, false},
+                    Situation{"List", true, Link::None, false, 0, true},
+                    Situation{"ListWithPlc", true, Link::Answering, false, 0, true},
+                    Situation{"ListSimulating", true, Link::None, true, 0, true},
+                    Situation{"Ladder", true, Link::None, false, 1, true},
+                    Situation{"LadderWithPlc", true, Link::Answering, false, 1, true},
+                    Situation{"LadderSimulating", true, Link::None, true, 1, true},
+                    Situation{"LadderWithSilentPlc", true, Link::Silent, false, 1, true},
+                    Situation{"LadderWindowClosed", true, Link::None, false, 1, false},
+                    Situation{"LadderMonitoring", true, Link::Answering, false, 1, true, true}),
+    [](const testing::TestParamInfo<Situation>& info) { return std::string(info.param.id); });
+
+} // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// The ladder and instruction-list views without a window: each call a view
+// makes to its window is counted or recorded, and every dialog answers
+// Cancel. A test that needs a dialog's answer overrides that one call.
+
+#include "il/BooleanViewCore.h"
+#include "ladder/LadderViewCore.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class RecordingLadderView : public CLadderViewCore {
+public:
+    using CLadderViewCore::CLadderViewCore;
+
+    void RedrawNow() override { ++redraws; }
+
+    int redraws = 0;
+    int invalidations = 0;
+    int toolChanges = 0;
+    int compileRequests = 0;
+    int monitorToggles = 0;
+    std::vector<LadderContextMenu> contextMenus;
+    std::vector<std::string> listFinds;  // the list find's first texts
+
+protected:
+    void ScrollSizesChanged(const DrawSize& /*total*/, const DrawSize& /*page*/) override {}
+    void ScrollPositionChanged() override {}
+    void InvalidateAll() override { ++invalidations; }
+    void ToolChanged() override { ++toolChanges; }
+    bool RunInputDialog(CLadderInputModel& /*model*/) override { return false; }
+    bool RunCommentDialog(LadderCommentModel& /*model*/) override { return false; }
+    void ShowContextMenu(const LadderContextMenu& menu) override { contextMenus.push_back(menu); }
+    void RequestCompile() override { ++compileRequests; }
+    void ToggleMonitoring() override { ++monitorToggles; }
+    void RunListFindDialog(const std::string& text) override { listFinds.push_back(text); }
+    std::optional<int32_t> AskGoToStep() override { return std::nullopt; }
+};
+
+class RecordingBooleanView : public CBooleanViewCore {
+public:
+    using CBooleanViewCore::CBooleanViewCore;
+
+    int rowChanges = 0;
+    int selectionChanges = 0;
+    std::vector<int32_t> scrolledTo;
+    std::vector<IlContextMenu> contextMenus;
+    std::vector<std::string> listFinds;  // the list find's preset elements
+    std::vector<std::vector<std::string>> errorLists;
+    std::vector<std::string> helps;
+    int replaceDialogs = 0;
+    std::vector<int32_t> posted;
+
+protected:
+    void RowsChanged(int32_t /*row*/) override { ++rowChanges; }
+    void SelectionChanged() override { ++selectionChanges; }
+    void ScrollToRow(int32_t row) override { scrolledTo.push_back(row); }
+    bool RunInstrDialog(CIlInstrDlgModel& /*model*/) override { return false; }
+    void ShowContextMenu(const IlContextMenu& menu) override { contextMenus.push_back(menu); }
+    bool RunCommentDialog(CIlCommentDlgModel& /*model*/) override { return false; }
+    void OpenListFind(const std::string& element) override { listFinds.push_back(element); }
+    std::optional<int32_t> AskStep() override { return std::nullopt; }
+    void ShowErrorList(const std::vector<std::string>& texts) override { errorLists.push_back(texts); }
+    void OpenInstructionHelp(const std::string& mnemonic) override { helps.push_back(mnemonic); }
+    void OpenReplaceDialog() override { ++replaceDialogs; }
+    void PostFrameCommand(int32_t command) override { posted.push_back(command); }
+    void CellsChanged(int32_t /*first*/, int32_t /*last*/) override {}
+};
