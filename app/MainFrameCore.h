@@ -223,8 +223,6 @@ public:
     void RunAutosaveTick();
     // At the close: the timer stops, this instance's entry and copy go.
     void EndAutosave();
-    // Until the copy being written is on disk.
-    void WaitForAutosaveCopy() { m_autosaveWriter.Wait(); }
     // A file of the autosave folder: opened untitled, never listed.
     bool IsAutosaveFile(const std::string& path) const;
 
@@ -474,5 +472,4 @@ private:
     IUserPrompts* m_pPrompts = nullptr;
     std::string m_strRunStatePane;  // what the timers last wrote to the run-state pane
     std::optional<CAutosaveSession> m_autosave;  // from a recovery check that started the timer
-    CAutosaveWriter m_autosaveWriter;
 };
