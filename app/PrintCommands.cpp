@@ -131,6 +131,10 @@ void CMainFrameCore::OnPrintPreview() {
 }
 
 void CMainFrameCore::OnFilePrint() {
+    if (IsProjectLocked()) {
+        ShowMessageById(kMsgContentLocked);
+        return;
+    }
     PrintSettings& settings = m_printSettings;
     FillUnchosenPrintJobs();
     if (m_bPrintSetupDone == 0) {

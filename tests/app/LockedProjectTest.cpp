@@ -332,9 +332,11 @@ TEST_F(LockedProjectTest, ALockedProjectYieldsNothingToAnyReaderUntilTheRightPas
     for (const Reader& reader : readers) {
         EXPECT_EQ(reader.yield(), 0u) << reader.name << " while the project is locked";
     }
-    // The commands that need the hidden content said why they refused, and
-    // no reader touched the project.
-    EXPECT_EQ(std::count(script.messages.begin(), script.messages.end(), "程序已加密!"), 3);
+    // The project print asks nothing before it refuses.
+    frame->OnFilePrint();
+    // The commands that need the hidden content, the prints among them,
+    // said why they refused, and no reader touched the project.
+    EXPECT_EQ(std::count(script.messages.begin(), script.messages.end(), "程序已加密!"), 6);
     EXPECT_TRUE(script.questions.empty());
     EXPECT_EQ(frame->m_bModified, 0);
     frame->SelectProgram(0);
@@ -363,7 +365,8 @@ TEST_F(LockedProjectTest, ALockedProgramYieldsNothingOfItsOwnUntilItsPassword) {
             EXPECT_GT(reader.yield(), 0u) << reader.name << " of the rest of the project";
         }
     }
-    EXPECT_EQ(std::count(script.messages.begin(), script.messages.end(), "程序已加密!"), 2);
+    // The refusals of the locked program's own readers, its print among them.
+    EXPECT_EQ(std::count(script.messages.begin(), script.messages.end(), "程序已加密!"), 3);
 
     frame->SelectProgram(0);
     script.programPasswords.push_back(ChangedPasswordAnswer{kPassword, kPassword, 0, 0});
