@@ -135,11 +135,9 @@ const std::vector<RuleRow>& Rules()
         {{32812, 32827}, [](const Situation& s) { return s.project && s.current == 1; }},
         {{32814, 32826}, [](const Situation& s) { return s.project && s.current == 0; }},
         {{32845}, kEditorOpen},
-        {{32802}, [](const Situation& s) { return s.Ladder() || (s.List() && !s.simulating); }},
-        // The instruction list's print, direct print and preview; its check and
-        // its help not while simulating.
-        {{32798, 58116, 32799}, kList},
-        {{32749, 32745}, [](const Situation& s) { return s.List() && !s.simulating; }},
+        {{32802}, kEditorOpen},
+        // The instruction list's print, direct print and preview, its check and its help.
+        {{32798, 58116, 32799, 32749, 32745}, kList},
         // SFC and FBD programs are not built: nothing converts to or shows them.
         {{32815, 32828, 33000}, kNever},
     };
