@@ -97,22 +97,32 @@ std::string UserSubfolder(std::string_view name) {
     return MakeFolders(folder) ? folder + '/' : "";
 }
 
+namespace {
+
+// The new file open for writing, and its path; -1 when none could be made.
+int MakeUniqueFile(const std::string& folder, std::string_view prefix, std::string_view suffix, std::string& path) {
+    if (folder.empty()) {
+        return -1;
+    }
+    path = WithSlash(folder);
+    path += prefix;
+    path += "XXXXXX";
+    path += suffix;
+    // mkostemps opens with O_CREAT | O_EXCL and mode 0600, retrying on a taken name.
+    return mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+}
+
+} // namespace
+
 std::optional<std::string> CreateUniqueFile(const std::string& folder, std::string_view prefix,
                                             std::string_view suffix) {
-    if (folder.empty()) {
-        return std::nullopt;
-    }
-    std::string pattern = WithSlash(folder);
-    pattern += prefix;
-    pattern += "XXXXXX";
-    pattern += suffix;
-    // mkstemps opens with O_CREAT | O_EXCL and mode 0600, retrying on a taken name.
-    const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    std::string path;
+    const int fd = MakeUniqueFile(folder, prefix, suffix, path);
     if (fd < 0) {
         return std::nullopt;
     }
     close(fd);
-    return pattern;
+    return path;
 }
 
 namespace {
@@ -122,6 +132,21 @@ mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// All the bytes at the file's position; false when any write failed.
+bool WriteAll(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace
@@ -190,7 +215,7 @@ void RemoveLeftoverReplacements(const std::string& folder, const std::function<b
 
 void RemoveLeftoverReplacements(const std::string& path) {
     const auto [folder, name] = SplitPath(path);
-    RemoveLeftoverReplacements(folder, [&name](std::string_view replaced) { return replaced == name; });
+    RemoveLeftoverReplacements(folder, [&target = name](std::string_view replaced) { return replaced == target; });
 }
 
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
@@ -218,14 +243,7 @@ ReplacementFile::~ReplacementFile() {
 }
 
 bool ReplacementFile::Write(std::string_view bytes) {
-    for (std::size_t done = 0; m_ok && done < bytes.size();) {
-        const ssize_t n = write(m_fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        m_ok = n > 0;
-        done += m_ok ? static_cast<std::size_t>(n) : 0;
-    }
+    m_ok = m_ok && WriteAll(m_fd, bytes);
     return m_ok;
 }
 
@@ -242,6 +260,29 @@ bool ReplacementFile::Commit() {
     m_ok = m_ok && rename(m_temporary->c_str(), m_path.c_str()) == 0;
     if (m_ok) {
         m_temporary.reset();
+    }
+    return m_ok;
+}
+
+OutputFile::OutputFile(const std::string& folder, std::string_view prefix, std::string_view suffix) {
+    m_fd = MakeUniqueFile(folder, prefix, suffix, m_path);
+    m_ok = m_fd >= 0;
+    if (!m_ok) {
+        m_path.clear();
+    }
+}
+
+OutputFile::~OutputFile() { Close(); }
+
+bool OutputFile::Write(std::string_view bytes) {
+    m_ok = m_ok && WriteAll(m_fd, bytes);
+    return m_ok;
+}
+
+bool OutputFile::Close() {
+    if (m_fd >= 0) {
+        m_ok = close(m_fd) == 0 && m_ok;
+        m_fd = -1;
     }
     return m_ok;
 }
