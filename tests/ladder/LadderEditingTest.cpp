@@ -511,9 +511,11 @@ TEST_F(LadderEditingTest, ACutOrCorruptSnapshotIsRefusedAndTheUnitStays)
     };
     const auto empty = [](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::trunc); };
     const auto longer = [](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::app) << "more"; };
+    // Sparse: no disk is spent, but no memory could hold it.
+    const auto huge = [](const std::string& path) { std::filesystem::resize_file(path, std::uintmax_t{2} << 40); };
     struct Case { const char* what; std::function<void(const std::string&)> damage; };
     for (const Case& c : {Case{"cut", cut}, Case{"a byte changed", flip}, Case{"emptied", empty},
-                          Case{"bytes after its end", longer}}) {
+                          Case{"bytes after its end", longer}, Case{"two terabytes long", huge}}) {
         Load(VariedRungs(30));
         messages.notices.clear();
         view->OnInsertRow();
