@@ -153,6 +153,9 @@ public:
     void OnFilePrint();
     bool OnUpdateFilePrint() const { return HasActiveEditor(); }
     void OnPrintSetup();    // 32883
+    // Before any print setup, an empty job list is every program whole;
+    // true when it was filled so.
+    bool FillUnchosenPrintJobs();
     void OnPrintPreview();  // 32965
     bool OnUpdatePrintPreview() const { return HasActiveEditor(); }
     // What the setup dialog gave, into the print settings; the date fills a
