@@ -194,21 +194,29 @@ bool CLadderViewCore::RestoreSnapshot(std::vector<std::string>& from, bool redo)
         return false;
     }
     const std::string path = from.back();
-    from.pop_back();
     LadderBodyContent body;
     if (!ReadLadderSnapshot(path, *unit, body)) {
         // A snapshot lost or damaged on disk: the step goes, the unit stays.
+        from.pop_back();
         DeleteSnapshotFile(path);
         ShowLadderNotice(LoadText(kStrUndoStepLost));
         return false;
     }
+    // The state the step replaces becomes the step back; one that cannot be
+    // kept (a full disk) would be lost, so the unit and the step stay.
+    const std::optional<std::string> replaced = WriteSnapshotFile(*unit);
+    if (!replaced) {
+        ShowLadderNotice(LoadText(kStrUndoStepNotDone));
+        return false;
+    }
+    from.pop_back();
     ClearSelection();
     if (redo) {
         m_bRestoring = true;
-        PushUnitSnapshot(m_undoFiles);
+        PushSnapshot(m_undoFiles, replaced);
         m_bRestoring = false;
     } else {
-        PushUnitSnapshot(m_redoFiles);
+        PushSnapshot(m_redoFiles, replaced);
     }
     unit->TakeBody(std::move(body));
     DeleteSnapshotFile(path);

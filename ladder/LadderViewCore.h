@@ -100,6 +100,7 @@ inline constexpr int32_t kStrLineCommentTitle = 62706;
 inline constexpr int32_t kStrOutputCommentTitle = 62707;
 inline constexpr int32_t kStrUndoUnavailable = 63601;
 inline constexpr int32_t kStrUndoStepLost = 63602;
+inline constexpr int32_t kStrUndoStepNotDone = 63608;
 inline constexpr int32_t kStrInvalidElement = 61483;
 inline constexpr int32_t kStrSearchedToEnd = 61484;
 inline constexpr int32_t kStrCannotReplace = 61485;

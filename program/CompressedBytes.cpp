@@ -87,7 +87,9 @@ std::optional<std::vector<uint8_t>> Uncompress(std::span<const uint8_t> compress
 std::optional<std::vector<uint8_t>> ReadCompressedFile(const std::string& path, std::size_t limit)
 {
     const platform::ReadOnlyFile file(path);
-    if (!file.IsOpen())
+    // No stream of at most `limit` bytes takes more: a larger file is
+    // damaged, and is not read into memory.
+    if (!file.IsOpen() || file.Size() > ZSTD_compressBound(limit))
         return std::nullopt;
     std::vector<uint8_t> compressed(file.Size());
     if (file.ReadAt(0, compressed.data(), compressed.size()) != compressed.size())

@@ -9,11 +9,14 @@
 #include "program/CommentStore.h"
 #include "tests/support/RecordingViews.h"
 
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <optional>
+
+#include <sys/resource.h>
 
 using namespace laddertest;
 
@@ -511,9 +514,11 @@ TEST_F(LadderEditingTest, ACutOrCorruptSnapshotIsRefusedAndTheUnitStays)
     };
     const auto empty = [](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::trunc); };
     const auto longer = [](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::app) << "more"; };
+    // Sparse: no disk is spent, but no memory could hold it.
+    const auto huge = [](const std::string& path) { std::filesystem::resize_file(path, std::uintmax_t{2} << 40); };
     struct Case { const char* what; std::function<void(const std::string&)> damage; };
     for (const Case& c : {Case{"cut", cut}, Case{"a byte changed", flip}, Case{"emptied", empty},
-                          Case{"bytes after its end", longer}}) {
+                          Case{"bytes after its end", longer}, Case{"two terabytes long", huge}}) {
         Load(VariedRungs(30));
         messages.notices.clear();
         view->OnInsertRow();
@@ -551,6 +556,68 @@ TEST_F(LadderEditingTest, AnUnwritableFolderLetsTheEditGoOnWithoutUndo)
     EXPECT_EQ(messages.notices.size(), 1u) << "told once";
     EXPECT_FALSE(view->IsCommandEnabled(57643));
     EXPECT_EQ(frame.m_bModified, 1);
+}
+
+// While it lives, no file of this process grows past a few bytes, as on a
+// full disk; the files there stay readable.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{8, m_limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_limit{};
+    void (*m_signal)(int) = nullptr;
+};
+
+// Undo and redo replace the unit only once the state they replace is kept
+// as the step back: on a full disk they say so and change nothing.
+TEST_F(LadderEditingTest, UndoAndRedoOnAFullDiskKeepTheUnitAndItsSteps)
+{
+    Load(kTwoRungs);
+    view->OnInsertRow();
+    const std::vector<uint8_t> once = view->BodyBytes();
+    view->OnInsertRow();
+    const std::vector<uint8_t> twice = view->BodyBytes();
+    const std::vector<std::string> told = {CResourceTexts::GetInstance()->LoadString(kStrUndoStepNotDone)};
+    {
+        const FullDisk full;
+        view->OnEditUndo();
+    }
+    EXPECT_EQ(view->BodyBytes(), twice);
+    EXPECT_EQ(view->UndoFiles().size(), 2u);
+    EXPECT_TRUE(view->RedoFiles().empty());
+    EXPECT_EQ(messages.notices, told);
+    view->OnEditUndo();
+    ASSERT_EQ(view->BodyBytes(), once);
+    messages.notices.clear();
+    {
+        const FullDisk full;
+        view->OnEditRedo();
+    }
+    EXPECT_EQ(view->BodyBytes(), once);
+    EXPECT_EQ(view->UndoFiles().size(), 1u);
+    EXPECT_EQ(view->RedoFiles().size(), 1u);
+    EXPECT_EQ(messages.notices, told);
+    // With room again both go on from where they stood.
+    view->OnEditRedo();
+    EXPECT_EQ(view->BodyBytes(), twice);
+    view->OnEditUndo();
+    view->OnEditUndo();
+    EXPECT_EQ(view->UndoFiles().size(), 0u);
+    EXPECT_EQ(view->RedoFiles().size(), 2u);
 }
 
 TEST_F(LadderEditingTest, ClosingTheViewDeletesItsSnapshots)
