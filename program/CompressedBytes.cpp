@@ -10,9 +10,10 @@ namespace {
 // The fastest level: the undo steps of a large unit are written before
 // every edit, and what they hold repeats itself row after row.
 constexpr int kLevel = 1;
-// The window the writer's level uses, and one step more: a stream asking
-// for a larger one was not written here.
-constexpr int kLargestWindowLog = 20;
+// The window the writer sets, and one step more for the reader: a stream
+// asking for a larger one was not written here.
+constexpr int kWindowLog = 19;
+constexpr int kLargestWindowLog = kWindowLog + 1;
 
 std::string_view AsText(std::span<const uint8_t> bytes)
 {
@@ -25,6 +26,7 @@ CCompressingFileSink::CCompressingFileSink(platform::OutputFile& file)
     : m_file(file), m_context(ZSTD_createCCtx()), m_out(ZSTD_CStreamOutSize())
 {
     m_ok = m_context != nullptr && !ZSTD_isError(ZSTD_CCtx_setParameter(m_context, ZSTD_c_compressionLevel, kLevel)) &&
+           !ZSTD_isError(ZSTD_CCtx_setParameter(m_context, ZSTD_c_windowLog, kWindowLog)) &&
            !ZSTD_isError(ZSTD_CCtx_setParameter(m_context, ZSTD_c_checksumFlag, 1));
 }
 
