@@ -110,27 +110,6 @@ std::string FileNameOf(const std::string& path) { return path.substr(path.rfind(
 
 } // namespace
 
-std::vector<uint8_t>& CAutosaveWriter::Buffer()
-{
-    Wait();
-    return m_bytes;
-}
-
-void CAutosaveWriter::Write(const std::string& path)
-{
-    Wait();
-    m_thread = std::thread([this, path] {
-        platform::ReplaceFile(path, {reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size()});
-    });
-}
-
-void CAutosaveWriter::Wait()
-{
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
-}
-
 std::vector<AutosaveEntry> ParseAutosaveIndex(std::string_view bytes)
 {
     const std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 struct AutosaveEntry {
@@ -37,30 +36,6 @@ struct RecoveryCheckResult {
     bool bStartTimer = false;  // the autosave timer runs this session
     // The copy of a dead instance to offer, when it exists; only one per start.
     std::optional<std::string> deadCopy;
-};
-
-// Writes the copies on a thread of its own, so that the window waits only
-// for the project's bytes and not for the disk. One write at a time; its
-// buffer is kept from copy to copy, so that a large project does not ask
-// for its memory anew every five minutes.
-class CAutosaveWriter {
-public:
-    CAutosaveWriter() = default;
-    ~CAutosaveWriter() { Wait(); }
-    CAutosaveWriter(const CAutosaveWriter&) = delete;
-    CAutosaveWriter& operator=(const CAutosaveWriter&) = delete;
-
-    // The buffer the next copy is made in, once the last write has ended.
-    std::vector<uint8_t>& Buffer();
-    // Writes the buffer to `path` (over the file, or not at all), in the
-    // background; failures are silent.
-    void Write(const std::string& path);
-    // Until the write in progress has ended.
-    void Wait();
-
-private:
-    std::vector<uint8_t> m_bytes;
-    std::thread m_thread;
 };
 
 class CAutosaveSession {

@@ -153,6 +153,9 @@ public:
     void OnFilePrint();
     bool OnUpdateFilePrint() const { return HasActiveEditor(); }
     void OnPrintSetup();    // 32883
+    // Before any print setup, an empty job list is every program whole;
+    // true when it was filled so.
+    bool FillUnchosenPrintJobs();
     void OnPrintPreview();  // 32965
     bool OnUpdatePrintPreview() const { return HasActiveEditor(); }
     // What the setup dialog gave, into the print settings; the date fills a
@@ -220,8 +223,6 @@ public:
     void RunAutosaveTick();
     // At the close: the timer stops, this instance's entry and copy go.
     void EndAutosave();
-    // Until the copy being written is on disk.
-    void WaitForAutosaveCopy() { m_autosaveWriter.Wait(); }
     // A file of the autosave folder: opened untitled, never listed.
     bool IsAutosaveFile(const std::string& path) const;
 
@@ -473,5 +474,4 @@ private:
     IUserPrompts* m_pPrompts = nullptr;
     std::string m_strRunStatePane;  // what the timers last wrote to the run-state pane
     std::optional<CAutosaveSession> m_autosave;  // from a recovery check that started the timer
-    CAutosaveWriter m_autosaveWriter;
 };

@@ -341,6 +341,16 @@ void CMainFrameState::TokenizeUpperWord(std::string_view word, std::vector<std::
     AppendWordTokens(word, tokens);
 }
 
+bool CMainFrameState::StatementHasToken(const std::string& statement, std::string_view token)
+{
+    if (!MayHoldToken(statement, token)) {
+        return false;
+    }
+    std::vector<std::string> tokens;
+    TokenizeStatement(statement, tokens);
+    return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
+}
+
 bool CMainFrameState::ValidateElementOperand(std::string& operand)
 {
     // The range check takes a letter and digits only.

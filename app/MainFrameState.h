@@ -80,6 +80,10 @@ public:
     // (the text between two blanks) that is upper case already, as views
     // into the word: no copy.
     static void TokenizeUpperWord(std::string_view word, std::vector<std::string_view>& tokens);
+    // Whether TokenizeStatement gives the token. Only a statement whose text
+    // holds the token (MayHoldToken) is cut into its pieces: the searches
+    // ask this of every line and cell of a project.
+    static bool StatementHasToken(const std::string& statement, std::string_view token);
 
     // True when the operand is an element within the ranges every model
     // has; an accepted X or Y operand is rewritten with three digits (X7

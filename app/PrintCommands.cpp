@@ -68,15 +68,39 @@ void CMainFrameCore::ApplyPrintSetup(const PrintSetupResult& result, const Print
     settings.footerChoices = result.footerChoices;
 }
 
+// Until the print setup was shown for the project, every program prints,
+// each whole however it grows; after it, its choice stands, an empty one too.
+bool CMainFrameCore::FillUnchosenPrintJobs() {
+    PrintSettings& settings = m_printSettings;
+    if (!settings.jobs.empty() || m_pDoc == nullptr || m_bPrintSetupDone != 0) {
+        return false;
+    }
+    std::vector<PrintableProgram> programs;
+    BuildPrintableList(programs);
+    for (const PrintableProgram& program : programs) {
+        if (program.nType != kProgramIl && program.nType != kProgramLadder && program.nType != kProgramSfc &&
+            program.nType != kProgramFbd) {
+            break;
+        }
+        settings.jobs.push_back({program.nIndex, -1, -1});
+    }
+    return true;
+}
+
 void CMainFrameCore::OnPrintSetup() {
     if (m_pPrompts == nullptr) {
         return;
     }
+    // The dialog offers what a print would print; cancelled, it chose nothing.
+    const bool filled = FillUnchosenPrintJobs();
     CPrintSetupModel model;
     std::vector<PrintableProgram> programs;
     BuildPrintableList(programs);
     model.Init(*this, std::move(programs));
     if (!m_pPrompts->AskPrintSetup(model)) {
+        if (filled) {
+            m_printSettings.jobs.clear();
+        }
         return;
     }
     ApplyPrintSetup(model.Finish(*this), Today());
@@ -107,21 +131,12 @@ void CMainFrameCore::OnPrintPreview() {
 }
 
 void CMainFrameCore::OnFilePrint() {
-    PrintSettings& settings = m_printSettings;
-    // Until the print setup was shown for the project, every program
-    // prints, each whole however it grows; after it, its choice stands, an
-    // empty one too.
-    if (settings.jobs.empty() && m_pDoc != nullptr && m_bPrintSetupDone == 0) {
-        std::vector<PrintableProgram> programs;
-        BuildPrintableList(programs);
-        for (const PrintableProgram& program : programs) {
-            if (program.nType != kProgramIl && program.nType != kProgramLadder && program.nType != kProgramSfc &&
-                program.nType != kProgramFbd) {
-                break;
-            }
-            settings.jobs.push_back({program.nIndex, -1, -1});
-        }
+    if (IsProjectLocked()) {
+        ShowMessageById(kMsgContentLocked);
+        return;
     }
+    PrintSettings& settings = m_printSettings;
+    FillUnchosenPrintJobs();
     if (m_bPrintSetupDone == 0) {
         OnPrintSetup();
         m_bPrintSetupDone = 1;

@@ -57,6 +57,11 @@ bool CPrintRun::Prepare(bool preview) {
     }
     // Nothing of a locked program prints, and nothing at all of a locked project.
     const bool hidden = m_pListPages ? m_frame.IsProjectLocked() : m_frame.IsProgramLocked(m_frame.m_nCurProgram);
+    // Within a project print a locked program is passed over; asked for
+    // alone, the user learns why nothing prints.
+    if (hidden && m_frame.m_bPrintingProject == 0) {
+        m_frame.ShowMessageById(CMainFrameState::kMsgContentLocked);
+    }
     if (m_pSource == nullptr || hidden || !m_pSource->PreparePrinting()) {
         m_pSource = nullptr;
         return false;

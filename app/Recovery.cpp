@@ -44,19 +44,14 @@ void CMainFrameCore::RunAutosaveTick()
     }
     // The copy is written whether or not the project changed; its path,
     // modified flag and recent lists stay as they are. Failures are silent.
-    // The bytes are made here; the disk is the writer's thread's.
-    m_pDoc->m_bSilentSave = 1;
-    std::vector<uint8_t>& bytes = m_autosaveWriter.Buffer();
-    if (m_pDoc->WriteProject(ProjectSettings::CaptureFrom(*this), bytes)) {
-        m_autosaveWriter.Write(m_autosave->CopyPath());
-    }
-    m_pDoc->m_bSilentSave = 0;
+    // Streamed as a save is, the copy holds no more memory than a save and
+    // none after it.
+    m_pDoc->WriteProjectFile(m_autosave->CopyPath(), ProjectSettings::CaptureFrom(*this));
 }
 
 void CMainFrameCore::EndAutosave()
 {
     KillFrameTimer(kTimerAutosave);
-    m_autosaveWriter.Wait();
     if (m_autosave) {
         m_autosave->Cleanup();
         m_autosave.reset();
@@ -68,8 +63,6 @@ std::string CMainFrameCore::TakeOverRecoveredCopy()
     if (m_bRecoveredCopy == 0 || !m_autosave) {
         return {};
     }
-    // The copy takes this instance's name: no write of its own may land there after.
-    m_autosaveWriter.Wait();
     m_bRecoveredCopy = 0;
     return m_autosave->TakeOver(m_strAutosavePath);
 }

@@ -1,91 +1,78 @@
 // The autosave tick of a project whose ladder program has the largest
-// capacity, 16000 steps: the pause the user feels every five minutes.
-// The copy goes to a data folder of the benchmark's own.
+// capacity, 16000 steps: the pause the user feels every five minutes, no
+// longer than a save of the same project (its floor); and, in a process of
+// its own, the memory the tick takes above the document at its peak
+// (within 8 MB) and leaves behind (nothing). The copies go to a data
+// folder of the benchmark's own.
 
+#include "app/Autosave.h"
 #include "app/MainFrameCore.h"
-#include "bench/LargeLadder.h"
+#include "bench/BenchHome.h"
+#include "bench/LargeLadderProject.h"
+#include "bench/MemoryFigures.h"
 #include "document/ProjectFile.h"
 #include "document/QY700Doc.h"
-#include "tests/support/RecordingFrame.h"
+#include "platform/Paths.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
 
-class AutosaveFrame : public RecordingFrameCore {};
+long FileSize(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
 
 void BM_AutosaveTickLadder16000(benchmark::State& state)
 {
-    std::string home = (std::filesystem::temp_directory_path() / "vantor-bench-XXXXXX").string();
-    if (mkdtemp(home.data()) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string previous = saved != nullptr ? saved : "";
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    {
-        AutosaveFrame frame;
-        SetMainFrameState(&frame);
-        frame.m_nModelCode = 144;  // 16000 steps
-        CQY700Doc doc(&frame);
-        doc.InsertProgramAt(0, "main", kProgramLadder);
-        doc.m_programs[0].pUnit = LargeLadderUnit();
-        doc.SelectProgram(0);
-        frame.m_pDoc = &doc;
-        // Compiled, as a program of that size is: its lines are saved too.
-        doc.CompileCurrentProgram();
-        frame.OnRecoveryCheck();
-        // The pause is the tick; the copy goes to disk on the writer's
-        // thread while the user works on. The session's first tick finds
-        // the buffer for the bytes; the ticks every five minutes after it
-        // are the ones measured.
-        frame.RunAutosaveTick();
-        frame.WaitForAutosaveCopy();
-        for (auto _ : state) {
-            frame.RunAutosaveTick();
-            state.PauseTiming();
-            frame.WaitForAutosaveCopy();
-            state.ResumeTiming();
-        }
-        frame.EndAutosave();
-        frame.m_pDoc = nullptr;
-        SetMainFrameState(nullptr);
-    }
-    if (saved != nullptr) {
-        setenv("XDG_DATA_HOME", previous.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
-    std::filesystem::remove_all(home);
+    BenchHome home;
+    LargeLadderProject project;
+    project.frame.OnRecoveryCheck();
+    for (auto _ : state)
+        project.frame.RunAutosaveTick();
+    project.frame.EndAutosave();
 }
 BENCHMARK(BM_AutosaveTickLadder16000)->Unit(benchmark::kMillisecond);
 
-void BM_SerializeLadder16000(benchmark::State& state)
+// The floor: the same project saved.
+void BM_SaveLadder16000(benchmark::State& state)
 {
-    RecordingFrameState frame;
-    SetMainFrameState(&frame);
-    frame.m_nModelCode = 144;
-    CQY700Doc doc;
-    doc.InsertProgramAt(0, "main", kProgramLadder);
-    doc.m_programs[0].pUnit = LargeLadderUnit();
-    doc.SelectProgram(0);
-    frame.m_pDoc = &doc;
-    doc.CompileCurrentProgram();
-    const ProjectSettings settings = ProjectSettings::CaptureFrom(frame);
-    for (auto _ : state) {
-        std::vector<uint8_t> bytes;
-        doc.WriteProject(settings, bytes);
-        benchmark::DoNotOptimize(bytes.data());
-        state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
-    }
-    frame.m_pDoc = nullptr;
-    SetMainFrameState(nullptr);
+    BenchHome home;
+    LargeLadderProject project;
+    const std::string path = platform::UserFolder() + "bench-save.rnx";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(project.doc->SaveProject(path));
+    state.counters["MB"] = static_cast<double>(FileSize(path)) / 1e6;
+    std::remove(path.c_str());
 }
-BENCHMARK(BM_SerializeLadder16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLadder16000)->Unit(benchmark::kMillisecond);
+
+void BM_AutosaveTickPeak(benchmark::State& state)
+{
+    // The recovery check registers the copy; the session's ticks write it.
+    struct Autosaving {
+        Autosaving() { project.frame.OnRecoveryCheck(); }
+        ~Autosaving() { project.frame.EndAutosave(); }
+        BenchHome home;
+        LargeLadderProject project;
+    };
+    MemoryFigures figures;
+    for (auto _ : state) {
+        figures = MeasureCall([] { return std::make_unique<Autosaving>(); },
+                              [](Autosaving& autosaving) {
+                                  autosaving.project.frame.RunAutosaveTick();
+                                  return FileSize(CAutosaveSession::ForThisProcess().CopyPath());
+                              });
+    }
+    ReportMemory(state, figures);
+}
+BENCHMARK(BM_AutosaveTickPeak)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,15 +1,19 @@
 // The shared dialogs on the largest projects: list find of an element used
-// 1000 times in 16000 steps of instruction-list and ladder programs; the
-// used-element list of a project whose every element is commented, filled
-// for D (8512 rows) and M (8192), and one type switch (save and fill).
+// 1000 times in 16000 steps of instruction-list and ladder programs (and
+// with twice the steps, and twice the uses), against its floor, a copy of
+// the texts it reads, within 10 times that; the used-element list of a
+// project whose every element is commented, filled for D (8512 rows) and M
+// (8192), and one type switch (save and fill).
 
 #include "app/MainFrameState.h"
+#include "bench/ProjectTexts.h"
 #include "document/ListFind.h"
 #include "document/QY700Doc.h"
 #include "document/UsedElementList.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "program/CommentStore.h"
+#include "tests/support/ListFindProgram.h"
 #include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
@@ -20,32 +24,17 @@ namespace {
 
 constexpr int kProgramSteps = 16000;
 
-// 8000 steps of rungs, the first 500 using D123: 500 uses per program.
-IlLines HalfProgram(int first) {
-    IlLines lines;
-    int steps = 0;
-    for (int n = first; steps < kProgramSteps / 2; ++n) {
-        const bool use = n - first < 500;
-        lines.push_back(IlLine{1, kIlInstruction, "LD X00" + std::to_string(n % 8), 0});
-        lines.push_back(IlLine{1, kIlInstruction, "AND M" + std::to_string(n % 7000), 0});
-        lines.push_back(IlLine{5, kIlInstruction, "MOV K" + std::to_string(n) + (use ? " D123" : " D1"), 0});
-        lines.push_back(IlLine{1, kIlInstruction, "LD M" + std::to_string(n % 7000), 0});
-        lines.push_back(IlLine{5, kIlInstruction, "MOV D3 D2", 0});
-        steps += 13;
-    }
-    return lines;
-}
-
+// Half the steps and half the uses in each of the two programs.
 struct ListFindProject {
-    ListFindProject() {
+    ListFindProject(int steps, int uses) {
         frame.m_nModelCode = 144;
         SetMainFrameState(&frame);
         doc = std::make_unique<CQY700Doc>();
         frame.m_pDoc = doc.get();
         doc->InsertProgramAt(0, "list", kProgramIl);
         doc->InsertProgramAt(1, "ladder", kProgramLadder);
-        doc->GetUnit(0)->m_lines = HalfProgram(0);
-        const IlLines ladderLines = HalfProgram(1);
+        doc->GetUnit(0)->m_lines = ListFindProgram(0, steps / 2, uses / 2);
+        const IlLines ladderLines = ListFindProgram(1, steps / 2, uses / 2);
         CIlToLadderConverter converter;
         converter.m_pLines = &ladderLines;
         converter.m_pTarget = static_cast<CLadderProgram*>(doc->GetUnit(1));
@@ -58,8 +47,13 @@ struct ListFindProject {
     std::unique_ptr<CQY700Doc> doc;
 };
 
+// Steps of the project, uses of D123.
+void ListFindArguments(benchmark::internal::Benchmark* b) {
+    b->Args({kProgramSteps, 1000})->Args({2 * kProgramSteps, 1000})->Args({kProgramSteps, 2000});
+}
+
 void BM_ListFind(benchmark::State& state) {
-    ListFindProject project;
+    ListFindProject project(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::size_t hits = 0;
     for (auto _ : state) {
         hits = FindElementUses(project.frame, "D123").size();
@@ -67,7 +61,16 @@ void BM_ListFind(benchmark::State& state) {
     }
     state.counters["uses"] = static_cast<double>(hits);
 }
-BENCHMARK(BM_ListFind)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFind)->Apply(ListFindArguments)->Unit(benchmark::kMillisecond);
+
+void BM_ListFindFloor(benchmark::State& state) {
+    ListFindProject project(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        std::vector<std::string> texts = CopyProjectTexts(*project.doc);
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+BENCHMARK(BM_ListFindFloor)->Apply(ListFindArguments)->Unit(benchmark::kMillisecond);
 
 // Every row of the D and M lists of the larger models commented.
 struct CommentedProject {

@@ -48,15 +48,19 @@ bool InRange(std::span<const NumberRange> ranges, char letter, int64_t number) {
 
 std::string HitText(const std::string& text) { return platform::CutToByteLimit(text, kListFindTextBytes); }
 
+// One pass: the step of each line is counted on the way, as
+// CBooleanProgram::GetStepAddress counts it.
 void FindInIl(const CBooleanProgram& unit, int32_t program, const std::string& name, std::vector<ListFindHit>& hits) {
     const std::string element = CBooleanProgram::FormatStatement(name, kFormatOperand);
-    const auto count = static_cast<int32_t>(unit.m_lines.size());
-    for (int32_t line = 0; line < count; ++line) {
-        if (unit.FindElement(element, 1, line) == 0) {
-            break;
+    int32_t step = 0;
+    for (std::size_t line = 0; line < unit.m_lines.size(); ++line) {
+        const IlLine& text = unit.m_lines[line];
+        if (CMainFrameState::StatementHasToken(text.text, element)) {
+            hits.push_back({0, program, step, static_cast<int32_t>(line), 0, HitText(text.text)});
         }
-        const IlLine& found = unit.m_lines[static_cast<std::size_t>(line)];
-        hits.push_back({0, program, unit.GetStepAddress(line), line, 0, HitText(found.text)});
+        if (text.IsInstruction()) {
+            step = AddSteps(step, text.steps);
+        }
     }
 }
 
@@ -77,12 +81,14 @@ void FindInLadder(CLadderProgram& unit, int32_t program, const std::string& name
     const int32_t cursorRow = unit.m_nCursorRow;
     const int32_t cursorColumn = unit.m_nCursorColumn;
     const int32_t cursorKind = unit.m_nCursorRowKind;
+    // Read only: a network list changed through its other accessors checks
+    // its order again at the next search.
+    const RangeList<CompiledNetwork>& compiled = unit.m_compiledNetworks;
     int32_t row = 0;
     int32_t column = -1;
     while (row < unit.RungCount() && unit.FindCellText(element, 1, &column, &row) != 0) {
         const int32_t network = unit.FindCompiledNetworkIndex(row);
-        const int32_t step =
-            network >= 0 ? unit.m_compiledNetworks[static_cast<std::size_t>(network)].firstStep : -1;
+        const int32_t step = network >= 0 ? compiled[static_cast<std::size_t>(network)].firstStep : -1;
         hits.push_back({1, program, step, row, column, HitText(unit.GetCellText(row, column))});
         const CLadderRung* rung = unit.GetRung(row);
         const int32_t lastColumn = rung != nullptr ? rung->CellCount() - 2 : column;

@@ -383,7 +383,6 @@ void ProjectSettings::ApplyTo(CMainFrameState& frame) const
 
 bool CQY700Doc::WriteProject(const ProjectSettings& s, std::vector<uint8_t>& bytes)
 {
-    // The bytes' memory is used again: the autosave writes large projects often.
     CByteWriter out(std::move(bytes));
     if (!WriteProject(s, out))
         return false;
@@ -511,14 +510,19 @@ int32_t CQY700Doc::SaveProject(const std::string& path)
 {
     const CMainFrameState* frame = GetMainFrameState();
     const ProjectSettings settings = frame ? ProjectSettings::CaptureFrom(*frame) : ProjectSettings{};
+    const bool saved = WriteProjectFile(path, settings);
+    if (!saved && !m_bSilentSave)
+        ShowMessage(LoadDocumentString(kStrCannotSaveFile));
+    return saved ? 1 : 0;
+}
+
+bool CQY700Doc::WriteProjectFile(const std::string& path, const ProjectSettings& settings)
+{
     // Streamed: the largest projects are never held in memory whole.
     platform::ReplacementFile file(path);
     CReplacementSink sink(file);
     CByteWriter out(sink);
-    const bool saved = WriteProject(settings, out) && out.Flush() && file.Commit();
-    if (!saved && !m_bSilentSave)
-        ShowMessage(LoadDocumentString(kStrCannotSaveFile));
-    return saved ? 1 : 0;
+    return WriteProject(settings, out) && out.Flush() && file.Commit();
 }
 
 // --- Reading ---------------------------------------------------------------

@@ -154,6 +154,9 @@ public:
     // Writes the project to a new file renamed over `path`; 1 when it was
     // saved, 0 when not (the old file stays whole).
     int32_t SaveProject(const std::string& path);
+    // The same, streamed to the file with the frame's settings given, and
+    // silent: false when it was not saved.
+    bool WriteProjectFile(const std::string& path, const ProjectSettings& settings);
 
     // The file as bytes, and back: what LoadProject and SaveProject do
     // around the file itself. WriteProject fails only for a unit whose kind

@@ -213,11 +213,12 @@ bool CBooleanViewCore::IsCommandEnabled(int32_t command) const
     case kCmdIlShowComments:
     case kCmdShowAllComments:
         return enabled;
+    // They change nothing, so they stay while monitoring or simulating.
     case kCmdIlGoTo:
     case kCmdIlListFind:
     case kCmdIlInstructionHelp:
     case kCmdIlCheck:
-        return enabled && IsEditingAllowed();
+        return enabled;
     case kCmdEditPaste:
     case kCmdIlPaste:
         return enabled && IsEditingAllowed() && m_pClipboard != nullptr && m_pClipboard->HasText();

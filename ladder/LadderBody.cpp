@@ -30,31 +30,18 @@ struct BodyLayout {
             return kOldCompiledTextSize;
         return lineKind == kIlLineComment ? kCompiledTextSize : kOldCompiledTextSize;
     }
-    // The least a text entry takes, for bounding a count.
-    std::size_t SmallestTextEntry() const
+    // The least a text entry takes in what the reader reads, for bounding
+    // a count.
+    std::size_t SmallestTextEntry(const CByteReader& in) const
     {
-        if (FirstCompiledForm() || UsesCurrentCellRecord(version))
-            return kCompiledTextSize + (TextsHaveKinds() ? 4 : 0);
-        return kOldCompiledTextSize + (TextsHaveKinds() ? 4 : 0);
+        const bool longTexts = FirstCompiledForm() || UsesCurrentCellRecord(version);
+        return in.TextFieldSize(longTexts ? kCompiledTextSize : kOldCompiledTextSize) + (TextsHaveKinds() ? 4 : 0);
     }
-};
-
-// What a body holds, read in full before the unit takes it over.
-struct BodyContent {
-    int32_t rungWidth = 0;
-    int32_t cursorRow = 0;
-    int32_t cursorColumn = 0;
-    int32_t reserved = 0;
-    RungList rungs;
-    std::vector<CompiledNetwork> compiled;
-    std::vector<RowRange> ranges;
-    bool hasShowFlags = false;
-    int32_t showAll = 0, showLine = 0, showElement = 0, showOutput = 0;
 };
 
 bool ReadTexts(CByteReader& in, const BodyLayout& layout, int32_t count, CompiledNetwork& network)
 {
-    if (!in.Fits(count, layout.SmallestTextEntry()))
+    if (!in.Fits(count, layout.SmallestTextEntry(in)))
         return false;
     for (int32_t i = 0; i < count; ++i) {
         int32_t lineKind = 0;
@@ -97,7 +84,7 @@ bool ReadCompiledNetwork(CByteReader& in, const BodyLayout& layout, CompiledNetw
     return ReadTexts(in, layout, count, network);
 }
 
-bool ReadBody(CByteReader& in, const BodyLayout& layout, CLadderProgram* owner, BodyContent& body)
+bool ReadBodyContent(CByteReader& in, const BodyLayout& layout, CLadderProgram* owner, LadderBodyContent& body)
 {
     int32_t rowCount = 0, compiledCount = 0, rangeCount = 0;
     if (!in.Fits(1, kLadderBodyHeaderSize))
@@ -172,7 +159,8 @@ std::size_t SavedSize(const CLadderProgram& unit)
 
 void CLadderProgram::Save(CByteWriter& out) const
 {
-    out.Reserve(SavedSize(*this));
+    if (!out.PacksTextFields())
+        out.Reserve(SavedSize(*this));
     out.WriteInt32(RungCount());
     out.WriteInt32(m_nRungWidth);
     out.WriteInt32(m_nCursorRow);
@@ -213,10 +201,20 @@ void CLadderProgram::Save(CByteWriter& out) const
 
 bool CLadderProgram::Load(CByteReader& in)
 {
-    BodyContent body;
-    if (!ReadBody(in, BodyLayout{g_nProjectFileVersion}, this, body))
+    LadderBodyContent body;
+    if (!ReadBody(in, body))
         return false;
+    TakeBody(std::move(body));
+    return true;
+}
 
+bool CLadderProgram::ReadBody(CByteReader& in, LadderBodyContent& body)
+{
+    return ReadBodyContent(in, BodyLayout{g_nProjectFileVersion}, this, body);
+}
+
+void CLadderProgram::TakeBody(LadderBodyContent&& body)
+{
     DeleteAllRungs();
     ClearRanges();
     m_rungs = std::move(body.rungs);
@@ -254,5 +252,4 @@ bool CLadderProgram::Load(CByteReader& in)
         m_bShowOutputComments = body.showOutput;
     }
     PadNarrowRungs();
-    return true;
 }

@@ -26,9 +26,16 @@ bool UsesCurrentCellRecord(int32_t fileVersion)
     return (fileVersion >= 19 && fileVersion <= 47) || fileVersion >= 54;
 }
 
-std::size_t CellRecordSize(int32_t fileVersion)
+// Column, kind, end flag and span; then one text field, or two.
+constexpr std::size_t kCellNumbersSize = 16;
+static_assert(kCellRecordSize == kCellNumbersSize + 2 * kCellTextSize);
+static_assert(kOldCellRecordSize == kCellNumbersSize + kOldCellTextSize);
+
+std::size_t CellRecordSize(const CByteReader& in, int32_t fileVersion)
 {
-    return UsesCurrentCellRecord(fileVersion) ? kCellRecordSize : kOldCellRecordSize;
+    if (!UsesCurrentCellRecord(fileVersion))
+        return kCellNumbersSize + in.TextFieldSize(kOldCellTextSize);
+    return kCellNumbersSize + 2 * in.TextFieldSize(kCellTextSize);
 }
 
 void CLadderCell::CopyContentFrom(const CLadderCell& other)
@@ -136,18 +143,12 @@ bool CLadderCell::Load(CByteReader& in)
 {
     const bool current = UsesCurrentCellRecord(g_nProjectFileVersion);
     const std::size_t textSize = current ? kCellTextSize : kOldCellTextSize;
-    if (!in.Fits(1, current ? kCellRecordSize : kOldCellRecordSize))
-        return false;
     int32_t column = 0, kind = 0, end = 0, span = 0;
     std::string text, recordComment;
-    in.ReadInt32(column);
-    in.ReadInt32(kind);
-    in.ReadTextField(textSize, text);
-    in.ReadInt32(end);
-    in.ReadInt32(span);
-    if (current)
-        in.ReadTextField(kCellTextSize, recordComment);
-    if (!IsValidCellKind(kind) || !IsPlausibleLadderNumber(column))
+    const bool read = in.ReadInt32(column) && in.ReadInt32(kind) && in.ReadTextField(textSize, text) &&
+                      in.ReadInt32(end) && in.ReadInt32(span) &&
+                      (!current || in.ReadTextField(kCellTextSize, recordComment));
+    if (!read || !IsValidCellKind(kind) || !IsPlausibleLadderNumber(column))
         return false;
     m_nColumn = column;
     m_nKind = kind;

@@ -56,9 +56,11 @@ constexpr bool IsPlausibleLadderNumber(int32_t value)
     return value > -kLadderNumberLimit && value < kLadderNumberLimit;
 }
 
-// The cell record form a file version uses.
+// The cell record form a file version uses, and the least such a record
+// takes in what the reader reads (the sizes above when its text fields are
+// padded).
 bool UsesCurrentCellRecord(int32_t fileVersion);
-std::size_t CellRecordSize(int32_t fileVersion);
+std::size_t CellRecordSize(const CByteReader& in, int32_t fileVersion);
 
 // The ladder editor's zoom factor; cell rectangles are computed from it.
 extern float g_fLadderZoom;

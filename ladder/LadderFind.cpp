@@ -119,7 +119,8 @@ int32_t CLadderProgram::FindCellText(const std::string& text, int32_t direction,
     const int32_t start = forward ? std::max(*column, -1) : std::min(*column, GetRungCellCount(*row) - 2);
     const ScanHit found =
         Scan(*this, forward, *row, start, [&](const CLadderRung& rung, const CLadderCell& cell) {
-            return cell.m_strText == text || CellMatchesText(text, GetCellStatement(rung, cell));
+            return cell.m_strText == text ||
+                   (CellMayUse(cell, text) && CellMatchesText(text, GetCellStatement(rung, cell)));
         });
     if (found.cell == nullptr)
         return ScanEnd(direction, column, row);
@@ -149,11 +150,17 @@ int32_t CLadderProgram::FindStatement(const std::string& statement, int32_t dire
     return 1;
 }
 
+bool CLadderProgram::CellMayUse(const CLadderCell& cell, const std::string& element)
+{
+    // A head's statement joins the cells of its run; any other is the
+    // cell's text after a mnemonic, which holds no element name.
+    const bool head = cell.m_nKind == kCellCompareHead || cell.m_nKind == kCellBoxHead;
+    return head || MayHoldToken(cell.m_strText, element);
+}
+
 int32_t CLadderProgram::CellMatchesText(const std::string& text, const std::string& cellText)
 {
-    std::vector<std::string> tokens;
-    CMainFrameState::TokenizeStatement(cellText, tokens);
-    return std::find(tokens.begin(), tokens.end(), text) != tokens.end() ? 1 : 0;
+    return CMainFrameState::StatementHasToken(cellText, text) ? 1 : 0;
 }
 
 std::string CLadderProgram::GetCellStatement(const CLadderRung& rung, const CLadderCell& cell) const

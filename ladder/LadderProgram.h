@@ -51,6 +51,19 @@ struct CountedStatements {
     std::vector<int32_t> steps;
 };
 
+// A unit body read in full, before a unit takes it over.
+struct LadderBodyContent {
+    int32_t rungWidth = 0;
+    int32_t cursorRow = 0;
+    int32_t cursorColumn = 0;
+    int32_t reserved = 0;
+    RungList rungs;
+    std::vector<CompiledNetwork> compiled;
+    std::vector<RowRange> ranges;
+    bool hasShowFlags = false;
+    int32_t showAll = 0, showLine = 0, showElement = 0, showOutput = 0;
+};
+
 // Widths of a new rung: at least this many cells.
 inline constexpr int32_t kMinRungCells = 11;
 inline constexpr int32_t kMinSfcRungCells = 6;
@@ -181,6 +194,10 @@ public:
     // damaged body (short, a count past what remains, a cell kind outside
     // 0 to 18); the unit is then left as it was.
     bool Load(CByteReader& in);
+    // The two halves of Load: the body read in full for this unit, which
+    // stays as it was; then the unit's content replaced by it.
+    bool ReadBody(CByteReader& in, LadderBodyContent& body);
+    void TakeBody(LadderBodyContent&& body);
 
     // --- operand forms ----------------------------------------------------
     // mode 0 one operand, 1 a statement; 2, 3, 4 put ";", "<", "*" in front.
@@ -196,6 +213,10 @@ public:
     int32_t FindCellText(const std::string& text, int32_t direction, int32_t* column, int32_t* row);
     int32_t FindStatement(const std::string& statement, int32_t direction, int32_t* column, int32_t* row);
     static int32_t CellMatchesText(const std::string& text, const std::string& cellText);
+    // Whether the statement of an element starting at the cell may hold the
+    // element name (MayHoldToken): a search makes the statement of those
+    // cells alone.
+    static bool CellMayUse(const CLadderCell& cell, const std::string& element);
     std::string GetCellStatement(const CLadderRung& rung, const CLadderCell& cell) const;
     std::string GetCellText(int32_t row, int32_t column) const;
     int32_t GetElementSpan(const CLadderRung& rung, const CLadderCell& cell) const;

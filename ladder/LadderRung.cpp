@@ -243,7 +243,7 @@ bool CLadderRung::Load(CByteReader& in)
     }
     // Each cell brings its record and its link flag: a count the rest of the
     // body cannot hold is damage, not a reason to allocate.
-    if (!in.Fits(count, CellRecordSize(g_nProjectFileVersion) + 4))
+    if (!in.Fits(count, CellRecordSize(in, g_nProjectFileVersion) + 4))
         return false;
     std::vector<CLadderCell> cells(static_cast<std::size_t>(count));
     for (CLadderCell& cell : cells) {
@@ -251,8 +251,10 @@ bool CLadderRung::Load(CByteReader& in)
             return false;
     }
     std::vector<int32_t> flags(static_cast<std::size_t>(count), 0);
-    for (int32_t& flag : flags)
-        in.ReadInt32(flag);
+    for (int32_t& flag : flags) {
+        if (!in.ReadInt32(flag))
+            return false;
+    }
     m_nRow = row;
     m_nKind = kRowCells;
     m_cells = std::move(cells);

@@ -380,6 +380,9 @@ int32_t CLadderViewCore::ReplaceInLadder(CLadderProgram& unit, const std::string
         }
         for (std::size_t k = 0; k < rung->m_cells.size(); ++k) {
             const CLadderCell& start = rung->m_cells[k];
+            if (!CLadderProgram::CellMayUse(start, find)) {
+                continue;
+            }
             const std::string statement = unit.GetCellStatement(*rung, start);
             if (!StatementHasOperand(find, statement) ||
                 !IsValidStatement(ReplaceOperandText(statement, replacement, find))) {

@@ -1,6 +1,7 @@
 // Undo and redo of the ladder editor: whole-unit snapshots in files of the
-// per-user "temp" folder, at most 17 a list. An edit keeps the state before
-// it as an undo step only when it changed the unit.
+// per-user "temp" folder (ladder/LadderSnapshot.h), at most 17 a list. An
+// edit keeps the state before it as an undo step only when it changed the
+// unit.
 
 #include "ladder/LadderViewCore.h"
 
@@ -8,17 +9,14 @@
 #include "document/QY700Doc.h"
 #include "ladder/LadderMessages.h"
 #include "ladder/LadderProgram.h"
+#include "ladder/LadderSnapshot.h"
 #include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "program/ByteStream.h"
-#include "program/ProjectFileVersion.h"
 #include "program/ResourceTexts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -31,27 +29,6 @@ std::string LoadText(int32_t id)
 {
     const CResourceTexts* texts = CResourceTexts::GetInstance();
     return texts != nullptr ? texts->LoadString(id) : std::string();
-}
-
-bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
-// The body read in the current layout, whatever file the project came from.
-bool LoadBody(CLadderProgram& unit, const std::vector<uint8_t>& bytes)
-{
-    const int32_t version = g_nProjectFileVersion;
-    g_nProjectFileVersion = kCurrentProjectFileVersion;
-    CByteReader in{std::span<const uint8_t>(bytes)};
-    const bool loaded = unit.Load(in);
-    g_nProjectFileVersion = version;
-    return loaded;
 }
 
 } // namespace
@@ -72,12 +49,8 @@ std::vector<uint8_t> CLadderViewCore::ContentBytes() const
 
 std::vector<uint8_t> CLadderViewCore::WithoutCursor(std::vector<uint8_t> body)
 {
-    // The cursor moves without editing anything: its row and column follow
-    // the rung count and width at the body's start.
-    constexpr std::size_t kCursorAt = 8;
-    constexpr std::size_t kCursorSize = 8;
-    if (body.size() >= kCursorAt + kCursorSize) {
-        std::fill_n(body.begin() + kCursorAt, kCursorSize, uint8_t{0});
+    if (body.size() >= kLadderBodyCursorAt + kLadderBodyCursorSize) {
+        std::fill_n(body.begin() + kLadderBodyCursorAt, kLadderBodyCursorSize, uint8_t{0});
     }
     return body;
 }
@@ -108,24 +81,27 @@ void CLadderViewCore::RemoveOrphanSnapshots()
     }
 }
 
-std::optional<std::string> CLadderViewCore::WriteSnapshotFile(const std::vector<uint8_t>& body)
+std::optional<std::string> CLadderViewCore::WriteSnapshotFile(const std::function<bool(platform::OutputFile&)>& write)
 {
     const std::string folder = platform::UserSubfolder("temp");
     if (folder.empty()) {
         return std::nullopt;
     }
-    const std::optional<std::string> path = platform::CreateUniqueFile(folder, SnapshotPrefix(), "");
-    if (!path) {
+    platform::OutputFile file(folder, SnapshotPrefix(), "");
+    if (file.Path().empty()) {
         return std::nullopt;
     }
-    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
-    file.close();
-    if (!file) {
-        DeleteSnapshotFile(*path);
+    if (!write(file)) {
+        file.Close();
+        DeleteSnapshotFile(file.Path());
         return std::nullopt;
     }
-    return path;
+    return file.Path();
+}
+
+std::optional<std::string> CLadderViewCore::WriteSnapshotFile(const CLadderProgram& unit)
+{
+    return WriteSnapshotFile([&](platform::OutputFile& file) { return WriteLadderSnapshot(file, unit); });
 }
 
 void CLadderViewCore::DeleteSnapshotFile(const std::string& path)
@@ -143,9 +119,8 @@ void CLadderViewCore::DiscardSnapshots(bool undo)
     files.clear();
 }
 
-bool CLadderViewCore::PushSnapshot(std::vector<std::string>& files, const std::vector<uint8_t>& body)
+bool CLadderViewCore::PushSnapshot(std::vector<std::string>& files, const std::optional<std::string>& path)
 {
-    const std::optional<std::string> path = WriteSnapshotFile(body);
     if (!path) {
         // The edit goes on; the user learns once that it cannot be undone.
         if (!m_bUndoFailureShown) {
@@ -163,21 +138,29 @@ bool CLadderViewCore::PushSnapshot(std::vector<std::string>& files, const std::v
     return true;
 }
 
+bool CLadderViewCore::PushUnitSnapshot(std::vector<std::string>& files)
+{
+    const CLadderProgram* unit = GetProgram();
+    return unit != nullptr && PushSnapshot(files, WriteSnapshotFile(*unit));
+}
+
 void CLadderViewCore::SaveUndoSnapshot()
 {
     if (!m_bRestoring) {
         DiscardSnapshots(false);
     }
-    PushSnapshot(m_undoFiles, BodyBytes());
+    PushUnitSnapshot(m_undoFiles);
 }
 
-void CLadderViewCore::SaveRedoSnapshot() { PushSnapshot(m_redoFiles, BodyBytes()); }
+void CLadderViewCore::SaveRedoSnapshot() { PushUnitSnapshot(m_redoFiles); }
 
 void CLadderViewCore::BeginEdit()
 {
     if (m_nEditDepth++ == 0) {
-        m_editBefore = BodyBytes();
-        m_editContent = WithoutCursor(m_editBefore);
+        // Packed, the state before the edit is small enough to hold until
+        // the edit shows whether it changed anything.
+        const CLadderProgram* unit = GetProgram();
+        m_editBefore = unit != nullptr ? PackLadderBody(*unit, std::move(m_editBefore)) : std::vector<uint8_t>();
     }
 }
 
@@ -186,17 +169,20 @@ bool CLadderViewCore::EndEdit()
     if (m_nEditDepth == 0 || --m_nEditDepth != 0) {
         return false;
     }
-    std::vector<uint8_t> before = std::move(m_editBefore);
-    const std::vector<uint8_t> content = std::move(m_editContent);
-    m_editBefore.clear();
-    m_editContent.clear();
-    if (GetProgram() == nullptr || ContentBytes() == content) {
+    const CLadderProgram* unit = GetProgram();
+    if (unit == nullptr) {
+        return false;
+    }
+    m_editAfter = PackLadderBody(*unit, std::move(m_editAfter));
+    if (SameLadderContent(m_editBefore, m_editAfter)) {
         return false;
     }
     if (!m_bRestoring) {
         DiscardSnapshots(false);
     }
-    PushSnapshot(m_undoFiles, before);
+    const std::span<const uint8_t> before = m_editBefore;
+    PushSnapshot(m_undoFiles,
+                 WriteSnapshotFile([&](platform::OutputFile& file) { return WriteLadderSnapshot(file, before); }));
     MarkModified();
     return true;
 }
@@ -208,24 +194,31 @@ bool CLadderViewCore::RestoreSnapshot(std::vector<std::string>& from, bool redo)
         return false;
     }
     const std::string path = from.back();
-    from.pop_back();
-    std::vector<uint8_t> bytes;
-    CLadderProgram check(unit->m_bSfcLadder);
-    if (!ReadFile(path, bytes) || !LoadBody(check, bytes)) {
+    LadderBodyContent body;
+    if (!ReadLadderSnapshot(path, *unit, body)) {
         // A snapshot lost or damaged on disk: the step goes, the unit stays.
+        from.pop_back();
         DeleteSnapshotFile(path);
         ShowLadderNotice(LoadText(kStrUndoStepLost));
         return false;
     }
+    // The state the step replaces becomes the step back; one that cannot be
+    // kept (a full disk) would be lost, so the unit and the step stay.
+    const std::optional<std::string> replaced = WriteSnapshotFile(*unit);
+    if (!replaced) {
+        ShowLadderNotice(LoadText(kStrUndoStepNotDone));
+        return false;
+    }
+    from.pop_back();
     ClearSelection();
     if (redo) {
         m_bRestoring = true;
-        PushSnapshot(m_undoFiles, BodyBytes());
+        PushSnapshot(m_undoFiles, replaced);
         m_bRestoring = false;
     } else {
-        PushSnapshot(m_redoFiles, BodyBytes());
+        PushSnapshot(m_redoFiles, replaced);
     }
-    LoadBody(*unit, bytes);
+    unit->TakeBody(std::move(body));
     DeleteSnapshotFile(path);
     OnInitialUpdate();
     InvalidateAll();

@@ -30,6 +30,10 @@ class CLadderProgram;
 class CLadderRung;
 class CMainFrameCore;
 
+namespace platform {
+class OutputFile;
+}
+
 // What the hit test found: a row (-1 none), a column (-1 the rail, -2 a
 // comment row, -3 nothing) and the row's kind.
 struct LadderHit {
@@ -96,6 +100,7 @@ inline constexpr int32_t kStrLineCommentTitle = 62706;
 inline constexpr int32_t kStrOutputCommentTitle = 62707;
 inline constexpr int32_t kStrUndoUnavailable = 63601;
 inline constexpr int32_t kStrUndoStepLost = 63602;
+inline constexpr int32_t kStrUndoStepNotDone = 63608;
 inline constexpr int32_t kStrInvalidElement = 61483;
 inline constexpr int32_t kStrSearchedToEnd = 61484;
 inline constexpr int32_t kStrCannotReplace = 61485;
@@ -179,8 +184,8 @@ public:
     // --- undo and redo (LadderUndo.cpp) -------------------------------------
     void SaveUndoSnapshot();
     void SaveRedoSnapshot();
-    // A new snapshot file holding the body; nothing when none could be written.
-    static std::optional<std::string> WriteSnapshotFile(const std::vector<uint8_t>& body);
+    // A new snapshot file of the unit; nothing when none could be written.
+    static std::optional<std::string> WriteSnapshotFile(const CLadderProgram& unit);
     static void DeleteSnapshotFile(const std::string& path);
     void DiscardSnapshots(bool undo);
     void OnEditUndo();
@@ -446,7 +451,11 @@ private:
     void ReplaceInList(CBooleanProgram& list, const std::string& find, const std::string& replacement,
                        bool copyComments);
     // Undo.
-    bool PushSnapshot(std::vector<std::string>& files, const std::vector<uint8_t>& body);
+    // A new snapshot file that `write` fills; nothing when none could be written.
+    static std::optional<std::string> WriteSnapshotFile(const std::function<bool(platform::OutputFile&)>& write);
+    // The written snapshot (none: the user is told once) as the newest of the list.
+    bool PushSnapshot(std::vector<std::string>& files, const std::optional<std::string>& path);
+    bool PushUnitSnapshot(std::vector<std::string>& files);
     bool RestoreSnapshot(std::vector<std::string>& from, bool redo);
     // Mouse and keys.
     void ShowModePane();
@@ -471,8 +480,10 @@ private:
     LadderCopyItems m_copyItems;
     std::vector<std::string> m_undoFiles;
     std::vector<std::string> m_redoFiles;
+    // The unit packed before and after an edit; their room is kept, so an
+    // edit of a large unit asks for no memory anew.
     std::vector<uint8_t> m_editBefore;
-    std::vector<uint8_t> m_editContent;
+    std::vector<uint8_t> m_editAfter;
     int32_t m_nEditDepth = 0;
     bool m_bUndoFailureShown = false;
     DrawFont m_font;

@@ -121,7 +121,8 @@ bool CMainFrameCore::OnUpdateConnectedOnly() const { return m_bConnected != 0; }
 bool CMainFrameCore::OnUpdateConnectedNotJqx() const { return m_bConnected != 0 && m_bJQXModel.load() == 0; }
 bool CMainFrameCore::OnUpdatePlcConnect() const { return m_nMonitorWindows == 0 && m_nValueTableWindows == 0; }
 bool CMainFrameCore::OnUpdatePlcDocuments() const {
-    return m_pDoc != nullptr && !IsMonitoring() && m_bJQXModel.load() == 0;
+    // The documents are the project's own texts: a locked project shows none.
+    return m_pDoc != nullptr && !IsMonitoring() && m_bJQXModel.load() == 0 && !IsProjectLocked();
 }
 
 bool CMainFrameCore::OnUpdateMonitor() const {
@@ -406,7 +407,7 @@ void CMainFrameCore::OnCopyPackToPlc() { CopyWithPack(false); }
 // --- Documents --------------------------------------------------------------------------------------
 
 void CMainFrameCore::OnPlcDocuments() {
-    if (m_pDoc == nullptr || m_pLinkPrompts == nullptr) {
+    if (m_pDoc == nullptr || m_pLinkPrompts == nullptr || IsProjectLocked()) {
         return;
     }
     CPlcDocumentDlg dialog(*this, *m_pDoc);

@@ -158,7 +158,10 @@ std::string Gb2312ToBig5(std::string_view text) {
     return Convert(Direction::Gb2312ToBig5, text, DbcsCharLength, ConvertThroughUnicode);
 }
 
-std::string CutToByteLimit(std::string_view text, std::size_t limit) {
+std::size_t ByteLimitLength(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return text.size();
+    }
     std::size_t end = 0;
     while (end < text.size()) {
         const std::size_t length = IsDbcsLeadByte(text[end]) && end + 1 < text.size() ? 2 : 1;
@@ -167,7 +170,11 @@ std::string CutToByteLimit(std::string_view text, std::size_t limit) {
         }
         end += length;
     }
-    return std::string(text.substr(0, end));
+    return end;
+}
+
+std::string CutToByteLimit(std::string_view text, std::size_t limit) {
+    return std::string(text.substr(0, ByteLimitLength(text, limit)));
 }
 
 void MakeUpperAscii(std::string& text) { MapAsciiLetters(text, 'a', 'A'); }

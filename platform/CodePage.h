@@ -37,8 +37,9 @@ void SetProjectCodePage(CodePage page);
 CodePage ProjectCodePage();
 
 // The longest start of text that fits in limit bytes without splitting a
-// double-byte character.
+// double-byte character; and its length.
 std::string CutToByteLimit(std::string_view text, std::size_t limit);
+std::size_t ByteLimitLength(std::string_view text, std::size_t limit);
 
 // Upper-cases (or lower-cases) the ASCII letters only, stepping over the
 // trail byte of every double-byte character (trail bytes include 0x41..0x5A

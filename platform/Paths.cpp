@@ -100,36 +100,30 @@ std::string UserSubfolder(std::string_view name) {
 
 namespace {
 
-// A new file of a unique name in the folder, open for reading and writing,
-// and its path: the file made is the file written, whatever else comes to
-// take its name.
-std::optional<std::pair<int, std::string>> OpenUniqueFile(const std::string& folder, std::string_view prefix,
-                                                          std::string_view suffix) {
+// The new file open for writing, and its path; -1 when none could be made.
+int MakeUniqueFile(const std::string& folder, std::string_view prefix, std::string_view suffix, std::string& path) {
     if (folder.empty()) {
-        return std::nullopt;
+        return -1;
     }
-    std::string pattern = WithSlash(folder);
-    pattern += prefix;
-    pattern += "XXXXXX";
-    pattern += suffix;
+    path = WithSlash(folder);
+    path += prefix;
+    path += "XXXXXX";
+    path += suffix;
     // mkostemps opens with O_CREAT | O_EXCL and mode 0600, retrying on a taken name.
-    const int fd = mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    return std::pair{fd, pattern};
+    return mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
 }
 
 } // namespace
 
 std::optional<std::string> CreateUniqueFile(const std::string& folder, std::string_view prefix,
                                             std::string_view suffix) {
-    const std::optional<std::pair<int, std::string>> made = OpenUniqueFile(folder, prefix, suffix);
-    if (!made) {
+    std::string path;
+    const int fd = MakeUniqueFile(folder, prefix, suffix, path);
+    if (fd < 0) {
         return std::nullopt;
     }
-    close(made->first);
-    return made->second;
+    close(fd);
+    return path;
 }
 
 namespace {
@@ -139,6 +133,21 @@ mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// All the bytes at the file's position; false when any write failed.
+bool WriteAll(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace
@@ -234,10 +243,8 @@ void RemoveLeftoverReplacements(const std::string& folder, const std::function<b
 }
 
 void RemoveLeftoverReplacements(const std::string& path) {
-    // A lambda cannot capture a structured binding under every compiler.
-    const std::pair<std::string, std::string> split = SplitPath(path);
-    const std::string& name = split.second;
-    RemoveLeftoverReplacements(split.first, [&name](std::string_view replaced) { return replaced == name; });
+    const auto [folder, name] = SplitPath(path);
+    RemoveLeftoverReplacements(folder, [&target = name](std::string_view replaced) { return replaced == target; });
 }
 
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
@@ -248,9 +255,10 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
 ReplacementFile::ReplacementFile(const std::string& path) : m_path(path) {
     const auto [folder, name] = SplitPath(path);
     RemoveLeftoverReplacements(path);
-    if (auto made = OpenUniqueFile(folder, std::string(kReplacementPrefix) + name + ".", kReplacementSuffix)) {
-        m_fd = made->first;
-        m_temporary = std::move(made->second);
+    std::string temporary;
+    m_fd = MakeUniqueFile(folder, std::string(kReplacementPrefix) + name + ".", kReplacementSuffix, temporary);
+    if (m_fd >= 0) {
+        m_temporary = std::move(temporary);
         // Held while the file is open, so that another instance's clean-up
         // leaves it alone while it is written.
         flock(m_fd, LOCK_EX | LOCK_NB);
@@ -268,14 +276,7 @@ ReplacementFile::~ReplacementFile() {
 }
 
 bool ReplacementFile::Write(std::string_view bytes) {
-    for (std::size_t done = 0; m_ok && done < bytes.size();) {
-        const ssize_t n = write(m_fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        m_ok = n > 0;
-        done += m_ok ? static_cast<std::size_t>(n) : 0;
-    }
+    m_ok = m_ok && WriteAll(m_fd, bytes);
     return m_ok;
 }
 
@@ -292,6 +293,29 @@ bool ReplacementFile::Commit() {
     m_ok = m_ok && rename(m_temporary->c_str(), m_path.c_str()) == 0;
     if (m_ok) {
         m_temporary.reset();
+    }
+    return m_ok;
+}
+
+OutputFile::OutputFile(const std::string& folder, std::string_view prefix, std::string_view suffix) {
+    m_fd = MakeUniqueFile(folder, prefix, suffix, m_path);
+    m_ok = m_fd >= 0;
+    if (!m_ok) {
+        m_path.clear();
+    }
+}
+
+OutputFile::~OutputFile() { Close(); }
+
+bool OutputFile::Write(std::string_view bytes) {
+    m_ok = m_ok && WriteAll(m_fd, bytes);
+    return m_ok;
+}
+
+bool OutputFile::Close() {
+    if (m_fd >= 0) {
+        m_ok = close(m_fd) == 0 && m_ok;
+        m_fd = -1;
     }
     return m_ok;
 }

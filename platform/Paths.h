@@ -58,6 +58,31 @@ private:
     bool m_ok = false;
 };
 
+// A new file made as CreateUniqueFile makes it and kept open, written
+// piece by piece. Nothing is synced to the disk: for files the program
+// keeps only while it runs. (A file emptied and written again would have
+// its blocks placed on the disk at its close, which makes deleting it slow.)
+class OutputFile {
+public:
+    OutputFile(const std::string& folder, std::string_view prefix, std::string_view suffix);
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Empty when no file could be made.
+    const std::string& Path() const { return m_path; }
+    // False once no file could be made or any write failed; later writes
+    // are ignored.
+    bool Write(std::string_view bytes);
+    // Closes the file; false when anything failed.
+    bool Close();
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    bool m_ok = false;
+};
+
 // What replacements cut off before their rename (a killed or crashed
 // program) left in `folder`: the hidden new files ".NAME.XXXXXX.tmp" of
 // the names `isTarget` takes, that are plain files of this user last

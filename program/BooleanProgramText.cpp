@@ -267,8 +267,7 @@ int32_t CBooleanProgram::FindElement(const std::string& element, int32_t directi
         return 0;
     const int32_t step = direction == 0 ? -1 : 1;
     for (int32_t i = index; i >= 0 && i < count; i += step) {
-        const std::vector<std::string> tokens = Tokens(m_lines[i].text);
-        if (std::find(tokens.begin(), tokens.end(), element) != tokens.end()) {
+        if (CMainFrameState::StatementHasToken(m_lines[i].text, element)) {
             index = i;
             return 1;
         }

@@ -55,8 +55,9 @@ void CByteWriter::Reserve(std::size_t count)
 void CByteWriter::WriteInt32(int32_t value)
 {
     const auto bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        m_bytes.push_back(static_cast<uint8_t>(bits >> shift));
+    const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                              static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+    m_bytes.insert(m_bytes.end(), std::begin(bytes), std::end(bytes));
     HandOnWhenFull();
 }
 
@@ -100,31 +101,30 @@ void CByteWriter::WriteTextField(std::string_view text, std::size_t size, FullFi
 {
     if (size == 0)
         return;
-    const std::span<const uint8_t> asRead =
-        m_pFields != nullptr && !m_pFields->Empty() ? m_pFields->Recall(m_place, text, size) : std::span<const uint8_t>();
+    const std::span<const uint8_t> asRead = m_fields == TextFields::Padded && m_pFields != nullptr && !m_pFields->Empty()
+                                                ? m_pFields->Recall(m_place, text, size)
+                                                : std::span<const uint8_t>();
     ++m_place.field;
     if (!asRead.empty()) {
         WriteBytes(asRead);
         return;
     }
-    const std::string fitted =
-        full == FullField::kFilled ? std::string(text.substr(0, size)) : platform::CutToByteLimit(text, size - 1);
-    const std::size_t start = m_bytes.size();
-    m_bytes.resize(start + size, 0);
-    std::copy(fitted.begin(), fitted.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(start));
+    const std::string_view fitted =
+        text.substr(0, full == FullField::kFilled ? size : platform::ByteLimitLength(text, size - 1));
+    if (m_fields == TextFields::Packed) {
+        // The length in 7-bit groups, lowest first.
+        for (std::size_t length = fitted.size();; length >>= 7) {
+            m_bytes.push_back(static_cast<uint8_t>((length & 0x7F) | (length > 0x7F ? 0x80 : 0)));
+            if (length <= 0x7F)
+                break;
+        }
+        m_bytes.insert(m_bytes.end(), fitted.begin(), fitted.end());
+    } else {
+        const std::size_t start = m_bytes.size();
+        m_bytes.resize(start + size, 0);
+        std::copy(fitted.begin(), fitted.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(start));
+    }
     HandOnWhenFull();
-}
-
-bool CByteReader::ReadInt32(int32_t& value)
-{
-    std::span<const uint8_t> bytes;
-    if (!ReadBytes(4, bytes))
-        return false;
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    value = static_cast<int32_t>(bits);
-    return true;
 }
 
 bool CByteReader::ReadUInt16(uint16_t& value)
@@ -136,18 +136,12 @@ bool CByteReader::ReadUInt16(uint16_t& value)
     return true;
 }
 
-bool CByteReader::ReadBytes(std::size_t count, std::span<const uint8_t>& bytes)
+bool CByteReader::ReadWindow(std::size_t count, std::span<const uint8_t>& bytes)
 {
-    if (Remaining() < count)
-        return false;
-    if (m_source) {
-        const std::span<const uint8_t> window = m_source->Window(m_pos, count);
-        if (window.size() < count)
-            return false;  // the file ended or failed under us
-        bytes = window;
-    } else {
-        bytes = m_bytes.subspan(m_pos, count);
-    }
+    const std::span<const uint8_t> window = m_source->Window(m_pos, count);
+    if (window.size() < count)
+        return false;  // the file ended or failed under us
+    bytes = window;
     m_pos += count;
     return true;
 }
@@ -177,8 +171,23 @@ void CByteReader::KeepTextFieldsIn(CTextFieldMemory* memory)
 
 bool CByteReader::ReadTextField(std::size_t size, std::string& text)
 {
+    std::size_t length = size;
+    if (m_fields == TextFields::Packed) {
+        const std::size_t start = m_pos;
+        if (!ReadPackedLength(length) || length > size) {
+            m_pos = start;
+            return false;
+        }
+        std::span<const uint8_t> field;
+        if (!ReadBytes(length, field)) {
+            m_pos = start;
+            return false;
+        }
+        text.assign(field.begin(), field.end());
+        return true;
+    }
     std::span<const uint8_t> field;
-    if (!ReadBytes(size, field))
+    if (!ReadBytes(length, field))
         return false;
     const auto end = std::find(field.begin(), field.end(), uint8_t{0});
     text.assign(field.begin(), end);
@@ -188,6 +197,21 @@ bool CByteReader::ReadTextField(std::size_t size, std::string& text)
         m_pFields->Remember(m_place, field);
     ++m_place.field;
     return true;
+}
+
+bool CByteReader::ReadPackedLength(std::size_t& length)
+{
+    // Five groups hold more than any field; a longer run is damage.
+    length = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+        std::span<const uint8_t> byte;
+        if (!ReadBytes(1, byte))
+            return false;
+        length |= static_cast<std::size_t>(byte[0] & 0x7F) << shift;
+        if ((byte[0] & 0x80) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool CByteReader::Fits(int64_t count, std::size_t recordSize, std::size_t trailer) const

@@ -49,6 +49,12 @@ private:
     std::size_t m_filled = 0;
 };
 
+// How text fields lie: padded with zeros to their size, as the project
+// file has them, or packed as their length and bytes, for the copies the
+// program keeps of its own (a unit's undo steps), where the padding would
+// be nearly all there is.
+enum class TextFields : uint8_t { Padded, Packed };
+
 // What a text field writer does with a text as long as the field or longer.
 enum class FullField {
     kCut,     // cut on a character boundary to leave room for the zero
@@ -86,19 +92,26 @@ public:
     CByteWriter() = default;
     // Streams to the sink: the writer holds at most a megabyte or so before
     // it hands the bytes on. Flush hands on the rest.
-    explicit CByteWriter(CByteSink& sink) : m_sink(&sink) {}
+    explicit CByteWriter(CByteSink& sink, TextFields fields = TextFields::Padded) : m_sink(&sink), m_fields(fields) {}
     // Writes into the room of an earlier buffer, emptied first: a writer
     // that runs again and again keeps its memory instead of asking anew.
-    explicit CByteWriter(std::vector<uint8_t>&& room) : m_bytes(std::move(room)) { m_bytes.clear(); }
+    explicit CByteWriter(std::vector<uint8_t>&& room, TextFields fields = TextFields::Padded)
+        : m_bytes(std::move(room)), m_fields(fields)
+    {
+        m_bytes.clear();
+    }
 
     void WriteInt32(int32_t value);
     void WriteUInt16(uint16_t value);
     void WriteBytes(std::span<const uint8_t> bytes);
     // Text in a zero-filled field of `size` bytes; one that does not leave
-    // room for the zero is cut or fills the field, as `full` says.
+    // room for the zero is cut on a character boundary or fills the field,
+    // as `full` says. Packed, the same bytes, cut alike, after their length.
     void WriteTextField(std::string_view text, std::size_t size, FullField full = FullField::kCut);
-    // From here on the text fields are written as `memory` has them (null:
-    // as always), counted in group 0 until TextFieldGroup names another.
+    bool PacksTextFields() const { return m_fields == TextFields::Packed; }
+    // From here on the padded text fields are written as `memory` has them
+    // (null: as always), counted in group 0 until TextFieldGroup names
+    // another.
     void WriteTextFieldsAsRead(const CTextFieldMemory* memory);
     // The text fields from here on are counted in `group`, from its first.
     void TextFieldGroup(std::size_t group) { m_place = {group, 0}; }
@@ -123,11 +136,15 @@ private:
     bool m_sinkTook = true;
     const CTextFieldMemory* m_pFields = nullptr;
     CTextFieldMemory::Place m_place;
+    TextFields m_fields = TextFields::Padded;
 };
 
 class CByteReader {
 public:
-    explicit CByteReader(std::span<const uint8_t> bytes) : m_bytes(bytes), m_size(bytes.size()) {}
+    explicit CByteReader(std::span<const uint8_t> bytes, TextFields fields = TextFields::Padded)
+        : m_bytes(bytes), m_size(bytes.size()), m_fields(fields)
+    {
+    }
     // The reader keeps no copy: the bytes must outlive it.
     explicit CByteReader(std::vector<uint8_t>&&) = delete;
     // Reads from the source, which must outlive the reader. The spans
@@ -138,31 +155,58 @@ public:
     std::size_t Position() const { return m_pos; }
     bool AtEnd() const { return Remaining() == 0; }
 
-    bool ReadInt32(int32_t& value);
+    // Inline, with ReadBytes: the readers of large bodies call them for
+    // every field.
+    bool ReadInt32(int32_t& value)
+    {
+        std::span<const uint8_t> bytes;
+        if (!ReadBytes(4, bytes))
+            return false;
+        value = static_cast<int32_t>(uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+                                     uint32_t{bytes[3]} << 24);
+        return true;
+    }
     bool ReadUInt16(uint16_t& value);
-    bool ReadBytes(std::size_t count, std::span<const uint8_t>& bytes);
+    bool ReadBytes(std::size_t count, std::span<const uint8_t>& bytes)
+    {
+        if (Remaining() < count)
+            return false;
+        if (m_source != nullptr)
+            return ReadWindow(count, bytes);
+        bytes = m_bytes.subspan(m_pos, count);
+        m_pos += count;
+        return true;
+    }
     // Fills the whole of `into`.
     bool ReadBytes(std::span<uint8_t> into);
     bool Skip(std::size_t count);
     // A text field of `size` bytes, taken up to its first zero byte; a field
-    // without one gives all its bytes.
+    // without one gives all its bytes. Packed, a length up to `size` and as
+    // many bytes, taken whole.
     bool ReadTextField(std::size_t size, std::string& text);
-    // From here on the text fields this writer would write otherwise go
-    // into `memory` (null: nowhere), counted in group 0 until
+    // From here on the padded text fields this writer would write
+    // otherwise go into `memory` (null: nowhere), counted in group 0 until
     // TextFieldGroup names another.
     void KeepTextFieldsIn(CTextFieldMemory* memory);
     // The text fields from here on are counted in `group`, from its first.
     void TextFieldGroup(std::size_t group) { m_place = {group, 0}; }
+    // The least a text field of `size` bytes takes, for bounding counts of
+    // records that hold such fields.
+    std::size_t TextFieldSize(std::size_t size) const { return m_fields == TextFields::Packed ? 1 : size; }
 
     // True when `count` records of `recordSize` bytes, and `trailer` bytes
     // after them, fit in what remains. Negative counts never fit.
     bool Fits(int64_t count, std::size_t recordSize, std::size_t trailer = 0) const;
 
 private:
+    bool ReadWindow(std::size_t count, std::span<const uint8_t>& bytes);
+    bool ReadPackedLength(std::size_t& length);
+
     std::span<const uint8_t> m_bytes;  // all of them, when there is no source
     CByteSource* m_source = nullptr;
     std::size_t m_size = 0;
     std::size_t m_pos = 0;
     CTextFieldMemory* m_pFields = nullptr;
     CTextFieldMemory::Place m_place;
+    TextFields m_fields = TextFields::Padded;
 };

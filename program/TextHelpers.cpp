@@ -89,6 +89,11 @@ std::string ExpandTabs(std::string_view text) {
     return CollapseRuns(trimmed, "\t", ' ');
 }
 
+bool MayHoldToken(std::string_view text, std::string_view token) {
+    const auto same = [](char c, char t) { return c == t || (t >= 'A' && t <= 'Z' && c == t + ('a' - 'A')); };
+    return std::search(text.begin(), text.end(), token.begin(), token.end(), same) != text.end();
+}
+
 std::int32_t CountLetters(std::string_view text) {
     return static_cast<std::int32_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');

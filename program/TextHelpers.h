@@ -54,6 +54,12 @@ void NormalizeStatement(std::string_view text, char* buffer, std::size_t size = 
 // nothing but white space comes back unchanged.
 std::string ExpandTabs(std::string_view text);
 
+// Whether text may hold the token among the pieces TokenizeStatement cuts
+// it into (CMainFrameState): those are pieces of the text upper-cased, so
+// a text that holds the token nowhere, an upper-case letter of it matched
+// by either case, has no such piece.
+bool MayHoldToken(std::string_view text, std::string_view token);
+
 // The number of ASCII letters (A-Z, a-z) in text.
 std::int32_t CountLetters(std::string_view text);
 

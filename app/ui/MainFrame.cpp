@@ -669,23 +669,26 @@ void CMainFrame::ShowProgramInEditor(int32_t kind) {
 void CMainFrame::ShowTreeMenu(int32_t menu) {
     const CResourceTexts* texts = CResourceTexts::GetInstance();
     const std::vector<ResourceMenuItem> items = texts != nullptr ? texts->LoadMenu(menu) : std::vector<ResourceMenuItem>{};
-    // The first submenu of the resource is the popup.
+    // The first submenu of the resource is the popup. Its entries are its
+    // own: the tree names some commands apart from the menu bar.
     delete m_pTreeMenu.data();
     auto* popup = new QMenu(this);
+    UpdateCommandUi();
     for (const ResourceMenuItem& item : FirstPopupItems(items)) {
         if (item.nCommand == 0) {
             popup->addSeparator();
             continue;
         }
-        QAction* action = GetAction(item.nCommand);
-        action->setText(ToQString(item.strText));
-        popup->addAction(action);
+        const int command = item.nCommand;
+        QAction* action = popup->addAction(ToQString(item.strText));
+        action->setData(command);
+        action->setEnabled(GetAction(command)->isEnabled());
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
     }
     if (popup->isEmpty()) {
         delete popup;
         return;
     }
-    UpdateCommandUi();
     m_pTreeMenu = popup;
     popup->popup(QCursor::pos());
 }

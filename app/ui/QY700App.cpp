@@ -9,6 +9,7 @@
 #include "program/ResourceTexts.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
@@ -64,12 +65,16 @@ CQY700App::~CQY700App() { ExitInstance(); }
 int CQY700App::TitleBarWidth(const QString& title) {
     // The icon and the three buttons of a title bar, with their margins.
     constexpr int kDecoration = 160;
-    QFont font = QApplication::font();
-    font.setBold(true);
-    if (font.pointSizeF() > 0) {
-        font.setPointSizeF(font.pointSizeF() * 1.25);
-    } else {
-        font.setPixelSize(font.pixelSize() * 5 / 4);
+    // The desktop's title font where its theme names one; else the bold,
+    // larger font most window managers use.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    if (font == QApplication::font()) {
+        font.setBold(true);
+        if (font.pointSizeF() > 0) {
+            font.setPointSizeF(font.pointSizeF() * 1.25);
+        } else {
+            font.setPixelSize(font.pixelSize() * 5 / 4);
+        }
     }
     return QFontMetrics(font).horizontalAdvance(title) + kDecoration;
 }

@@ -62,9 +62,9 @@ public:
     const std::string& GetProgramDir() const { return m_strProgramDir; }
     CRecentFileList* GetRecentProjects() const { return m_pRecentProjects.get(); }
 
-    // The room a message box keeps for its title bar: the title in the
-    // bold, larger font window managers set titles in, beside the icon and
-    // the buttons, so the title shows whole.
+    // The room a message box keeps for its title bar: the title measured in
+    // the desktop's title font (bold and larger where the desktop names
+    // none), beside the icon and the buttons, so the title shows whole.
     static int TitleBarWidth(const QString& title);
 
 protected:

@@ -16,7 +16,6 @@ namespace {
 enum DocumentCommandId : int {
     kCmdEditReplace = 32741,
     kCmdEditFind = 32742,
-    kCmdParameters = 32759,
     kCmdFind = 32787,
     kCmdListFind = 32989,
     kCmdProgramCompare = 32990,
@@ -54,8 +53,6 @@ void CMainFrame::DefineDocumentCommands() {
                                     dialog.exec();
                                 },
                                 [this] { return CanListFind(); }, nullptr};
-    m_commands[kCmdParameters] = {[this] { OpenParameterDialog(); },
-                                  [this] { return m_pDoc != nullptr && !m_pDoc->m_programs.empty(); }, nullptr};
     m_commands[kCmdProgramCompare] = {[this] { OnProgramCompare(); }, [this] { return OnUpdateProgramCompare(); },
                                       nullptr};
     DefineReportCommands();

@@ -30,7 +30,8 @@ CBooleanView* CBooleanFrame::ViewOf(const CMainFrame& frame)
 
 void CBooleanFrame::LeaveProgram() { m_pView->SaveCurrentLine(); }
 
-// The list's undo belongs to the editor, not to the program shown.
+// Each list keeps its undo and redo on its own unit, so another program
+// being shown drops nothing.
 void CBooleanFrame::DiscardHistory() {}
 
 void CBooleanFrame::ShowProgram() { m_pView->OnInitialUpdate(); }

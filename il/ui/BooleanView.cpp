@@ -251,9 +251,11 @@ void CBooleanView::ShowContextMenu(const IlContextMenu& state)
         QString text = ToQString(item.strText);
         bool enabled = state.editing;
         if (command == kCmdIlUndo || command == kCmdIlRedo) {
+            // Named by the action it reverses; like every item, not while
+            // monitoring or simulating.
             const std::string& named = command == kCmdIlUndo ? state.undoText : state.redoText;
-            enabled = !named.empty();
-            if (enabled)
+            enabled = state.editing && !named.empty();
+            if (!named.empty())
                 text = ToQString(named);
         } else if (command == kCmdIlPaste) {
             enabled = state.editing && state.paste;

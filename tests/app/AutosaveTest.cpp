@@ -468,7 +468,6 @@ TEST_F(RecoveryCheckTest, NoAutosaveDuringAPrintPass)
     EXPECT_FALSE(fs::exists(copy));
     frame.m_bPrinting = 0;
     frame.RunAutosaveTick();
-    frame.WaitForAutosaveCopy();
     EXPECT_TRUE(fs::exists(copy));
     CQY700Doc back(&frame);
     EXPECT_EQ(back.LoadProject(copy), 1);

@@ -1,9 +1,11 @@
 // Every command of the running frame, as a user reaches it: the ids come
 // from the menus the frame shows, its toolbars, the keys of its actions and
-// the project tree's menus. Each is run on a project with an instruction
-// list and a ladder, without a PLC, with the fake PLC, with a PLC that no
-// longer answers, while monitoring, while simulating, with the editor
-// window closed and without a project. No command may abort; an enabled command must do
+// of every editor's key table, and the project tree's menus; the editors'
+// context menus are opened and each of their items chosen. Each is run on a
+// project with an instruction list and a ladder, without a PLC, with the
+// fake PLC, with a PLC that no longer answers, while monitoring, with an
+// element monitor window open, while simulating, with the editor window
+// closed and without a project. No command may abort; an enabled command must do
 // something a user sees (a window, a message, a change of the project, the
 // editor, the bars, the PLC) unless doing nothing is its rule there; a
 // disabled one must be disabled by its rule. Every modal window is closed
@@ -13,12 +15,14 @@
 #include "WindowShots.h"
 
 #include "app/ui/CoolBar.h"
+#include "app/ui/EditorFrame.h"
 #include "app/ui/TrueColorToolBar.h"
 #include "app/ui/UiText.h"
 #include "app/ui/WindowPrompts.h"
 #include "document/ProjectFile.h"
 #include "il/ui/BooleanFrame.h"
 #include "il/ui/BooleanView.h"
+#include "ladder/LadderCopyFile.h"
 #include "ladder/LadderGeometry.h"
 #include "ladder/LadderProgram.h"
 #include "ladder/ui/LadderFrame.h"
@@ -29,10 +33,12 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -56,6 +62,7 @@ struct Situation {
     int32_t current = 1;  // the current program: 0 the instruction list, 1 the ladder
     bool window = true;   // its editor window is open
     bool monitoring = false;
+    bool monitorWindow = false;  // an element monitor window stays open
 
     bool Connected() const { return link != Link::None; }
     bool Ladder() const { return project && window && current == 1; }
@@ -71,6 +78,7 @@ struct Situation {
         name += link == Link::Answering ? ", PLC" : link == Link::Silent ? ", silent PLC" : "";
         name += simulating ? ", simulating" : "";
         name += monitoring ? ", monitoring" : "";
+        name += monitorWindow ? ", element monitor window" : "";
         return name;
     }
 };
@@ -122,24 +130,28 @@ const std::vector<RuleRow>& Rules()
         {{32969}, [](const Situation& s) { return s.simulating || s.monitoring; }},
         {{32905}, [](const Situation& s) { return s.Connected() && s.project && s.current == 1; }},
         {{32991}, [](const Situation& s) { return s.Editor() && !s.simulating; }},
-        {{32763}, kAlways},
+        // A monitor window keeps the link it reads from.
+        {{32763}, [](const Situation& s) { return !s.monitorWindow; }},
         // The editors' commands.
         {{32739, 32769, 32797, 32803, 32805, 32879, 57634, 57635}, kEditing},
         {{32741}, [](const Situation& s) { return s.project && !s.simulating; }},
         {{32829, 32830, 32841, 32843, 32844, 32856, 32857, 32859, 32869, 32870, 32871, 32872, 32873, 32875, 32876,
           32877, 32878, 32746, 32747, 32748, 32865, 32867, 32868},
          kLadderEditing},
-        // The ladder's delete-row key, its F10 keys, its list find and its print.
-        {{32874, 32744, 32866, 32966, 32967, 32993, 32882}, kLadder},
+        // The ladder's delete-row key, its F10 keys, its list find, its print,
+        // and the cut and copy of its context menu.
+        {{32874, 32744, 32866, 32966, 32967, 32993, 32882, 32862, 32863}, kLadder},
         // The language changes follow the current program, its window open or not.
         {{32812, 32827}, [](const Situation& s) { return s.project && s.current == 1; }},
         {{32814, 32826}, [](const Situation& s) { return s.project && s.current == 0; }},
         {{32845}, kEditorOpen},
-        {{32802}, [](const Situation& s) { return s.Ladder() || (s.List() && !s.simulating); }},
-        // The instruction list's print, direct print and preview; its check and
-        // its help not while simulating.
-        {{32798, 58116, 32799}, kList},
-        {{32749, 32745}, [](const Situation& s) { return s.List() && !s.simulating; }},
+        {{32802}, kEditorOpen},
+        // The instruction list's print, direct print and preview, its check and its help.
+        {{32798, 58116, 32799, 32749, 32745, 32994}, kList},
+        // The instruction list's context menu: its editing items (the
+        // select item is accepted and ignored).
+        {{32786, 32784, 32789, 32783, 32780, 32787, 32788, 32781, 32792, 32782, 32753},
+         [](const Situation& s) { return s.List() && !s.simulating && !s.monitoring; }},
         // SFC and FBD programs are not built: nothing converts to or shows them.
         {{32815, 32828, 33000}, kNever},
     };
@@ -149,7 +161,33 @@ const std::vector<RuleRow>& Rules()
 // Enabled by what the editor or the tree holds, not by the situation: there
 // is something to undo, to redo or to paste, a zoom step left, a block of
 // device memory chosen in the tree.
-const std::set<int> kStateRules = {57643, 32796, 57637, 32864, 32980, 32981, 32976, 32987, 32988};
+const std::set<int> kStateRules = {57643, 32796, 57637, 32864, 32980, 32981, 32976, 32987, 32988,
+                                   32790, 32791, 32785};
+
+// The context menus of the editors: the ladder's, not while simulating, and
+// the instruction list's.
+constexpr int kLadderContextMenu = 139;
+constexpr int kListContextMenu = 138;
+
+int ContextMenuOf(const Situation& s)
+{
+    if (s.Ladder() && !s.simulating) {
+        return kLadderContextMenu;
+    }
+    return s.List() ? kListContextMenu : 0;
+}
+
+// The commands of a menu resource's first popup, in its order.
+std::vector<int> PopupCommands(int menu)
+{
+    std::vector<int> commands;
+    for (const ResourceMenuItem& item : CResourceTexts::GetInstance()->LoadMenu(menu)) {
+        if (item.nDepth == 1 && item.nCommand != 0) {
+            commands.push_back(item.nCommand);
+        }
+    }
+    return commands;
+}
 
 // The commands that read from or write to the PLC (the monitor windows,
 // which keep their pages in the project, aside).
@@ -198,6 +236,7 @@ const std::vector<Quiet>& QuietCommands()
         {32999, kAlways, "the project has no password to delete"},
         {32963, kLinked, "the PLC has no password to unlock"},
         {32964, kLinked, "the PLC has no password to delete"},
+        {32780, kAlways, "the list's select item is accepted and ignored"},
     };
     return quiet;
 }
@@ -351,6 +390,12 @@ protected:
                 add(action);
             }
         }
+        // The keys of the editors not in front as well.
+        for (int32_t kind = kEditorIl; kind <= kEditorFbd; ++kind) {
+            for (const EditorKey& row : frame->EditorKeys(kind)) {
+                ids.insert(row.nCommand);
+            }
+        }
         for (int menu : {132, 216}) {
             for (const ResourceMenuItem& item : CResourceTexts::GetInstance()->LoadMenu(menu)) {
                 if (item.nCommand != 0) {
@@ -409,6 +454,20 @@ protected:
         }
         frame->SelectProgram(situation.current);
         frame->SelectProgramTreeItem();
+        if (situation.monitorWindow) {
+            frame->RunCommand(32809);
+            ASSERT_EQ(frame->m_nMonitorWindows, 1);
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window != frame && window->isVisible() && qobject_cast<QDialog*>(window) != nullptr) {
+                    m_kept = window;
+                }
+            }
+            ASSERT_NE(m_kept, nullptr);
+            // The user goes on in the frame once the window has come up.
+            WaitFor([this] { return m_kept->isActiveWindow(); }, 1000);
+            frame->activateWindow();
+            ASSERT_TRUE(WaitFor([this] { return frame->isActiveWindow(); }, 1000));
+        }
         if (!situation.window) {
             frame->GetEditorFrame(frame->m_nEditorKind)->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -422,6 +481,7 @@ protected:
     void Leave()
     {
         QApplication::processEvents();
+        m_kept = nullptr;
         CloseOtherWindows();
         if (frame->IsMonitoring()) {
             frame->OnMonitor();
@@ -440,7 +500,8 @@ protected:
     {
         std::vector<std::string> closed;
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window != frame && window->isVisible() && qobject_cast<QMenu*>(window) == nullptr) {
+            if (window != frame && window != m_kept && window->isVisible() &&
+                qobject_cast<QMenu*>(window) == nullptr) {
                 closed.push_back(std::string("window ") + window->metaObject()->className());
                 window->close();
             }
@@ -456,7 +517,8 @@ protected:
         std::ostringstream out;
         out << frame->isVisible() << ' ' << frame->m_pDoc << ' ' << frame->m_nCurProgram << ' ' << frame->m_nEditorKind << ' '
             << frame->m_bConnected << frame->m_bSimulating << frame->IsMonitoring() << frame->m_bEditEnabled << ' '
-            << frame->m_nProjectPasswordState << ' ' << frame->GetEditorFrame(frame->m_nEditorKind);
+            << frame->m_nProjectPasswordState << ' ' << frame->GetEditorFrame(frame->m_nEditorKind) << ' '
+            << frame->m_nMonitorWindows;
         if (frame->m_pDoc != nullptr) {
             out << ' ' << frame->m_pDoc->m_bSyncUpdate;
             for (const ProgramEntry& entry : frame->m_pDoc->m_programs) {
@@ -508,9 +570,10 @@ protected:
         out << '\n' << g_fLadderZoom << ' ' << QApplication::focusWidget() << '\n';
         if (const CLadderView* view = CLadderFrame::ViewOf(*frame)) {
             const CLadderProgram* unit = view->GetProgram();
-            out << view->m_nTool << ' ' << view->CopyItems().size() << ' ' << view->m_bHasSelection << ' ' << view->UndoFiles().size() << ' '
-                << view->RedoFiles().size() << ' ' << view->horizontalScrollBar()->value() << ' '
-                << view->verticalScrollBar()->value();
+            const std::vector<uint8_t> copied = WriteLadderCopyBytes(view->CopyItems());
+            out << view->m_nTool << ' ' << std::hash<std::string>{}(std::string(copied.begin(), copied.end())) << ' '
+                << view->m_bHasSelection << ' ' << view->UndoFiles().size() << ' ' << view->RedoFiles().size() << ' '
+                << view->horizontalScrollBar()->value() << ' ' << view->verticalScrollBar()->value();
             if (unit != nullptr) {
                 out << ' ' << unit->m_nCursorRow << ',' << unit->m_nCursorColumn << ',' << unit->m_nCursorRowKind << ' '
                     << unit->m_compileRanges.size() << ' ' << unit->m_bShowAllComments;
@@ -554,19 +617,165 @@ protected:
     {
         Enter(situation);
         for (int command : ids) {
-            if (m_structure != Structure()) {
-                Enter(situation);
-            }
+            // What the PLC commands do to the project is judged on the
+            // project as entered: earlier edits would show in the compile
+            // some of them run first.
+            Renew(situation, situation.link == Link::Silent && kLinkCommands.count(command) != 0);
             Run(command, situation);
         }
         Leave();
     }
 
+    // Brings the situation back where the last command left it another
+    // structure or, when `fresh`, another project; then prepares the next
+    // command.
+    void Renew(const Situation& situation, bool fresh)
+    {
+        if (m_structure != Structure()) {
+            Enter(situation);
+        }
+        Prepare(situation);
+        if (m_entered.empty()) {
+            m_entered = Project();
+        } else if (fresh && Project() != m_entered) {
+            Enter(situation);
+            Prepare(situation);
+        }
+    }
+
     void Run(int command, const Situation& situation)
     {
-        // Each command finds the project modified (a close or an exit asks
-        // first) and, unless the PLC is silent, the ladder with an edit to
-        // compile.
+        QAction* action = frame->GetAction(command);
+        const std::string project = Project();
+        const Outcome outcome = Observe([&] {
+            const bool enabled = action->isEnabled();
+            frame->RunCommand(command);
+            return enabled;
+        });
+        Judge(command, std::to_string(command) + " " + action->text().toStdString(), situation, outcome, project);
+    }
+
+    // The walk of the context menu of the editor in front: each item chosen
+    // from a menu opened for it. Where no menu opens, one right click shows
+    // that none does.
+    void WalkContextMenu(const Situation& situation)
+    {
+        Enter(situation);
+        const int menu = ContextMenuOf(situation);
+        const std::vector<int> commands = PopupCommands(menu != 0 ? menu : kLadderContextMenu);
+        for (std::size_t item = 0; item < commands.size(); ++item) {
+            // Each item starts from the project as entered.
+            Renew(situation, true);
+            // The right click of the user who works in the editor; in the
+            // ladder on a selection, which its copy and cut take.
+            if (CEditorFrame* editor = frame->GetEditorFrame(frame->m_nEditorKind)) {
+                editor->widget()->setFocus();
+            }
+            if (CLadderView* view = CLadderFrame::ViewOf(*frame); view != nullptr && !situation.simulating) {
+                view->OnSelectAll();
+            }
+            const std::string project = Project();
+            bool shown = false;
+            std::string text;
+            const Outcome outcome = Observe([&] {
+                bool enabled = false;
+                shown = OpenContextMenu([&](QMenu& popup) {
+                    QList<QAction*> items;
+                    for (QAction* action : popup.actions()) {
+                        if (!action->isSeparator()) {
+                            items << action;
+                        }
+                    }
+                    if (items.size() != static_cast<qsizetype>(commands.size())) {
+                        ADD_FAILURE() << "menu " << menu << " shows " << items.size() << " items";
+                        popup.close();
+                        return;
+                    }
+                    QAction* chosen = items[static_cast<qsizetype>(item)];
+                    text = chosen->text().toStdString();
+                    enabled = chosen->isEnabled();
+                    if (enabled) {
+                        QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.actionGeometry(chosen).center());
+                    } else {
+                        popup.close();
+                    }
+                });
+                return enabled;
+            });
+            if (!shown || menu == 0) {
+                EXPECT_EQ(shown, menu != 0) << (shown ? "a context menu opened" : "no context menu opened");
+                EXPECT_FALSE(outcome.acted) << Difference(outcome.before, outcome.after);
+                return;
+            }
+            // Delete column keeps the columns of the fixture's rungs, the narrowest.
+            const CLadderView* ladder = CLadderFrame::ViewOf(*frame);
+            const bool narrow = ladder != nullptr && commands[item] == 32868 &&
+                                ladder->GetProgram()->GetRungCellCount(ladder->m_nHitRow) < 12;
+            const std::string name =
+                "context menu " + std::to_string(menu) + ": " + std::to_string(commands[item]) + " " + text;
+            Judge(commands[item], name, situation, outcome, project, narrow);
+        }
+        Leave();
+    }
+
+    // Right-clicks the editor in front, as a user does: the ladder on its
+    // cursor cell, the list on its first row. `choose` sees the menu that
+    // opened and closes it; false when none opened.
+    bool OpenContextMenu(const std::function<void(QMenu&)>& choose)
+    {
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                poll.stop();
+                shown = true;
+                choose(*popup);
+            }
+        });
+        poll.start();
+        if (CLadderView* view = CLadderFrame::ViewOf(*frame)) {
+            // The paint lays out the networks a click finds.
+            view->viewport()->repaint();
+            QTest::mouseClick(view->viewport(), Qt::RightButton, {}, CursorCellPoint(*view));
+        } else if (CBooleanView* view = CBooleanFrame::ViewOf(*frame)) {
+            const QPoint at = view->visualRect(view->model()->index(0, 1)).center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &event);
+        }
+        poll.stop();
+        // The closed popup gives the focus back to the editor (under the
+        // offscreen platform the window keeps none).
+        if (QApplication::focusWidget() == nullptr && frame->GetEditorFrame(frame->m_nEditorKind) != nullptr) {
+            frame->activateWindow();
+            WaitFor([this] { return frame->isActiveWindow(); }, 1000);
+            frame->GetEditorFrame(frame->m_nEditorKind)->widget()->setFocus();
+        }
+        return shown;
+    }
+
+    // A point of the ladder's viewport on its cursor cell.
+    static QPoint CursorCellPoint(const CLadderView& view)
+    {
+        const CLadderProgram* unit = view.GetProgram();
+        for (int y = 2; unit != nullptr && y < view.viewport()->height(); y += 4) {
+            for (int x = 2; x < view.viewport()->width(); x += 4) {
+                const LadderHit hit = view.HitTest(x + view.ScrollX(), y + view.ScrollY());
+                if (hit.row == unit->m_nCursorRow && hit.column == unit->m_nCursorColumn &&
+                    view.IsInsideNetwork(x + view.ScrollX(), y + view.ScrollY())) {
+                    return {x, y};
+                }
+            }
+        }
+        ADD_FAILURE() << "the ladder's cursor cell is not in view";
+        return {};
+    }
+
+    // Each command finds the project modified (a close or an exit asks
+    // first), unless the PLC is silent the ladder with an edit to compile,
+    // a text on the clipboard, and the user working in the frame.
+    void Prepare(const Situation& situation)
+    {
         if (frame->m_pDoc != nullptr) {
             frame->m_bModified = 1;
             frame->m_pDoc->m_bAllCompiled = 0;
@@ -575,47 +784,62 @@ protected:
                 ladder->m_compileRanges = {{0, 0}};
             }
         }
-        // A text on the clipboard that no copy gives.
+        // A text that no copy gives.
         QApplication::clipboard()->setText(QStringLiteral("LD M100"));
-        // The user works in the frame.
         if (!frame->isActiveWindow()) {
             frame->activateWindow();
             WaitFor([this] { return frame->isActiveWindow(); }, 1000);
         }
         frame->UpdateCommandUi();
-        QAction* action = frame->GetAction(command);
-        const bool enabled = action->isEnabled();
-        const std::string before = Seen();
-        const std::string project = Project();
+    }
+
+    // What a user saw while `act` chose a command; act tells whether the
+    // command could be chosen.
+    struct Outcome {
+        bool enabled = false;
+        bool acted = false;
+        std::string before;
+        std::string after;
+    };
+    Outcome Observe(const std::function<bool()>& act)
+    {
+        Outcome outcome;
+        outcome.before = Seen();
         const std::size_t modalsBefore = m_closer.closed.size();
-        frame->RunCommand(command);
+        outcome.enabled = act();
         QApplication::processEvents();
         const std::vector<std::string> windows = CloseOtherWindows();
         const bool modal = m_closer.closed.size() != modalsBefore;
         frame->UpdateCommandUi();
-        const std::string after = Seen();
-        const bool changed = after != before;
-        const bool acted = modal || changed || !windows.empty();
-        const std::string name = std::to_string(command) + " " + action->text().toStdString();
+        outcome.after = Seen();
+        outcome.acted = modal || outcome.after != outcome.before || !windows.empty();
+        return outcome;
+    }
 
+    // The command's rule against what it did; `project` is the project
+    // before it ran, `quiet` that doing nothing is its rule here.
+    void Judge(int command, const std::string& name, const Situation& situation, const Outcome& outcome,
+               const std::string& project, bool quiet = false)
+    {
         if (const RuleRow* rule = RuleOf(command)) {
-            EXPECT_EQ(enabled, rule->enabled(situation))
-                << name << (enabled ? " is enabled" : " is disabled") << " against its rule";
+            EXPECT_EQ(outcome.enabled, rule->enabled(situation))
+                << name << (outcome.enabled ? " is enabled" : " is disabled") << " against its rule";
         } else if (kStateRules.count(command) == 0) {
             ADD_FAILURE() << name << " has no rule in this test";
         }
-        if (!enabled) {
-            EXPECT_FALSE(acted) << name << " is disabled and acted" << Difference(before, after);
+        if (!outcome.enabled) {
+            EXPECT_FALSE(outcome.acted) << name << " is disabled and acted"
+                                        << Difference(outcome.before, outcome.after);
             return;
         }
         // A PLC that does not answer leaves the project as it was.
         if (situation.link == Link::Silent && kLinkCommands.count(command) != 0) {
             EXPECT_EQ(Project(), project) << name << " changed the project without the PLC";
         }
-        if (!acted && QuietOf(command, situation) == nullptr) {
-            ADD_FAILURE() << name << " is enabled and did nothing a user sees\n" << before;
+        if (!outcome.acted && !quiet && QuietOf(command, situation) == nullptr) {
+            ADD_FAILURE() << name << " is enabled and did nothing a user sees\n" << outcome.before;
         }
-        if (acted) {
+        if (outcome.acted) {
             ++m_acted;
         }
     }
@@ -628,14 +852,33 @@ protected:
     std::string m_path;
     std::string m_structure;
     int m_acted = 0;
+    QPointer<QWidget> m_kept;  // the situation's own window, which stays open
+    std::string m_entered;     // the project as entered, prepared for a command
 };
 
 TEST_P(CommandWalkTest, EveryCommandOfTheMenusBarsAndKeysKeepsItsRule)
 {
     const std::set<int> ids = CommandIds();
     ASSERT_GT(ids.size(), 100u);
+    // A command with a rule that no menu, bar or key reaches any more fails.
+    std::set<int> reachable = ids;
+    for (int menu : {kLadderContextMenu, kListContextMenu}) {
+        for (int command : PopupCommands(menu)) {
+            reachable.insert(command);
+        }
+    }
+    for (const RuleRow& row : Rules()) {
+        for (int command : row.commands) {
+            EXPECT_EQ(reachable.count(command), 1u) << command << " has a rule but nothing reaches it";
+        }
+    }
     Walk(GetParam(), ids);
     EXPECT_GT(m_acted, 0);
+}
+
+TEST_P(CommandWalkTest, EveryItemOfTheEditorsContextMenusKeepsItsRule)
+{
+    WalkContextMenu(GetParam());
 }
 
 TEST_P(CommandWalkTest, OnlyCommandsWithACheckStateShowACheckBox)
@@ -657,6 +900,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Situation{"ListSimulating", true, Link::None, true, 0, true},
                     Situation{"Ladder", true, Link::None, false, 1, true},
                     Situation{"LadderWithPlc", true, Link::Answering, false, 1, true},
+                    Situation{"LadderWithMonitorWindow", true, Link::Answering, false, 1, true, false, true},
                     Situation{"LadderSimulating", true, Link::None, true, 1, true},
                     Situation{"LadderWithSilentPlc", true, Link::Silent, false, 1, true},
                     Situation{"LadderWindowClosed", true, Link::None, false, 1, false},

@@ -54,11 +54,11 @@ TEST_F(FileCommandsTest, NewMakesAProjectOfTheChosenModelAndKind) {
     CEditorFrame* editor = frame->GetEditorFrame(kEditorLadder);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(frame->GetMdiArea()->subWindowList().size(), 1);
-    EXPECT_EQ(CMainFrame::ShownTitle(*editor), "创建梯形图");
+    EXPECT_EQ(CMainFrame::ShownTitle(*editor), "创建Ladder");
     auto* view = qobject_cast<CLadderView*>(editor->widget());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetProgram(), frame->m_pDoc->GetCurrentLadderProgram());
-    EXPECT_EQ(frame->GetStatusText(0), "创建梯形图");
+    EXPECT_EQ(frame->GetStatusText(0), "创建Ladder");
     EXPECT_EQ(frame->GetStatusText(1), "ZB05-30MR");
     EXPECT_EQ(MenuTitles(frame).size(), 8);
 }
@@ -68,7 +68,7 @@ TEST_F(FileCommandsTest, NewForAJqxModelSwitchesTheLine) {
     EXPECT_EQ(frame->m_nModelCode, 65);
     EXPECT_EQ(frame->m_bJQXModel, 1);
     EXPECT_EQ(frame->m_pDoc->m_programs[0].nType, kProgramIl);
-    EXPECT_EQ(CMainFrame::ShownTitle(*frame->GetEditorFrame(kEditorIl)), "创建指令表");
+    EXPECT_EQ(CMainFrame::ShownTitle(*frame->GetEditorFrame(kEditorIl)), "创建IL");
     NewProject(0, "ZB05-20MR");
     EXPECT_EQ(frame->m_bJQXModel, 0);
 }

@@ -4,8 +4,11 @@
 #include "app/ui/ListCtrls.h"
 #include "document/ListFind.h"
 #include "document/ui/FindDialogs.h"
+#include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
+#include "tests/support/ListFindProgram.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -158,6 +161,55 @@ TEST_F(ListFindTest, OpeningAHitMakesItsProgramCurrentAndPutsTheCursorOnIt) {
     frame->OpenListFindHit(find.m_hits[1]);
     EXPECT_EQ(frame->m_nCurProgram, 0);
     EXPECT_EQ(frame->m_nEditorKind, kEditorIl);
+}
+
+// The benchmark's program, smaller: every use found, in order, each with
+// the step its line or network begins at, counted in one pass.
+TEST(ListFindUses, EveryUseOfTheBenchmarkProgramWithItsStep) {
+    constexpr int kSteps = 1300;  // 100 rungs of 13 steps
+    constexpr int kUses = 150;    // every first move, and the second of 50 rungs
+    RecordingFrameState frame;
+    frame.m_nModelCode = 144;
+    SetMainFrameState(&frame);
+    CQY700Doc doc;
+    frame.m_pDoc = &doc;
+    doc.InsertProgramAt(0, "list", kProgramIl);
+    doc.InsertProgramAt(1, "ladder", kProgramLadder);
+    doc.GetUnit(0)->m_lines = ListFindProgram(0, kSteps, kUses);
+    const IlLines ladderLines = ListFindProgram(0, kSteps, kUses);
+    CIlToLadderConverter converter;
+    converter.m_pLines = &ladderLines;
+    converter.m_pTarget = static_cast<CLadderProgram*>(doc.GetUnit(1));
+    converter.Convert();
+    std::vector<ListFindHit> expected;
+    for (int32_t program : {0, 1}) {
+        for (int32_t k = 0; k < 100; ++k) {
+            // The list: lines 5k + 2 and 5k + 4 at steps 13k + 2 and 13k + 8.
+            // The ladder: each rung's two networks, at steps 13k and 13k + 7.
+            const std::string first = "MOV K" + std::to_string(k) + " D123";
+            if (program == 0) {
+                expected.push_back({0, 0, 13 * k + 2, 5 * k + 2, 0, first});
+                if (k < kUses - 100)
+                    expected.push_back({0, 0, 13 * k + 8, 5 * k + 4, 0, "MOV D123 D2"});
+                continue;
+            }
+            expected.push_back({1, 1, 13 * k, 2 * k, -9, first});
+            if (k < kUses - 100)
+                expected.push_back({1, 1, 13 * k + 7, 2 * k + 1, -9, "MOV D123 D2"});
+        }
+    }
+    std::vector<ListFindHit> hits = FindElementUses(frame, "D123");
+    // The ladder's columns are the converter's; every hit's is a box head.
+    for (ListFindHit& hit : hits) {
+        if (hit.nProgramType == 1) {
+            const CLadderRung* rung = static_cast<CLadderProgram*>(doc.GetUnit(1))->GetRung(hit.nPosition);
+            ASSERT_NE(rung, nullptr);
+            EXPECT_EQ(rung->GetCell(hit.nSubPosition)->m_nKind, kCellBoxHead);
+            hit.nSubPosition = -9;
+        }
+    }
+    EXPECT_EQ(hits, expected);
+    SetMainFrameState(nullptr);
 }
 
 TEST_F(ListFindTest, TheDialogSearchesOnEnterAndOpensAPressedRow) {

@@ -21,6 +21,7 @@
 #include "ladder/LadderProgram.h"
 #include "ladder/ui/LadderFrame.h"
 #include "ladder/ui/LadderView.h"
+#include "link/PlcDocumentDialog.h"
 #include "link/PlcFrames.h"
 #include "monitor/ValueTableDlgModel.h"
 #include "program/BooleanProgram.h"
@@ -44,6 +45,7 @@ enum : int {
     kCmdProjectInfo = 32750,
     kCmdMemoryProgram = 32819,
     kCmdPLabelAlias = 33003,
+    kCmdPlcDocuments = 32904,
     kCmdValueTable = 33005,
 };
 
@@ -90,6 +92,7 @@ protected:
         doc.GetCommentStore()->SetComment("X000", "run");
         doc.m_aliases = {{0, "LOOP"}};
         doc.m_strTitle = "press line";
+        doc.m_documentTable.assign(1, "pump");
         frame->m_deviceBlocks.push_back({"block", kDeviceData, 0, 3, 0, 1, {1, 2, 3, 4}});
         ValueTableSlot slot;
         slot.page.AddRow("D0", 1, 1);
@@ -237,6 +240,15 @@ protected:
                  return std::filesystem::exists(exported) ? std::filesystem::file_size(exported) : 0;
              });
          }},
+        {"documents window", false,
+         [&] {
+             if (!Enabled(kCmdPlcDocuments)) {
+                 return std::size_t{0};
+             }
+             CPlcDocumentDlg documents(*frame, *frame->m_pDoc);
+             documents.OnInitDialog();
+             return static_cast<std::size_t>(std::ranges::count(documents.m_rows, std::string("pump")));
+         }},
         {"project information", false,
          [&] { return Enabled(kCmdProjectInfo) ? CProjectInfoDlg(*frame).m_strTitle.size() : 0; }},
         {"memory program", true,
@@ -320,9 +332,11 @@ TEST_F(LockedProjectTest, ALockedProjectYieldsNothingToAnyReaderUntilTheRightPas
     for (const Reader& reader : readers) {
         EXPECT_EQ(reader.yield(), 0u) << reader.name << " while the project is locked";
     }
-    // The commands that need the hidden content said why they refused, and
-    // no reader touched the project.
-    EXPECT_EQ(std::count(script.messages.begin(), script.messages.end(), "程序已加密!"), 3);
+    // The project print asks nothing before it refuses.
+    frame->OnFilePrint();
+    // The commands that need the hidden content, the prints among them,
+    // said why they refused, and no reader touched the project.
+    EXPECT_EQ(std::count(script.messages.begin(), script.messages.end(), "程序已加密!"), 6);
     EXPECT_TRUE(script.questions.empty());
     EXPECT_EQ(frame->m_bModified, 0);
     frame->SelectProgram(0);
@@ -351,7 +365,8 @@ TEST_F(LockedProjectTest, ALockedProgramYieldsNothingOfItsOwnUntilItsPassword) {
             EXPECT_GT(reader.yield(), 0u) << reader.name << " of the rest of the project";
         }
     }
-    EXPECT_EQ(std::count(script.messages.begin(), script.messages.end(), "程序已加密!"), 2);
+    // The refusals of the locked program's own readers, its print among them.
+    EXPECT_EQ(std::count(script.messages.begin(), script.messages.end(), "程序已加密!"), 3);
 
     frame->SelectProgram(0);
     script.programPasswords.push_back(ChangedPasswordAnswer{kPassword, kPassword, 0, 0});

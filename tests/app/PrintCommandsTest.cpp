@@ -167,6 +167,40 @@ TEST_F(PrintCommandsTest, AListChosenAlonePrintsAloneAskingForThePrinterAtEveryP
     EXPECT_TRUE(script.messages.empty());
 }
 
+TEST_F(PrintCommandsTest, TheSetupBeforeTheFirstPrintOffersEveryProgramAndCancelKeepsNothing) {
+    ThreePrograms();
+    const auto ticked = [](CPrintSetupModel& model) {
+        std::vector<bool> checks;
+        for (std::size_t i = 0; i < 3; ++i) {
+            checks.push_back(model.content.Tree().GetCheck(model.content.ProgramItem(i)));
+        }
+        return checks;
+    };
+    // Cancelled, the setup leaves the project as unchosen as it was.
+    std::vector<bool> offered;
+    script.printSetups.push_back([&](CPrintSetupModel& model) {
+        offered = ticked(model);
+        return false;
+    });
+    frame->RunCommand(32883);
+    EXPECT_EQ(offered, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(frame->m_printSettings.jobs.empty());
+    EXPECT_EQ(frame->m_bPrintSetupDone, 0);
+
+    // Only the comment list added: the programs still print, then the list.
+    frame->SelectProgram(1);
+    offered.clear();
+    SetupAnswersOk([&](CPrintSetupModel& model) {
+        offered = ticked(model);
+        model.content.Tree().SetCheck(model.content.Tree().FindItemByData(kPrintTreeCommentList), true);
+    });
+    frame->RunCommand(32883);
+    EXPECT_EQ(offered, (std::vector<bool>{true, true, true}));
+    frame->RunCommand(57607);
+    EXPECT_EQ(g_prints, (std::vector<PrintRecord>{{0, 1, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}, {1, 0, 1, 0}}));
+    EXPECT_EQ(script.printSetupsShown, 2);
+}
+
 TEST_F(PrintCommandsTest, AJobForAProgramThatIsGoneIsSkipped) {
     ThreePrograms();
     frame->m_bPrintSetupDone = 1;

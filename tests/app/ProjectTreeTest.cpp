@@ -7,7 +7,15 @@
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -234,6 +242,45 @@ TEST_F(ProjectTreeTest, PaletteClicksOutsideTheFbdEditorChangeNothing) {
     for (const std::string& message : script.messages) {
         EXPECT_EQ(message, "此窗口尚不可用。");
     }
+}
+
+TEST_F(ProjectTreeTest, TheTreesMenuLeavesTheMenuBarsTextsAlone) {
+    NewProject(0);
+    // The texts of the menu bar's entries, by command.
+    const auto menuBarTexts = [this] {
+        std::map<int, std::string> texts;
+        std::function<void(const QMenu&)> walk = [&](const QMenu& menu) {
+            for (const QAction* action : menu.actions()) {
+                if (action->menu() != nullptr) {
+                    walk(*action->menu());
+                } else if (action->data().toInt() > 0) {
+                    texts[action->data().toInt()] = action->text().toStdString();
+                }
+            }
+        };
+        for (const QAction* top : frame->menuBar()->actions()) {
+            if (top->menu() != nullptr) {
+                walk(*top->menu());
+            }
+        }
+        return texts;
+    };
+    const std::map<int, std::string> before = menuBarTexts();
+    ASSERT_EQ(before.at(32777), "导入指令表文件(&M)...");
+    SelectItem(kTreeFirstProgram);
+    frame->OnTreeContextMenu();
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    std::vector<std::string> shown;
+    for (const QAction* action : popup->actions()) {
+        if (!action->isSeparator()) {
+            shown.push_back(action->text().toStdString());
+        }
+    }
+    popup->close();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[1], "导入(&M)...");
+    EXPECT_EQ(menuBarTexts(), before);
 }
 
 } // namespace

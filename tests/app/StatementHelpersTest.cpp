@@ -70,6 +70,25 @@ TEST(TokenizeStatement, WordByWordGivesTheStatementsPieces)
     }
 }
 
+// The searches' test: true exactly for the pieces the statement gives,
+// though only statements that hold the token are cut.
+TEST(TokenizeStatement, HasTokenFindsEveryPieceAndNothingElse)
+{
+    for (const TokenCase& c : kTokenCases) {
+        for (const std::string& token : c.tokens) {
+            EXPECT_TRUE(CMainFrameState::StatementHasToken(c.statement, token)) << c.statement << " " << token;
+        }
+    }
+    struct Case { const char* statement; const char* token; bool has; };
+    for (const Case& c : {Case{"mov d1 d10", "D1", true}, Case{"MOV D10 D11", "D1", false},
+                          Case{"MOV D1Z0 K4D1", "D1", true}, Case{"MOV HD1 D0", "D1", false},
+                          Case{"MOV D100V D0", "V", false}, Case{"LD X000", "X0", false},
+                          Case{"ab \xa4\x61 x", "\xa4\x61", true}, Case{"ab \xa4\x61 x", "\xa4\x41", false},
+                          Case{"", "D1", false}}) {
+        EXPECT_EQ(CMainFrameState::StatementHasToken(c.statement, c.token), c.has) << c.statement << " " << c.token;
+    }
+}
+
 TEST(TokenizeStatement, AppendsAndLeavesDoubleByteTextAlone)
 {
     Tokens tokens{"first"};

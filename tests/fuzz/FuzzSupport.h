@@ -2,12 +2,15 @@
 // What the fuzz targets share: the input as text, and a check that ends
 // the run on a broken property, under libFuzzer and the replay driver alike.
 
+#include "program/ByteStream.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #define FUZZ_CHECK(condition)                                                                   \
     do {                                                                                        \
@@ -50,6 +53,15 @@ public:
 private:
     std::span<const uint8_t> m_bytes;
 };
+
+// A unit's body as the project file holds it.
+template <class Unit>
+std::vector<uint8_t> BodyOf(const Unit& unit)
+{
+    CByteWriter out;
+    unit.Save(out);
+    return out.TakeBytes();
+}
 
 // A per-user folder of this run's own, so that no target ever reads or
 // writes where the user's Vantor keeps its files: made (and XDG_DATA_HOME

@@ -27,13 +27,6 @@ const char* const kProgram[] = {
     "LD= D0 K5", "OUT M1", "LD X003", "MPS", "AND X004", "OUT Y001", "MPP", "OUT Y002", "END",
 };
 
-std::vector<uint8_t> BodyOf(const CLadderProgram& unit)
-{
-    CByteWriter out;
-    unit.Save(out);
-    return out.TakeBytes();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -68,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         view.PasteSelection();
     }
 
-    const std::vector<uint8_t> body = BodyOf(*unit);
+    const std::vector<uint8_t> body = fuzz::BodyOf(*unit);
     CLadderProgram back(0);
     CByteReader in(body);
     FUZZ_CHECK(back.Load(in));
-    FUZZ_CHECK(BodyOf(back) == body);
+    FUZZ_CHECK(fuzz::BodyOf(back) == body);
     CLadderCompiler(back).GenerateInstructionList();
     return 0;
 }

@@ -50,6 +50,24 @@ TEST_F(IlViewTest, MonitoringLeavesUndoAndTheCommentDisplay)
     frame.m_bMonitoring = 0;
 }
 
+TEST_F(IlViewTest, TheCommandsThatChangeNothingStayWhileMonitoringOrSimulating)
+{
+    constexpr int32_t kReading[] = {kCmdIlGoTo, kCmdIlListFind, kCmdIlInstructionHelp, kCmdIlCheck};
+    LoadStatements({"LD X000"});
+    for (int32_t* mode : {&frame.m_bMonitoring, &frame.m_bSimulating}) {
+        *mode = 1;
+        for (int32_t command : kReading)
+            EXPECT_TRUE(view->IsCommandEnabled(command)) << command;
+        EXPECT_FALSE(view->IsCommandEnabled(kCmdEditInsertLine));
+        *mode = 0;
+    }
+    // A locked unit shows nothing of its own to check or to go to.
+    unit->m_nPasswordState = 1;
+    view->ReloadProgram();
+    for (int32_t command : kReading)
+        EXPECT_FALSE(view->IsCommandEnabled(command)) << command;
+}
+
 TEST_F(IlViewTest, EnablingFollowsTheStacksAndTheClipboard)
 {
     LoadStatements({"LD X000"});

@@ -9,8 +9,10 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 
 namespace iltest {
 namespace {
@@ -146,6 +148,44 @@ TEST_F(IlWindowTest, KeysAndClicksReachTheView)
     EXPECT_EQ(window->SelectedRows(), std::vector<int32_t>{2});
     QTest::keyClick(window.get(), Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(LineTexts(), (Texts{"LD X000", "OUT Y000", "NOP", "END"}));
+}
+
+TEST_F(IlWindowTest, TheContextMenuEditsNothingWhileMonitoringOrSimulating)
+{
+    Show({Instruction("LD X000"), Instruction("OUT Y000"), Instruction("END")});
+    window->ClearSelection();
+    window->SelectRow(1);
+    window->OnDeleteLines();
+    ASSERT_FALSE(unit->m_undoStack.empty());
+    // The items as the menu shows them: its text, and whether it can be chosen.
+    const auto shown = [this] {
+        QStringList items;
+        QTimer::singleShot(0, [&items] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    items << action->text() + (action->isEnabled() ? "" : " -");
+            menu->close();
+        });
+        const QPoint at = window->visualRect(window->model()->index(0, 1)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, window->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(window->viewport(), &event);
+        return items;
+    };
+    const QStringList editing = shown();
+    ASSERT_FALSE(editing.isEmpty());
+    EXPECT_EQ(editing.front().toStdString(), "撤销(删除)");
+    for (int32_t* mode : {&frame.m_bMonitoring, &frame.m_bSimulating}) {
+        *mode = 1;
+        const QStringList items = shown();
+        ASSERT_EQ(items.size(), editing.size());
+        EXPECT_EQ(items.front().toStdString(), "撤销(删除) -");
+        for (const QString& item : items)
+            EXPECT_TRUE(item.endsWith(QStringLiteral(" -"))) << item.toStdString();
+        *mode = 0;
+    }
 }
 
 } // namespace

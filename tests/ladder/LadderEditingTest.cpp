@@ -9,10 +9,14 @@
 #include "program/CommentStore.h"
 #include "tests/support/RecordingViews.h"
 
+#include <csignal>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
+
+#include <sys/resource.h>
 
 using namespace laddertest;
 
@@ -421,6 +425,119 @@ TEST_F(LadderEditingTest, ALostOrDamagedSnapshotIsSkippedAndTheUnitStays)
     EXPECT_TRUE(view->RedoFiles().empty());
 }
 
+// Rungs of several shapes between line comments, with boxes, a long
+// operand and the compiled networks the conversion leaves: every part of
+// a body an undo step must give back.
+std::vector<std::string> VariedRungs(int rungs)
+{
+    std::vector<std::string> lines;
+    for (int n = 0; n < rungs; ++n) {
+        const std::string x = "X" + std::to_string(n % 8);
+        const std::string m = "M" + std::to_string(n);
+        const std::string d = "D" + std::to_string(n);
+        std::vector<std::string> rung;
+        switch (n % 5) {
+        case 0: rung = {"*rung " + std::to_string(n) + " \xb5\xe7\xbb\xfa", "LD " + x, "AND " + m, "OUT Y00" + std::to_string(n % 8)}; break;
+        case 1: rung = {"LD " + x, "MOV K4X000 " + d, "OUT T" + std::to_string(n % 100) + " K10"}; break;
+        case 2: rung = {"LD= K5 " + d, "OR " + x, "OUT " + m}; break;
+        case 3: rung = {"LD " + x, "MPS", "AND " + m, "OUT Y001", "MPP", "ANI X001", "OUT M" + std::to_string(n + 1000)}; break;
+        default: rung = {"LDP " + x, "DMOV K12345678 " + d, "CMP K5 " + d + " " + m}; break;
+        }
+        lines.insert(lines.end(), rung.begin(), rung.end());
+    }
+    lines.push_back("END");
+    return lines;
+}
+
+TEST_F(LadderEditingTest, UndoAndRedoWalkSeventeenStatesOfALargeUnitByteForByte)
+{
+    Load(VariedRungs(120));
+    ASSERT_FALSE(unit->m_compiledNetworks.empty());
+    // Eighteen edits of different kinds; the state before each is kept.
+    std::vector<std::vector<uint8_t>> states;
+    // The first row from `row` on whose first cell is a contact.
+    const auto contactRow = [&](int32_t row) {
+        while (unit->GetRung(row)->GetCell(0) == nullptr || Cell(row, 0)->m_nKind != kCellOpenContact)
+            ++row;
+        return row;
+    };
+    // The cursor goes to its place first: a step keeps the cursor of the
+    // moment the edit begins.
+    const auto edit = [&](int i) {
+        const int32_t row = contactRow(3 * i + 1);
+        Cursor(row, i % 4 == 2 ? 0 : 1);
+        states.push_back(view->BodyBytes());
+        switch (i % 4) {
+        case 0: view->OnInsertRow(); break;
+        case 1: view->OnInsertColumn(); break;
+        case 2:
+            view->SetTool(1);
+            view->statements = {"M" + std::to_string(7000 + i)};
+            Click(row, 0);
+            break;
+        default: view->OnDeleteRow(); break;
+        }
+    };
+    for (int i = 0; i < 18; ++i) {
+        edit(i);
+        ASSERT_NE(view->BodyBytes(), states.back()) << "edit " << i << " changed nothing";
+    }
+    const std::vector<uint8_t> last = view->BodyBytes();
+    ASSERT_EQ(view->UndoFiles().size(), 17u);
+    for (int i = 17; i >= 1; --i) {
+        view->OnEditUndo();
+        ASSERT_EQ(view->BodyBytes(), states[static_cast<std::size_t>(i)]) << "undo to the state before edit " << i;
+    }
+    EXPECT_TRUE(view->UndoFiles().empty());
+    for (int i = 2; i <= 17; ++i) {
+        view->OnEditRedo();
+        ASSERT_EQ(view->BodyBytes(), states[static_cast<std::size_t>(i)]) << "redo to the state before edit " << i;
+    }
+    view->OnEditRedo();
+    EXPECT_EQ(view->BodyBytes(), last);
+    EXPECT_TRUE(view->RedoFiles().empty());
+    EXPECT_TRUE(messages.notices.empty());
+}
+
+TEST_F(LadderEditingTest, ACutOrCorruptSnapshotIsRefusedAndTheUnitStays)
+{
+    const auto cut = [](const std::string& path) {
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    };
+    const auto flip = [](const std::string& path) {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        const auto middle = static_cast<std::streamoff>(std::filesystem::file_size(path) / 2);
+        file.seekg(middle);
+        const char byte = static_cast<char>(file.get());
+        file.seekp(middle);
+        file.put(static_cast<char>(~byte));
+    };
+    const auto empty = [](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::trunc); };
+    const auto longer = [](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::app) << "more"; };
+    // Sparse: no disk is spent, but no memory could hold it.
+    const auto huge = [](const std::string& path) { std::filesystem::resize_file(path, std::uintmax_t{2} << 40); };
+    struct Case { const char* what; std::function<void(const std::string&)> damage; };
+    for (const Case& c : {Case{"cut", cut}, Case{"a byte changed", flip}, Case{"emptied", empty},
+                          Case{"bytes after its end", longer}, Case{"two terabytes long", huge}}) {
+        Load(VariedRungs(30));
+        messages.notices.clear();
+        view->OnInsertRow();
+        view->OnInsertRow();
+        const std::vector<uint8_t> now = view->BodyBytes();
+        c.damage(view->UndoFiles().back());
+        view->OnEditUndo();
+        EXPECT_EQ(view->BodyBytes(), now) << c.what;
+        EXPECT_EQ(messages.notices, std::vector<std::string>{CResourceTexts::GetInstance()->LoadString(kStrUndoStepLost)})
+            << c.what;
+        EXPECT_EQ(view->UndoFiles().size(), 1u) << c.what;
+        EXPECT_TRUE(view->RedoFiles().empty()) << c.what;
+        // The step before it is whole.
+        view->OnEditUndo();
+        EXPECT_EQ(view->RedoFiles().size(), 1u) << c.what;
+        view->DiscardSnapshots(false);
+    }
+}
+
 TEST_F(LadderEditingTest, AnUnwritableFolderLetsTheEditGoOnWithoutUndo)
 {
     Load(kTwoRungs);
@@ -439,6 +556,68 @@ TEST_F(LadderEditingTest, AnUnwritableFolderLetsTheEditGoOnWithoutUndo)
     EXPECT_EQ(messages.notices.size(), 1u) << "told once";
     EXPECT_FALSE(view->IsCommandEnabled(57643));
     EXPECT_EQ(frame.m_bModified, 1);
+}
+
+// While it lives, no file of this process grows past a few bytes, as on a
+// full disk; the files there stay readable.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{8, m_limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_limit{};
+    void (*m_signal)(int) = nullptr;
+};
+
+// Undo and redo replace the unit only once the state they replace is kept
+// as the step back: on a full disk they say so and change nothing.
+TEST_F(LadderEditingTest, UndoAndRedoOnAFullDiskKeepTheUnitAndItsSteps)
+{
+    Load(kTwoRungs);
+    view->OnInsertRow();
+    const std::vector<uint8_t> once = view->BodyBytes();
+    view->OnInsertRow();
+    const std::vector<uint8_t> twice = view->BodyBytes();
+    const std::vector<std::string> told = {CResourceTexts::GetInstance()->LoadString(kStrUndoStepNotDone)};
+    {
+        const FullDisk full;
+        view->OnEditUndo();
+    }
+    EXPECT_EQ(view->BodyBytes(), twice);
+    EXPECT_EQ(view->UndoFiles().size(), 2u);
+    EXPECT_TRUE(view->RedoFiles().empty());
+    EXPECT_EQ(messages.notices, told);
+    view->OnEditUndo();
+    ASSERT_EQ(view->BodyBytes(), once);
+    messages.notices.clear();
+    {
+        const FullDisk full;
+        view->OnEditRedo();
+    }
+    EXPECT_EQ(view->BodyBytes(), once);
+    EXPECT_EQ(view->UndoFiles().size(), 1u);
+    EXPECT_EQ(view->RedoFiles().size(), 1u);
+    EXPECT_EQ(messages.notices, told);
+    // With room again both go on from where they stood.
+    view->OnEditRedo();
+    EXPECT_EQ(view->BodyBytes(), twice);
+    view->OnEditUndo();
+    view->OnEditUndo();
+    EXPECT_EQ(view->UndoFiles().size(), 0u);
+    EXPECT_EQ(view->RedoFiles().size(), 2u);
 }
 
 TEST_F(LadderEditingTest, ClosingTheViewDeletesItsSnapshots)

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "LadderTestKit.h"
+#include "app/MainFrameState.h"
+#include "platform/CodePage.h"
 #include "program/TextHelpers.h"
+
+#include <algorithm>
+#include <random>
 
 using namespace laddertest;
 
@@ -211,4 +216,71 @@ TEST(LadderFind, CommentTextsToBig5)
     CLadderProgram plain;
     plain.ConvertCommentTexts();
     EXPECT_EQ(Kinds(*plain.GetRung(0)), std::vector<int32_t>(11, kCellEmpty));
+}
+
+// The searches cut a statement into its pieces only when its text holds
+// the element name: on random statements and cells, in any case and form,
+// that test passes over nothing the pieces would have matched.
+TEST(LadderFind, ThePrefilterMissesNoPieceOfARandomStatement)
+{
+    std::mt19937 engine(48);
+    const auto below = [&](std::size_t limit) { return std::uniform_int_distribution<std::size_t>(0, limit - 1)(engine); };
+    const auto pick = [&](const std::vector<std::string>& items) { return items[below(items.size())]; };
+    const std::vector<std::string> kWords = {"LD", "ld", "AND", "OUT", "MOV", "dmov", "MATH", "LD=", "CMP", "*", ";",
+                                             "<", "=", "+", "*3", "(", ")", "\xb5\xe7", "\xa4\x61", "\t", "K-", "E1.5"};
+    const std::string kLetters = "XYMSTCDKHVZEINPxymstcdkhvz";
+    // An operand: letters and digits in the forms of elements, constants,
+    // index registers and bit groups (D1V2, K4M0, H0FFZ1, k-5).
+    const auto operand = [&] {
+        std::string text;
+        for (std::size_t runs = below(3) + 1; runs > 0; --runs) {
+            text += kLetters[below(kLetters.size())];
+            for (std::size_t digits = below(4); digits > 0; --digits)
+                text += static_cast<char>('0' + below(10));
+        }
+        return below(8) == 0 ? "K-" + text.substr(1) : text;
+    };
+    const auto statement = [&] {
+        std::string text = below(4) == 0 ? " " : "";
+        for (std::size_t words = below(6) + 1; words > 0; --words)
+            text += (below(3) == 0 ? pick(kWords) : operand()) + std::string(below(3) == 0 ? "  " : " ");
+        return text;
+    };
+    const auto pieces = [](const std::string& text) {
+        std::vector<std::string> tokens;
+        CMainFrameState::TokenizeStatement(text, tokens);
+        return tokens;
+    };
+    const auto hasPiece = [&](const std::string& text, const std::string& token) {
+        const std::vector<std::string> tokens = pieces(text);
+        return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
+    };
+    std::size_t matches = 0;
+    for (int n = 0; n < 5000; ++n) {
+        const std::string text = statement();
+        // Element names as the searches ask for them: upper case, from the
+        // statement's own pieces as often as not.
+        const std::vector<std::string> own = pieces(text);
+        std::string token = !own.empty() && below(2) == 0 ? pick(own) : operand();
+        platform::MakeUpperAscii(token);
+        const bool expected = hasPiece(text, token);
+        matches += expected ? 1 : 0;
+        ASSERT_EQ(CMainFrameState::StatementHasToken(text, token), expected) << text << " | " << token;
+
+        // The same text in a cell of every kind, among the cells of a box or
+        // a comparison where its kind takes them.
+        auto unit = MakeUnit({Cells(), Cells()});
+        CLadderRung& rung = *unit->GetRung(0);
+        for (CLadderCell& cell : rung.m_cells) {
+            cell.m_nKind = static_cast<int32_t>(below(kCellKindCount));
+            cell.m_strText = below(2) == 0 ? text : operand();
+        }
+        const bool name = std::any_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+        for (const CLadderCell& cell : rung.m_cells) {
+            if (name && hasPiece(unit->GetCellStatement(rung, cell), token)) {
+                ASSERT_TRUE(CLadderProgram::CellMayUse(cell, token)) << cell.m_nKind << " " << cell.m_strText << " | " << token;
+            }
+        }
+    }
+    EXPECT_GT(matches, 500u);  // the corpus hits as often as it misses
 }

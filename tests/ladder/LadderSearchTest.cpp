@@ -6,6 +6,7 @@
 
 #include "program/BooleanProgram.h"
 #include "program/CommentStore.h"
+#include "tests/support/WideRungs.h"
 #include "tests/support/RecordingViews.h"
 
 #include <optional>
@@ -246,6 +247,36 @@ TEST_F(LadderSearchTest, ReplaceInTheUnitAndInTheProject)
     view->OnEditUndo();
     view->OnEditUndo();
     EXPECT_EQ(Text(*unit, 2, 8), "D1");
+}
+
+// The replace benchmark's project, smaller: a ladder and a list of the same
+// wide rungs. Every move from D1 takes D2, in both programs, and nothing
+// else changes: the moves' D10 to D109 hold D1 without being it.
+TEST_F(LadderSearchTest, AProjectReplaceOfTheBenchmarkRungsChangesEveryUseAndNothingElse)
+{
+    const IlLines lines = WideRungs(1500);
+    ASSERT_EQ(iltest::Convert(lines, *unit), 1);
+    unit->PadNarrowRungs();
+    std::vector<std::string> texts;
+    for (const IlLine& line : lines)
+        texts.push_back(line.text);
+    CBooleanProgram* list = AddList(kProgramIl, texts);
+    IlLines replaced = lines;
+    for (IlLine& line : replaced) {
+        if (line.text.starts_with("MOV D1 "))
+            line.text.replace(0, 7, "MOV D2 ");
+    }
+    CLadderProgram expected;
+    ASSERT_EQ(iltest::Convert(replaced, expected), 1);
+    expected.PadNarrowRungs();
+
+    EXPECT_EQ(Replace(kReplaceInProject, "D1", "D2"), 0);
+    std::vector<std::string> expectedTexts;
+    for (const IlLine& line : replaced)
+        expectedTexts.push_back(line.text);
+    EXPECT_EQ(Lines(*list), expectedTexts);
+    EXPECT_EQ(iltest::DescribeRows(*unit), iltest::DescribeRows(expected));
+    EXPECT_NE(texts, expectedTexts);
 }
 
 // The unit's compiled list: the lines themselves, one step each.

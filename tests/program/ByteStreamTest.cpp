@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(CByteStream, LittleEndianRoundTrip)
@@ -84,6 +86,47 @@ TEST(CByteStream, TextFieldsAsReadComeBackInTheirPlaceWhileTheirTextIsKept)
               (std::vector<uint8_t>{'b', 'c', 'd', 0, 0xb0, 0, 0, 0, 'f', 0, 0, 0}));
     EXPECT_EQ(written({"\xb0", "bcde", "f"}, 1),
               (std::vector<uint8_t>{0xb0, 0, 0, 0, 'b', 'c', 'd', 0, 'f', 0, 0, 0}));
+}
+
+// A packed field holds the bytes the padded one holds before its zeros,
+// after their length, and gives them back whole.
+TEST(CByteStream, PackedTextFieldsHoldWhatPaddedOnesHold)
+{
+    const std::string longText(300, 'x');
+    struct Case { std::string text; std::size_t size; std::string kept; FullField full = FullField::kCut; };
+    for (const Case& c : {Case{"", 1000, ""}, Case{"ZUVO", 8, "ZUVO"}, Case{"ab\xb0\xa1", 4, "ab"},
+                          Case{"ZUVOZUVO", 8, "ZUVOZUV"}, Case{"ZUVOZUVO", 8, "ZUVOZUVO", FullField::kFilled},
+                          Case{std::string("D1\0D2", 5), 100, std::string("D1\0D2", 5)},
+                          Case{longText, 1000, longText}, Case{longText, 200, longText.substr(0, 199)}}) {
+        CByteWriter padded;
+        padded.WriteTextField(c.text, c.size, c.full);
+        CByteWriter packed(std::vector<uint8_t>{}, TextFields::Packed);
+        packed.WriteTextField(c.text, c.size, c.full);
+        const std::vector<uint8_t>& field = padded.Bytes();
+        EXPECT_EQ(std::string(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(c.kept.size())), c.kept);
+        EXPECT_TRUE(std::all_of(field.begin() + static_cast<std::ptrdiff_t>(c.kept.size()), field.end(),
+                                [](uint8_t b) { return b == 0; }));
+        std::string text;
+        CByteReader in(packed.Bytes(), TextFields::Packed);
+        ASSERT_TRUE(in.ReadTextField(c.size, text)) << c.text.size();
+        EXPECT_EQ(text, c.kept);
+        EXPECT_TRUE(in.AtEnd());
+        EXPECT_EQ(packed.Bytes().size(), c.kept.size() + (c.kept.size() < 128 ? 1 : 2));
+    }
+}
+
+TEST(CByteStream, DamagedPackedFieldsAreRefusedAndMoveNothing)
+{
+    struct Case { const char* what; std::vector<uint8_t> bytes; };
+    for (const Case& c : {Case{"no length", {}}, Case{"length cut", {0x81}}, Case{"bytes cut", {3, 'a', 'b'}},
+                          Case{"longer than the field", {9, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i'}},
+                          Case{"length never ends", {0xff, 0xff, 0xff, 0xff, 0xff, 0x01}}}) {
+        CByteReader in(c.bytes, TextFields::Packed);
+        std::string text = "kept";
+        EXPECT_FALSE(in.ReadTextField(8, text)) << c.what;
+        EXPECT_EQ(text, "kept") << c.what;
+        EXPECT_EQ(in.Position(), 0u) << c.what;
+    }
 }
 
 }  // namespace
