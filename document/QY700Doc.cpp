@@ -7,6 +7,7 @@
 #include "document/ModelList.h"
 #include "document/ProjectWindow.h"
 #include "document/UnitKinds.h"
+#include "fbd/FbdProgram.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
@@ -120,7 +121,8 @@ void CQY700Doc::RenumberPrograms()
 
 void CQY700Doc::ClearCurrentUnits()
 {
-    m_pCurSfc = m_pCurFbd = nullptr;
+    m_pCurSfc = nullptr;
+    m_pCurFbd = nullptr;
     m_pCurIl = nullptr;
     m_pCurLadder = nullptr;
 }
@@ -134,7 +136,7 @@ void CQY700Doc::SetCurrentUnit(int32_t n)
     case kProgramIl: m_pCurIl = static_cast<CBooleanProgram*>(unit); break;
     case kProgramLadder: m_pCurLadder = static_cast<CLadderProgram*>(unit); break;
     case kProgramSfc: m_pCurSfc = unit; break;
-    case kProgramFbd: m_pCurFbd = unit; break;
+    case kProgramFbd: m_pCurFbd = dynamic_cast<CFBDProgram*>(unit); break;
     default: break;
     }
     m_nCurProgram = n;
@@ -169,7 +171,7 @@ CBooleanProgram* CQY700Doc::GetCurrentIlProgram() const
 
 CLadderProgram* CQY700Doc::GetCurrentLadderProgram() const { return m_pCurLadder; }
 
-CPlcProgram* CQY700Doc::GetCurrentFbdProgram() const { return m_pCurFbd; }
+CFBDProgram* CQY700Doc::GetCurrentFbdProgram() const { return m_pCurFbd; }
 
 CPlcProgram* CQY700Doc::GetUnit(int32_t n) const
 {
@@ -205,6 +207,9 @@ void CQY700Doc::ShowComments(int32_t on)
             auto& ladder = static_cast<CLadderProgram&>(*entry.pUnit);
             ladder.m_bShowElementComments = ladder.m_bShowOutputComments = on;
             ladder.m_bShowLineComments = ladder.m_bShowAllComments = on;
+        } else if (entry.nType == kProgramFbd) {
+            if (auto* fbd = dynamic_cast<CFBDProgram*>(entry.pUnit.get()))
+                fbd->SetShowComments(on);
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "program/PlcProgram.h"
 
 class CBooleanProgram;
+class CFBDProgram;
 class CLadderProgram;
 class CByteReader;
 class CByteWriter;
@@ -89,7 +90,7 @@ public:
 
     CBooleanProgram* GetCurrentIlProgram() const;
     CLadderProgram* GetCurrentLadderProgram() const;
-    CPlcProgram* GetCurrentFbdProgram() const;
+    CFBDProgram* GetCurrentFbdProgram() const;
     // The entry's unit, null for an index outside the list.
     CPlcProgram* GetUnit(int32_t n) const;
 
@@ -321,7 +322,7 @@ public:
     CPlcProgram* m_pCurSfc = nullptr;  // the current entry's unit, in the member of its kind
     CBooleanProgram* m_pCurIl = nullptr;
     CLadderProgram* m_pCurLadder = nullptr;
-    CPlcProgram* m_pCurFbd = nullptr;
+    CFBDProgram* m_pCurFbd = nullptr;
     std::unique_ptr<CCommentStore> m_pComments;
     std::unique_ptr<CIlToLadderConverter> m_pIlToLadder;
     std::string m_strCompileError;
