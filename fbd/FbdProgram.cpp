@@ -407,7 +407,8 @@ std::string CFBDProgram::GetFirstElement(const std::string& statement)
     std::vector<std::string> tokens;
     CMainFrameState::TokenizeStatement(statement, tokens);
     for (const std::string& token : tokens)
-        if (!token.empty() && std::string_view("CDMPSTVXYZ").find(token[0]) != std::string_view::npos)
+        if (token.size() >= 2 && std::string_view("CDMPSTVXYZ").find(token[0]) != std::string_view::npos &&
+            token[1] >= '0' && token[1] <= '9')
             return token;
     return {};
 }

@@ -70,6 +70,7 @@ public:
     int32_t FindNext(const std::string& text, int32_t enable, int32_t& network, int32_t& block);
     // The block's name; empty for a place outside the lists.
     std::string GetBlockName(int32_t network, int32_t block) const;
+    // The first element operand of a statement (the mnemonic is none).
     static std::string GetFirstElement(const std::string& statement);
 
     void ResetUsageTables();

@@ -30,6 +30,10 @@ bool Overlaps(int32_t low1, int32_t high1, int32_t low2, int32_t high2) { return
 
 void CFBDWire::UpdateRoute()
 {
+    // The pins stand beside the label columns the widths measure.
+    if (m_pTarget != nullptr)
+        m_pTarget->ComputeWidth();
+    const int32_t column = m_pSource != nullptr ? m_pSource->m_nX + m_pSource->ComputeWidth() + 1 : 0;
     if (m_pTarget != nullptr) {
         if (m_nTargetPin == 0)
             m_route[kTargetPin] = m_pTarget->GetInputPinPos();
@@ -40,7 +44,6 @@ void CFBDWire::UpdateRoute()
         return;
     m_route[kSourcePin] = m_pSource->m_nTypeId == kFbdTypeStl ? m_pSource->GetRightPinPosition()
                                                              : m_pSource->GetOutputPinPos();
-    const int32_t column = m_pSource->m_nX + m_pSource->ComputeWidth() + 1;
     m_route[kFirstBend] = {column, m_route[kTargetPin].y};
     m_route[kSecondBend] = {column, m_route[kSourcePin].y};
 }
