@@ -121,8 +121,7 @@ void CQY700Doc::RenumberPrograms()
 
 void CQY700Doc::ClearCurrentUnits()
 {
-    m_pCurSfc = nullptr;
-    m_pCurFbd = nullptr;
+    m_pCurSfc = m_pCurFbd = nullptr;
     m_pCurIl = nullptr;
     m_pCurLadder = nullptr;
 }
@@ -136,7 +135,7 @@ void CQY700Doc::SetCurrentUnit(int32_t n)
     case kProgramIl: m_pCurIl = static_cast<CBooleanProgram*>(unit); break;
     case kProgramLadder: m_pCurLadder = static_cast<CLadderProgram*>(unit); break;
     case kProgramSfc: m_pCurSfc = unit; break;
-    case kProgramFbd: m_pCurFbd = dynamic_cast<CFBDProgram*>(unit); break;
+    case kProgramFbd: m_pCurFbd = unit; break;
     default: break;
     }
     m_nCurProgram = n;
@@ -171,7 +170,7 @@ CBooleanProgram* CQY700Doc::GetCurrentIlProgram() const
 
 CLadderProgram* CQY700Doc::GetCurrentLadderProgram() const { return m_pCurLadder; }
 
-CFBDProgram* CQY700Doc::GetCurrentFbdProgram() const { return m_pCurFbd; }
+CFBDProgram* CQY700Doc::GetCurrentFbdProgram() const { return dynamic_cast<CFBDProgram*>(m_pCurFbd); }
 
 CPlcProgram* CQY700Doc::GetUnit(int32_t n) const
 {

@@ -322,7 +322,7 @@ public:
     CPlcProgram* m_pCurSfc = nullptr;  // the current entry's unit, in the member of its kind
     CBooleanProgram* m_pCurIl = nullptr;
     CLadderProgram* m_pCurLadder = nullptr;
-    CFBDProgram* m_pCurFbd = nullptr;
+    CPlcProgram* m_pCurFbd = nullptr;
     std::unique_ptr<CCommentStore> m_pComments;
     std::unique_ptr<CIlToLadderConverter> m_pIlToLadder;
     std::string m_strCompileError;
