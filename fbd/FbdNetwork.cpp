@@ -544,6 +544,12 @@ void CFBDNetwork::GetUsedElements(NameList& named, NameList& covered) const
         block->GetUsedElements(named, covered);
 }
 
+void CFBDNetwork::CollectUsage(std::vector<OperandUsage>& usage) const
+{
+    for (const auto& block : m_blocks)
+        block->CollectOperandUsage(usage);
+}
+
 // --- Drawing ---------------------------------------------------------------
 
 void CFBDNetwork::Draw(CDrawContext& dc, const IFbdViewContext& context, const FbdCommentFlags& flags)

@@ -18,6 +18,7 @@ class CByteWriter;
 class CDrawContext;
 class CFBDBlock;
 class IFbdViewContext;
+struct OperandUsage;
 
 using FbdBlocks = std::vector<std::unique_ptr<CFBDBlock>>;
 
@@ -89,6 +90,8 @@ public:
     int32_t FindMergePartner(CFBDBlock& block, CFBDBlock*& partner);
 
     void GetUsedElements(NameList& named, NameList& covered) const;
+    // The element ranges the blocks' operands occupy, for the monitor lists.
+    void CollectUsage(std::vector<OperandUsage>& usage) const;
 
     // The block at a place, null when there is none.
     CFBDBlock* BlockAt(std::size_t index) const;

@@ -379,3 +379,50 @@ TEST(FbdProgram, CommentFlagsMoveTogether)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FbdCopy, CopiesSelectedBlocksAndTheWiresBetweenThem)
+{
+    CFBDProgram unit;
+    CFBDNetwork& network = unit.m_networks.emplace_back();
+    std::vector<CTestBlock*> chain = AddTestChain(network, {"LD X000", "AND X001", "OUT Y000"});
+    network.m_comments.emplace_back().SetText("kept");
+    network.m_comments[0].m_bSelected = 1;
+    for (CFBDWire& wire : network.m_wires)
+        wire.m_bSelected = 1;
+    chain[0]->m_bSelected = chain[1]->m_bSelected = 1;
+    unit.CopySelection();
+    ASSERT_EQ(unit.m_clipNetworks.size(), 1u);
+    const FbdNetworkSelection& copied = unit.m_clipNetworks[0];
+    EXPECT_EQ(copied.blocks, (std::vector<CFBDBlock*>{chain[0], chain[1]}));
+    ASSERT_EQ(copied.wires.size(), 1u);  // the wire to OUT Y000 lost its target
+    EXPECT_EQ(copied.wires[0].GetTarget(), chain[1]);
+    EXPECT_EQ(copied.comments.size(), 1u);
+
+    // Pasted: written as contents, read into a fresh network without its
+    // wires, the links outside it pruned, split into groups, wired again.
+    CFBDNetwork& pasted = unit.m_pasteNetworks.emplace_back();
+    pasted.AddBlock(std::make_unique<CTestBlock>("LD X002"));
+    pasted.AddBlock(std::make_unique<CTestBlock>("OUT Y002"));
+    pasted.AddBlock(std::make_unique<CTestBlock>("LD X003"));
+    pasted.m_comments = copied.comments;
+    pasted.m_blocks[1]->m_pInput = pasted.m_blocks[0].get();
+    pasted.m_blocks[0]->m_outputs = {pasted.m_blocks[1].get(), chain[2]};
+    pasted.m_blocks[2]->m_pInput = chain[0];
+    unit.PruneCopiedLinks(0);
+    EXPECT_EQ(pasted.m_blocks[0]->m_outputs, std::vector<CFBDBlock*>{pasted.m_blocks[1].get()});
+    EXPECT_EQ(pasted.m_blocks[2]->m_pInput, nullptr);
+    unit.SplitCopiedNetwork(0);
+    ASSERT_EQ(unit.m_pasteNetworks.size(), 2u);
+    EXPECT_EQ(unit.m_pasteNetworks[0].m_blocks.size(), 2u);
+    EXPECT_EQ(unit.m_pasteNetworks[0].m_comments.size(), 1u);
+    EXPECT_EQ(unit.m_pasteNetworks[1].m_blocks.size(), 1u);
+    EXPECT_TRUE(unit.m_pasteNetworks[1].m_comments.empty());
+    unit.RebuildCopiedWires(0);
+    ASSERT_EQ(unit.m_pasteNetworks[0].m_wires.size(), 1u);
+    EXPECT_EQ(unit.m_pasteNetworks[0].m_wires[0].GetSource(), unit.m_pasteNetworks[0].m_blocks[0].get());
+    EXPECT_EQ(unit.m_pasteNetworks[0].m_wires[0].m_nTargetPin, 0);
+}
+
+} // namespace
