@@ -25,19 +25,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-QAction* MenuEntry(QWidget* menu, int command)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->menu() != nullptr) {
-            if (QAction* found = MenuEntry(action->menu(), command))
-                return found;
-        } else if (action->data().toInt() == command) {
-            return action;
-        }
-    }
-    return nullptr;
-}
-
 class WizardWindowTest : public FrameTest {
 protected:
     void SetUp() override
