@@ -276,7 +276,6 @@ private:
     bool LayoutChain(int32_t& x, int32_t y, int32_t& bottom, int32_t& right, bool measuring, bool adjust,
                      bool gateInputs);
     bool CheckPairedLimit(int32_t position, int64_t value, bool provisional);
-    void AddFollowingElements(const std::string& text, int32_t count, NameList& list) const;
 };
 
 // The block of a type id: an instruction block, element box or gate made
