@@ -109,8 +109,8 @@ void BM_FbdBoxesDraw(benchmark::State& state)
 }
 BENCHMARK(BM_FbdBoxesDraw)->Unit(benchmark::kMillisecond);
 
-// The floor: the same primitives recorded straight, with their pens,
-// fonts and texts as the boxes selected them.
+// The floor: the same primitives recorded straight, each pen and font
+// selected where it changes.
 void BM_FbdBoxesDrawFloor(benchmark::State& state)
 {
     BoxChains chains;
@@ -121,8 +121,12 @@ void BM_FbdBoxesDrawFloor(benchmark::State& state)
     for (auto _ : state) {
         dc.Clear();
         for (const DrawOp& op : recorded.Ops()) {
-            dc.SelectPen(op.pen);
-            dc.SelectFont(op.font);
+            if (!(op.pen == dc.GetPen())) {
+                dc.SelectPen(op.pen);
+            }
+            if (!(op.font == dc.GetFont())) {
+                dc.SelectFont(op.font);
+            }
             dc.SetTextColor(op.textColor);
             switch (op.kind) {
             case DrawOp::Kind::Line:

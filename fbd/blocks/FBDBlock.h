@@ -272,6 +272,10 @@ protected:
     static bool ShowsValues();
 
 private:
+    // Set while ComputeChainHeight walks this block's inputs, so that a
+    // loop of links from a damaged file ends the walk.
+    bool m_bInChainWalk = false;
+
     static bool HitPin(DrawPoint pin, DrawPoint point);
     bool LayoutChain(int32_t& x, int32_t y, int32_t& bottom, int32_t& right, bool measuring, bool adjust,
                      bool gateInputs);

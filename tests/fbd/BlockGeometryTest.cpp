@@ -95,6 +95,10 @@ TEST_F(FbdGeometry, ChainHeights)
     EXPECT_EQ(height, 60);
     EXPECT_TRUE(second.ComputeChainHeight(true, height));
     EXPECT_EQ(height, 120);
+    // A loop of links, as a damaged file may hold, ends the walk.
+    first.m_pInput = &second;
+    EXPECT_TRUE(second.ComputeChainHeight(false, height));
+    first.m_pInput = nullptr;
     second.m_bVisited = 1;
     height = 7;
     EXPECT_FALSE(second.ComputeChainHeight(true, height));
