@@ -136,6 +136,32 @@ TEST_F(FbdGeometry, LayoutPlacesOutputsRightAndInputsLeft)
     EXPECT_FALSE(middle.Layout(x, 20, bottom, right, false, false));
 }
 
+TEST_F(FbdGeometry, GateInputsGoOneBelowTheOther)
+{
+    CFBDBlock gate;
+    gate.m_strName = "AND";
+    CFBDADD upper;
+    CFBDDEC lower;
+    gate.m_pInput = &upper;
+    gate.m_pInput2 = &lower;
+    upper.m_outputs = {&gate};
+    lower.m_outputs = {&gate};
+    int32_t height = 0;
+    gate.ComputeChainHeight(false, height);
+    EXPECT_EQ(height, 120 + 90 + 15);
+    lower.SetHeight(false);
+    int32_t x = 400;
+    int32_t bottom = 0;
+    int32_t right = 1000;
+    EXPECT_TRUE(gate.LayoutGateInputs(x, 10, bottom, right, false, true));
+    EXPECT_EQ(upper.m_nY, 10);
+    EXPECT_EQ(lower.m_nY, 10 + 120 + 15);
+    EXPECT_EQ(upper.m_nX, 400 - upper.ComputeWidth());
+    EXPECT_EQ(lower.m_nX, 400 - lower.ComputeWidth());
+    EXPECT_EQ(x, std::min(upper.m_nX, lower.m_nX));
+    EXPECT_EQ(bottom, 10 + 120 + 15 + 90);
+}
+
 TEST_F(FbdGeometry, RubberBandAndBoxHits)
 {
     CFBDADD add;
