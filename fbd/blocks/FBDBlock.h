@@ -88,7 +88,7 @@ public:
     CFBDBlock(const CFBDBlock&) = delete;
     CFBDBlock& operator=(const CFBDBlock&) = delete;
 
-    // --- Virtual operations, in the order of the table of the original class.
+    // --- Virtual operations.
 
     // Adds the elements of every set operand to the first list and the
     // further elements they occupy to the second; both sorted.
@@ -184,7 +184,7 @@ public:
     void AddOperandUsage(std::vector<OperandUsage>& usage, const std::string& text, int32_t width) const;
     void ConvertCommentToTraditional();
 
-    // --- Fields, under the names of the original class.
+    // --- Fields.
     std::string m_strError;
     std::array<std::string, 3> m_strRightOperand;  // positions 100, 101, 102
     std::array<std::string, 4> m_strLeftOperand;   // positions 0, 1, 2, 3
