@@ -189,9 +189,10 @@ bool CFBDBlock::StandardHitTestOperand(DrawPoint point, std::span<const int32_t>
 
 bool CFBDBlock::ComputeChainHeight(bool commentsShown, int32_t& height)
 {
-    if (m_bVisited != 0) {
+    if (m_bVisited != 0 || m_bInChainWalk) {
         return false;
     }
+    m_bInChainWalk = true;
     int32_t first = 0;
     int32_t second = 0;
     if (m_pInput != nullptr) {
@@ -208,6 +209,7 @@ bool CFBDBlock::ComputeChainHeight(bool commentsShown, int32_t& height)
         }
         second = first + second + 15;
     }
+    m_bInChainWalk = false;
     const int32_t own = SetHeight(commentsShown);
     const int32_t result = m_outputs.size() >= 2 ? FreeInputHeight(commentsShown) : std::max({own, first, second});
     m_nChainHeight = result;
@@ -256,7 +258,7 @@ bool CFBDBlock::LayoutChain(int32_t& x, int32_t y, int32_t& pBottom, int32_t& pR
         int32_t left = x - m_pInput2->ComputeWidth();
         int32_t bottom = pBottom;
         int32_t right = pRight;
-        m_pInput2->LayoutChain(left, y, bottom, right, true, true, false);
+        m_pInput2->Layout(left, y, bottom, right, true, true);
         if (!measuring && left < pRight) {
             x += pRight - left;
             SetPosition(x, y);

@@ -171,13 +171,6 @@ bool IsOfKind(const std::string& text, bool indexAllowed, int32_t width)
 
 bool IsValidElement(std::string& name) { return CMainFrameState::ValidateElementOperand(name); }
 
-void InsertElement(NameList& list, std::string name)
-{
-    if (IsValidElement(name)) {
-        InsertSortedName(list, name);
-    }
-}
-
 std::vector<std::string> Tokens(const std::string& text)
 {
     std::vector<std::string> tokens;
@@ -488,7 +481,9 @@ void CFBDBlock::ConvertCommentToTraditional() { m_strComment = ConvertToBig5(m_s
 
 // --- Elements used ------------------------------------------------------------------------
 
-void CFBDBlock::AddSecondWords(const std::string& text, NameList& list)
+namespace {
+
+void AddSecondWordsTo(const std::string& text, CSortedNames& list)
 {
     for (const std::string& token : Tokens(text)) {
         if (token.size() < 2) {
@@ -497,15 +492,15 @@ void CFBDBlock::AddSecondWords(const std::string& text, NameList& list)
         const char letter = token[0];
         const std::optional<int64_t> number = DigitsAt(token, 1, 10);
         if (letter == 'D' || letter == 'T' || (letter == 'C' && number && *number < 200)) {
-            InsertElement(list, CPlcProgram::NextElementName(token));
+            list.AddElement(CPlcProgram::NextElementName(token));
         } else if ((letter == 'Z' || letter == 'V') && number) {
             // Each index register pairs with the other of its number.
-            InsertElement(list, (letter == 'Z' ? "V" : "Z") + token.substr(1));
+            list.AddElement((letter == 'Z' ? "V" : "Z") + token.substr(1));
         }
     }
 }
 
-void CFBDBlock::AddOperandElements(const std::string& text, NameList& named, NameList& covered) const
+void AddElementsTo(const std::string& text, bool b32, bool asc, CSortedNames& named, CSortedNames& covered)
 {
     if (text.empty()) {
         return;
@@ -513,13 +508,13 @@ void CFBDBlock::AddOperandElements(const std::string& text, NameList& named, Nam
     for (const std::string& token : Tokens(text)) {
         std::string element = token;
         if (IsValidElement(element)) {
-            InsertSortedName(named, element);
-            if (m_b32Bit != 0) {
-                AddSecondWords(token, covered);
+            named.Add(element);
+            if (b32) {
+                AddSecondWordsTo(token, covered);
             }
         }
     }
-    if (text[0] != 'K' || m_nTypeId == kTypeAsc || text.find_first_of("XYMS") == std::string::npos) {
+    if (text[0] != 'K' || asc || text.find_first_of("XYMS") == std::string::npos) {
         return;
     }
     // A Kn group: its first bit is named, the rest of its bits are covered.
@@ -534,11 +529,12 @@ void CFBDBlock::AddOperandElements(const std::string& text, NameList& named, Nam
         return;
     }
     for (int64_t k = 0; k < 4 * *n; ++k) {
-        InsertElement(k == 0 ? named : covered, FormatElementName(letter, static_cast<uint64_t>(*start + k)));
+        (k == 0 ? named : covered).AddElement(FormatElementName(letter, static_cast<uint64_t>(*start + k)));
     }
 }
 
-void CFBDBlock::AddFollowingElements(const std::string& text, int32_t count, NameList& list) const
+// The `count` elements after the one the operand names.
+void AddFollowingTo(const std::string& text, int32_t count, CSortedNames& list)
 {
     const std::vector<std::string> tokens = Tokens(text);
     if (tokens.empty()) {
@@ -547,23 +543,42 @@ void CFBDBlock::AddFollowingElements(const std::string& text, int32_t count, Nam
     std::string element = tokens.front();
     for (int32_t k = 0; k < count && k < 64; ++k) {
         element = CPlcProgram::NextElementName(element);
-        InsertElement(list, element);
+        list.AddElement(element);
     }
 }
 
-void CFBDBlock::GetUsedElements(NameList& named, NameList& covered) const
+} // namespace
+
+void CFBDBlock::AddSecondWords(const std::string& text, NameList& list)
 {
+    CSortedNames names(list);
+    AddSecondWordsTo(text, names);
+}
+
+void CFBDBlock::AddOperandElements(const std::string& text, NameList& named, NameList& covered) const
+{
+    CSortedNames first(named);
+    CSortedNames second(covered);
+    AddElementsTo(text, m_b32Bit != 0, m_nTypeId == kTypeAsc, first, second);
+}
+
+void CFBDBlock::GetUsedElements(NameList& namedList, NameList& coveredList) const
+{
+    CSortedNames named(namedList);
+    CSortedNames covered(coveredList);
+    const bool b32 = m_b32Bit != 0;
+    const bool asc = m_nTypeId == kTypeAsc;
     const auto set = [&](int32_t position) {
         const std::string* text = OperandText(position);
         return text != nullptr && GetOperandFlag(position) == 0 ? *text : std::string();
     };
     for (int32_t position : kFbdOperandPositions) {
-        if (m_nTypeId != kTypeAsc || position == 100) {
-            AddOperandElements(set(position), named, covered);
+        if (!asc || position == 100) {
+            AddElementsTo(set(position), b32, asc, named, covered);
         }
     }
     if (m_nTypeId >= kFbdTypeX && m_nTypeId <= kFbdTypeC) {
-        AddOperandElements(m_strName, named, covered);
+        AddElementsTo(m_strName, b32, asc, named, covered);
     }
     const auto countOf = [&](int32_t position) {
         const std::optional<int64_t> n = DigitsAt(GetOperand(position), 1, 10);
@@ -577,27 +592,27 @@ void CFBDBlock::GetUsedElements(NameList& named, NameList& covered) const
     case 160:
     case 161:
     case 56:
-        AddFollowingElements(set(100), 2, covered);
+        AddFollowingTo(set(100), 2, covered);
         break;
     case 22:
-        AddSecondWords(set(100), covered);
+        AddSecondWordsTo(set(100), covered);
         break;
     case 60:
-        AddFollowingElements(set(0), 7, covered);
+        AddFollowingTo(set(0), 7, covered);
         break;
     case 65:
-        AddFollowingElements(set(100), 3, covered);
+        AddFollowingTo(set(100), 3, covered);
         break;
     case 72:
-        AddFollowingElements(set(0), 4 * countOf(1) - 1, covered);
-        AddFollowingElements(set(100), 3, covered);
+        AddFollowingTo(set(0), 4 * countOf(1) - 1, covered);
+        AddFollowingTo(set(100), 3, covered);
         break;
     case 74:
-        AddFollowingElements(set(100), countOf(1) >= 4 ? 11 : 7, covered);
+        AddFollowingTo(set(100), countOf(1) >= 4 ? 11 : 7, covered);
         break;
     case 75:
-        AddFollowingElements(set(0), 3, covered);
-        AddFollowingElements(set(101), 7, covered);
+        AddFollowingTo(set(0), 3, covered);
+        AddFollowingTo(set(101), 7, covered);
         break;
     default:
         break;

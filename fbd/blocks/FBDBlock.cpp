@@ -9,7 +9,6 @@
 #include "program/ResourceTexts.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {

@@ -88,7 +88,7 @@ public:
     CFBDBlock(const CFBDBlock&) = delete;
     CFBDBlock& operator=(const CFBDBlock&) = delete;
 
-    // --- Virtual operations, in the order of the table of the original class.
+    // --- Virtual operations.
 
     // Adds the elements of every set operand to the first list and the
     // further elements they occupy to the second; both sorted.
@@ -184,7 +184,7 @@ public:
     void AddOperandUsage(std::vector<OperandUsage>& usage, const std::string& text, int32_t width) const;
     void ConvertCommentToTraditional();
 
-    // --- Fields, under the names of the original class.
+    // --- Fields.
     std::string m_strError;
     std::array<std::string, 3> m_strRightOperand;  // positions 100, 101, 102
     std::array<std::string, 4> m_strLeftOperand;   // positions 0, 1, 2, 3
@@ -272,11 +272,14 @@ protected:
     static bool ShowsValues();
 
 private:
+    // Set while ComputeChainHeight walks this block's inputs, so that a
+    // loop of links from a damaged file ends the walk.
+    bool m_bInChainWalk = false;
+
     static bool HitPin(DrawPoint pin, DrawPoint point);
     bool LayoutChain(int32_t& x, int32_t y, int32_t& bottom, int32_t& right, bool measuring, bool adjust,
                      bool gateInputs);
     bool CheckPairedLimit(int32_t position, int64_t value, bool provisional);
-    void AddFollowingElements(const std::string& text, int32_t count, NameList& list) const;
 };
 
 // The block of a type id: an instruction block, element box or gate made

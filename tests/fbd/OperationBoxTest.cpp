@@ -5,7 +5,9 @@
 #include "app/TreeItems.h"
 #include "fbd/blocks/OperationBox.h"
 #include "program/InstructionTables.h"
+#include "program/ByteStream.h"
 #include "program/TextHelpers.h"
+#include "tests/support/RecordingDrawContext.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +280,62 @@ TEST(FbdOperationBox, Matches)
     anr.LoadFromStatement("ANR");
     EXPECT_TRUE(anr.Matches("ANR", true));
     EXPECT_FALSE(anr.Matches("ANR", false));
+}
+
+} // namespace
+
+namespace {
+
+// Every row through the one box: a statement of its own loads, checks
+// operand by operand, is accepted, stores and reads back byte for byte,
+// and draws its operands set.
+TEST(FbdOperationBox, EveryRowLoadsChecksStoresAndDraws)
+{
+    const char* statements[] = {
+        "ABSD D0 C0 M0 K4", "ADD D0 K1 D2",        "ALT M0",          "ANR",             "ANS T0 K10 S900",
+        "ARWS X0 D0 Y0 K0", "ASCI D0 D10 K4",      "BCD D0 D2",       "BIN D0 D2",       "BMOV D0 D10 K5",
+        "BON D0 M0 K3",     "CCD D0 D10 K10",      "CML D0 D2",       "CMP D0 K5 M10",   "CRC D0 D10 K8",
+        "DACOS D0 D2",      "DASIN D0 D2",         "DATAN D0 D2",     "DCOS D0 D2",      "DDEG D0 D2",
+        "DEC D0",           "DECO D0 M0 K3",       "DIV D0 K2 D4",    "DRVA K100 K200 Y0 Y4",
+        "DRVI K100 K200 Y0 Y4", "DSW X10 Y10 D100 K1", "DTLK2 D0 K1 K0",
+    };
+    ASSERT_EQ(std::size(statements), OperationBoxRows().size());
+    for (const char* text : statements) {
+        const std::string statement = text;
+        std::unique_ptr<CFBDBlock> block = CreateBlockForStatement(statement);
+        ASSERT_NE(block, nullptr) << statement;
+        std::string built;
+        EXPECT_TRUE(block->BuildStatement(built)) << statement;
+        EXPECT_EQ(built, statement);
+        for (int32_t position : kFbdOperandPositions) {
+            const std::string operand = block->GetOperand(position);
+            if (!operand.empty()) {
+                EXPECT_TRUE(block->CheckOperand(operand, position)) << statement << " at " << position;
+            }
+        }
+        CByteWriter writer;
+        block->Save(writer);
+        block->SaveOperandFlags(writer);
+        CByteReader reader(writer.Bytes());
+        int32_t typeId = 0;
+        ASSERT_TRUE(reader.ReadInt32(typeId));
+        std::unique_ptr<CFBDBlock> back = MakeBlockByTypeId(typeId);
+        ASSERT_TRUE(back->Load(reader) && back->LoadOperandFlags(reader)) << statement;
+        EXPECT_TRUE(reader.AtEnd());
+        CByteWriter again;
+        back->Save(again);
+        back->SaveOperandFlags(again);
+        EXPECT_EQ(again.Bytes(), writer.Bytes()) << statement;
+        EXPECT_EQ(back->Is32Bit(), block->Is32Bit()) << statement;
+
+        back->SetPosition(0, 0);
+        back->SetHeight(false);
+        CRecordingDrawContext dc;
+        back->Draw(dc);
+        EXPECT_NE(dc.FindText(back->m_strName), nullptr) << statement;
+        EXPECT_EQ(dc.FindText("??"), nullptr) << statement;
+        EXPECT_EQ(back->m_rcBox.Height(), back->m_nHeight) << statement;
+    }
 }
 
 } // namespace
