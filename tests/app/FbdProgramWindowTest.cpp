@@ -5,17 +5,22 @@
 #include "FrameFixture.h"
 #include "WindowShots.h"
 
+#include "tests/fbd/FbdTestKit.h"
+
 #include "app/ui/EditorFrame.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "ladder/LadderCell.h"
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderRung.h"
+#include "simulator/ElementAccess.h"
+#include "simulator/SimRule.h"
 
 #include <QMdiArea>
+#include <QTest>
+
 #include <fstream>
 #include <iterator>
-#include <QTest>
 
 namespace {
 
@@ -188,6 +193,40 @@ TEST_F(FbdProgramWindowTest, ShowAsInstructionListCompilesOrSaysWhyNot)
     const CPlcProgram& list = *frame->m_pDoc->m_programs[0].pUnit;
     ASSERT_EQ(list.m_lines.size(), 1u);
     EXPECT_EQ(list.m_lines[0].text, "NOP");
+}
+
+// X000 into Y000, through stand-ins of the contact and coil boxes: it
+// runs in the simulator and becomes its instruction list.
+TEST_F(FbdProgramWindowTest, ContactIntoCoilRunsAndShowsAsItsList)
+{
+    NewProject(2);
+    AddTestChain(Fbd(0).m_networks.emplace_back(), {"LD X000", "OUT Y000"});
+    SimRule rule;  // X000 comes on with M8000, at the first scan
+    rule.elementA = "M8000";
+    rule.actionElement = "X000";
+    frame->m_sim.m_rules = {SimRule{}, rule};
+    frame->RunCommand(32977);
+    ASSERT_TRUE(frame->IsSimulating());
+    const auto shown = [this](const char* element) {
+        int32_t value = -1;
+        frame->ReadOperandValue(element, &value, kAccessBit);
+        return value;
+    };
+    EXPECT_TRUE(WaitFor([&] { return shown("Y0") == 1; }, 10000));
+    EXPECT_EQ(shown("X0"), 1);
+    frame->RunCommand(32977);
+    ASSERT_FALSE(frame->IsSimulating());
+    frame->m_sim.m_rules.clear();
+
+    frame->RunCommand(32827);
+    EXPECT_TRUE(script.messages.empty());
+    ASSERT_EQ(frame->m_pDoc->m_programs[0].nType, kProgramIl);
+    EXPECT_EQ(frame->m_nEditorKind, kEditorIl);
+    std::vector<std::string> texts;
+    for (const IlLine& line : frame->m_pDoc->m_programs[0].pUnit->m_lines)
+        texts.push_back(line.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"LD X000", "OUT Y000", "NOP"}));
+    frame->m_bModified = 0;
 }
 
 } // namespace
