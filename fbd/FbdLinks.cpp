@@ -21,39 +21,44 @@ void MarkReachable(CFBDBlock& block)
     }
 }
 
-bool HasFanOutUpstream(const CFBDBlock& block)
+namespace {
+
+// Visits each block once from `from` on; `visit` says whether the block
+// answers the question and pushes the blocks to go on to.
+template <class Visit>
+bool AnyOnWalk(const CFBDBlock& from, Visit visit)
 {
     std::unordered_set<const CFBDBlock*> seen;
-    std::vector<const CFBDBlock*> pending{&block};
+    std::vector<const CFBDBlock*> pending{&from};
     while (!pending.empty()) {
         const CFBDBlock* at = pending.back();
         pending.pop_back();
-        if (at == nullptr || !seen.insert(at).second)
-            continue;
-        if (at->m_outputs.size() >= 2)
+        if (at != nullptr && seen.insert(at).second && visit(*at, pending))
             return true;
-        pending.push_back(at->m_pInput);
-        pending.push_back(at->m_pInput2);
     }
     return false;
 }
 
+bool IsGate(const CFBDBlock& block) { return block.m_nTypeId == kFbdTypeAnd || block.m_nTypeId == kFbdTypeOr; }
+
+} // namespace
+
+bool HasFanOutUpstream(const CFBDBlock& block)
+{
+    return AnyOnWalk(block, [](const CFBDBlock& at, std::vector<const CFBDBlock*>& next) {
+        next.push_back(at.m_pInput);
+        next.push_back(at.m_pInput2);
+        return at.m_outputs.size() >= 2;
+    });
+}
+
 bool ReachesGateSecondInput(const CFBDBlock& block)
 {
-    std::unordered_set<const CFBDBlock*> seen;
-    std::vector<const CFBDBlock*> pending{&block};
-    while (!pending.empty()) {
-        const CFBDBlock* at = pending.back();
-        pending.pop_back();
-        if (!seen.insert(at).second)
-            continue;
-        for (const CFBDBlock* next : at->m_outputs) {
-            if ((next->m_nTypeId == kFbdTypeAnd || next->m_nTypeId == kFbdTypeOr) && next->m_pInput2 == at)
-                return true;
-            pending.push_back(next);
-        }
-    }
-    return false;
+    return AnyOnWalk(block, [](const CFBDBlock& at, std::vector<const CFBDBlock*>& next) {
+        next.insert(next.end(), at.m_outputs.begin(), at.m_outputs.end());
+        return std::any_of(at.m_outputs.begin(), at.m_outputs.end(),
+                           [&](const CFBDBlock* out) { return IsGate(*out) && out->m_pInput2 == &at; });
+    });
 }
 
 std::string GetBaseName(const CFBDBlock& block)

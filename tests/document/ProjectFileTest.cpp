@@ -943,9 +943,9 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFile)
     const std::vector<uint8_t> before = ReadFile(path);
 
     // A unit that cannot be stored: nothing is written.
-    UsePlainUnitsFor({kProgramFbd});
-    doc->InsertProgramAt(1, "blocks", kProgramFbd);
-    OverrideUnitKind(kProgramFbd, nullptr);
+    UsePlainUnitsFor({kProgramSfc});
+    doc->InsertProgramAt(1, "chart", kProgramSfc);
+    OverrideUnitKind(kProgramSfc, nullptr);
     EXPECT_EQ(doc->SaveProject(path), 0);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(window.calls, (std::vector<std::string>{"message 无法保存文件!"}));

@@ -426,3 +426,40 @@ TEST(FbdCopy, CopiesSelectedBlocksAndTheWiresBetweenThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FbdLinks, WalksEndOnLoopsAndFindWhatTheMergeAsks)
+{
+    CFBDNetwork network;
+    CTestBlock& a = AddTestBlock(network, "LD X000");
+    CTestBlock& b = AddTestBlock(network, "LD X001");
+    CTestBlock& gate = AddTestBlock(network, "AND", kFbdTypeAnd);
+    CTestBlock& c = AddTestBlock(network, "OUT Y000");
+    CTestBlock& d = AddTestBlock(network, "OUT Y001");
+    ASSERT_TRUE(network.Connect(a, gate, 0));
+    ASSERT_TRUE(network.Connect(b, gate, 1));
+    ASSERT_TRUE(network.Connect(gate, c, 0));
+    EXPECT_TRUE(ReachesGateSecondInput(b));
+    EXPECT_FALSE(ReachesGateSecondInput(a));
+    EXPECT_FALSE(HasFanOutUpstream(c));
+    ASSERT_TRUE(network.Connect(b, d, 0));
+    EXPECT_TRUE(HasFanOutUpstream(b));
+    EXPECT_FALSE(HasFanOutUpstream(a));
+
+    // A loop: every walk ends, the mark covers the whole group.
+    ASSERT_TRUE(network.Connect(c, a, 0));
+    EXPECT_TRUE(HasFanOutUpstream(c));
+    EXPECT_FALSE(ReachesGateSecondInput(a));
+    MarkReachable(a);
+    for (const auto& block : network.m_blocks)
+        EXPECT_EQ(block->m_bVisited, 1);
+
+    a.m_bPulse = 1;
+    a.m_strName = " X000P ";
+    EXPECT_EQ(GetBaseName(a), "X000");
+    a.m_bPulse = 0;
+    EXPECT_EQ(GetBaseName(a), "X000P");
+}
+
+} // namespace
