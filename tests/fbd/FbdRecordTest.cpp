@@ -261,3 +261,28 @@ TEST(FbdRecord, RefusesDamagedCountsTextsTypesAndWires)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FbdRecord, EmptyNetworksOfEveryVersionFitTheirCount)
+{
+    for (int32_t version : {47, 48, 50, 54}) {
+        CByteWriter out;
+        if (version >= 51)
+            for (int k = 0; k < 3; ++k)
+                out.WriteInt32(0);
+        if (version >= 53)
+            for (int32_t size : CFBDProgram::kUsageSizes)
+                for (int32_t i = 0; i < size; ++i)
+                    out.WriteInt32(0);
+        out.WriteInt32(3);
+        for (int n = 0; n < 3; ++n)
+            for (std::size_t field = 0; field < CFBDNetwork::LeastRecordSize(version) / 4; ++field)
+                out.WriteInt32(0);
+        CFBDProgram unit;
+        EXPECT_TRUE(LoadsAt(version, out.Bytes(), unit)) << version;
+        EXPECT_EQ(unit.m_networks.size(), 3u) << version;
+    }
+}
+
+} // namespace
