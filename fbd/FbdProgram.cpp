@@ -93,6 +93,20 @@ void CFBDProgram::ClearNetworks()
     m_networks.clear();
 }
 
+void CFBDProgram::DeleteBlock(std::size_t network, std::size_t block)
+{
+    m_clipNetworks.clear();
+    if (network < m_networks.size())
+        m_networks[network].DeleteBlock(block);
+}
+
+void CFBDProgram::MergeDuplicates()
+{
+    m_clipNetworks.clear();
+    for (CFBDNetwork& network : m_networks)
+        network.MergeDuplicates();
+}
+
 void CFBDProgram::GetUsedElements(NameList& named, NameList& covered) const
 {
     for (const CFBDNetwork& network : m_networks)

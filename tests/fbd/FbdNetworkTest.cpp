@@ -399,6 +399,10 @@ TEST(FbdCopy, CopiesSelectedBlocksAndTheWiresBetweenThem)
     ASSERT_EQ(copied.wires.size(), 1u);  // the wire to OUT Y000 lost its target
     EXPECT_EQ(copied.wires[0].GetTarget(), chain[1]);
     EXPECT_EQ(copied.comments.size(), 1u);
+    // A deletion drops the copy, which would show a deleted block.
+    const std::vector<CFBDComment> comments = copied.comments;
+    unit.DeleteBlock(0, 2);
+    EXPECT_TRUE(unit.m_clipNetworks.empty());
 
     // Pasted: written as contents, read into a fresh network without its
     // wires, the links outside it pruned, split into groups, wired again.
@@ -406,9 +410,9 @@ TEST(FbdCopy, CopiesSelectedBlocksAndTheWiresBetweenThem)
     pasted.AddBlock(std::make_unique<CTestBlock>("LD X002"));
     pasted.AddBlock(std::make_unique<CTestBlock>("OUT Y002"));
     pasted.AddBlock(std::make_unique<CTestBlock>("LD X003"));
-    pasted.m_comments = copied.comments;
+    pasted.m_comments = comments;
     pasted.m_blocks[1]->m_pInput = pasted.m_blocks[0].get();
-    pasted.m_blocks[0]->m_outputs = {pasted.m_blocks[1].get(), chain[2]};
+    pasted.m_blocks[0]->m_outputs = {pasted.m_blocks[1].get(), chain[1]};
     pasted.m_blocks[2]->m_pInput = chain[0];
     unit.PruneCopiedLinks(0);
     EXPECT_EQ(pasted.m_blocks[0]->m_outputs, std::vector<CFBDBlock*>{pasted.m_blocks[1].get()});
