@@ -195,6 +195,14 @@ TEST(FbdLayout, HeightsAndStacking)
     EXPECT_GE(commented.GetWidth(), second.m_nX + second.m_nWidth);
     EXPECT_EQ(commented.GetBlockAreaHeight(), first.m_nHeight);
 
+    // A band meets the block rows and the gap below them, not the comments.
+    const int32_t rows = commented.GetTop() + commented.GetCommentAreaHeight();
+    const int32_t end = commented.GetTop() + commented.GetHeight() + 15;
+    EXPECT_TRUE(commented.HitTestRows(rows, rows - 10));
+    EXPECT_FALSE(commented.HitTestRows(rows - 1, rows - 10));
+    EXPECT_TRUE(commented.HitTestRows(end + 5, end));
+    EXPECT_FALSE(commented.HitTestRows(end + 1, end + 5));
+
     // Hidden comment rows take no room.
     unit.m_bShowNetworkComments = 0;
     unit.Relayout();
