@@ -152,6 +152,7 @@ QWidget* CHscWizardWindow::MakeCounterPage()
         m_labels[i]->setObjectName(QString::number(kHscFirstLabel + static_cast<int>(i)));
         inputLayout->addWidget(m_labels[i]);
     }
+    inputLayout->addStretch();
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -264,6 +265,7 @@ QWidget* CHscWizardWindow::MakeInstrPage()
             value.digits = MakeList(valueIds.nDigits, DigitItems(), group);
             value.text = new QLineEdit(group);
             value.text->setObjectName(QString::number(valueIds.nText));
+            value.text->setFixedWidth(110);
             value.index = MakeListOf(valueIds.nIndex, kHscIndexRegisters, group);
             for (auto [id, widget] : {std::pair<int, QWidget*>{valueIds.nKind, value.kind},
                                       {valueIds.nDigits, value.digits},
@@ -299,6 +301,7 @@ QWidget* CHscWizardWindow::MakeInstrPage()
         }
         widgets.outLetter = MakeListOf(ids.nOutLetter, kHscOutputLetters, group);
         widgets.outNumber = new QLineEdit(group);
+        widgets.outNumber->setFixedWidth(72);
         widgets.outNumber->setObjectName(QString::number(ids.nOutNumber));
         controls.Add(ids.nOutLetter, widgets.outLetter);
         controls.AddNumber(ids.nOutNumber, widgets.outNumber);
@@ -315,6 +318,7 @@ QWidget* CHscWizardWindow::MakeInstrPage()
                 Refresh();
             }
         });
+        grid->setColumnStretch(5, 1);
         const int outRow = 2 + ids.nValueCount;
         grid->addWidget(new QLabel(LoadQString(kStrOutput), group), outRow, 0);
         grid->addWidget(widgets.outLetter, outRow, 1);

@@ -133,6 +133,7 @@ QWidget* CPidWizardWindow::MakeParameters()
             const PidNumberField& field = FieldOf(control);
             auto* edit = new QLineEdit(parent);
             edit->setObjectName(QString::number(control));
+            edit->setFixedWidth(80);
             m_numberEdits[control] = edit;
             auto* row = new QHBoxLayout;
             row->addWidget(edit);
@@ -201,6 +202,7 @@ QWidget* CPidWizardWindow::MakeConditions()
         letterList = MakeListOf(letter, kPidConditionLetters, box);
         edit = new QLineEdit(box);
         edit->setObjectName(QString::number(number));
+        edit->setFixedWidth(64);
         for (auto [id, widget] : {std::pair<int, QWidget*>{kind, kindList}, {letter, letterList}, {number, edit}})
             m_controls.Add(id, widget);
         grid->addWidget(new QLabel(LoadQString(caption), box), row, 0);

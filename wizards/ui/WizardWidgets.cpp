@@ -60,6 +60,7 @@ QComboBox* MakeList(int id, const std::vector<QString>& items, QWidget* parent)
 {
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::number(id));
+    list->setMinimumWidth(64);
     for (const QString& item : items)
         list->addItem(item);
     return list;
