@@ -30,10 +30,10 @@ protected:
         ASSERT_TRUE(ok.done) << ok.message << " at " << ok.field;
     }
     // The rungs written into a unit below two rows of its own, and its list.
-    Texts WrittenList(int32_t* firstRow = nullptr)
+    Texts WrittenList(int32_t* firstRow = nullptr, bool atLastRow = false)
     {
         auto unit = laddertest::MakeDiagram({"X010 (Y010)"});
-        unit->m_nCursorRow = 0;
+        unit->m_nCursorRow = atLastRow ? unit->RungCount() - 1 : 0;
         EXPECT_TRUE(WriteWizardNetworks(*unit, nullptr, wizard.Networks()));
         if (firstRow != nullptr)
             *firstRow = unit->GetRung(0)->m_cells[1].m_nKind;
@@ -53,6 +53,8 @@ TEST_F(HscWizardTest, DefaultsWriteTheDirectionResetAndTheCoil)
     int32_t firstKind = 0;
     EXPECT_EQ(WrittenList(&firstKind), (Texts{"LD M0", "RST M8235", "LD M0", "OUT C235 K0", "LD X010", "OUT Y010"}));
     EXPECT_EQ(firstKind, kCellOpenContact);
+    // On the empty last row they go below what was there.
+    EXPECT_EQ(WrittenList(nullptr, true), (Texts{"LD X010", "OUT Y010", "LD M0", "RST M8235", "LD M0", "OUT C235 K0"}));
 }
 
 TEST_F(HscWizardTest, EveryBoxCheckedWritesSevenRungsInOrder)
