@@ -1,0 +1,448 @@
+#include "wizards/ui/WizardPages.h"
+
+#include "app/ui/UiText.h"
+#include "wizards/ui/WizardTexts.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// Every step stops at the first refusal.
+template <typename... Steps>
+WizardStep FirstRefusal(Steps&&... steps)
+{
+    WizardStep result = WizardStep::Done();
+    ((result.done ? (void)(result = steps()) : (void)0), ...);
+    return result;
+}
+
+QComboBox* List(QWidget* page, int32_t id) { return page->findChild<QComboBox*>(QString::number(id)); }
+QLineEdit* Edit(QWidget* page, int32_t id) { return page->findChild<QLineEdit*>(QString::number(id)); }
+
+// A text field whose typed text the rule may change: it is shown again
+// only when the rule gave something else.
+void FollowRule(QLineEdit* edit, std::function<std::string(const std::string&)> rule)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, rule](const QString& text) {
+        const QString ruled = ToQString(rule(FromQString(text)));
+        if (ruled != text) {
+            edit->setText(ruled);
+        }
+    });
+}
+
+// A register number: a value outside 0 to 7999 is shown at its end.
+void LimitRegisterField(QLineEdit* edit)
+{
+    FollowRule(edit, [](const std::string& text) {
+        const std::optional<int32_t> value = ParseIntegerField(text);
+        return value && *value != LimitDataRegister(*value) ? std::to_string(LimitDataRegister(*value)) : text;
+    });
+}
+
+// A count follows its radix list: limited while typed, "0" when the radix changes.
+void FollowRadix(QComboBox* radix, QLineEdit* count)
+{
+    FollowRule(count, [radix](const std::string& text) { return LimitCountText(text, radix->currentIndex()); });
+    QObject::connect(radix, &QComboBox::activated, count, [count] { count->setText(QStringLiteral("0")); });
+}
+
+// A changed letter starts its number again at 0.
+void ResetNumberWithLetter(QComboBox* letter, CWizardNumberEdit* number)
+{
+    QObject::connect(letter, &QComboBox::activated, number, [number] { number->SetText(QStringLiteral("0")); });
+}
+
+QStringList Numbers(int first, int last)
+{
+    QStringList items;
+    for (int n = first; n <= last; ++n) {
+        items << QString::number(n);
+    }
+    return items;
+}
+
+} // namespace
+
+void CWizardPageView::AddDataGroup(QBoxLayout* layout, int32_t captionId, int32_t registerId, int32_t indexId,
+                                   int32_t radixId, int32_t countId)
+{
+    QGridLayout* grid = MakeGroup(layout, captionId);
+    QLineEdit* number = MakeEdit(registerId, 10);
+    QComboBox* radix = MakeRadixList(radixId);
+    QLineEdit* count = MakeEdit(countId, 10);
+    AddRow(grid, 0, kStrFirstRegister, number);
+    grid->addWidget(new QLabel(LoadQString(kStrIndex), this), 0, 2);
+    grid->addWidget(MakeIndexList(indexId), 0, 3);
+    AddRow(grid, 1, kStrDataCount, radix);
+    grid->addWidget(count, 1, 2, 1, 2);
+    LimitRegisterField(number);
+    FollowRadix(radix, count);
+}
+
+// --- The communication page ----------------------------------------------------------
+
+CWizardCommPageView::CWizardCommPageView(CWizardCommPage& model, QWidget* parent)
+    : CWizardPageView(kFirstPage, parent), m_model(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_enable = MakeCondition(MakeGroup(layout, kStrEnableCondition), 0, 1181, 1182, 1022);
+    QGridLayout* line = MakeGroup(layout, kStrFirstStepTitle);
+    m_line = MakeLineFields(line, 0);
+    m_pM8161 = AddRadioRow(line, 5, kStrM8161, 1057, {QStringLiteral("SET"), QStringLiteral("RST")});
+    AddRow(line, 6, kStrD8129, MakeEdit(1142, 10));
+    m_pResetM8123 = MakeCheck(1189, kStrResetM8123);
+    m_pResetM8129 = MakeCheck(1191, kStrResetM8129);
+    line->addWidget(m_pResetM8123, 7, 0, 1, 2);
+    line->addWidget(m_pResetM8129, 8, 0, 1, 2);
+    layout->addStretch(1);
+}
+
+WizardStep CWizardCommPageView::TakeFields()
+{
+    const WizardStep taken = FirstRefusal([&] { return TakeCondition(m_enable, m_model.m_enable); },
+                                          [&] { return TakeInt(1142, m_model.m_nD8129); });
+    m_model.m_nPort = m_line.port->checkedId();
+    m_model.m_nDataBits = m_line.dataBits->checkedId();
+    m_model.m_nParity = m_line.parity->checkedId();
+    m_model.m_nStopBits = m_line.stopBits->checkedId();
+    m_model.m_nBaud = m_line.baud->currentIndex();
+    m_model.m_nM8161 = m_pM8161->checkedId();
+    m_model.m_bResetM8123 = m_pResetM8123->isChecked();
+    m_model.m_bResetM8129 = m_pResetM8129->isChecked();
+    return taken;
+}
+
+void CWizardCommPageView::ShowFields()
+{
+    ShowCondition(m_enable, m_model.m_enable);
+    CheckRadio(m_line.port, m_model.m_nPort);
+    CheckRadio(m_line.dataBits, m_model.m_nDataBits);
+    CheckRadio(m_line.parity, m_model.m_nParity);
+    CheckRadio(m_line.stopBits, m_model.m_nStopBits);
+    m_line.baud->setCurrentIndex(m_model.m_nBaud);
+    CheckRadio(m_pM8161, m_model.m_nM8161);
+    SetInt(Field(1142), m_model.m_nD8129);
+    m_pResetM8123->setChecked(m_model.m_bResetM8123);
+    m_pResetM8129->setChecked(m_model.m_bResetM8129);
+}
+
+// --- The line page ---------------------------------------------------------------------
+
+CWizardLinkPageView::CWizardLinkPageView(CWizardLinkPage& model, QWidget* parent)
+    : CWizardPageView(kFirstPage, parent), m_model(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_enable = MakeCondition(MakeGroup(layout, kStrEnableCondition), 0, 1181, 1182, 1022);
+    m_line = MakeLineFields(MakeGroup(layout, kStrFirstStepTitle), 0);
+    layout->addStretch(1);
+}
+
+WizardStep CWizardLinkPageView::TakeFields()
+{
+    const WizardStep taken = TakeCondition(m_enable, m_model.m_enable);
+    m_model.m_nPort = m_line.port->checkedId();
+    m_model.m_nDataBits = m_line.dataBits->checkedId();
+    m_model.m_nParity = m_line.parity->checkedId();
+    m_model.m_nStopBits = m_line.stopBits->checkedId();
+    m_model.m_nBaud = m_line.baud->currentIndex();
+    return taken;
+}
+
+void CWizardLinkPageView::ShowFields()
+{
+    ShowCondition(m_enable, m_model.m_enable);
+    CheckRadio(m_line.port, m_model.m_nPort);
+    CheckRadio(m_line.dataBits, m_model.m_nDataBits);
+    CheckRadio(m_line.parity, m_model.m_nParity);
+    CheckRadio(m_line.stopBits, m_model.m_nStopBits);
+    m_line.baud->setCurrentIndex(m_model.m_nBaud);
+}
+
+// --- The RS data page --------------------------------------------------------------------
+
+CRsDataPageView::CRsDataPageView(CRsDataPage& model, QWidget* parent)
+    : CWizardPageView(kSecondPage, parent), m_model(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_send = MakeCondition(MakeGroup(layout, kStrSendCondition), 0, 1181, 1182, 1022);
+    m_start = MakeCondition(MakeGroup(layout, kStrStartCondition), 0, 1184, 1185, 1023);
+    AddDataGroup(layout, kStrSendData, 1024, 1197, 1198, 1025);
+    AddDataGroup(layout, kStrReceiveData, 1026, 1199, 1200, 1027);
+
+    QGridLayout* characters = MakeGroup(layout, kStrCrc);
+    m_pStartCharacter = MakeCheck(1195, kStrStartCharacter);
+    m_pEndCharacter = MakeCheck(1196, kStrEndCharacter);
+    characters->addWidget(m_pStartCharacter, 0, 0);
+    characters->addWidget(MakeEdit(1093, 2), 0, 1);
+    characters->addWidget(m_pEndCharacter, 0, 2);
+    characters->addWidget(MakeEdit(1141, 2), 0, 3);
+    m_pCrc = MakeCheck(1201, kStrCrc);
+    characters->addWidget(m_pCrc, 1, 0);
+    characters->addWidget(new QLabel(LoadQString(kStrCrcStart), this), 2, 0);
+    characters->addWidget(MakeEdit(1028, 10), 2, 1);
+    characters->addWidget(MakeIndexList(1202), 2, 2);
+    characters->addWidget(new QLabel(LoadQString(kStrCrcResult), this), 3, 0);
+    characters->addWidget(MakeEdit(1029, 10), 3, 1);
+    characters->addWidget(MakeIndexList(1203), 3, 2);
+    characters->addWidget(new QLabel(LoadQString(kStrCrcCount), this), 4, 0);
+    characters->addWidget(MakeRadixList(1204), 4, 1);
+    characters->addWidget(MakeEdit(1030, 10), 4, 2);
+    LimitRegisterField(Edit(this, 1028));
+    LimitRegisterField(Edit(this, 1029));
+    FollowRadix(List(this, 1204), Edit(this, 1030));
+    // A character is one or two hexadecimal digits: anything else keeps the text before.
+    for (int32_t id : {1093, 1141}) {
+        QLineEdit* edit = Edit(this, id);
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+            const QString before = edit->property("accepted").toString();
+            const QString kept = ToQString(CRsDataPage::AcceptCharacterText(FromQString(before), FromQString(text)));
+            edit->setProperty("accepted", kept);
+            if (kept != text) {
+                edit->setText(kept);
+            }
+        });
+    }
+    for (QCheckBox* check : {m_pStartCharacter, m_pEndCharacter, m_pCrc}) {
+        connect(check, &QCheckBox::toggled, this, [this] {
+            m_model.m_bStartCharacter = m_pStartCharacter->isChecked();
+            m_model.m_bEndCharacter = m_pEndCharacter->isChecked();
+            m_model.m_bCrc = m_pCrc->isChecked();
+            ShowEnabling();
+        });
+    }
+    layout->addStretch(1);
+}
+
+void CRsDataPageView::ShowEnabling()
+{
+    for (int32_t id : {1093, 1141, 1028, 1029, 1030, 1202, 1203, 1204}) {
+        Field(id)->setEnabled(m_model.IsEnabled(id));
+    }
+}
+
+WizardStep CRsDataPageView::TakeFields()
+{
+    const WizardStep taken = FirstRefusal([&] { return TakeCondition(m_send, m_model.m_send); },
+                                          [&] { return TakeCondition(m_start, m_model.m_start); },
+                                          [&] { return TakeInt(1024, m_model.m_nSendRegister); },
+                                          [&] { return TakeInt(1026, m_model.m_nReceiveRegister); },
+                                          [&] { return TakeInt(1028, m_model.m_nCrcStart); },
+                                          [&] { return TakeInt(1029, m_model.m_nCrcResult); });
+    m_model.m_nSendIndex = List(this, 1197)->currentIndex();
+    m_model.m_nSendRadix = List(this, 1198)->currentIndex();
+    m_model.m_nReceiveIndex = List(this, 1199)->currentIndex();
+    m_model.m_nReceiveRadix = List(this, 1200)->currentIndex();
+    m_model.m_nCrcStartIndex = List(this, 1202)->currentIndex();
+    m_model.m_nCrcResultIndex = List(this, 1203)->currentIndex();
+    m_model.m_nCrcRadix = List(this, 1204)->currentIndex();
+    m_model.m_bStartCharacter = m_pStartCharacter->isChecked();
+    m_model.m_bEndCharacter = m_pEndCharacter->isChecked();
+    m_model.m_bCrc = m_pCrc->isChecked();
+    m_model.m_strStartCharacter = FromQString(Edit(this, 1093)->text());
+    m_model.m_strEndCharacter = FromQString(Edit(this, 1141)->text());
+    m_model.m_strSendCount = FromQString(Edit(this, 1025)->text());
+    m_model.m_strReceiveCount = FromQString(Edit(this, 1027)->text());
+    m_model.m_strCrcCount = FromQString(Edit(this, 1030)->text());
+    return taken;
+}
+
+void CRsDataPageView::ShowFields()
+{
+    ShowCondition(m_send, m_model.m_send);
+    ShowCondition(m_start, m_model.m_start);
+    const std::pair<int32_t, int32_t> lists[] = {{1197, m_model.m_nSendIndex},      {1198, m_model.m_nSendRadix},
+                                                 {1199, m_model.m_nReceiveIndex},   {1200, m_model.m_nReceiveRadix},
+                                                 {1202, m_model.m_nCrcStartIndex},  {1203, m_model.m_nCrcResultIndex},
+                                                 {1204, m_model.m_nCrcRadix}};
+    for (const auto& [id, index] : lists) {
+        List(this, id)->setCurrentIndex(index);
+    }
+    SetInt(Field(1024), m_model.m_nSendRegister);
+    SetInt(Field(1026), m_model.m_nReceiveRegister);
+    SetInt(Field(1028), m_model.m_nCrcStart);
+    SetInt(Field(1029), m_model.m_nCrcResult);
+    const std::pair<int32_t, const std::string*> texts[] = {
+        {1093, &m_model.m_strStartCharacter}, {1141, &m_model.m_strEndCharacter}, {1025, &m_model.m_strSendCount},
+        {1027, &m_model.m_strReceiveCount},   {1030, &m_model.m_strCrcCount}};
+    for (const auto& [id, text] : texts) {
+        Edit(this, id)->setText(ToQString(*text));
+        Edit(this, id)->setProperty("accepted", ToQString(*text));
+    }
+    const QSignalBlocker start(m_pStartCharacter), end(m_pEndCharacter), crc(m_pCrc);
+    m_pStartCharacter->setChecked(m_model.m_bStartCharacter);
+    m_pEndCharacter->setChecked(m_model.m_bEndCharacter);
+    m_pCrc->setChecked(m_model.m_bCrc);
+    ShowEnabling();
+}
+
+// --- The MBUS data page -----------------------------------------------------------------------
+
+CMbusDataPageView::CMbusDataPageView(CMbusDataPage& model, QWidget* parent)
+    : CWizardPageView(kSecondPage, parent), m_model(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_send = MakeCondition(MakeGroup(layout, kStrSendCondition), 0, 1181, 1182, 1022);
+    m_start = MakeCondition(MakeGroup(layout, kStrStartCondition), 0, 1184, 1185, 1023);
+    ResetNumberWithLetter(m_send.letter, m_send.number);
+    ResetNumberWithLetter(m_start.letter, m_start.number);
+    AddDataGroup(layout, kStrSendData, 1024, 1197, 1198, 1025);
+    AddDataGroup(layout, kStrReceiveData, 1026, 1199, 1200, 1027);
+    QGridLayout* mode = MakeGroup(layout, kStrMode);
+    m_pMode = AddRadioRow(mode, 0, kStrMode, 1030, Texts({kStrRtuMode, kStrAsciiMode}));
+    layout->addStretch(1);
+}
+
+WizardStep CMbusDataPageView::TakeFields()
+{
+    const WizardStep taken = FirstRefusal([&] { return TakeCondition(m_send, m_model.m_send); },
+                                          [&] { return TakeCondition(m_start, m_model.m_start); },
+                                          [&] { return TakeInt(1024, m_model.m_nSendRegister); },
+                                          [&] { return TakeInt(1026, m_model.m_nReceiveRegister); });
+    m_model.m_nSendIndex = List(this, 1197)->currentIndex();
+    m_model.m_nSendRadix = List(this, 1198)->currentIndex();
+    m_model.m_nReceiveIndex = List(this, 1199)->currentIndex();
+    m_model.m_nReceiveRadix = List(this, 1200)->currentIndex();
+    m_model.m_strSendLength = FromQString(Edit(this, 1025)->text());
+    m_model.m_strReceiveLength = FromQString(Edit(this, 1027)->text());
+    m_model.m_nMode = m_pMode->checkedId();
+    return taken;
+}
+
+void CMbusDataPageView::ShowFields()
+{
+    ShowCondition(m_send, m_model.m_send);
+    ShowCondition(m_start, m_model.m_start);
+    List(this, 1197)->setCurrentIndex(m_model.m_nSendIndex);
+    List(this, 1198)->setCurrentIndex(m_model.m_nSendRadix);
+    List(this, 1199)->setCurrentIndex(m_model.m_nReceiveIndex);
+    List(this, 1200)->setCurrentIndex(m_model.m_nReceiveRadix);
+    SetInt(Field(1024), m_model.m_nSendRegister);
+    SetInt(Field(1026), m_model.m_nReceiveRegister);
+    Edit(this, 1025)->setText(ToQString(m_model.m_strSendLength));
+    Edit(this, 1027)->setText(ToQString(m_model.m_strReceiveLength));
+    CheckRadio(m_pMode, m_model.m_nMode);
+}
+
+// --- The DTLK station page ---------------------------------------------------------------------
+
+CDtlkStationPageView::CDtlkStationPageView(CDtlkStationPage& model, QWidget* parent)
+    : CWizardPageView(kSecondPage, parent), m_model(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_config = MakeCondition(MakeGroup(layout, kStrConfigCondition), 0, 1181, 1182, 1022);
+    m_start = MakeCondition(MakeGroup(layout, kStrStartCondition), 0, 1184, 1185, 1023);
+    QGridLayout* station = MakeGroup(layout, kStrSecondStepTitle);
+    m_pStation = MakeList(1197, Numbers(0, 15));
+    AddRow(station, 0, kStrStation, m_pStation);
+    m_pOption = AddRadioRow(station, 1, kStrLinkArea, 1044, Texts({kStrOption0, kStrOption1, kStrOption2}));
+    AddRow(station, 2, kStrDtlkStations, MakeEdit(1141, 10));
+    AddRow(station, 3, kStrDtlkRetries, MakeEdit(1142, 10));
+    AddRow(station, 4, kStrDtlkTimeout, MakeEdit(1143, 10));
+    m_pRelays = new QLabel(this);
+    m_pRelays->setObjectName(QStringLiteral("1207"));
+    m_pRegisters = new QLabel(this);
+    m_pRegisters->setObjectName(QStringLiteral("1208"));
+    AddRow(station, 5, kStrRelayArea, m_pRelays);
+    AddRow(station, 6, kStrRegisterArea, m_pRegisters);
+    connect(m_pStation, &QComboBox::currentIndexChanged, this, [this] { ShowAreas(); });
+    connect(m_pOption, &QButtonGroup::idClicked, this, [this] { ShowAreas(); });
+    layout->addStretch(1);
+}
+
+void CDtlkStationPageView::ShowAreas()
+{
+    m_model.m_nStation = m_pStation->currentIndex();
+    m_model.m_nOption = m_pOption->checkedId();
+    m_pRelays->setText(ToQString(m_model.RelayArea()));
+    m_pRegisters->setText(ToQString(m_model.RegisterArea()));
+}
+
+WizardStep CDtlkStationPageView::TakeFields()
+{
+    const WizardStep taken = FirstRefusal([&] { return TakeInt(1141, m_model.m_nStations); },
+                                          [&] { return TakeInt(1142, m_model.m_nRetries); },
+                                          [&] { return TakeInt(1143, m_model.m_nTimeout); },
+                                          [&] { return TakeCondition(m_config, m_model.m_config); },
+                                          [&] { return TakeCondition(m_start, m_model.m_start); });
+    m_model.m_nStation = m_pStation->currentIndex();
+    m_model.m_nOption = m_pOption->checkedId();
+    return taken;
+}
+
+void CDtlkStationPageView::ShowFields()
+{
+    ShowCondition(m_config, m_model.m_config);
+    ShowCondition(m_start, m_model.m_start);
+    {
+        const QSignalBlocker blocker(m_pStation);
+        m_pStation->setCurrentIndex(m_model.m_nStation);
+    }
+    CheckRadio(m_pOption, m_model.m_nOption);
+    SetInt(Field(1141), m_model.m_nStations);
+    SetInt(Field(1142), m_model.m_nRetries);
+    SetInt(Field(1143), m_model.m_nTimeout);
+    ShowAreas();
+}
+
+// --- The RMIO station page -----------------------------------------------------------------------
+
+CRmioStationPageView::CRmioStationPageView(CRmioStationPage& model, QWidget* parent)
+    : CWizardPageView(kSecondPage, parent), m_model(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_config = MakeCondition(MakeGroup(layout, kStrConfigCondition), 0, 1181, 1182, 1022);
+    m_start = MakeCondition(MakeGroup(layout, kStrStartCondition), 0, 1184, 1185, 1023);
+    QGridLayout* station = MakeGroup(layout, kStrSecondStepTitle);
+    m_pStation = MakeList(1197, Numbers(0, 4));
+    AddRow(station, 0, kStrStation, m_pStation);
+    AddRow(station, 1, kStrRmioStations, MakeEdit(1141, 10));
+    AddRow(station, 2, kStrRmioRetries, MakeEdit(1142, 10));
+    AddRow(station, 3, kStrRmioTimeout, MakeEdit(1143, 10));
+    m_pFirst = new QLabel(this);
+    m_pFirst->setObjectName(QStringLiteral("1207"));
+    m_pSecond = new QLabel(this);
+    m_pSecond->setObjectName(QStringLiteral("1208"));
+    AddRow(station, 4, kStrFirstRelayArea, m_pFirst);
+    AddRow(station, 5, kStrSecondRelayArea, m_pSecond);
+    connect(m_pStation, &QComboBox::currentIndexChanged, this, [this] { ShowAreas(); });
+    layout->addStretch(1);
+}
+
+void CRmioStationPageView::ShowAreas()
+{
+    m_model.m_nStation = m_pStation->currentIndex();
+    m_pFirst->setText(ToQString(m_model.FirstArea()));
+    m_pSecond->setText(ToQString(m_model.SecondArea()));
+}
+
+WizardStep CRmioStationPageView::TakeFields()
+{
+    const WizardStep taken = FirstRefusal([&] { return TakeInt(1141, m_model.m_nStations); },
+                                          [&] { return TakeInt(1143, m_model.m_nTimeout); },
+                                          [&] { return TakeInt(1142, m_model.m_nRetries); },
+                                          [&] { return TakeCondition(m_config, m_model.m_config); },
+                                          [&] { return TakeCondition(m_start, m_model.m_start); });
+    m_model.m_nStation = m_pStation->currentIndex();
+    return taken;
+}
+
+void CRmioStationPageView::ShowFields()
+{
+    ShowCondition(m_config, m_model.m_config);
+    ShowCondition(m_start, m_model.m_start);
+    {
+        const QSignalBlocker blocker(m_pStation);
+        m_pStation->setCurrentIndex(m_model.m_nStation);
+    }
+    SetInt(Field(1141), m_model.m_nStations);
+    SetInt(Field(1142), m_model.m_nRetries);
+    SetInt(Field(1143), m_model.m_nTimeout);
+    ShowAreas();
+}
