@@ -6,7 +6,7 @@
 // instructions on the counter) and the wizard's Next, Back and OK. The
 // rungs it writes come from the values its OK kept.
 
-#include "wizards/WizardShim.h"
+#include "wizards/WizardFrame.h"
 
 #include <array>
 #include <cstdint>

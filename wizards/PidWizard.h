@@ -4,7 +4,7 @@
 // with their options, the two condition rows and the checks of OK. The
 // rungs it writes come from the values its OK kept.
 
-#include "wizards/WizardShim.h"
+#include "wizards/WizardFrame.h"
 
 #include <array>
 #include <cstdint>

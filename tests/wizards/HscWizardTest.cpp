@@ -1,6 +1,7 @@
 #include "tests/app/LingvarTexts.h"
 #include "tests/ladder/LadderDiagram.h"
 #include "wizards/HscWizard.h"
+#include "wizards/WizardRungs.h"
 
 #include "program/ResourceTexts.h"
 

@@ -1,5 +1,6 @@
 #include "tests/ladder/LadderDiagram.h"
 #include "wizards/PidWizard.h"
+#include "wizards/WizardRungs.h"
 
 #include <gtest/gtest.h>
 

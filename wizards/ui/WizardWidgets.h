@@ -4,7 +4,7 @@
 // its id within a page.
 
 #include "app/UserPrompts.h"
-#include "wizards/WizardShim.h"
+#include "wizards/WizardFrame.h"
 
 #include <QComboBox>
 #include <QLineEdit>
