@@ -11,11 +11,6 @@ namespace {
 constexpr int32_t kPulse = 62785, kReset = 62786, kStart = 62787, kUp = 62788, kDown = 62789, kPhaseA = 62790,
                   kPhaseB = 62791;
 
-const char* ListText(const auto& list, int32_t index)
-{
-    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : "";
-}
-
 // The counters of the three modes and the label row of each one's first.
 struct ModeCounters {
     int32_t nFirst;
@@ -84,18 +79,6 @@ std::array<std::string, 4> HscLabelTexts(int32_t row)
 
 CHscCounterPage::CHscCounterPage() = default;
 
-void CHscCounterPage::Enable(std::initializer_list<int32_t> controls, bool on)
-{
-    for (int32_t control : controls)
-        m_enabled[control] = on;
-}
-
-bool CHscCounterPage::IsEnabled(int32_t control) const
-{
-    const auto found = m_enabled.find(control);
-    return found == m_enabled.end() || found->second;
-}
-
 void CHscCounterPage::ShowLabelRow(int32_t row) { m_labels = HscLabelTexts(row); }
 
 std::string CHscCounterPage::CounterName() const
@@ -107,7 +90,7 @@ std::string CHscCounterPage::CounterName() const
 
 void CHscCounterPage::OnInitDialog()
 {
-    Enable({kHscInitCheck, kHscInitValue, kHscInitNumber, kHscInitKind, kHscInitLetter, kHscSetKind, kHscSetLetter,
+    m_enabled.Enable({kHscInitCheck, kHscInitValue, kHscInitNumber, kHscInitKind, kHscInitLetter, kHscSetKind, kHscSetLetter,
             kHscSetNumber},
            false);
     m_nMode = 0;
@@ -125,12 +108,12 @@ void CHscCounterPage::OnModeChange(int32_t mode)
     m_nCounter = 0;
     ShowLabelRow(HscFirstLabelRow(mode));
     if (mode == 0) {
-        Enable({kHscResetCheck, kHscSetCheck}, true);
-        Enable({kHscResetKind, kHscResetLetter, kHscResetNumber}, m_bDirectionReset);
-        Enable({kHscSetKind, kHscSetLetter, kHscSetNumber}, m_bDirectionSet);
+        m_enabled.Enable({kHscResetCheck, kHscSetCheck}, true);
+        m_enabled.Enable({kHscResetKind, kHscResetLetter, kHscResetNumber}, m_bDirectionReset);
+        m_enabled.Enable({kHscSetKind, kHscSetLetter, kHscSetNumber}, m_bDirectionSet);
     } else {
         // The boxes keep their state: their rungs are still written.
-        Enable({kHscResetCheck, kHscSetCheck, kHscResetKind, kHscResetLetter, kHscSetKind, kHscSetLetter,
+        m_enabled.Enable({kHscResetCheck, kHscSetCheck, kHscResetKind, kHscResetLetter, kHscSetKind, kHscSetLetter,
                 kHscResetNumber, kHscSetNumber},
                false);
     }
@@ -151,11 +134,11 @@ void CHscCounterPage::OnSetValueKindChange(int32_t index)
     m_nSetValueKind = index;
     m_strSetValue = "0";
     if (index == kHscRegisterSetValue) {
-        Enable({kHscInitCheck}, true);
-        Enable({kHscInitValue, kHscInitNumber, kHscInitKind, kHscInitLetter}, m_bInitRegister);
+        m_enabled.Enable({kHscInitCheck}, true);
+        m_enabled.Enable({kHscInitValue, kHscInitNumber, kHscInitKind, kHscInitLetter}, m_bInitRegister);
     } else {
         m_bInitRegister = false;
-        Enable({kHscInitCheck, kHscInitValue, kHscInitNumber, kHscInitKind, kHscInitLetter}, false);
+        m_enabled.Enable({kHscInitCheck, kHscInitValue, kHscInitNumber, kHscInitKind, kHscInitLetter}, false);
     }
 }
 
@@ -164,15 +147,15 @@ void CHscCounterPage::OnCheck(int32_t control, bool checked)
     switch (control) {
     case kHscInitCheck:
         m_bInitRegister = checked;
-        Enable({kHscInitValue, kHscInitNumber, kHscInitKind, kHscInitLetter}, checked);
+        m_enabled.Enable({kHscInitValue, kHscInitNumber, kHscInitKind, kHscInitLetter}, checked);
         break;
     case kHscResetCheck:
         m_bDirectionReset = checked;
-        Enable({kHscResetKind, kHscResetLetter, kHscResetNumber}, checked);
+        m_enabled.Enable({kHscResetKind, kHscResetLetter, kHscResetNumber}, checked);
         break;
     case kHscSetCheck:
         m_bDirectionSet = checked;
-        Enable({kHscSetKind, kHscSetLetter, kHscSetNumber}, checked);
+        m_enabled.Enable({kHscSetKind, kHscSetLetter, kHscSetNumber}, checked);
         break;
     default:
         break;
@@ -230,8 +213,8 @@ bool ValidSlot(int32_t line, int32_t slot)
 std::string ProbePrefix(int32_t kind)
 {
     if (IsBitGroup(kind))
-        return std::string("K1") + std::string(ListText(kHscCompareKinds, kind)).back();
-    return ListText(kHscCompareKinds, kind);
+        return std::string("K1") + std::string(ListItem(kHscCompareKinds, kind)).back();
+    return ListItem(kHscCompareKinds, kind);
 }
 
 }  // namespace
@@ -240,16 +223,10 @@ std::string HscCompareOperand(const HscCompareValue& value)
 {
     std::string operand;
     if (IsBitGroup(value.nKind))
-        operand = "K" + std::to_string(value.nDigits) + std::string(ListText(kHscCompareKinds, value.nKind)).back();
+        operand = "K" + std::to_string(value.nDigits) + std::string(ListItem(kHscCompareKinds, value.nKind)).back();
     else
-        operand = ListText(kHscCompareKinds, value.nKind);
-    return platform::ToUpperAscii(operand + value.strText + ListText(kHscIndexRegisters, value.nIndex));
-}
-
-bool CHscInstrPage::IsEnabled(int32_t control) const
-{
-    const auto found = m_enabled.find(control);
-    return found == m_enabled.end() || found->second;
+        operand = ListItem(kHscCompareKinds, value.nKind);
+    return platform::ToUpperAscii(operand + value.strText + ListItem(kHscIndexRegisters, value.nIndex));
 }
 
 void CHscInstrPage::EnableLine(int32_t line, bool on)
@@ -257,15 +234,15 @@ void CHscInstrPage::EnableLine(int32_t line, bool on)
     const HscLineIds& ids = kHscLineIds[static_cast<size_t>(line)];
     const HscInstrLine& held = m_lines[static_cast<size_t>(line)];
     for (int32_t control : {ids.nKind, ids.nLetter, ids.nNumber, ids.nOutLetter, ids.nOutNumber})
-        m_enabled[control] = on;
+        m_enabled.Enable(control, on);
     for (int32_t slot = 0; slot < ids.nValueCount; ++slot) {
         const HscCompareIds& value = ids.values[static_cast<size_t>(slot)];
         const int32_t kind = held.values[static_cast<size_t>(slot)].nKind;
-        m_enabled[value.nKind] = on;
-        m_enabled[value.nText] = on;
-        m_enabled[value.nDigits] = on && IsBitGroup(kind);
+        m_enabled.Enable(value.nKind, on);
+        m_enabled.Enable(value.nText, on);
+        m_enabled.Enable(value.nDigits, on && IsBitGroup(kind));
         // Z takes no index, as its kind change set it.
-        m_enabled[value.nIndex] = on && kind != kHscIndexKind;
+        m_enabled.Enable(value.nIndex, on && kind != kHscIndexKind);
     }
 }
 
@@ -298,10 +275,10 @@ void CHscInstrPage::OnKindChange(int32_t line, int32_t slot, int32_t kind)
     value.nKind = kind;
     value.strText = "0";
     value.nDigits = IsBitGroup(kind) ? 1 : 0;
-    m_enabled[ids.nDigits] = IsBitGroup(kind);
+    m_enabled.Enable(ids.nDigits, IsBitGroup(kind));
     if (kind == kHscIndexKind)
         value.nIndex = 0;
-    m_enabled[ids.nIndex] = kind != kHscIndexKind;
+    m_enabled.Enable(ids.nIndex, kind != kHscIndexKind);
 }
 
 void CHscInstrPage::OnDigitsChange(int32_t line, int32_t slot, int32_t digits)
@@ -377,7 +354,7 @@ std::string CHscInstrPage::OutputOperand(int32_t line) const
     if (!ValidLine(line))
         return {};
     const HscInstrLine& held = m_lines[static_cast<size_t>(line)];
-    return CanonicalOperand(ListText(kHscOutputLetters, held.nOutLetter) + std::to_string(held.nOutNumber));
+    return CanonicalOperand(ListItem(kHscOutputLetters, held.nOutLetter) + std::to_string(held.nOutNumber));
 }
 
 // --- the wizard ----------------------------------------------------------------------
@@ -420,7 +397,7 @@ WizardStep CHscWizardDlg::OnNext()
     }
 
     m_strCounter = page.CounterName();
-    m_strSetValue = platform::ToUpperAscii(ListText(kHscSetValueKinds, page.m_nSetValueKind) + page.m_strSetValue);
+    m_strSetValue = platform::ToUpperAscii(ListItem(kHscSetValueKinds, page.m_nSetValueKind) + page.m_strSetValue);
     // One probe stands for every counter: their coils take the same set values.
     if (!IsValidCondition("OUT C250 " + m_strSetValue))
         return WizardStep::Refused(kStrSetValueWrong, kFirstPage, kHscSetValueText);

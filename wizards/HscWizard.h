@@ -6,11 +6,11 @@
 // instructions on the counter) and the wizard's Next, Back and OK. The
 // rungs it writes come from the values its OK kept.
 
+#include "wizards/ControlStates.h"
 #include "wizards/WizardFrame.h"
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -88,7 +88,7 @@ public:
     // A spin (1183, 1186, 1189, 1192) steps its number.
     void OnSpin(int32_t spin, int32_t delta);
 
-    bool IsEnabled(int32_t control) const;
+    bool IsEnabled(int32_t control) const { return m_enabled.IsEnabled(control); }
     const std::vector<std::string>& Counters() const { return m_counters; }
     std::string CounterName() const;
     const std::array<std::string, 4>& Labels() const { return m_labels; }
@@ -109,12 +109,11 @@ public:
     bool m_bDirectionSet = false;
 
 private:
-    void Enable(std::initializer_list<int32_t> controls, bool on);
     void ShowLabelRow(int32_t row);
 
     std::vector<std::string> m_counters;
     std::array<std::string, 4> m_labels;
-    std::map<int32_t, bool> m_enabled;
+    CControlStates m_enabled;
 };
 
 // --- the instruction page ------------------------------------------------------
@@ -184,7 +183,7 @@ public:
     // with an 8 or 9 in its last two digits keeps the number before.
     void OnOutNumberChange(int32_t line, int32_t number);
 
-    bool IsEnabled(int32_t control) const;
+    bool IsEnabled(int32_t control) const { return m_enabled.IsEnabled(control); }
     // The probe that a compare text must make valid.
     static std::string ProbeStatement(int32_t line, int32_t slot, const HscCompareValue& value);
     // The line's output operand, canonical ("Y017").
@@ -195,7 +194,7 @@ public:
 private:
     void EnableLine(int32_t line, bool on);
 
-    std::map<int32_t, bool> m_enabled;
+    CControlStates m_enabled;
 };
 
 // --- the wizard ----------------------------------------------------------------

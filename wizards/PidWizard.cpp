@@ -42,11 +42,6 @@ int32_t DigitsValue(const std::string& digits)
     return static_cast<int32_t>(value);
 }
 
-const char* ListText(const auto& list, int32_t index)
-{
-    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)] : "";
-}
-
 // A condition number for its letter: 1 to 3 octal digits for X and Y, a
 // decimal number up to 7679 for M and 4095 for S. An empty number is
 // refused too, or the condition would be a lone letter.
@@ -67,18 +62,6 @@ WizardStep CheckConditionNumber(int32_t letter, const std::string& text, int32_t
 
 CPidWizardDlg::CPidWizardDlg() = default;
 
-void CPidWizardDlg::Enable(std::initializer_list<int32_t> controls, bool on)
-{
-    for (int32_t control : controls)
-        m_enabled[control] = on;
-}
-
-bool CPidWizardDlg::IsEnabled(int32_t control) const
-{
-    const auto found = m_enabled.find(control);
-    return found == m_enabled.end() || found->second;
-}
-
 int32_t* CPidWizardDlg::Number(int32_t control)
 {
     for (const PidNumberField& field : kPidNumberFields) {
@@ -93,9 +76,9 @@ void CPidWizardDlg::ShowAlarmSet(bool alarm) { m_bAlarmSetShown = alarm; }
 void CPidWizardDlg::OnInitDialog()
 {
     m_nRunKind = m_nRunLetter = m_nSetupKind = m_nSetupLetter = 0;
-    Enable({kPidInputUpAlarm, kPidInputDownAlarm}, false);
+    m_enabled.Enable({kPidInputUpAlarm, kPidInputDownAlarm}, false);
     ShowAlarmSet(true);
-    Enable({kPidOutputUpAlarm, kPidOutputDownAlarm}, false);
+    m_enabled.Enable({kPidOutputUpAlarm, kPidOutputDownAlarm}, false);
 }
 
 void CPidWizardDlg::OnDefaults()
@@ -110,14 +93,14 @@ void CPidWizardDlg::OnDefaults()
     m_strCurrentReg = "D1";
     m_strRunNumber = m_strSetupNumber = "0";
     m_nRunKind = m_nRunLetter = m_nSetupKind = m_nSetupLetter = 0;
-    Enable({kPidInputUpAlarm, kPidInputDownAlarm}, false);
+    m_enabled.Enable({kPidInputUpAlarm, kPidInputDownAlarm}, false);
     ShowAlarmSet(true);
-    Enable({kPidOutputUpAlarm, kPidOutputDownAlarm}, false);
+    m_enabled.Enable({kPidOutputUpAlarm, kPidOutputDownAlarm}, false);
     for (int32_t control : kOptionRadios)
-        m_enabled[control] = true;
+        m_enabled.Enable(control, true);
     for (int32_t control : kTuningValues)
-        m_enabled[control] = true;
-    Enable({kPidOutputUpper, kPidOutputLower}, false);
+        m_enabled.Enable(control, true);
+    m_enabled.Enable({kPidOutputUpper, kPidOutputLower}, false);
 }
 
 void CPidWizardDlg::OnAutoTune(bool on)
@@ -125,17 +108,17 @@ void CPidWizardDlg::OnAutoTune(bool on)
     m_nAutoTune = on ? 1 : 0;
     // Auto-tuning finds the tuning itself: its values and options wait.
     for (int32_t control : kTuningValues)
-        m_enabled[control] = !on;
+        m_enabled.Enable(control, !on);
     for (int32_t control : kOptionRadios)
-        m_enabled[control] = !on;
+        m_enabled.Enable(control, !on);
     if (on) {
-        Enable({kPidInputUpAlarm, kPidInputDownAlarm, kPidOutputUpAlarm, kPidOutputDownAlarm, kPidOutputUpper,
+        m_enabled.Enable({kPidInputUpAlarm, kPidInputDownAlarm, kPidOutputUpAlarm, kPidOutputDownAlarm, kPidOutputUpper,
                 kPidOutputLower},
                false);
         return;
     }
-    Enable({kPidInputUpAlarm, kPidInputDownAlarm}, m_nInputAlarm != 0);
-    Enable({kPidOutputUpAlarm, kPidOutputDownAlarm, kPidOutputUpper, kPidOutputLower},
+    m_enabled.Enable({kPidInputUpAlarm, kPidInputDownAlarm}, m_nInputAlarm != 0);
+    m_enabled.Enable({kPidOutputUpAlarm, kPidOutputDownAlarm, kPidOutputUpper, kPidOutputLower},
            m_nOutputAlarm != 0 || m_nOutputLimit != 0);
 }
 
@@ -143,14 +126,14 @@ void CPidWizardDlg::OnRadio(int32_t control)
 {
     const auto showLimits = [this] {
         ShowAlarmSet(false);
-        Enable({kPidOutputUpper, kPidOutputLower}, true);
+        m_enabled.Enable({kPidOutputUpper, kPidOutputLower}, true);
     };
     const auto showAlarms = [this] {
         ShowAlarmSet(true);
-        Enable({kPidOutputUpAlarm, kPidOutputDownAlarm}, true);
+        m_enabled.Enable({kPidOutputUpAlarm, kPidOutputDownAlarm}, true);
     };
     const auto disableBoth = [this] {
-        Enable({kPidOutputUpAlarm, kPidOutputDownAlarm, kPidOutputUpper, kPidOutputLower}, false);
+        m_enabled.Enable({kPidOutputUpAlarm, kPidOutputDownAlarm, kPidOutputUpper, kPidOutputLower}, false);
     };
     switch (control) {
     case kPidForward:
@@ -160,7 +143,7 @@ void CPidWizardDlg::OnRadio(int32_t control)
     case kPidNoInputAlarm:
     case kPidInputAlarm:
         m_nInputAlarm = control == kPidInputAlarm ? 1 : 0;
-        Enable({kPidInputUpAlarm, kPidInputDownAlarm}, m_nInputAlarm != 0);
+        m_enabled.Enable({kPidInputUpAlarm, kPidInputDownAlarm}, m_nInputAlarm != 0);
         break;
     case kPidOutputAlarm:
         // The alarm and the limits share one place and exclude each other.
@@ -264,10 +247,10 @@ WizardStep CPidWizardDlg::OnOK()
             return checked;
     }
     m_nAction = ActionWord();
-    m_strRunCond = std::string(ListText(kConditionMnemonics, m_nRunKind)) + " " +
-                   ListText(kPidConditionLetters, m_nRunLetter) + m_strRunNumber;
-    m_strSetupCond = std::string(ListText(kConditionMnemonics, m_nSetupKind)) + " " +
-                     ListText(kPidConditionLetters, m_nSetupLetter) + m_strSetupNumber;
+    m_strRunCond = std::string(ListItem(kConditionMnemonics, m_nRunKind)) + " " +
+                   ListItem(kPidConditionLetters, m_nRunLetter) + m_strRunNumber;
+    m_strSetupCond = std::string(ListItem(kConditionMnemonics, m_nSetupKind)) + " " +
+                     ListItem(kPidConditionLetters, m_nSetupLetter) + m_strSetupNumber;
     const std::pair<int32_t, const std::string*> operands[] = {
         {kPidParamReg, &m_strParamReg},
         {kPidTargetReg, &m_strTargetReg},

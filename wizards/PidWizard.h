@@ -4,11 +4,11 @@
 // with their options, the two condition rows and the checks of OK. The
 // rungs it writes come from the values its OK kept.
 
+#include "wizards/ControlStates.h"
 #include "wizards/WizardFrame.h"
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -89,7 +89,7 @@ public:
     void OnLetterChange(int32_t control, int32_t letter);
     WizardStep OnOK();
 
-    bool IsEnabled(int32_t control) const;
+    bool IsEnabled(int32_t control) const { return m_enabled.IsEnabled(control); }
     // Whether the output alarm set (1047, 1048) shows, else the limit set.
     bool ShowsOutputAlarmSet() const { return m_bAlarmSetShown; }
     // The number field of a control; null for another control.
@@ -139,10 +139,9 @@ public:
     int32_t m_nAction = 0;
 
 private:
-    void Enable(std::initializer_list<int32_t> controls, bool on);
     void ShowAlarmSet(bool alarm);
     void OnAutoTune(bool on);
 
-    std::map<int32_t, bool> m_enabled;
+    CControlStates m_enabled;
     bool m_bAlarmSetShown = true;
 };

@@ -3,7 +3,7 @@
 // the ladder unit as one undo step.
 
 #include "FrameFixture.h"
-#include "LingvarTexts.h"
+#include "MenuEntries.h"
 #include "ModalAnswers.h"
 #include "WindowShots.h"
 
@@ -26,20 +26,6 @@
 namespace {
 
 using Texts = std::vector<std::string>;
-
-// The entry of the command in the menu bar's menus, null when none has it.
-QAction* MenuEntry(QWidget* menu, int command)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->menu() != nullptr) {
-            if (QAction* found = MenuEntry(action->menu(), command))
-                return found;
-        } else if (action->data().toInt() == command) {
-            return action;
-        }
-    }
-    return nullptr;
-}
 
 template <typename Widget>
 Widget* Control(QWidget* within, int id)

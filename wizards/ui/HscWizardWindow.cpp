@@ -94,10 +94,13 @@ CHscWizardWindow::ConditionWidgets CHscWizardWindow::MakeCondition(QWidget* page
                                                                    const std::function<void(int)>& step)
 {
     ConditionWidgets widgets{MakeListOf(kind, kConditionMnemonics, page), MakeListOf(letter, kConditionLetters, page),
-                             new CSpinNumberEdit(number, page)};
+                             MakeSpinNumber(number, page, [this, step](int delta) {
+                                 step(delta);
+                                 Refresh();
+                             })};
     controls.Add(kind, widgets.kind);
     controls.Add(letter, widgets.letter);
-    controls.AddNumber(number, widgets.number->Edit());
+    controls.AddNumber(number, EditOf(widgets.number));
     connect(widgets.kind, &QComboBox::currentIndexChanged, this, [this, &row](int index) {
         if (!m_bRefreshing)
             row.mnemonic = index;
@@ -106,13 +109,9 @@ CHscWizardWindow::ConditionWidgets CHscWizardWindow::MakeCondition(QWidget* page
         if (!m_bRefreshing)
             row.letter = index;
     });
-    connect(widgets.number->Edit(), &QLineEdit::textEdited, this, [&row](const QString& text) {
+    connect(EditOf(widgets.number), &QLineEdit::textEdited, this, [&row](const QString& text) {
         if (const auto value = ParseIntegerField(text.toStdString()))
             row.number = *value;
-    });
-    connect(widgets.number, &CSpinNumberEdit::Stepped, this, [this, step](int delta) {
-        step(delta);
-        Refresh();
     });
     return widgets;
 }
@@ -333,7 +332,7 @@ void CHscWizardWindow::ShowCondition(const ConditionWidgets& widgets, const Wiza
 {
     SetListIndex(widgets.kind, row.mnemonic);
     SetListIndex(widgets.letter, row.letter);
-    widgets.number->SetNumber(row.number);
+    ShowNumber(EditOf(widgets.number), row.number);
 }
 
 void CHscWizardWindow::Refresh()
@@ -391,11 +390,8 @@ void CHscWizardWindow::Refresh()
 
 void CHscWizardWindow::OnNext()
 {
-    // The page's data exchange: an int edit must hold an integer.
-    if (const int bad = m_counterControls.FirstBadNumber()) {
-        ShowWizardStep(WizardStep::Refused(kStrEnterInteger, kFirstPage, bad), m_pPrompts, m_counterControls);
+    if (!m_counterControls.TakeNumbers(kFirstPage, m_pPrompts))
         return;
-    }
     const WizardStep step = m_model.OnNext();
     Refresh();
     if (!step.done)
@@ -410,10 +406,8 @@ void CHscWizardWindow::OnBack()
 
 void CHscWizardWindow::OnOK()
 {
-    if (const int bad = m_instrControls.FirstBadNumber()) {
-        ShowWizardStep(WizardStep::Refused(kStrEnterInteger, kSecondPage, bad), m_pPrompts, m_instrControls);
+    if (!m_instrControls.TakeNumbers(kSecondPage, m_pPrompts))
         return;
-    }
     const WizardStep step = m_model.OnOK();
     if (step.done) {
         accept();

@@ -29,7 +29,7 @@ private:
     struct ConditionWidgets {
         QComboBox* kind;
         QComboBox* letter;
-        CSpinNumberEdit* number;
+        CWizardNumberEdit* number;
     };
     struct CompareWidgets {
         QComboBox* kind;

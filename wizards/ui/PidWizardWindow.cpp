@@ -261,10 +261,8 @@ void CPidWizardWindow::Refresh()
 
 void CPidWizardWindow::OnOK()
 {
-    if (const int bad = m_controls.FirstBadNumber()) {
-        ShowWizardStep(WizardStep::Refused(kStrEnterInteger, kFirstPage, bad), m_pPrompts, m_controls);
+    if (!m_controls.TakeNumbers(kFirstPage, m_pPrompts))
         return;
-    }
     const WizardStep step = m_model.OnOK();
     if (step.done) {
         accept();

@@ -1,45 +1,17 @@
 #include "wizards/ui/WizardWidgets.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QVBoxLayout>
 
-CSpinNumberEdit::CSpinNumberEdit(int id, QWidget* parent) : QWidget(parent), m_pEdit(new QLineEdit(this))
+CWizardNumberEdit* MakeSpinNumber(int id, QWidget* parent, std::function<void(int)> onStep)
 {
-    m_pEdit->setObjectName(QString::number(id));
-    m_pEdit->installEventFilter(this);
-    m_pEdit->setMaximumWidth(72);
-    auto* arrows = new QVBoxLayout;
-    arrows->setSpacing(0);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [arrow, step] : {std::pair{Qt::UpArrow, 1}, {Qt::DownArrow, -1}}) {
-        auto* button = new QToolButton(this);
-        button->setArrowType(arrow);
-        button->setFixedSize(16, 11);
-        button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, [this, step = step] { emit Stepped(step); });
-        arrows->addWidget(button);
-    }
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    layout->addWidget(m_pEdit);
-    layout->addLayout(arrows);
+    auto* number = new CWizardNumberEdit(parent);
+    number->setObjectName(QString::number(id));
+    number->setFixedWidth(72);
+    number->onStep = std::move(onStep);
+    EditOf(number)->setObjectName(QString::number(id));
+    return number;
 }
 
-void CSpinNumberEdit::SetNumber(int32_t number) { ShowNumber(m_pEdit, number); }
-
-bool CSpinNumberEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_pEdit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            emit Stepped(key == Qt::Key_Up ? 1 : -1);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
+QLineEdit* EditOf(CWizardNumberEdit* number) { return number->findChild<QLineEdit*>(); }
 
 QWidget* CWizardControls::Find(int id) const
 {
@@ -47,13 +19,15 @@ QWidget* CWizardControls::Find(int id) const
     return found != m_controls.end() ? found->second : nullptr;
 }
 
-int CWizardControls::FirstBadNumber() const
+bool CWizardControls::TakeNumbers(int32_t page, IUserPrompts* prompts) const
 {
     for (const auto& [id, edit] : m_numbers) {
-        if (!EditNumber(edit))
-            return id;
+        if (!EditNumber(edit)) {
+            ShowWizardStep(WizardStep::Refused(kStrEnterInteger, page, id), prompts, *this);
+            return false;
+        }
     }
-    return 0;
+    return true;
 }
 
 QComboBox* MakeList(int id, const std::vector<QString>& items, QWidget* parent)

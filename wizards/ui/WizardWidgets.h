@@ -1,40 +1,26 @@
 #pragma once
-// The controls the counter and PID wizards share: a number edit with its
-// spin arrows, drop-down lists by index, and the lookup of a control by
-// its id within a page.
+// The controls the counter and PID wizards share: a number with spin
+// arrows, drop-down lists by index, the controls of a page by their ids
+// with the page's data exchange, and the showing of a refused step.
 
 #include "app/UserPrompts.h"
 #include "wizards/WizardFrame.h"
+#include "wizards/ui/WizardDlg.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QWidget>
+
+#include <functional>
 
 #include <map>
 #include <optional>
 #include <vector>
 
-// A number edit with spin arrows beside it; the arrows and the Up and Down
-// keys report a step of +1 or -1.
-class CSpinNumberEdit : public QWidget {
-    Q_OBJECT
-
-public:
-    CSpinNumberEdit(int id, QWidget* parent);
-    QLineEdit* Edit() const { return m_pEdit; }
-    // Shows the number unless the text already reads as it.
-    void SetNumber(int32_t number);
-
-signals:
-    void Stepped(int step);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QLineEdit* m_pEdit;
-};
+// A number with the frame's spin arrows, its edit named by the id too;
+// the arrows and the Up and Down keys report their step to onStep.
+CWizardNumberEdit* MakeSpinNumber(int id, QWidget* parent, std::function<void(int)> onStep);
+QLineEdit* EditOf(CWizardNumberEdit* number);
 
 // The controls of one page by their ids, with the int edits its data
 // exchange reads.
@@ -55,8 +41,9 @@ public:
         for (const auto& [id, widget] : m_controls)
             widget->setEnabled(enabled(id));
     }
-    // The first int edit that holds no integer; 0 when all do.
-    int FirstBadNumber() const;
+    // The page's data exchange: refused with 61712 at the first int edit
+    // that holds no integer, the refusal shown.
+    bool TakeNumbers(int32_t page, IUserPrompts* prompts) const;
 
 private:
     std::map<int, QWidget*> m_controls;
