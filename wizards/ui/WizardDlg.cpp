@@ -133,7 +133,8 @@ QButtonGroup* CWizardPageView::AddRadioRow(QGridLayout* grid, int row, int32_t l
 void CWizardPageView::AddRow(QGridLayout* grid, int row, int32_t labelId, QWidget* field)
 {
     grid->addWidget(new QLabel(LoadQString(labelId), this), row, 0);
-    grid->addWidget(field, row, 1);
+    // At its own width: a short number does not stretch over the page.
+    grid->addWidget(field, row, 1, Qt::AlignLeft);
 }
 
 CWizardPageView::LineFields CWizardPageView::MakeLineFields(QGridLayout* grid, int row)

@@ -7,9 +7,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -59,6 +62,15 @@ void ResetNumberWithLetter(QComboBox* letter, CWizardNumberEdit* number)
     QObject::connect(letter, &QComboBox::activated, number, [number] { number->SetText(QStringLiteral("0")); });
 }
 
+// A count's radix list with the count beside it.
+QHBoxLayout* RadixAndCount(QComboBox* radix, QLineEdit* count)
+{
+    auto* pair = new QHBoxLayout;
+    pair->addWidget(radix);
+    pair->addWidget(count, 1);
+    return pair;
+}
+
 QStringList Numbers(int first, int last)
 {
     QStringList items;
@@ -79,9 +91,10 @@ void CWizardPageView::AddDataGroup(QBoxLayout* layout, int32_t captionId, int32_
     QLineEdit* count = MakeEdit(countId, 10);
     AddRow(grid, 0, kStrFirstRegister, number);
     grid->addWidget(new QLabel(LoadQString(kStrIndex), this), 0, 2);
-    grid->addWidget(MakeIndexList(indexId), 0, 3);
-    AddRow(grid, 1, kStrDataCount, radix);
-    grid->addWidget(count, 1, 2, 1, 2);
+    grid->addWidget(MakeIndexList(indexId), 0, 3, Qt::AlignLeft);
+    grid->addWidget(new QLabel(LoadQString(kStrDataCount), this), 1, 0);
+    grid->addLayout(RadixAndCount(radix, count), 1, 1);
+    grid->setColumnStretch(3, 1);
     LimitRegisterField(number);
     FollowRadix(radix, count);
 }
@@ -176,24 +189,32 @@ CRsDataPageView::CRsDataPageView(CRsDataPage& model, QWidget* parent)
     AddDataGroup(layout, kStrSendData, 1024, 1197, 1198, 1025);
     AddDataGroup(layout, kStrReceiveData, 1026, 1199, 1200, 1027);
 
-    QGridLayout* characters = MakeGroup(layout, kStrCrc);
+    QGridLayout* characters = MakeGroup(layout, kStrCharacters);
     m_pStartCharacter = MakeCheck(1195, kStrStartCharacter);
     m_pEndCharacter = MakeCheck(1196, kStrEndCharacter);
     characters->addWidget(m_pStartCharacter, 0, 0);
-    characters->addWidget(MakeEdit(1093, 2), 0, 1);
+    characters->addWidget(MakeEdit(1093, 2), 0, 1, Qt::AlignLeft);
     characters->addWidget(m_pEndCharacter, 0, 2);
-    characters->addWidget(MakeEdit(1141, 2), 0, 3);
+    characters->addWidget(MakeEdit(1141, 2), 0, 3, Qt::AlignLeft);
+    for (int32_t id : {1093, 1141}) {
+        Field(id)->setMaximumWidth(60);
+    }
+    characters->setColumnStretch(4, 1);
+    QGridLayout* crc = MakeGroup(layout, kStrCrc);
     m_pCrc = MakeCheck(1201, kStrCrc);
-    characters->addWidget(m_pCrc, 1, 0);
-    characters->addWidget(new QLabel(LoadQString(kStrCrcStart), this), 2, 0);
-    characters->addWidget(MakeEdit(1028, 10), 2, 1);
-    characters->addWidget(MakeIndexList(1202), 2, 2);
-    characters->addWidget(new QLabel(LoadQString(kStrCrcResult), this), 3, 0);
-    characters->addWidget(MakeEdit(1029, 10), 3, 1);
-    characters->addWidget(MakeIndexList(1203), 3, 2);
-    characters->addWidget(new QLabel(LoadQString(kStrCrcCount), this), 4, 0);
-    characters->addWidget(MakeRadixList(1204), 4, 1);
-    characters->addWidget(MakeEdit(1030, 10), 4, 2);
+    crc->addWidget(m_pCrc, 0, 0, 1, 3);
+    const std::tuple<int32_t, int32_t, int32_t> rows[] = {{kStrCrcStart, 1028, 1202}, {kStrCrcResult, 1029, 1203}};
+    int row = 1;
+    for (const auto& [label, number, index] : rows) {
+        crc->addWidget(new QLabel(LoadQString(label), this), row, 0);
+        crc->addWidget(MakeEdit(number, 10), row, 1, Qt::AlignLeft);
+        crc->addWidget(new QLabel(LoadQString(kStrIndex), this), row, 2);
+        crc->addWidget(MakeIndexList(index), row, 3, Qt::AlignLeft);
+        ++row;
+    }
+    crc->addWidget(new QLabel(LoadQString(kStrCrcCount), this), row, 0);
+    crc->addLayout(RadixAndCount(MakeRadixList(1204), MakeEdit(1030, 10)), row, 1);
+    crc->setColumnStretch(4, 1);
     LimitRegisterField(Edit(this, 1028));
     LimitRegisterField(Edit(this, 1029));
     FollowRadix(List(this, 1204), Edit(this, 1030));

@@ -63,6 +63,7 @@ enum : int32_t {
     kStrIndex = 64188,
     kStrFirstStepTitle = 64189,
     kStrSecondStepTitle = 64190,
+    kStrCharacters = 64191,
     kStrWizardOk = 63118,
     kStrWizardCancel = 63119,
 };
