@@ -123,6 +123,20 @@ TEST_F(CounterPidWizardWindowTest, TheCounterWizardWritesItsRungsAsOneUndoStep)
         // The spin steps an octal X number.
         QTest::keyClick(Control<QComboBox>(counter, kHscDriveLetter), Qt::Key_Home);
         auto* drive = Control<QLineEdit>(counter, kHscDriveNumber);
+        // Next takes the numbers as the page's exchange does, then the checks.
+        drive->setFocus();
+        drive->selectAll();
+        QTest::keyClick(drive, Qt::Key_Delete);
+        Click(Control<QPushButton>(dialog, 1209));
+        EXPECT_EQ(script.messages.back(), "请键入一个整数。");
+        EXPECT_TRUE(drive->hasFocus());
+        Retype(drive, "99999999999999999999");
+        Click(Control<QPushButton>(dialog, 1209));
+        EXPECT_EQ(script.messages.back(), "指令的启动条件错误!");
+        EXPECT_EQ(drive->selectedText(), "99999999999999999999");
+        // Enter on the counter page neither advances nor closes.
+        QTest::keyClick(drive, Qt::Key_Return);
+        EXPECT_TRUE(counter->isVisible());
         Retype(drive, "7");
         QTest::keyClick(drive, Qt::Key_Up);
         EXPECT_EQ(drive->text(), "10");
@@ -192,29 +206,6 @@ TEST_F(CounterPidWizardWindowTest, ThePidWizardChecksAsTypedAndWritesItsNetworks
                              "LD X000", "PID D0 D1 D200 D150"}));
     frame->RunCommand(57643);
     EXPECT_EQ(List(), Texts{});
-}
-
-TEST_F(CounterPidWizardWindowTest, BothCommandsWaitWhileTheProgramCannotBeEdited)
-{
-    struct State {
-        const char* name;
-        void (*set)(CMainFrame&, int32_t);
-    };
-    const State states[] = {
-        {"simulating", [](CMainFrame& f, int32_t on) { f.m_bSimulating = on; }},
-        {"locked", [](CMainFrame& f, int32_t on) { f.m_bEditEnabled = !on; }},
-        {"JQX line", [](CMainFrame& f, int32_t on) { f.m_bJQXModel = on; }},
-    };
-    for (const State& state : states) {
-        state.set(*frame, 1);
-        frame->UpdateCommandUi();
-        for (int command : {32974, 32992})
-            EXPECT_FALSE(frame->GetAction(command)->isEnabled()) << state.name << " " << command;
-        state.set(*frame, 0);
-    }
-    frame->UpdateCommandUi();
-    for (int command : {32974, 32992})
-        EXPECT_TRUE(frame->GetAction(command)->isEnabled()) << command;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // their commands enabled only where a wizard may write.
 
 #include "FrameFixture.h"
+#include "MenuEntries.h"
 #include "ModalAnswers.h"
 #include "WindowShots.h"
 
@@ -24,19 +25,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-QAction* MenuEntry(QWidget* menu, int command)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->menu() != nullptr) {
-            if (QAction* found = MenuEntry(action->menu(), command))
-                return found;
-        } else if (action->data().toInt() == command) {
-            return action;
-        }
-    }
-    return nullptr;
-}
 
 class WizardWindowTest : public FrameTest {
 protected:
@@ -287,7 +275,7 @@ TEST_F(WizardWindowTest, MbusLimitsItsRegistersAndRefusesRtuWithSevenDataBits)
 
 TEST_F(WizardWindowTest, WizardsRunOnlyWhereTheLadderMayBeWritten)
 {
-    const int commands[] = {32970, 32971, 32972, 32973};
+    const int commands[] = {32970, 32971, 32972, 32973, 32974, 32992};
     const auto enabled = [&](int command) {
         frame->UpdateCommandUi();
         QAction* action = MenuEntry(frame->menuBar(), command);
@@ -295,9 +283,6 @@ TEST_F(WizardWindowTest, WizardsRunOnlyWhereTheLadderMayBeWritten)
     };
     for (int command : commands)
         EXPECT_TRUE(enabled(command)) << command;
-    // Not built yet: the counter and PID wizards.
-    EXPECT_FALSE(enabled(32974));
-    EXPECT_FALSE(enabled(32992));
     const std::pair<const char*, std::function<void(bool)>> situations[] = {
         {"simulating", [&](bool on) { frame->m_bSimulating = on ? 1 : 0; }},
         {"locked", [&](bool on) { frame->m_bEditEnabled = on ? 0 : 1; }},
