@@ -2,14 +2,11 @@
 // the menu bar, driven by real keys and clicks, their rungs written into
 // the ladder unit as one undo step.
 
-#include "FrameFixture.h"
+#include "LadderProjectFixture.h"
 #include "MenuEntries.h"
 #include "ModalAnswers.h"
 #include "WindowShots.h"
 
-#include "ladder/LadderProgram.h"
-#include "ladder/ui/LadderFrame.h"
-#include "ladder/ui/LadderView.h"
 #include "wizards/HscWizard.h"
 #include "wizards/PidWizard.h"
 
@@ -62,18 +59,8 @@ void Shoot(QWidget* widget, const std::string& name)
     EXPECT_TRUE(widget->grab().save(QString::fromStdString(ShotPath(name))));
 }
 
-class CounterPidWizardWindowTest : public FrameTest {
+class CounterPidWizardWindowTest : public LadderProjectTest {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        NewProject(1);
-        view = CLadderFrame::ViewOf(*frame);
-        ASSERT_NE(view, nullptr);
-        unit = frame->m_pDoc->GetCurrentLadderProgram();
-        ASSERT_NE(unit, nullptr);
-    }
-
     // Runs the command from its menu-bar entry while the step answers the dialog.
     void RunFromMenu(int command, ModalAnswers::Step step)
     {
@@ -96,8 +83,6 @@ protected:
         return texts;
     }
 
-    CLadderView* view = nullptr;
-    CLadderProgram* unit = nullptr;
 };
 
 TEST_F(CounterPidWizardWindowTest, TheCounterWizardWritesItsRungsAsOneUndoStep)

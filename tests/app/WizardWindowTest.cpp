@@ -3,7 +3,7 @@
 // frame's prompts, their networks in the ladder unit as one undo step, and
 // their commands enabled only where a wizard may write.
 
-#include "FrameFixture.h"
+#include "LadderProjectFixture.h"
 #include "MenuEntries.h"
 #include "ModalAnswers.h"
 #include "WindowShots.h"
@@ -26,18 +26,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class WizardWindowTest : public FrameTest {
+class WizardWindowTest : public LadderProjectTest {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        NewProject(1);
-        view = CLadderFrame::ViewOf(*frame);
-        ASSERT_NE(view, nullptr);
-        unit = frame->m_pDoc->GetCurrentLadderProgram();
-        ASSERT_NE(unit, nullptr);
-    }
-
     // The wizard opened from the menu bar's action, each step run on its window.
     void Open(int command, const std::function<void(CWizardDlg&)>& steps)
     {
@@ -110,8 +100,6 @@ protected:
         return laddertest::LineTexts(*unit);
     }
 
-    CLadderView* view = nullptr;
-    CLadderProgram* unit = nullptr;
 };
 
 TEST_F(WizardWindowTest, RsFromTheMenuChecksStepsKeepsEntriesAndWritesOneUndoStep)

@@ -406,14 +406,7 @@ void CHscWizardWindow::OnBack()
 
 void CHscWizardWindow::OnOK()
 {
-    if (!m_instrControls.TakeNumbers(kSecondPage, m_pPrompts))
-        return;
-    const WizardStep step = m_model.OnOK();
-    if (step.done) {
-        accept();
-        return;
-    }
-    ShowWizardStep(step, m_pPrompts, m_instrControls);
+    AcceptWhenDone(*this, m_instrControls, kSecondPage, m_pPrompts, [this] { return m_model.OnOK(); });
 }
 
 void CHscWizardWindow::keyPressEvent(QKeyEvent* event)

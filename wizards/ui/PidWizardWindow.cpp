@@ -261,12 +261,5 @@ void CPidWizardWindow::Refresh()
 
 void CPidWizardWindow::OnOK()
 {
-    if (!m_controls.TakeNumbers(kFirstPage, m_pPrompts))
-        return;
-    const WizardStep step = m_model.OnOK();
-    if (step.done) {
-        accept();
-        return;
-    }
-    ShowWizardStep(step, m_pPrompts, m_controls);
+    AcceptWhenDone(*this, m_controls, kFirstPage, m_pPrompts, [this] { return m_model.OnOK(); });
 }

@@ -61,6 +61,18 @@ void ShowNumber(QLineEdit* edit, int32_t number)
         edit->setText(QString::number(number));
 }
 
+void AcceptWhenDone(QDialog& dialog, const CWizardControls& controls, int32_t page, IUserPrompts* prompts,
+                    const std::function<WizardStep()>& ok)
+{
+    if (!controls.TakeNumbers(page, prompts))
+        return;
+    const WizardStep step = ok();
+    if (step.done)
+        dialog.accept();
+    else
+        ShowWizardStep(step, prompts, controls);
+}
+
 void ShowWizardStep(const WizardStep& step, IUserPrompts* prompts, const CWizardControls& controls)
 {
     if (step.message != 0 && prompts != nullptr)

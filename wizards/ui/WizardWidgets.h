@@ -8,6 +8,7 @@
 #include "wizards/ui/WizardDlg.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -68,6 +69,11 @@ void SetEditText(QLineEdit* edit, const QString& text);
 // Shows the number unless the edit reads as it, or is being typed into
 // and holds no number yet.
 void ShowNumber(QLineEdit* edit, int32_t number);
+
+// OK of a wizard's window: the page's numbers taken, then the model's OK;
+// the dialog ends when both pass, else the refusal is shown.
+void AcceptWhenDone(QDialog& dialog, const CWizardControls& controls, int32_t page, IUserPrompts* prompts,
+                    const std::function<WizardStep()>& ok);
 
 // Shows what a refused step says: its message through the prompts, then
 // the focus and selection on its field.
