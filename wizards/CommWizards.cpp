@@ -42,6 +42,14 @@ bool IsHexText(const std::string& text) { return ParseRadixText(text, 16) >= 0; 
 
 int32_t LimitDataRegister(int32_t number) { return std::clamp(number, 0, kLastDataRegister); }
 
+WizardOutput CCommDataPage::InstructionBox(const char* mnemonic, const std::string& port) const
+{
+    return Box({mnemonic, FormatIndexedRegister(LimitDataRegister(m_nSendRegister), m_nSendIndex),
+                FormatCountOperand(m_nSendRadix, m_strSendCount),
+                FormatIndexedRegister(LimitDataRegister(m_nReceiveRegister), m_nReceiveIndex),
+                FormatCountOperand(m_nReceiveRadix, m_strReceiveCount), port});
+}
+
 // --- RS ------------------------------------------------------------------------------
 
 bool CRsDataPage::IsEnabled(int32_t field) const
@@ -117,12 +125,7 @@ std::vector<WizardNetwork> CRsWizard::Networks() const
     if (data.m_bEndCharacter)
         setup.push_back(Box({"MOV", CanonicalOperand("H" + data.m_strEndCharacter), comm.PortElement('D', 8125)}));
     networks.push_back(SendNetwork(m_strSecond, comm));
-    networks.push_back({m_strStart,
-                        {Box({"RS", FormatIndexedRegister(LimitDataRegister(data.m_nSendRegister), data.m_nSendIndex),
-                              FormatCountOperand(data.m_nSendRadix, data.m_strSendCount),
-                              FormatIndexedRegister(LimitDataRegister(data.m_nReceiveRegister), data.m_nReceiveIndex),
-                              FormatCountOperand(data.m_nReceiveRadix, data.m_strReceiveCount),
-                              FormatConstant(comm.m_nPort == 1 ? 1 : 0)})}});
+    networks.push_back({m_strStart, {data.InstructionBox("RS", comm.PortConstant())}});
     AppendFlagResets(networks, comm);
     return networks;
 }
@@ -140,12 +143,7 @@ std::vector<WizardNetwork> CMbusWizard::Networks() const
 {
     std::vector<WizardNetwork> networks{PortSetup(m_strEnable, m_comm, m_data.m_nMode == 1 ? kFormatAscii : 0)};
     networks.push_back(SendNetwork(m_strSecond, m_comm));
-    networks.push_back({m_strStart,
-                        {Box({"MBUS", FormatIndexedRegister(LimitDataRegister(m_data.m_nSendRegister), m_data.m_nSendIndex),
-                              FormatCountOperand(m_data.m_nSendRadix, m_data.m_strSendLength),
-                              FormatIndexedRegister(LimitDataRegister(m_data.m_nReceiveRegister), m_data.m_nReceiveIndex),
-                              FormatCountOperand(m_data.m_nReceiveRadix, m_data.m_strReceiveLength),
-                              FormatConstant(m_comm.m_nPort == 1 ? 1 : 0)})}});
+    networks.push_back({m_strStart, {m_data.InstructionBox("MBUS", m_comm.PortConstant())}});
     AppendFlagResets(networks, m_comm);
     return networks;
 }

@@ -12,7 +12,7 @@ std::string Area(char letter, int32_t first, int32_t last)
     return letter + std::to_string(first) + "~" + letter + std::to_string(last);
 }
 
-WizardOutput Move(const std::string& source, const std::string& destination)
+WizardOutput MoveBox(const std::string& source, const std::string& destination)
 {
     return {{"MOV", source, destination}, false};
 }
@@ -20,16 +20,30 @@ WizardOutput Move(const std::string& source, const std::string& destination)
 } // namespace
 
 template <typename StationPage>
-WizardNetwork CLinkWizard<StationPage>::PortNetwork() const
+std::vector<WizardNetwork> CLinkWizard<StationPage>::LinkNetworks(WizardNetwork station, const char* mnemonic) const
 {
-    return {m_strEnable,
-            {Move(CanonicalOperand(FormatHexWord(m_link.FormatWord())), m_link.m_nPort == 1 ? "D8320" : "D8120")}};
+    WizardNetwork port{m_strEnable,
+                       {MoveBox(CanonicalOperand(FormatHexWord(m_link.FormatWord())), m_link.PortElement('D', 8120))}};
+    WizardNetwork instruction{m_strStart, {{{mnemonic, m_link.PortConstant()}, false}}};
+    return {std::move(port), std::move(station), std::move(instruction)};
+}
+
+WizardNetwork CLinkStationPage::StationNetwork(const std::string& condition, const char* stationRegister,
+                                               std::initializer_list<std::pair<int32_t, const char*>> settings) const
+{
+    WizardNetwork station{condition, {MoveBox(FormatConstant(m_nStation), stationRegister)}};
+    if (m_nStation == 0) {
+        for (const auto& [value, destination] : settings)
+            station.outputs.push_back(MoveBox(FormatConstant(value), destination));
+    }
+    return station;
 }
 
 // --- DTLK ------------------------------------------------------------------------------
 
 CDtlkStationPage::CDtlkStationPage()
 {
+    m_nStations = 7;
     for (int32_t k = 0; k < kDtlkStations; ++k) {
         const int32_t registers = 10 * k;
         const int32_t relays = 2000 + 64 * k;
@@ -65,20 +79,19 @@ std::string CDtlkStationPage::RegisterArea() const
 std::vector<WizardNetwork> CDtlkWizard::Networks() const
 {
     const CDtlkStationPage& page = m_station;
-    WizardNetwork station{m_strSecond, {Move(FormatConstant(page.m_nStation), "D8176")}};
-    if (page.m_nStation == 0) {
-        station.outputs.push_back(Move(FormatConstant(page.m_nStations), "D8177"));
-        station.outputs.push_back(Move(FormatConstant(page.m_nOption), "D8178"));
-        station.outputs.push_back(Move(FormatConstant(page.m_nRetries), "D8179"));
-        station.outputs.push_back(Move(FormatConstant(page.m_nTimeout), "D8180"));
-    }
-    return {PortNetwork(), station, {m_strStart, {{{"DTLK", PortConstant()}, false}}}};
+    return LinkNetworks(page.StationNetwork(m_strSecond, "D8176",
+                                            {{page.m_nStations, "D8177"},
+                                             {page.m_nOption, "D8178"},
+                                             {page.m_nRetries, "D8179"},
+                                             {page.m_nTimeout, "D8180"}}),
+                        "DTLK");
 }
 
 // --- RMIO ------------------------------------------------------------------------------
 
 CRmioStationPage::CRmioStationPage()
 {
+    m_nStations = 4;
     for (int32_t k = 1; k <= kRmioRemoteStations; ++k) {
         const int32_t first = 4200 + 40 * (k - 1);
         const int32_t second = 4600 + 24 * (k - 1);
@@ -108,13 +121,10 @@ std::vector<WizardNetwork> CRmioWizard::Networks() const
 {
     const CRmioStationPage& page = m_station;
     // D8378 is left to the PLC.
-    WizardNetwork station{m_strSecond, {Move(FormatConstant(page.m_nStation), "D8376")}};
-    if (page.m_nStation == 0) {
-        station.outputs.push_back(Move(FormatConstant(page.m_nStations), "D8377"));
-        station.outputs.push_back(Move(FormatConstant(page.m_nRetries), "D8379"));
-        station.outputs.push_back(Move(FormatConstant(page.m_nTimeout), "D8380"));
-    }
-    return {PortNetwork(), station, {m_strStart, {{{"RMIO", PortConstant()}, false}}}};
+    return LinkNetworks(
+        page.StationNetwork(m_strSecond, "D8376",
+                            {{page.m_nStations, "D8377"}, {page.m_nRetries, "D8379"}, {page.m_nTimeout, "D8380"}}),
+        "RMIO");
 }
 
 template class CLinkWizard<CDtlkStationPage>;

@@ -7,20 +7,34 @@
 #include "wizards/WizardFrame.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
-class CDtlkStationPage {
+// What the DTLK and RMIO station pages share: the configuration and start
+// conditions, this station's number and the three settings station 0
+// writes.
+class CLinkStationPage {
+public:
+    WizardCondition m_config;  // lists 1181, 1182, number 1022
+    WizardCondition m_start;   // lists 1184, 1185, number 1023
+    int32_t m_nStation = 0;    // 1197
+    int32_t m_nStations = 0;   // 1141
+    int32_t m_nRetries = 3;    // 1142: 0 to 10
+    int32_t m_nTimeout = 5;    // 1143: 5 to 255
+
+    // The station network: the station's number to its register, and on
+    // station 0 the settings after it, each value with its register.
+    WizardNetwork StationNetwork(const std::string& condition, const char* stationRegister,
+                                 std::initializer_list<std::pair<int32_t, const char*>> settings) const;
+};
+
+class CDtlkStationPage : public CLinkStationPage {
 public:
     CDtlkStationPage();
 
-    WizardCondition m_config;  // lists 1181, 1182, number 1022
-    WizardCondition m_start;   // lists 1184, 1185, number 1023
-    int32_t m_nStation = 0;    // 1197: 0 to 15
-    int32_t m_nOption = 0;     // 1044: area option 0 to 2
-    int32_t m_nStations = 7;   // 1141: 1 to 15, to D8177
-    int32_t m_nRetries = 3;    // 1142: 0 to 10, to D8179
-    int32_t m_nTimeout = 5;    // 1143: 5 to 255, to D8180
+    int32_t m_nOption = 0;  // 1044: area option 0 to 2; m_nStation 0 to 15, m_nStations 1 to 15
 
     WizardStep CheckRanges() const;
     // The chosen station's relay and register areas under its option.
@@ -32,16 +46,9 @@ public:
     std::array<std::string, 80> m_areaTexts;
 };
 
-class CRmioStationPage {
+class CRmioStationPage : public CLinkStationPage {
 public:
-    CRmioStationPage();
-
-    WizardCondition m_config;  // lists 1181, 1182, number 1022
-    WizardCondition m_start;   // lists 1184, 1185, number 1023
-    int32_t m_nStation = 0;    // 1197: 0 to 4
-    int32_t m_nStations = 4;   // 1141: 1 to 4, to D8377
-    int32_t m_nTimeout = 5;    // 1143: 5 to 255, to D8380
-    int32_t m_nRetries = 3;    // 1142: 0 to 10, to D8379
+    CRmioStationPage();  // m_nStation 0 to 4, m_nStations 1 to 4
 
     WizardStep CheckRanges() const;
     // The chosen remote station's two relay areas; "-" for station 0.
@@ -80,9 +87,9 @@ protected:
     void BackStep() override {}
     WizardStep OKStep() override { return WizardStep::Done(); }
 
-    // The first network: the format word to the port's register.
-    WizardNetwork PortNetwork() const;
-    std::string PortConstant() const { return FormatConstant(m_link.m_nPort == 1 ? 1 : 0); }
+    // The format word to the port's register, the station network, and
+    // the instruction with the port.
+    std::vector<WizardNetwork> LinkNetworks(WizardNetwork station, const char* mnemonic) const;
 };
 
 class CDtlkWizard final : public CLinkWizard<CDtlkStationPage> {

@@ -49,17 +49,16 @@ WizardStep CheckRanges(int32_t page, std::initializer_list<WizardRange> ranges)
 
 WizardStep CWizardCommPage::CheckRanges() const { return ::CheckRanges(kFirstPage, {{1142, m_nD8129, 5, 255}}); }
 
-uint16_t CWizardCommPage::FormatWord(uint16_t extraBits) const
+uint16_t CWizardLinePage::FormatWord(uint16_t extraBits) const
 {
     return BuildCommFormatWord(m_nDataBits, m_nParity, m_nStopBits, m_nBaud, extraBits);
 }
 
-std::string CWizardCommPage::PortElement(char letter, int32_t firstPortNumber) const
+std::string CWizardLinePage::PortElement(char letter, int32_t firstPortNumber) const
 {
     return std::string(1, letter) + std::to_string(firstPortNumber + (m_nPort == 1 ? 200 : 0));
 }
 
-uint16_t CWizardLinkPage::FormatWord() const { return BuildCommFormatWord(m_nDataBits, m_nParity, m_nStopBits, m_nBaud, 0); }
 
 // --- The frame ---------------------------------------------------------------------
 

@@ -94,40 +94,37 @@ public:
     virtual std::vector<WizardNetwork> Networks() const = 0;
 };
 
-// The first page of RS and MBUS: the enable condition and the serial
-// port's settings.
-class CWizardCommPage {
+// What both first pages hold: the enable condition and the serial line.
+class CWizardLinePage {
 public:
-    WizardCondition m_enable;    // lists 1181, 1182, number 1022
-    int32_t m_nPort = 0;         // 1059: 0 first port, 1 second
-    int32_t m_nDataBits = 1;     // 1030: 0 seven, 1 eight
-    int32_t m_nParity = 2;       // 1046
-    int32_t m_nStopBits = 1;     // 1052
+    WizardCondition m_enable;  // lists 1181, 1182, number 1022
+    int32_t m_nPort = 0;       // 1059: 0 first port, 1 second
+    int32_t m_nDataBits = 1;   // 1030: 0 seven, 1 eight
+    int32_t m_nParity = 2;     // 1046
+    int32_t m_nStopBits = 1;   // 1052
+    int32_t m_nBaud = 6;       // 1184
+
+    uint16_t FormatWord(uint16_t extraBits = 0) const;
+    // The register or relay of the port: the first port's number, or its
+    // twin 200 higher ("D8120" or "D8320").
+    std::string PortElement(char letter, int32_t firstPortNumber) const;
+    // The instruction's port operand, "K0" or "K1".
+    std::string PortConstant() const { return FormatConstant(m_nPort == 1 ? 1 : 0); }
+};
+
+// The first page of RS and MBUS: the line and the port's settings.
+class CWizardCommPage : public CWizardLinePage {
+public:
     int32_t m_nM8161 = 0;        // 1057: 0 SET, 1 RST
     int32_t m_nD8129 = 5;        // 1142, 5 to 255
     bool m_bResetM8123 = false;  // 1189
     bool m_bResetM8129 = false;  // 1191
-    int32_t m_nBaud = 6;         // 1184
 
     WizardStep CheckRanges() const;
-    uint16_t FormatWord(uint16_t extraBits) const;
-    // The register or relay of the port: the first port's number, or its
-    // twin 200 higher ("D8120" or "D8320").
-    std::string PortElement(char letter, int32_t firstPortNumber) const;
 };
 
-// The first page of DTLK and RMIO: the enable condition and the line.
-class CWizardLinkPage {
-public:
-    WizardCondition m_enable;  // lists 1181, 1182, number 1022
-    int32_t m_nBaud = 6;       // 1184
-    int32_t m_nPort = 0;       // 1059
-    int32_t m_nDataBits = 1;   // 1030
-    int32_t m_nParity = 2;     // 1046
-    int32_t m_nStopBits = 1;   // 1052
-
-    uint16_t FormatWord() const;
-};
+// The first page of DTLK and RMIO: the line alone.
+class CWizardLinkPage : public CWizardLinePage {};
 
 // The pages of the two-page wizards.
 inline constexpr int32_t kFirstPage = 0;

@@ -3,7 +3,6 @@
 // the ladder unit as one undo step.
 
 #include "LadderProjectFixture.h"
-#include "MenuEntries.h"
 #include "ModalAnswers.h"
 #include "WindowShots.h"
 

@@ -5,7 +5,6 @@
 
 #include "FrameFixture.h"
 #include "ModalAnswers.h"
-#include "MenuEntries.h"
 
 #include "../ladder/IlToLadderTestKit.h"
 #include "il/ui/BooleanFrame.h"

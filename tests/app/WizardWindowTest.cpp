@@ -4,7 +4,6 @@
 // their commands enabled only where a wizard may write.
 
 #include "LadderProjectFixture.h"
-#include "MenuEntries.h"
 #include "ModalAnswers.h"
 #include "WindowShots.h"
 

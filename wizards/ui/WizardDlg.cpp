@@ -153,6 +153,26 @@ CWizardPageView::LineFields CWizardPageView::MakeLineFields(QGridLayout* grid, i
     return fields;
 }
 
+WizardStep CWizardPageView::TakeLine(const ConditionFields& enable, const LineFields& line, CWizardLinePage& page) const
+{
+    page.m_nPort = line.port->checkedId();
+    page.m_nDataBits = line.dataBits->checkedId();
+    page.m_nParity = line.parity->checkedId();
+    page.m_nStopBits = line.stopBits->checkedId();
+    page.m_nBaud = line.baud->currentIndex();
+    return TakeCondition(enable, page.m_enable);
+}
+
+void CWizardPageView::ShowLine(const ConditionFields& enable, const LineFields& line, const CWizardLinePage& page)
+{
+    ShowCondition(enable, page.m_enable);
+    CheckRadio(line.port, page.m_nPort);
+    CheckRadio(line.dataBits, page.m_nDataBits);
+    CheckRadio(line.parity, page.m_nParity);
+    CheckRadio(line.stopBits, page.m_nStopBits);
+    line.baud->setCurrentIndex(page.m_nBaud);
+}
+
 QComboBox* CWizardPageView::MakeIndexList(int32_t id)
 {
     QStringList items{QStringLiteral("-")};

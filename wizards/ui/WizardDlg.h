@@ -95,6 +95,9 @@ protected:
         QComboBox* baud = nullptr;
     };
     LineFields MakeLineFields(QGridLayout* grid, int row);
+    // The enable condition and the line, to and from a first page's model.
+    WizardStep TakeLine(const ConditionFields& enable, const LineFields& line, CWizardLinePage& page) const;
+    static void ShowLine(const ConditionFields& enable, const LineFields& line, const CWizardLinePage& page);
     // The index list of a register and the radix list of a count.
     QComboBox* MakeIndexList(int32_t id);
     QComboBox* MakeRadixList(int32_t id);

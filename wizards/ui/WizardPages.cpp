@@ -119,13 +119,8 @@ CWizardCommPageView::CWizardCommPageView(CWizardCommPage& model, QWidget* parent
 
 WizardStep CWizardCommPageView::TakeFields()
 {
-    const WizardStep taken = FirstRefusal([&] { return TakeCondition(m_enable, m_model.m_enable); },
+    const WizardStep taken = FirstRefusal([&] { return TakeLine(m_enable, m_line, m_model); },
                                           [&] { return TakeInt(1142, m_model.m_nD8129); });
-    m_model.m_nPort = m_line.port->checkedId();
-    m_model.m_nDataBits = m_line.dataBits->checkedId();
-    m_model.m_nParity = m_line.parity->checkedId();
-    m_model.m_nStopBits = m_line.stopBits->checkedId();
-    m_model.m_nBaud = m_line.baud->currentIndex();
     m_model.m_nM8161 = m_pM8161->checkedId();
     m_model.m_bResetM8123 = m_pResetM8123->isChecked();
     m_model.m_bResetM8129 = m_pResetM8129->isChecked();
@@ -134,12 +129,7 @@ WizardStep CWizardCommPageView::TakeFields()
 
 void CWizardCommPageView::ShowFields()
 {
-    ShowCondition(m_enable, m_model.m_enable);
-    CheckRadio(m_line.port, m_model.m_nPort);
-    CheckRadio(m_line.dataBits, m_model.m_nDataBits);
-    CheckRadio(m_line.parity, m_model.m_nParity);
-    CheckRadio(m_line.stopBits, m_model.m_nStopBits);
-    m_line.baud->setCurrentIndex(m_model.m_nBaud);
+    ShowLine(m_enable, m_line, m_model);
     CheckRadio(m_pM8161, m_model.m_nM8161);
     SetInt(Field(1142), m_model.m_nD8129);
     m_pResetM8123->setChecked(m_model.m_bResetM8123);
@@ -157,39 +147,53 @@ CWizardLinkPageView::CWizardLinkPageView(CWizardLinkPage& model, QWidget* parent
     layout->addStretch(1);
 }
 
-WizardStep CWizardLinkPageView::TakeFields()
+WizardStep CWizardLinkPageView::TakeFields() { return TakeLine(m_enable, m_line, m_model); }
+
+void CWizardLinkPageView::ShowFields() { ShowLine(m_enable, m_line, m_model); }
+
+// --- The data pages of RS and MBUS -------------------------------------------------------
+
+CCommDataPageView::CCommDataPageView(CCommDataPage& model, QWidget* parent)
+    : CWizardPageView(kSecondPage, parent), m_pLayout(new QVBoxLayout(this)), m_common(model)
 {
-    const WizardStep taken = TakeCondition(m_enable, m_model.m_enable);
-    m_model.m_nPort = m_line.port->checkedId();
-    m_model.m_nDataBits = m_line.dataBits->checkedId();
-    m_model.m_nParity = m_line.parity->checkedId();
-    m_model.m_nStopBits = m_line.stopBits->checkedId();
-    m_model.m_nBaud = m_line.baud->currentIndex();
+    m_send = MakeCondition(MakeGroup(m_pLayout, kStrSendCondition), 0, 1181, 1182, 1022);
+    m_start = MakeCondition(MakeGroup(m_pLayout, kStrStartCondition), 0, 1184, 1185, 1023);
+    AddDataGroup(m_pLayout, kStrSendData, 1024, 1197, 1198, 1025);
+    AddDataGroup(m_pLayout, kStrReceiveData, 1026, 1199, 1200, 1027);
+}
+
+WizardStep CCommDataPageView::TakeCommonFields()
+{
+    const WizardStep taken = FirstRefusal([&] { return TakeCondition(m_send, m_common.m_send); },
+                                          [&] { return TakeCondition(m_start, m_common.m_start); },
+                                          [&] { return TakeInt(1024, m_common.m_nSendRegister); },
+                                          [&] { return TakeInt(1026, m_common.m_nReceiveRegister); });
+    m_common.m_nSendIndex = List(this, 1197)->currentIndex();
+    m_common.m_nSendRadix = List(this, 1198)->currentIndex();
+    m_common.m_nReceiveIndex = List(this, 1199)->currentIndex();
+    m_common.m_nReceiveRadix = List(this, 1200)->currentIndex();
+    m_common.m_strSendCount = FromQString(Edit(this, 1025)->text());
+    m_common.m_strReceiveCount = FromQString(Edit(this, 1027)->text());
     return taken;
 }
 
-void CWizardLinkPageView::ShowFields()
+void CCommDataPageView::ShowCommonFields()
 {
-    ShowCondition(m_enable, m_model.m_enable);
-    CheckRadio(m_line.port, m_model.m_nPort);
-    CheckRadio(m_line.dataBits, m_model.m_nDataBits);
-    CheckRadio(m_line.parity, m_model.m_nParity);
-    CheckRadio(m_line.stopBits, m_model.m_nStopBits);
-    m_line.baud->setCurrentIndex(m_model.m_nBaud);
+    ShowCondition(m_send, m_common.m_send);
+    ShowCondition(m_start, m_common.m_start);
+    List(this, 1197)->setCurrentIndex(m_common.m_nSendIndex);
+    List(this, 1198)->setCurrentIndex(m_common.m_nSendRadix);
+    List(this, 1199)->setCurrentIndex(m_common.m_nReceiveIndex);
+    List(this, 1200)->setCurrentIndex(m_common.m_nReceiveRadix);
+    SetInt(Field(1024), m_common.m_nSendRegister);
+    SetInt(Field(1026), m_common.m_nReceiveRegister);
+    Edit(this, 1025)->setText(ToQString(m_common.m_strSendCount));
+    Edit(this, 1027)->setText(ToQString(m_common.m_strReceiveCount));
 }
 
-// --- The RS data page --------------------------------------------------------------------
-
-CRsDataPageView::CRsDataPageView(CRsDataPage& model, QWidget* parent)
-    : CWizardPageView(kSecondPage, parent), m_model(model)
+CRsDataPageView::CRsDataPageView(CRsDataPage& model, QWidget* parent) : CCommDataPageView(model, parent), m_model(model)
 {
-    auto* layout = new QVBoxLayout(this);
-    m_send = MakeCondition(MakeGroup(layout, kStrSendCondition), 0, 1181, 1182, 1022);
-    m_start = MakeCondition(MakeGroup(layout, kStrStartCondition), 0, 1184, 1185, 1023);
-    AddDataGroup(layout, kStrSendData, 1024, 1197, 1198, 1025);
-    AddDataGroup(layout, kStrReceiveData, 1026, 1199, 1200, 1027);
-
-    QGridLayout* characters = MakeGroup(layout, kStrCharacters);
+    QGridLayout* characters = MakeGroup(m_pLayout, kStrCharacters);
     m_pStartCharacter = MakeCheck(1195, kStrStartCharacter);
     m_pEndCharacter = MakeCheck(1196, kStrEndCharacter);
     characters->addWidget(m_pStartCharacter, 0, 0);
@@ -200,7 +204,7 @@ CRsDataPageView::CRsDataPageView(CRsDataPage& model, QWidget* parent)
         Field(id)->setMaximumWidth(60);
     }
     characters->setColumnStretch(4, 1);
-    QGridLayout* crc = MakeGroup(layout, kStrCrc);
+    QGridLayout* crc = MakeGroup(m_pLayout, kStrCrc);
     m_pCrc = MakeCheck(1201, kStrCrc);
     crc->addWidget(m_pCrc, 0, 0, 1, 3);
     const std::tuple<int32_t, int32_t, int32_t> rows[] = {{kStrCrcStart, 1028, 1202}, {kStrCrcResult, 1029, 1203}};
@@ -238,7 +242,7 @@ CRsDataPageView::CRsDataPageView(CRsDataPage& model, QWidget* parent)
             ShowEnabling();
         });
     }
-    layout->addStretch(1);
+    m_pLayout->addStretch(1);
 }
 
 void CRsDataPageView::ShowEnabling()
@@ -250,16 +254,9 @@ void CRsDataPageView::ShowEnabling()
 
 WizardStep CRsDataPageView::TakeFields()
 {
-    const WizardStep taken = FirstRefusal([&] { return TakeCondition(m_send, m_model.m_send); },
-                                          [&] { return TakeCondition(m_start, m_model.m_start); },
-                                          [&] { return TakeInt(1024, m_model.m_nSendRegister); },
-                                          [&] { return TakeInt(1026, m_model.m_nReceiveRegister); },
+    const WizardStep taken = FirstRefusal([&] { return TakeCommonFields(); },
                                           [&] { return TakeInt(1028, m_model.m_nCrcStart); },
                                           [&] { return TakeInt(1029, m_model.m_nCrcResult); });
-    m_model.m_nSendIndex = List(this, 1197)->currentIndex();
-    m_model.m_nSendRadix = List(this, 1198)->currentIndex();
-    m_model.m_nReceiveIndex = List(this, 1199)->currentIndex();
-    m_model.m_nReceiveRadix = List(this, 1200)->currentIndex();
     m_model.m_nCrcStartIndex = List(this, 1202)->currentIndex();
     m_model.m_nCrcResultIndex = List(this, 1203)->currentIndex();
     m_model.m_nCrcRadix = List(this, 1204)->currentIndex();
@@ -268,30 +265,20 @@ WizardStep CRsDataPageView::TakeFields()
     m_model.m_bCrc = m_pCrc->isChecked();
     m_model.m_strStartCharacter = FromQString(Edit(this, 1093)->text());
     m_model.m_strEndCharacter = FromQString(Edit(this, 1141)->text());
-    m_model.m_strSendCount = FromQString(Edit(this, 1025)->text());
-    m_model.m_strReceiveCount = FromQString(Edit(this, 1027)->text());
     m_model.m_strCrcCount = FromQString(Edit(this, 1030)->text());
     return taken;
 }
 
 void CRsDataPageView::ShowFields()
 {
-    ShowCondition(m_send, m_model.m_send);
-    ShowCondition(m_start, m_model.m_start);
-    const std::pair<int32_t, int32_t> lists[] = {{1197, m_model.m_nSendIndex},      {1198, m_model.m_nSendRadix},
-                                                 {1199, m_model.m_nReceiveIndex},   {1200, m_model.m_nReceiveRadix},
-                                                 {1202, m_model.m_nCrcStartIndex},  {1203, m_model.m_nCrcResultIndex},
-                                                 {1204, m_model.m_nCrcRadix}};
-    for (const auto& [id, index] : lists) {
-        List(this, id)->setCurrentIndex(index);
-    }
-    SetInt(Field(1024), m_model.m_nSendRegister);
-    SetInt(Field(1026), m_model.m_nReceiveRegister);
+    ShowCommonFields();
+    List(this, 1202)->setCurrentIndex(m_model.m_nCrcStartIndex);
+    List(this, 1203)->setCurrentIndex(m_model.m_nCrcResultIndex);
+    List(this, 1204)->setCurrentIndex(m_model.m_nCrcRadix);
     SetInt(Field(1028), m_model.m_nCrcStart);
     SetInt(Field(1029), m_model.m_nCrcResult);
     const std::pair<int32_t, const std::string*> texts[] = {
-        {1093, &m_model.m_strStartCharacter}, {1141, &m_model.m_strEndCharacter}, {1025, &m_model.m_strSendCount},
-        {1027, &m_model.m_strReceiveCount},   {1030, &m_model.m_strCrcCount}};
+        {1093, &m_model.m_strStartCharacter}, {1141, &m_model.m_strEndCharacter}, {1030, &m_model.m_strCrcCount}};
     for (const auto& [id, text] : texts) {
         Edit(this, id)->setText(ToQString(*text));
         Edit(this, id)->setProperty("accepted", ToQString(*text));
@@ -303,167 +290,123 @@ void CRsDataPageView::ShowFields()
     ShowEnabling();
 }
 
-// --- The MBUS data page -----------------------------------------------------------------------
-
 CMbusDataPageView::CMbusDataPageView(CMbusDataPage& model, QWidget* parent)
-    : CWizardPageView(kSecondPage, parent), m_model(model)
+    : CCommDataPageView(model, parent), m_model(model)
 {
-    auto* layout = new QVBoxLayout(this);
-    m_send = MakeCondition(MakeGroup(layout, kStrSendCondition), 0, 1181, 1182, 1022);
-    m_start = MakeCondition(MakeGroup(layout, kStrStartCondition), 0, 1184, 1185, 1023);
     ResetNumberWithLetter(m_send.letter, m_send.number);
     ResetNumberWithLetter(m_start.letter, m_start.number);
-    AddDataGroup(layout, kStrSendData, 1024, 1197, 1198, 1025);
-    AddDataGroup(layout, kStrReceiveData, 1026, 1199, 1200, 1027);
-    QGridLayout* mode = MakeGroup(layout, kStrMode);
-    m_pMode = AddRadioRow(mode, 0, kStrMode, 1030, Texts({kStrRtuMode, kStrAsciiMode}));
-    layout->addStretch(1);
+    m_pMode = AddRadioRow(MakeGroup(m_pLayout, kStrMode), 0, kStrMode, 1030, Texts({kStrRtuMode, kStrAsciiMode}));
+    m_pLayout->addStretch(1);
 }
 
 WizardStep CMbusDataPageView::TakeFields()
 {
-    const WizardStep taken = FirstRefusal([&] { return TakeCondition(m_send, m_model.m_send); },
-                                          [&] { return TakeCondition(m_start, m_model.m_start); },
-                                          [&] { return TakeInt(1024, m_model.m_nSendRegister); },
-                                          [&] { return TakeInt(1026, m_model.m_nReceiveRegister); });
-    m_model.m_nSendIndex = List(this, 1197)->currentIndex();
-    m_model.m_nSendRadix = List(this, 1198)->currentIndex();
-    m_model.m_nReceiveIndex = List(this, 1199)->currentIndex();
-    m_model.m_nReceiveRadix = List(this, 1200)->currentIndex();
-    m_model.m_strSendLength = FromQString(Edit(this, 1025)->text());
-    m_model.m_strReceiveLength = FromQString(Edit(this, 1027)->text());
+    const WizardStep taken = TakeCommonFields();
     m_model.m_nMode = m_pMode->checkedId();
     return taken;
 }
 
 void CMbusDataPageView::ShowFields()
 {
-    ShowCondition(m_send, m_model.m_send);
-    ShowCondition(m_start, m_model.m_start);
-    List(this, 1197)->setCurrentIndex(m_model.m_nSendIndex);
-    List(this, 1198)->setCurrentIndex(m_model.m_nSendRadix);
-    List(this, 1199)->setCurrentIndex(m_model.m_nReceiveIndex);
-    List(this, 1200)->setCurrentIndex(m_model.m_nReceiveRadix);
-    SetInt(Field(1024), m_model.m_nSendRegister);
-    SetInt(Field(1026), m_model.m_nReceiveRegister);
-    Edit(this, 1025)->setText(ToQString(m_model.m_strSendLength));
-    Edit(this, 1027)->setText(ToQString(m_model.m_strReceiveLength));
+    ShowCommonFields();
     CheckRadio(m_pMode, m_model.m_nMode);
 }
 
-// --- The DTLK station page ---------------------------------------------------------------------
+// --- The station pages of DTLK and RMIO ---------------------------------------------------------
 
-CDtlkStationPageView::CDtlkStationPageView(CDtlkStationPage& model, QWidget* parent)
-    : CWizardPageView(kSecondPage, parent), m_model(model)
+CStationPageView::CStationPageView(CLinkStationPage& model, int32_t lastStation, std::initializer_list<int32_t> labels,
+                                   QWidget* parent)
+    : CWizardPageView(kSecondPage, parent), m_common(model)
 {
     auto* layout = new QVBoxLayout(this);
     m_config = MakeCondition(MakeGroup(layout, kStrConfigCondition), 0, 1181, 1182, 1022);
     m_start = MakeCondition(MakeGroup(layout, kStrStartCondition), 0, 1184, 1185, 1023);
-    QGridLayout* station = MakeGroup(layout, kStrSecondStepTitle);
-    m_pStation = MakeList(1197, Numbers(0, 15));
-    AddRow(station, 0, kStrStation, m_pStation);
-    m_pOption = AddRadioRow(station, 1, kStrLinkArea, 1044, Texts({kStrOption0, kStrOption1, kStrOption2}));
-    AddRow(station, 2, kStrDtlkStations, MakeEdit(1141, 10));
-    AddRow(station, 3, kStrDtlkRetries, MakeEdit(1142, 10));
-    AddRow(station, 4, kStrDtlkTimeout, MakeEdit(1143, 10));
-    m_pRelays = new QLabel(this);
-    m_pRelays->setObjectName(QStringLiteral("1207"));
-    m_pRegisters = new QLabel(this);
-    m_pRegisters->setObjectName(QStringLiteral("1208"));
-    AddRow(station, 5, kStrRelayArea, m_pRelays);
-    AddRow(station, 6, kStrRegisterArea, m_pRegisters);
+    m_pGrid = MakeGroup(layout, kStrSecondStepTitle);
+    m_pStation = MakeList(1197, Numbers(0, lastStation));
+    AddRow(m_pGrid, 0, kStrStation, m_pStation);
+    const int32_t* label = labels.begin();
+    int row = 2;
+    for (int32_t id : {1141, 1142, 1143}) {
+        AddRow(m_pGrid, row++, *label++, MakeEdit(id, 10));
+    }
+    m_pFirstArea = new QLabel(this);
+    m_pFirstArea->setObjectName(QStringLiteral("1207"));
+    m_pSecondArea = new QLabel(this);
+    m_pSecondArea->setObjectName(QStringLiteral("1208"));
+    // The areas take the row's width: their texts change while the page shows.
+    for (QLabel* area : {m_pFirstArea, m_pSecondArea}) {
+        m_pGrid->addWidget(new QLabel(LoadQString(*label++), this), row, 0);
+        m_pGrid->addWidget(area, row++, 1);
+    }
     connect(m_pStation, &QComboBox::currentIndexChanged, this, [this] { ShowAreas(); });
-    connect(m_pOption, &QButtonGroup::idClicked, this, [this] { ShowAreas(); });
     layout->addStretch(1);
+}
+
+WizardStep CStationPageView::TakeFields()
+{
+    const WizardStep taken = FirstRefusal([&] { return TakeInt(1141, m_common.m_nStations); },
+                                          [&] { return TakeInt(1142, m_common.m_nRetries); },
+                                          [&] { return TakeInt(1143, m_common.m_nTimeout); },
+                                          [&] { return TakeCondition(m_config, m_common.m_config); },
+                                          [&] { return TakeCondition(m_start, m_common.m_start); });
+    m_common.m_nStation = m_pStation->currentIndex();
+    return taken;
+}
+
+void CStationPageView::ShowFields()
+{
+    ShowCondition(m_config, m_common.m_config);
+    ShowCondition(m_start, m_common.m_start);
+    {
+        const QSignalBlocker blocker(m_pStation);
+        m_pStation->setCurrentIndex(m_common.m_nStation);
+    }
+    SetInt(Field(1141), m_common.m_nStations);
+    SetInt(Field(1142), m_common.m_nRetries);
+    SetInt(Field(1143), m_common.m_nTimeout);
+    ShowAreas();
+}
+
+CDtlkStationPageView::CDtlkStationPageView(CDtlkStationPage& model, QWidget* parent)
+    : CStationPageView(model, 15, {kStrDtlkStations, kStrDtlkRetries, kStrDtlkTimeout, kStrRelayArea, kStrRegisterArea},
+                       parent),
+      m_model(model)
+{
+    m_pOption = AddRadioRow(m_pGrid, 1, kStrLinkArea, 1044, Texts({kStrOption0, kStrOption1, kStrOption2}));
+    connect(m_pOption, &QButtonGroup::idClicked, this, [this] { ShowAreas(); });
+}
+
+WizardStep CDtlkStationPageView::TakeFields()
+{
+    m_model.m_nOption = m_pOption->checkedId();
+    return CStationPageView::TakeFields();
+}
+
+void CDtlkStationPageView::ShowFields()
+{
+    CheckRadio(m_pOption, m_model.m_nOption);
+    CStationPageView::ShowFields();
 }
 
 void CDtlkStationPageView::ShowAreas()
 {
     m_model.m_nStation = m_pStation->currentIndex();
     m_model.m_nOption = m_pOption->checkedId();
-    m_pRelays->setText(ToQString(m_model.RelayArea()));
-    m_pRegisters->setText(ToQString(m_model.RegisterArea()));
+    m_pFirstArea->setText(ToQString(m_model.RelayArea()));
+    m_pSecondArea->setText(ToQString(m_model.RegisterArea()));
 }
-
-WizardStep CDtlkStationPageView::TakeFields()
-{
-    const WizardStep taken = FirstRefusal([&] { return TakeInt(1141, m_model.m_nStations); },
-                                          [&] { return TakeInt(1142, m_model.m_nRetries); },
-                                          [&] { return TakeInt(1143, m_model.m_nTimeout); },
-                                          [&] { return TakeCondition(m_config, m_model.m_config); },
-                                          [&] { return TakeCondition(m_start, m_model.m_start); });
-    m_model.m_nStation = m_pStation->currentIndex();
-    m_model.m_nOption = m_pOption->checkedId();
-    return taken;
-}
-
-void CDtlkStationPageView::ShowFields()
-{
-    ShowCondition(m_config, m_model.m_config);
-    ShowCondition(m_start, m_model.m_start);
-    {
-        const QSignalBlocker blocker(m_pStation);
-        m_pStation->setCurrentIndex(m_model.m_nStation);
-    }
-    CheckRadio(m_pOption, m_model.m_nOption);
-    SetInt(Field(1141), m_model.m_nStations);
-    SetInt(Field(1142), m_model.m_nRetries);
-    SetInt(Field(1143), m_model.m_nTimeout);
-    ShowAreas();
-}
-
-// --- The RMIO station page -----------------------------------------------------------------------
 
 CRmioStationPageView::CRmioStationPageView(CRmioStationPage& model, QWidget* parent)
-    : CWizardPageView(kSecondPage, parent), m_model(model)
+    : CStationPageView(model, 4,
+                       {kStrRmioStations, kStrRmioRetries, kStrRmioTimeout, kStrFirstRelayArea, kStrSecondRelayArea},
+                       parent),
+      m_model(model)
 {
-    auto* layout = new QVBoxLayout(this);
-    m_config = MakeCondition(MakeGroup(layout, kStrConfigCondition), 0, 1181, 1182, 1022);
-    m_start = MakeCondition(MakeGroup(layout, kStrStartCondition), 0, 1184, 1185, 1023);
-    QGridLayout* station = MakeGroup(layout, kStrSecondStepTitle);
-    m_pStation = MakeList(1197, Numbers(0, 4));
-    AddRow(station, 0, kStrStation, m_pStation);
-    AddRow(station, 1, kStrRmioStations, MakeEdit(1141, 10));
-    AddRow(station, 2, kStrRmioRetries, MakeEdit(1142, 10));
-    AddRow(station, 3, kStrRmioTimeout, MakeEdit(1143, 10));
-    m_pFirst = new QLabel(this);
-    m_pFirst->setObjectName(QStringLiteral("1207"));
-    m_pSecond = new QLabel(this);
-    m_pSecond->setObjectName(QStringLiteral("1208"));
-    AddRow(station, 4, kStrFirstRelayArea, m_pFirst);
-    AddRow(station, 5, kStrSecondRelayArea, m_pSecond);
-    connect(m_pStation, &QComboBox::currentIndexChanged, this, [this] { ShowAreas(); });
-    layout->addStretch(1);
 }
 
 void CRmioStationPageView::ShowAreas()
 {
     m_model.m_nStation = m_pStation->currentIndex();
-    m_pFirst->setText(ToQString(m_model.FirstArea()));
-    m_pSecond->setText(ToQString(m_model.SecondArea()));
-}
-
-WizardStep CRmioStationPageView::TakeFields()
-{
-    const WizardStep taken = FirstRefusal([&] { return TakeInt(1141, m_model.m_nStations); },
-                                          [&] { return TakeInt(1143, m_model.m_nTimeout); },
-                                          [&] { return TakeInt(1142, m_model.m_nRetries); },
-                                          [&] { return TakeCondition(m_config, m_model.m_config); },
-                                          [&] { return TakeCondition(m_start, m_model.m_start); });
-    m_model.m_nStation = m_pStation->currentIndex();
-    return taken;
-}
-
-void CRmioStationPageView::ShowFields()
-{
-    ShowCondition(m_config, m_model.m_config);
-    ShowCondition(m_start, m_model.m_start);
-    {
-        const QSignalBlocker blocker(m_pStation);
-        m_pStation->setCurrentIndex(m_model.m_nStation);
-    }
-    SetInt(Field(1141), m_model.m_nStations);
-    SetInt(Field(1142), m_model.m_nRetries);
-    SetInt(Field(1143), m_model.m_nTimeout);
-    ShowAreas();
+    m_pFirstArea->setText(ToQString(m_model.FirstArea()));
+    m_pSecondArea->setText(ToQString(m_model.SecondArea()));
 }
