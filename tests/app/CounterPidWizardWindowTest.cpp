@@ -177,6 +177,7 @@ TEST_F(CounterPidWizardWindowTest, ThePidWizardChecksAsTypedAndWritesItsNetworks
         EXPECT_TRUE(Control<QLineEdit>(dialog, kPidOutputUpper)->isVisible());
         EXPECT_FALSE(Control<QLineEdit>(dialog, kPidOutputUpAlarm)->isVisible());
         Retype(Control<QLineEdit>(dialog, kPidOutputLower), "-100");
+        Shoot(dialog, "pid-wizard-limits.png");
         Retype(Control<QLineEdit>(dialog, kPidParamReg), "D7976");
         Click(Control<QPushButton>(dialog, 1));
         EXPECT_EQ(script.messages.back(), "元件错误!必须为数据寄存器D0~D7999!");

@@ -1,9 +1,9 @@
 #include "wizards/ui/HscWizardWindow.h"
 
 #include "app/ui/UiText.h"
+#include "wizards/ui/WizardTexts.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,33 +17,9 @@
 
 namespace {
 
-enum : int {
-    kStrTitle = 64300,
-    kStrModeGroup = 64301,
-    kStrModeOnePhase = 64302,
-    kStrModeTwoInput = 64303,
-    kStrModeTwoPhase = 64304,
-    kStrCounter = 64305,
-    kStrDriveCondition = 64306,
-    kStrSetValue = 64307,
-    kStrInitRegister = 64308,
-    kStrInitValue = 64309,
-    kStrCondition = 64310,
-    kStrDirectionReset = 64311,
-    kStrDirectionSet = 64312,
-    kStrInputs = 64313,
-    kStrDhscs = 64314,
-    kStrDhscr = 64315,
-    kStrDhsz = 64316,
-    kStrCompareValue = 64317,
-    kStrCompareValue1 = 64318,
-    kStrCompareValue2 = 64319,
-    kStrOutput = 64320,
-    kStrBack = 64136,
-    kStrNext = 64137,
-};
 
 constexpr int kButtonOK = 1;
+constexpr int kButtonCancel = 2;
 constexpr int kButtonBack = 1208;
 constexpr int kButtonNext = 1209;
 
@@ -60,23 +36,27 @@ std::vector<QString> DigitItems()
 CHscWizardWindow::CHscWizardWindow(CHscWizardDlg& model, IUserPrompts* prompts, QWidget* parent)
     : QDialog(parent), m_model(model), m_pPrompts(prompts)
 {
-    setWindowTitle(LoadQString(kStrTitle));
+    setWindowTitle(LoadQString(kStrHscWizardTitle));
     m_model.OnInitDialog();
     m_pStack = new QStackedWidget(this);
     m_pStack->addWidget(MakeCounterPage());
     m_pStack->addWidget(MakeInstrPage());
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_pBack = buttons->addButton(LoadQString(kStrBack), QDialogButtonBox::ActionRole);
-    m_pNext = buttons->addButton(LoadQString(kStrNext), QDialogButtonBox::ActionRole);
-    m_pOK = buttons->addButton(QDialogButtonBox::Ok);
-    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    m_pBack->setObjectName(QString::number(kButtonBack));
-    m_pNext->setObjectName(QString::number(kButtonNext));
-    m_pOK->setObjectName(QString::number(kButtonOK));
-    // Enter is the page's: nothing on the counter page, OK on the other.
-    for (QPushButton* button : {m_pBack, m_pNext, m_pOK, cancel})
-        button->setAutoDefault(false);
+    // The buttons in the order of the other wizards; Enter is the page's:
+    // nothing on the counter page, OK on the other.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const auto button = [this, buttons](int id, int text) {
+        auto* push = new QPushButton(LoadQString(text), this);
+        push->setObjectName(QString::number(id));
+        push->setAutoDefault(false);
+        buttons->addWidget(push);
+        return push;
+    };
+    m_pBack = button(kButtonBack, kStrWizardBack);
+    m_pNext = button(kButtonNext, kStrWizardNext);
+    m_pOK = button(kButtonOK, kStrWizardOk);
+    QPushButton* cancel = button(kButtonCancel, kStrWizardCancel);
     connect(m_pBack, &QPushButton::clicked, this, &CHscWizardWindow::OnBack);
     connect(m_pNext, &QPushButton::clicked, this, &CHscWizardWindow::OnNext);
     connect(m_pOK, &QPushButton::clicked, this, &CHscWizardWindow::OnOK);
@@ -84,7 +64,7 @@ CHscWizardWindow::CHscWizardWindow(CHscWizardDlg& model, IUserPrompts* prompts, 
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pStack);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
     Refresh();
 }
 
@@ -123,10 +103,10 @@ QWidget* CHscWizardWindow::MakeCounterPage()
     CHscCounterPage& model = m_model.m_counterPage;
     CWizardControls& controls = m_counterControls;
 
-    auto* modes = new QGroupBox(LoadQString(kStrModeGroup), page);
+    auto* modes = new QGroupBox(LoadQString(kStrHscModeGroup), page);
     auto* modeLayout = new QHBoxLayout(modes);
     const std::array<std::pair<int, int>, 3> modeIds = {
-        {{kHscModeOnePhase, kStrModeOnePhase}, {kHscModeTwoInput, kStrModeTwoInput}, {kHscModeTwoPhase, kStrModeTwoPhase}}};
+        {{kHscModeOnePhase, kStrHscModeOnePhase}, {kHscModeTwoInput, kStrHscModeTwoInput}, {kHscModeTwoPhase, kStrHscModeTwoPhase}}};
     for (size_t mode = 0; mode < modeIds.size(); ++mode) {
         m_modes[mode] = new QRadioButton(LoadQString(modeIds[mode].second), modes);
         m_modes[mode]->setObjectName(QString::number(modeIds[mode].first));
@@ -144,7 +124,7 @@ QWidget* CHscWizardWindow::MakeCounterPage()
             Refresh();
         }
     });
-    auto* inputs = new QGroupBox(LoadQString(kStrInputs), page);
+    auto* inputs = new QGroupBox(LoadQString(kStrHscInputs), page);
     auto* inputLayout = new QVBoxLayout(inputs);
     for (size_t i = 0; i < m_labels.size(); ++i) {
         m_labels[i] = new QLabel(inputs);
@@ -162,18 +142,18 @@ QWidget* CHscWizardWindow::MakeCounterPage()
         grid->addWidget(widgets.number, row, 3);
         ++row;
     };
-    grid->addWidget(new QLabel(LoadQString(kStrCounter), page), row, 0);
+    grid->addWidget(new QLabel(LoadQString(kStrHscCounter), page), row, 0);
     grid->addWidget(m_pCounter, row++, 1, 1, 2);
     m_drive = MakeCondition(page, controls, kHscDriveKind, kHscDriveLetter, kHscDriveNumber, model.m_drive,
                             [this](int d) { m_model.m_counterPage.OnSpin(kHscDriveSpin, d); });
-    addCondition(new QLabel(LoadQString(kStrDriveCondition), page), m_drive);
+    addCondition(new QLabel(LoadQString(kStrHscDriveCondition), page), m_drive);
 
     m_pSetValueKind = MakeListOf(kHscSetValueKind, kHscSetValueKinds, page);
     m_pSetValue = new QLineEdit(page);
     m_pSetValue->setObjectName(QString::number(kHscSetValueText));
     controls.Add(kHscSetValueKind, m_pSetValueKind);
     controls.Add(kHscSetValueText, m_pSetValue);
-    grid->addWidget(new QLabel(LoadQString(kStrSetValue), page), row, 0);
+    grid->addWidget(new QLabel(LoadQString(kStrHscSetValue), page), row, 0);
     grid->addWidget(m_pSetValueKind, row, 1);
     grid->addWidget(m_pSetValue, row++, 2, 1, 2);
     connect(m_pSetValueKind, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -195,11 +175,11 @@ QWidget* CHscWizardWindow::MakeCounterPage()
         });
         return check;
     };
-    m_pInitCheck = makeCheck(kHscInitCheck, kStrInitRegister);
+    m_pInitCheck = makeCheck(kHscInitCheck, kStrHscInitRegister);
     grid->addWidget(m_pInitCheck, row++, 0, 1, 4);
     m_init = MakeCondition(page, controls, kHscInitKind, kHscInitLetter, kHscInitNumber, model.m_init,
                            [this](int d) { m_model.m_counterPage.OnSpin(kHscInitSpin, d); });
-    addCondition(new QLabel(LoadQString(kStrCondition), page), m_init);
+    addCondition(new QLabel(LoadQString(kStrHscCondition), page), m_init);
     m_pInitValue = new QLineEdit(page);
     m_pInitValue->setObjectName(QString::number(kHscInitValue));
     controls.AddNumber(kHscInitValue, m_pInitValue);
@@ -207,19 +187,19 @@ QWidget* CHscWizardWindow::MakeCounterPage()
         if (const auto value = ParseIntegerField(text.toStdString()))
             m_model.m_counterPage.m_nInitValue = *value;
     });
-    grid->addWidget(new QLabel(LoadQString(kStrInitValue), page), row, 0);
+    grid->addWidget(new QLabel(LoadQString(kStrHscInitValue), page), row, 0);
     grid->addWidget(m_pInitValue, row++, 1, 1, 2);
 
-    m_pResetCheck = makeCheck(kHscResetCheck, kStrDirectionReset);
+    m_pResetCheck = makeCheck(kHscResetCheck, kStrHscDirectionReset);
     grid->addWidget(m_pResetCheck, row++, 0, 1, 4);
     m_reset = MakeCondition(page, controls, kHscResetKind, kHscResetLetter, kHscResetNumber, model.m_dirReset,
                             [this](int d) { m_model.m_counterPage.OnSpin(kHscResetSpin, d); });
-    addCondition(new QLabel(LoadQString(kStrCondition), page), m_reset);
-    m_pSetCheck = makeCheck(kHscSetCheck, kStrDirectionSet);
+    addCondition(new QLabel(LoadQString(kStrHscCondition), page), m_reset);
+    m_pSetCheck = makeCheck(kHscSetCheck, kStrHscDirectionSet);
     grid->addWidget(m_pSetCheck, row++, 0, 1, 4);
     m_set = MakeCondition(page, controls, kHscSetKind, kHscSetLetter, kHscSetNumber, model.m_dirSet,
                           [this](int d) { m_model.m_counterPage.OnSpin(kHscSetSpin, d); });
-    addCondition(new QLabel(LoadQString(kStrCondition), page), m_set);
+    addCondition(new QLabel(LoadQString(kStrHscCondition), page), m_set);
 
     auto* top = new QHBoxLayout;
     top->addLayout(grid, 3);
@@ -237,7 +217,7 @@ QWidget* CHscWizardWindow::MakeInstrPage()
     page->setObjectName(QStringLiteral("instrPage"));
     CWizardControls& controls = m_instrControls;
     auto* layout = new QVBoxLayout(page);
-    const int titles[] = {kStrDhscs, kStrDhscr, kStrDhsz};
+    const int titles[] = {kStrHscDhscs, kStrHscDhscr, kStrHscDhsz};
     for (int line = 0; line < 3; ++line) {
         const HscLineIds& ids = kHscLineIds[static_cast<size_t>(line)];
         HscInstrLine& held = m_model.m_instrPage.m_lines[static_cast<size_t>(line)];
@@ -253,7 +233,7 @@ QWidget* CHscWizardWindow::MakeInstrPage()
         grid->addWidget(widgets.check, 0, 0, 1, 5);
         widgets.condition = MakeCondition(group, controls, ids.nKind, ids.nLetter, ids.nNumber, held.condition,
                                           [this, line](int d) { m_model.m_instrPage.OnSpin(line, d); });
-        grid->addWidget(new QLabel(LoadQString(kStrCondition), group), 1, 0);
+        grid->addWidget(new QLabel(LoadQString(kStrHscCondition), group), 1, 0);
         grid->addWidget(widgets.condition.kind, 1, 1);
         grid->addWidget(widgets.condition.letter, 1, 2);
         grid->addWidget(widgets.condition.number, 1, 3);
@@ -291,7 +271,7 @@ QWidget* CHscWizardWindow::MakeInstrPage()
                 m_model.m_instrPage.OnValueChange(line, slot, FromQString(text));
                 Refresh();
             });
-            const int label = ids.nValueCount == 1 ? kStrCompareValue : slot == 0 ? kStrCompareValue1 : kStrCompareValue2;
+            const int label = ids.nValueCount == 1 ? kStrHscCompareValue : slot == 0 ? kStrHscCompareValue1 : kStrHscCompareValue2;
             grid->addWidget(new QLabel(LoadQString(label), group), 2 + slot, 0);
             grid->addWidget(value.kind, 2 + slot, 1);
             grid->addWidget(value.digits, 2 + slot, 2);
@@ -319,7 +299,7 @@ QWidget* CHscWizardWindow::MakeInstrPage()
         });
         grid->setColumnStretch(5, 1);
         const int outRow = 2 + ids.nValueCount;
-        grid->addWidget(new QLabel(LoadQString(kStrOutput), group), outRow, 0);
+        grid->addWidget(new QLabel(LoadQString(kStrHscOutput), group), outRow, 0);
         grid->addWidget(widgets.outLetter, outRow, 1);
         grid->addWidget(widgets.outNumber, outRow, 2);
         layout->addWidget(group);

@@ -1,6 +1,7 @@
 #include "wizards/ui/PidWizardWindow.h"
 
 #include "app/ui/UiText.h"
+#include "wizards/ui/WizardTexts.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,18 +16,6 @@
 
 namespace {
 
-enum : int {
-    kStrTitle = 64330,
-    kStrTargetReg = 64331,
-    kStrCurrentReg = 64332,
-    kStrParamReg = 64333,
-    kStrOutputReg = 64334,
-    kStrOperands = 64335,
-    kStrParameters = 64336,
-    kStrRunCondition = 64360,
-    kStrSetupCondition = 64361,
-    kStrDefaults = 64359,
-};
 
 // The labels of the number fields.
 const std::map<int, int> kNumberLabels = {
@@ -65,15 +54,15 @@ const PidNumberField& FieldOf(int control)
 CPidWizardWindow::CPidWizardWindow(CPidWizardDlg& model, IUserPrompts* prompts, QWidget* parent)
     : QDialog(parent), m_model(model), m_pPrompts(prompts)
 {
-    setWindowTitle(LoadQString(kStrTitle));
+    setWindowTitle(LoadQString(kStrPidWizardTitle));
     m_model.OnInitDialog();
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* defaults = buttons->addButton(LoadQString(kStrDefaults), QDialogButtonBox::ResetRole);
+    QPushButton* defaults = buttons->addButton(LoadQString(kStrPidDefaults), QDialogButtonBox::ResetRole);
     defaults->setObjectName(QString::number(kPidDefaults));
-    QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
+    QPushButton* ok = buttons->addButton(LoadQString(kStrWizardOk), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("1"));
-    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    QPushButton* cancel = buttons->addButton(LoadQString(kStrWizardCancel), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     defaults->setAutoDefault(false);
     cancel->setAutoDefault(false);
@@ -99,13 +88,13 @@ CPidWizardWindow::CPidWizardWindow(CPidWizardDlg& model, IUserPrompts* prompts, 
 
 QWidget* CPidWizardWindow::MakeOperands()
 {
-    auto* group = new QGroupBox(LoadQString(kStrOperands), this);
+    auto* group = new QGroupBox(LoadQString(kStrPidOperands), this);
     auto* form = new QFormLayout(group);
     const std::array<std::tuple<int, int, std::string*>, 4> operands = {{
-        {kPidTargetReg, kStrTargetReg, &m_model.m_strTargetReg},
-        {kPidCurrentReg, kStrCurrentReg, &m_model.m_strCurrentReg},
-        {kPidParamReg, kStrParamReg, &m_model.m_strParamReg},
-        {kPidOutputReg, kStrOutputReg, &m_model.m_strOutputReg},
+        {kPidTargetReg, kStrPidTargetReg, &m_model.m_strTargetReg},
+        {kPidCurrentReg, kStrPidCurrentReg, &m_model.m_strCurrentReg},
+        {kPidParamReg, kStrPidParamReg, &m_model.m_strParamReg},
+        {kPidOutputReg, kStrPidOutputReg, &m_model.m_strOutputReg},
     }};
     for (size_t i = 0; i < operands.size(); ++i) {
         const auto [id, label, text] = operands[i];
@@ -125,7 +114,7 @@ QWidget* CPidWizardWindow::MakeOperands()
 
 QWidget* CPidWizardWindow::MakeParameters()
 {
-    auto* group = new QGroupBox(LoadQString(kStrParameters), this);
+    auto* group = new QGroupBox(LoadQString(kStrPidParameters), this);
     auto* layout = new QVBoxLayout(group);
     const auto makeForm = [this](QWidget* parent, std::initializer_list<int> controls) {
         auto* form = new QFormLayout(parent);
@@ -138,7 +127,10 @@ QWidget* CPidWizardWindow::MakeParameters()
             auto* row = new QHBoxLayout;
             row->addWidget(edit);
             row->addWidget(new QLabel(QStringLiteral("(%1~%2)").arg(field.nLow).arg(field.nHigh), parent));
-            form->addRow(LoadQString(kNumberLabels.at(control)), row);
+            // One label width for both sets, so the shared place keeps the columns.
+            auto* label = new QLabel(LoadQString(kNumberLabels.at(control)), parent);
+            label->setFixedWidth(150);
+            form->addRow(label, row);
         }
         return form;
     };
@@ -229,8 +221,8 @@ QWidget* CPidWizardWindow::MakeConditions()
             edit->selectAll();
         });
     };
-    makeRow(0, kStrRunCondition, kPidRunKind, kPidRunLetter, kPidRunNumber, m_pRunKind, m_pRunLetter, m_pRunNumber);
-    makeRow(1, kStrSetupCondition, kPidSetupKind, kPidSetupLetter, kPidSetupNumber, m_pSetupKind, m_pSetupLetter,
+    makeRow(0, kStrPidRunCondition, kPidRunKind, kPidRunLetter, kPidRunNumber, m_pRunKind, m_pRunLetter, m_pRunNumber);
+    makeRow(1, kStrPidSetupCondition, kPidSetupKind, kPidSetupLetter, kPidSetupNumber, m_pSetupKind, m_pSetupLetter,
             m_pSetupNumber);
     return box;
 }
