@@ -91,8 +91,16 @@ TEST_F(CounterPidWizardWindowTest, TheCounterWizardWritesItsRungsAsOneUndoStep)
     RunFromMenu(32974, [this](QWidget* dialog) {
         QWidget* counter = Page(dialog, "counterPage");
         ASSERT_NE(counter, nullptr);
-        // C244 names its three inputs.
+        // The A/B mode refills the counters and their inputs.
         auto* list = Control<QComboBox>(counter, kHscCounterList);
+        Click(Control<QRadioButton>(counter, kHscModeTwoPhase));
+        EXPECT_EQ(list->count(), 4);
+        EXPECT_EQ(list->currentText(), "C251");
+        EXPECT_EQ(Control<QLabel>(counter, kHscFirstLabel + 1)->text(), QStringLiteral("B相输入:X1"));
+        EXPECT_FALSE(Control<QCheckBox>(counter, kHscResetCheck)->isEnabled());
+        Click(Control<QRadioButton>(counter, kHscModeOnePhase));
+        EXPECT_EQ(list->count(), 11);
+        // C244 names its three inputs.
         list->setCurrentIndex(9);
         EXPECT_EQ(Control<QLabel>(counter, kHscFirstLabel + 2)->text(), QStringLiteral("启动输入:X4"));
         list->setCurrentIndex(0);

@@ -320,11 +320,16 @@ void CHscWizardWindow::Refresh()
     m_bRefreshing = true;
     const CHscCounterPage& counter = m_model.m_counterPage;
     m_modes[static_cast<size_t>(counter.m_nMode)]->setChecked(true);
-    if (m_pCounter->count() != static_cast<int>(counter.Counters().size()) ||
-        m_pCounter->itemText(0).toStdString() != counter.Counters().front()) {
+    QStringList counters;
+    for (const std::string& name : counter.Counters())
+        counters << QString::fromStdString(name);
+    QStringList shown;
+    for (int i = 0; i < m_pCounter->count(); ++i)
+        shown << m_pCounter->itemText(i);
+    // A new mode refills the list.
+    if (shown != counters) {
         m_pCounter->clear();
-        for (const std::string& name : counter.Counters())
-            m_pCounter->addItem(QString::fromStdString(name));
+        m_pCounter->addItems(counters);
     }
     SetListIndex(m_pCounter, counter.m_nCounter);
     for (size_t i = 0; i < m_labels.size(); ++i)
