@@ -90,21 +90,29 @@ TEST(FbdRecord, NewUnitWritesItsTables)
     }
 }
 
-// A body as a file of an older version holds it: one network of one ADD
-// box with a comment row, a wire-free contents record.
-std::vector<uint8_t> OldBody(int32_t version, int32_t compiled, const std::vector<std::string>& lines)
+// What a body of a version holds before its networks: the comment flags
+// (the first and last set to `flag`), the six tables of 52 (all 7) and the
+// usage tables (all `usage`).
+void WriteHead(CByteWriter& out, int32_t version, int32_t flag, int32_t usage)
 {
-    CByteWriter out;
     if (version >= 51)
-        for (int32_t flag : {1, 0, 1})
-            out.WriteInt32(flag);
+        for (int32_t value : {flag, 0, flag})
+            out.WriteInt32(value);
     if (version == 52)
         for (int32_t i = 0; i < 55552 / 4; ++i)
             out.WriteInt32(7);
     if (version >= 53)
         for (int32_t size : CFBDProgram::kUsageSizes)
             for (int32_t i = 0; i < size; ++i)
-                out.WriteInt32(3);
+                out.WriteInt32(usage);
+}
+
+// A body as a file of an older version holds it: one network of one ADD
+// box with a comment row, a wire-free contents record.
+std::vector<uint8_t> OldBody(int32_t version, int32_t compiled, const std::vector<std::string>& lines)
+{
+    CByteWriter out;
+    WriteHead(out, version, 1, 3);
     out.WriteInt32(1);
     if (version >= 50)
         out.WriteInt32(compiled);
@@ -268,13 +276,7 @@ TEST(FbdRecord, EmptyNetworksOfEveryVersionFitTheirCount)
 {
     for (int32_t version : {47, 48, 50, 54}) {
         CByteWriter out;
-        if (version >= 51)
-            for (int k = 0; k < 3; ++k)
-                out.WriteInt32(0);
-        if (version >= 53)
-            for (int32_t size : CFBDProgram::kUsageSizes)
-                for (int32_t i = 0; i < size; ++i)
-                    out.WriteInt32(0);
+        WriteHead(out, version, 0, 0);
         out.WriteInt32(3);
         for (int n = 0; n < 3; ++n)
             for (std::size_t field = 0; field < CFBDNetwork::LeastRecordSize(version) / 4; ++field)
