@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 namespace {
 
 // The standard resources, measured as the drawing context draws them.
@@ -92,6 +94,68 @@ TEST(FbdBlockPicture, AddAbsdAndDswOnAnImage)
     EXPECT_GT(CountPixels(image, QRect(add.m_nX, add.m_rcBox.top + 65, add.m_nLeftLabelWidth, 20), qRgb(0, 0, 255)), 0);
     EXPECT_EQ(add.m_strLeftValue[0], "1234");
     EXPECT_EQ(add.m_strRightValue[0], "-5");
+}
+
+// One box of each family, values simulated: the decimal real of DEBCD, the
+// integer out of INT, the interrupt action point of DHSCS without a value,
+// a right side of three operands (HKY) and five-operand boxes (RS, TCMP).
+TEST(FbdBlockPicture, OneBoxOfEachFamily)
+{
+    QImage image(1180, 620, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CQtDrawContext dc(painter, false);
+    CMeasuredBlockContext context(dc);
+    CFbdBlockContextScope scope(context);
+    context.m_bShowComments = true;
+
+    RecordingFrameState frame;
+    frame.m_bSimulating = 1;
+    PlcMemoryImage memory;
+    memory.m_dataRegisters[0] = 1234;
+    memory.m_dataRegisters[10] = 123;
+    memory.m_dataRegisters[11] = 3;
+    memory.m_dataRegisters[20] = -1;
+    const uint32_t real = std::bit_cast<uint32_t>(2.5f);
+    memory.m_dataRegisters[30] = static_cast<int16_t>(real & 0xFFFF);
+    memory.m_dataRegisters[31] = static_cast<int16_t>(real >> 16);
+    frame.m_plcDisplay.Publish(memory);
+    context.m_pFrame = &frame;
+
+    const char* statements[] = {
+        "MOV D0 D20",          "DEBCD D30 D10",    "INT D30 D20",        "ROLP D0 K4",
+        "DHSCS K100 C235 I010", "HKY X0 Y0 D0 M0", "RS D0 K10 D20 K5 K1", "TCMPP K12 K0 K0 D100 M0",
+    };
+    std::vector<std::unique_ptr<CFBDBlock>> blocks;
+    int32_t x = 20;
+    int32_t y = 20;
+    for (const char* statement : statements) {
+        std::unique_ptr<CFBDBlock> block = CreateBlockForStatement(statement);
+        ASSERT_NE(block, nullptr) << statement;
+        block->SetComment(statement);
+        block->SetHeight(true);
+        block->ComputeWidth();
+        if (x + block->m_nWidth > 1160) {
+            x = 20;
+            y += 300;
+        }
+        block->SetPosition(x, y);
+        block->Draw(dc);
+        x += block->m_nWidth + 40;
+        blocks.push_back(std::move(block));
+    }
+    painter.end();
+    ASSERT_TRUE(image.save(QString::fromStdString(ShotPath("fbd-families.png"))));
+
+    for (const auto& block : blocks) {
+        const DrawRect& box = block->m_rcBox;
+        EXPECT_NE(image.pixel(box.left, (box.top + box.bottom) / 2), qRgb(255, 255, 255)) << block->m_strName;
+        EXPECT_LE(block->m_nX + block->m_nWidth, image.width()) << block->m_strName;
+    }
+    EXPECT_EQ(blocks[1]->m_strLeftValue[0], "2.50000e+00");
+    EXPECT_EQ(blocks[1]->m_strRightValue[0], "1.23000e+05");
+    EXPECT_EQ(blocks[2]->m_strRightValue[0], "-1");
+    EXPECT_EQ(blocks[4]->m_strRightValue[0], "");
 }
 
 } // namespace
