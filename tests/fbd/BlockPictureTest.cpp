@@ -5,14 +5,12 @@
 #include "fbd/blocks/BlockContext.h"
 #include "fbd/blocks/OperationBox.h"
 #include "tests/app/WindowShots.h"
-#include "tests/support/RecordingFrame.h"
+#include "tests/fbd/SimulatedValues.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
-
-#include <bit>
 
 namespace {
 
@@ -43,24 +41,35 @@ int CountPixels(const QImage& image, const QRect& area, QRgb colour)
     return count;
 }
 
+// A white image the window's drawing context paints, the labels measured
+// by it, comments shown and values simulated from the memory the test fills.
+struct CBlockPicture {
+    CBlockPicture(int width, int height, const std::function<void(PlcMemoryImage&)>& fill)
+        : image(width, height, QImage::Format_RGB32), painter((image.fill(Qt::white), &image)), dc(painter, false),
+          context(dc), scope(context)
+    {
+        context.m_bShowComments = true;
+        SimulateValues(context, frame, fill);
+    }
+
+    QImage image;
+    QPainter painter;
+    CQtDrawContext dc;
+    CMeasuredBlockContext context;
+    CFbdBlockContextScope scope;
+    RecordingFrameState frame;
+};
+
 TEST(FbdBlockPicture, AddAbsdAndDswOnAnImage)
 {
-    QImage image(760, 330, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CQtDrawContext dc(painter, false);
-    CMeasuredBlockContext context(dc);
-    CFbdBlockContextScope scope(context);
-    context.m_bShowComments = true;
-
-    RecordingFrameState frame;
-    frame.m_bSimulating = 1;
-    PlcMemoryImage memory;
-    memory.m_dataRegisters[0] = 1234;
-    memory.m_dataRegisters[2] = -5;
-    memory.m_counterValues[0] = 7;
-    frame.m_plcDisplay.Publish(memory);
-    context.m_pFrame = &frame;
+    CBlockPicture picture(760, 330, [](PlcMemoryImage& memory) {
+        memory.m_dataRegisters[0] = 1234;
+        memory.m_dataRegisters[2] = -5;
+        memory.m_counterValues[0] = 7;
+    });
+    QImage& image = picture.image;
+    QPainter& painter = picture.painter;
+    CQtDrawContext& dc = picture.dc;
 
     CFBDADD add;
     add.LoadFromStatement("ADD D0 K1 D2");
@@ -101,26 +110,16 @@ TEST(FbdBlockPicture, AddAbsdAndDswOnAnImage)
 // a right side of three operands (HKY) and five-operand boxes (RS, TCMP).
 TEST(FbdBlockPicture, OneBoxOfEachFamily)
 {
-    QImage image(1180, 620, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CQtDrawContext dc(painter, false);
-    CMeasuredBlockContext context(dc);
-    CFbdBlockContextScope scope(context);
-    context.m_bShowComments = true;
-
-    RecordingFrameState frame;
-    frame.m_bSimulating = 1;
-    PlcMemoryImage memory;
-    memory.m_dataRegisters[0] = 1234;
-    memory.m_dataRegisters[10] = 123;
-    memory.m_dataRegisters[11] = 3;
-    memory.m_dataRegisters[20] = -1;
-    const uint32_t real = std::bit_cast<uint32_t>(2.5f);
-    memory.m_dataRegisters[30] = static_cast<int16_t>(real & 0xFFFF);
-    memory.m_dataRegisters[31] = static_cast<int16_t>(real >> 16);
-    frame.m_plcDisplay.Publish(memory);
-    context.m_pFrame = &frame;
+    CBlockPicture picture(1180, 620, [](PlcMemoryImage& memory) {
+        memory.m_dataRegisters[0] = 1234;
+        memory.m_dataRegisters[10] = 123;
+        memory.m_dataRegisters[11] = 3;
+        memory.m_dataRegisters[20] = -1;
+        PutReal(memory, 30, 2.5f);
+    });
+    QImage& image = picture.image;
+    QPainter& painter = picture.painter;
+    CQtDrawContext& dc = picture.dc;
 
     const char* statements[] = {
         "MOV D0 D20",          "DEBCD D30 D10",    "INT D30 D20",        "ROLP D0 K4",

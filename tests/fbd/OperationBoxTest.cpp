@@ -88,6 +88,21 @@ TEST(FbdOperationRows, EachFormIsItsInstructionRow)
     }
 }
 
+// The variant table says what forms a type id has: a 32-bit form (1), only
+// 32-bit forms (2), a pulse form (1) or only pulse forms (2).
+TEST(FbdOperationRows, FormsAgreeWithTheVariantTable)
+{
+    for (const OperationBoxRow& row : OperationBoxRows()) {
+        const BlockVariantRow variants = BlockVariantTable(row.typeId);
+        const auto has = [&](auto test) { return std::any_of(row.variants.begin(), row.variants.end(), test); };
+        const bool wide = has([](const OperationVariant& v) { return v.b32Bit != 0; });
+        const bool pulsed = has([](const OperationVariant& v) { return v.bPulse != 0; });
+        const bool plain = has([](const OperationVariant& v) { return v.bPulse == 0; });
+        EXPECT_EQ(variants.widthClass, row.fixed32Bit ? 2 : wide ? 1 : 0) << row.className;
+        EXPECT_EQ(variants.pulseCapability, !pulsed ? 0 : plain ? 1 : 2) << row.className;
+    }
+}
+
 TEST(FbdOperationRows, PaletteCodesAreTheProjectBarsItems)
 {
     CTreeItems tree;

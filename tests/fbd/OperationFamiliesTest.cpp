@@ -7,13 +7,12 @@
 #include "fbd/blocks/OperationBox.h"
 #include "program/ByteStream.h"
 #include "program/InstructionTables.h"
+#include "tests/fbd/SimulatedValues.h"
 #include "tests/support/RecordingDrawContext.h"
-#include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 
 namespace {
 
@@ -243,14 +242,7 @@ TEST(FbdOperationFamilies, IntFlagsFollowTheStoredName)
 
 class FbdFamilyValues : public testing::Test {
 protected:
-    void Simulate(const std::function<void(PlcMemoryImage&)>& fill)
-    {
-        m_context.m_pFrame = &m_frame;
-        m_frame.m_bSimulating = 1;
-        PlcMemoryImage image;
-        fill(image);
-        m_frame.m_plcDisplay.Publish(image);
-    }
+    void Simulate(const std::function<void(PlcMemoryImage&)>& fill) { SimulateValues(m_context, m_frame, fill); }
 
     // The values the box shows, left positions first, after a paint.
     static std::vector<std::string> Shown(CFBDBlock& block)
@@ -280,10 +272,8 @@ protected:
 
 TEST_F(FbdFamilyValues, DecimalRealNumbers)
 {
-    const uint32_t half = std::bit_cast<uint32_t>(0.5f);
     Simulate([&](PlcMemoryImage& image) {
-        image.m_dataRegisters[0] = static_cast<int16_t>(half & 0xFFFF);
-        image.m_dataRegisters[1] = static_cast<int16_t>(half >> 16);
+        PutReal(image, 0, 0.5f);
         image.m_dataRegisters[10] = 123;
         image.m_dataRegisters[11] = 3;
         image.m_dataRegisters[20] = 25;
@@ -303,12 +293,10 @@ TEST_F(FbdFamilyValues, DecimalRealNumbers)
 
 TEST_F(FbdFamilyValues, IntegerOutputOfInt)
 {
-    const uint32_t bits = std::bit_cast<uint32_t>(-1.5f);
     Simulate([&](PlcMemoryImage& image) {
         image.m_dataRegisters[0] = -1;
         image.m_dataRegisters[1] = -1;
-        image.m_dataRegisters[10] = static_cast<int16_t>(bits & 0xFFFF);
-        image.m_dataRegisters[11] = static_cast<int16_t>(bits >> 16);
+        PutReal(image, 10, -1.5f);
     });
     CFBDINT toInt;
     toInt.LoadFromStatement("INT D10 D0");
@@ -326,11 +314,9 @@ TEST_F(FbdFamilyValues, IntegerOutputOfInt)
 
 TEST_F(FbdFamilyValues, FltShowsARealDestinationInBothForms)
 {
-    const uint32_t bits = std::bit_cast<uint32_t>(2.25f);
     Simulate([&](PlcMemoryImage& image) {
         image.m_dataRegisters[0] = 7;
-        image.m_dataRegisters[10] = static_cast<int16_t>(bits & 0xFFFF);
-        image.m_dataRegisters[11] = static_cast<int16_t>(bits >> 16);
+        PutReal(image, 10, 2.25f);
     });
     CFBDFLT flt;
     flt.LoadFromStatement("FLT D0 D10");
