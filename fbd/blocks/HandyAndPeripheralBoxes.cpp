@@ -52,7 +52,7 @@ constexpr OperationBoxRow kRows[] = {
     {"CFBDSER", 61, "SER", kSER, R::kFirstWord, false, kS0_1_100_2, kDP, 6802},
     {"CFBDSORT", 69, "SORT", kSORT, R::kNone, false, kS0_1_2_100_3, kNoInts, 6810},
     {"CFBDSTMR", 65, "STMR", kSTMR, R::kAlwaysPlain, false, kS0_1_100, kDP, 6806},
-    {"CFBDTEXTP", 192, "TEXTP", kTEXTP, R::kNone, false, kS100_0_1, kP, 7604},
+    {"CFBDTEXTP", 192, "TEXTP", kTEXTP, R::kAlwaysPlain, false, kS100_0_1, kP, 7604},
     {"CFBDTKY", 70, "TKY", kTKY, R::kFirstWord, false, kS0_100_101, kD, 6901},
     {"CFBDTTMR", 64, "TTMR", kTTMR, R::kNone, false, kS100_0, kNoInts, 6805},
     {"CFBDVRRD", 85, "VRRD", kVRRD, R::kFirstWord, false, kS0_100, kP, 7006},

@@ -190,6 +190,13 @@ bool COperationBox::UsesPosition(int32_t position) const
 
 void COperationBox::ApplyVariant(const OperationVariant& variant)
 {
+    if (m_row.variants.size() == 1) {
+        // The one form, whatever flags a record left: TEXTP is pulsed by name.
+        m_strName = std::string(variant.name);
+        m_b32Bit = variant.b32Bit;
+        m_bPulse = variant.bPulse;
+        return;
+    }
     SetPulse(variant.bPulse != 0);
     if (m_row.fixed32Bit) {
         // The "D" is part of the plain name already.

@@ -24,7 +24,7 @@ struct OperationVariant {
 enum class VariantRule : uint8_t {
     kFirstWord,      // the first word picks the form; another word leaves it
     kWholeStatement, // the whole statement picks the form (boxes without operands)
-    kAlwaysPlain,    // the first word is not looked at; the flags become the first form's
+    kAlwaysPlain,    // the first word is not looked at; the box becomes its first form
     kNone,           // one form only; the first word is not looked at
 };
 

@@ -109,6 +109,7 @@ TEST(FbdOperationFamilies, LoadersThatIgnoreTheirFirstWord)
     CFBDTEXTP text;
     EXPECT_TRUE(text.IsPulse());
     EXPECT_EQ(text.m_strName, "TEXTP");
+    text.m_bPulse = 0;  // as a damaged record leaves it
     text.LoadFromStatement("TEXTP K1 D100 K2");
     EXPECT_EQ(text.m_strName, "TEXTP");
     EXPECT_TRUE(text.IsPulse());
@@ -121,6 +122,12 @@ TEST(FbdOperationFamilies, LoadersThatIgnoreTheirFirstWord)
     hscr.LoadFromStatement("HSCR K10 C235 Y0");
     EXPECT_EQ(hscr.m_strName, "DHSCR");
     EXPECT_TRUE(hscr.Is32Bit());
+    CFBDSTMR stmrFlags;
+    stmrFlags.m_b32Bit = 1;
+    stmrFlags.m_bPulse = 1;
+    stmrFlags.LoadFromStatement("STMRP T0 K100 M0");
+    EXPECT_EQ(stmrFlags.m_strName, "STMR");
+    EXPECT_FALSE(stmrFlags.Is32Bit() || stmrFlags.IsPulse());
 
     CFBDTTMR ttmr;
     ttmr.LoadFromStatement("TTMR D10 K2");
