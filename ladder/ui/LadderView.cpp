@@ -190,7 +190,8 @@ bool CLadderView::event(QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & Qt::ControlModifier) != 0) {
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-                OnNextProgram();
+                // Queued: the switch may close the window this view sits in.
+                QMetaObject::invokeMethod(this, [this] { OnNextProgram(); }, Qt::QueuedConnection);
                 return true;
             }
             if (key->key() == Qt::Key_F4) {
