@@ -283,6 +283,8 @@ public:
     // The compile command of a program that failed in the compile-all:
     // ladder and FBD through the frame's compile, SFC through its view.
     void RunCompileCommand(int32_t programKind) override;
+    // Until the SFC editor can select a cell, the program is shown.
+    void SelectSfcCell(int32_t row, int32_t column) override;
 
     int32_t m_bPrintingProject = 0;  // a project print runs through the editors
     // Pages a project print has printed so far: its pages are numbered on

@@ -6,6 +6,7 @@
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
+#include "sfc/SfcProgram.h"
 
 namespace {
 
@@ -50,9 +51,41 @@ int32_t CompileLadder(CPlcProgram& unit, CQY700Doc& doc)
 
 constexpr UnitKind kLadderKind = {CreateLadder, SaveLadder, LoadLadder, CompileLadder};
 
-// The built-in rows by kind: instruction list, ladder, SFC, FBD. The SFC
-// and FBD units plug in here as their languages arrive.
-constexpr std::array<const UnitKind*, 4> kBuiltInKinds = {&kIlKind, &kLadderKind, nullptr, nullptr};
+// A new SFC unit gets the document's converter and an editing chart laid
+// out from its (empty) list; a loaded one is laid out from what it read.
+std::unique_ptr<CPlcProgram> CreateSfc(CQY700Doc& doc)
+{
+    std::unique_ptr<CSfcProgram> unit = MakeSfcUnit(doc);
+    unit->RebuildChart();
+    return unit;
+}
+
+void SaveSfc(const CPlcProgram& unit, CByteWriter& out) { static_cast<const CSfcProgram&>(unit).Save(out); }
+
+bool LoadSfc(CPlcProgram& unit, CByteReader& in, CQY700Doc&)
+{
+    auto& sfc = static_cast<CSfcProgram&>(unit);
+    if (!sfc.Load(in))
+        return false;
+    sfc.RebuildChart();
+    return true;
+}
+
+// The SFC unit's own compile reports where it failed; the document's text
+// names the failure for the callers that show it.
+int32_t CompileSfc(CPlcProgram& unit, CQY700Doc& doc)
+{
+    const int32_t compiled = unit.Compile();
+    if (!compiled)
+        doc.SetErrorTextById(61597);
+    return compiled;
+}
+
+constexpr UnitKind kSfcKind = {CreateSfc, SaveSfc, LoadSfc, CompileSfc};
+
+// The built-in rows by kind: instruction list, ladder, SFC, FBD. The FBD
+// unit plugs in here when its language arrives.
+constexpr std::array<const UnitKind*, 4> kBuiltInKinds = {&kIlKind, &kLadderKind, &kSfcKind, nullptr};
 
 std::array<const UnitKind*, 4> g_kinds = kBuiltInKinds;
 

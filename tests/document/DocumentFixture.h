@@ -32,6 +32,10 @@ public:
     void SelectProgramTreeItem() override { calls.push_back("tree item"); }
     void SelectErrorLine(int32_t line) override { calls.push_back("line " + std::to_string(line)); }
     void RunCompileCommand(int32_t kind) override { calls.push_back("compile " + std::to_string(kind)); }
+    void SelectSfcCell(int32_t row, int32_t column) override
+    {
+        calls.push_back("sfc cell " + std::to_string(row) + " " + std::to_string(column));
+    }
     void CancelLadderSelection() override { calls.push_back("cancel ladder selection"); }
     void FocusMainFrame() override { ++focuses; }
     void RedrawCurrentEditor() override { calls.push_back("redraw"); }
