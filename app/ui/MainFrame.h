@@ -91,8 +91,8 @@ public:
     void SelectErrorLine(int32_t line) override;
     void CancelLadderSelection() override;
     void RedrawCurrentEditor() override;
-    // The SFC window's chart selects the cell (a failed compile's place).
-    void SelectSfcCellInEditor(int32_t row, int32_t column);
+    // The SFC window (opened when needed) puts its cursor on the cell.
+    void SelectSfcCell(int32_t row, int32_t column) override;
     // The error list of the project check (app/ui/ProjectCommandsUi.cpp).
     void ShowErrorList(const std::vector<std::string>& texts) override;
 
