@@ -26,19 +26,6 @@ bool CarriesLadder(int32_t kind)
     return kind == kSfcInitialStep || kind == kSfcStep || kind == kSfcTransition || kind == kSfcLadderBlock;
 }
 
-// A number text as a step number; nothing for a text that is not plain
-// decimal digits or does not fit.
-std::optional<int32_t> ParseNumberText(std::string_view text)
-{
-    if (text.empty())
-        return std::nullopt;
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
-        return std::nullopt;
-    return value;
-}
-
 // A ladder's contents in a new unit of its own: its body written and read
 // back, so nothing of it is shared.
 std::unique_ptr<CLadderProgram> CopyLadder(const CLadderProgram& source)
@@ -55,6 +42,17 @@ std::unique_ptr<CLadderProgram> CopyLadder(const CLadderProgram& source)
 }
 
 } // namespace
+
+std::optional<int32_t> ParseSfcNumber(std::string_view text)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return std::nullopt;
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
 
 // --- CSfcCell ----------------------------------------------------------------
 
@@ -429,7 +427,7 @@ int32_t CSfcChart::HasStep(const std::string& element) const
     if (text.size() < 2 || text[0] != 'S')
         return 0;
     // Exactly one letter: S followed by digits only.
-    const std::optional<int32_t> number = ParseNumberText(std::string_view(text).substr(1));
+    const std::optional<int32_t> number = ParseSfcNumber(std::string_view(text).substr(1));
     if (!number)
         return 0;
     return FindNumber(*number <= 9 ? kSfcInitialStep : kSfcStep, *number);
