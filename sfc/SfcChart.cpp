@@ -11,6 +11,7 @@
 #include "document/QY700Doc.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
+#include "ladder/LadderRedraw.h"
 #include "platform/CodePage.h"
 #include "program/BooleanProgram.h"
 #include "program/ByteStream.h"
@@ -149,9 +150,7 @@ int32_t CSfcCell::Compile()
 {
     if (m_pLadder) {
         CLadderProgram& ladder = *m_pLadder;
-        const int32_t shown[] = {ladder.m_bShowElementComments, ladder.m_bShowLineComments,
-                                 ladder.m_bShowOutputComments};
-        if (!ladder.Compile())
+        if (!CompileLadderKeepingDisplay(ladder))
             return 0;
         // The condition's TRAN, which the compile writes no statement for,
         // stays in the lines the ladder is drawn again from.
@@ -160,19 +159,7 @@ int32_t CSfcCell::Compile()
         // An empty action is drawn as it is.
         if (ladder.m_lines.empty())
             return 1;
-        if (m_pIlToLadder == nullptr)
-            return 0;
-        const IlLines lines = ladder.m_lines;
-        m_pIlToLadder->m_pLines = &lines;
-        m_pIlToLadder->m_pTarget = &ladder;
-        const int32_t rebuilt = m_pIlToLadder->Convert();
-        m_pIlToLadder->m_pLines = nullptr;
-        m_pIlToLadder->m_pTarget = nullptr;
-        ladder.m_lines = lines;
-        ladder.m_bShowElementComments = shown[0];
-        ladder.m_bShowLineComments = shown[1];
-        ladder.m_bShowOutputComments = shown[2];
-        return rebuilt;
+        return m_pIlToLadder && RedrawLadderFromLines(ladder, *m_pIlToLadder) ? 1 : 0;
     }
     if (m_pIl)
         return m_pIl->Compile();
@@ -509,7 +496,7 @@ int32_t CSfcChart::AppendBlock(int32_t kind, int32_t offset, std::size_t index)
     }
     if (kind == kSfcBlockChart && entry.chart) {
         CSfcChart& block = *entry.chart;
-        const bool keepNumbers = !block.m_rows.empty() && block.m_rows.front()->m_nRow >= 2;
+        const bool keepNumbers = block.RowCount() > 0 && block.m_rows.front()->m_nRow >= 2;
         int32_t next = offset + 1;
         for (CSfcRow* row : block.m_rows) {
             const auto owned = std::find_if(block.m_ownedRows.begin(), block.m_ownedRows.end(),
