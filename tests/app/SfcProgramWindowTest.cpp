@@ -69,9 +69,8 @@ TEST_F(SfcProgramWindowTest, ACompileAllThatFailsInTheChartShowsItsPlace) {
     EXPECT_NE(script.messages[0].find("第2行, 第1列"), std::string::npos) << script.messages[0];
     EXPECT_EQ(frame->m_pDoc->m_nCurProgram, 1);
     EXPECT_EQ(frame->m_nEditorKind, kEditorSfc);
-    QWidget* window = frame->GetEditorFrame(kEditorSfc);
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->grab().save(QString::fromStdString(ShotPath("sfc-compile-failed.png"))));
+    ASSERT_NE(frame->GetEditorFrame(kEditorSfc), nullptr);
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(ShotPath("sfc-compile-failed.png"))));
 }
 
 } // namespace
