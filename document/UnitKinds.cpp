@@ -5,6 +5,7 @@
 #include "document/QY700Doc.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
+#include "ladder/LadderRedraw.h"
 #include "program/BooleanProgram.h"
 #include "sfc/SfcProgram.h"
 
@@ -35,18 +36,7 @@ int32_t CompileLadder(CPlcProgram& unit, CQY700Doc& doc)
         return 0;
     }
     doc.EnsureIlToLadderConverter();
-    CIlToLadderConverter& converter = *doc.GetIlToLadderConverter();
-    const IlLines lines = ladder.m_lines;
-    const int32_t shown[] = {ladder.m_bShowElementComments, ladder.m_bShowLineComments, ladder.m_bShowOutputComments};
-    converter.m_pLines = &lines;
-    converter.m_pTarget = &ladder;
-    const int32_t rebuilt = converter.Convert();
-    converter.m_pLines = nullptr;
-    converter.m_pTarget = nullptr;
-    ladder.m_bShowElementComments = shown[0];
-    ladder.m_bShowLineComments = shown[1];
-    ladder.m_bShowOutputComments = shown[2];
-    return rebuilt;
+    return RedrawLadderFromLines(ladder, *doc.GetIlToLadderConverter());
 }
 
 constexpr UnitKind kLadderKind = {CreateLadder, SaveLadder, LoadLadder, CompileLadder};

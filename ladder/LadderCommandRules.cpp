@@ -68,7 +68,13 @@ bool CLadderViewCore::IsCommandEnabled(int32_t command) const
     case 32966:
     case 32967:
         return editable;
+    // The instruction wizards.
+    case 32970:
+    case 32971:
+    case 32972:
+    case 32973:
     case 32974:
+    case 32992:
         return editable && !simulating && m_frame.m_bJQXModel == 0;
     case 32980:
         return CanZoomLadderIn();

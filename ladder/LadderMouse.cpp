@@ -76,6 +76,8 @@ CLadderEditScope::CLadderEditScope(CLadderViewCore& view) : m_view(view) { m_vie
 
 CLadderEditScope::~CLadderEditScope() { m_view.EndEdit(); }
 
+void CLadderEditScope::Revert() { m_view.RevertEdit(); }
+
 // --- Selection -------------------------------------------------------------------
 
 void CLadderViewCore::ClearSelection()

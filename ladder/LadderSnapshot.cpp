@@ -36,6 +36,11 @@ std::vector<uint8_t> PackLadderBody(const CLadderProgram& unit, std::vector<uint
     return out.TakeBytes();
 }
 
+bool UnpackLadderBody(std::span<const uint8_t> packed, CLadderProgram& unit, LadderBodyContent& body)
+{
+    return ReadPackedBody(packed, unit, body);
+}
+
 bool SameLadderContent(std::span<const uint8_t> one, std::span<const uint8_t> other)
 {
     constexpr std::size_t kAfterCursor = kLadderBodyCursorAt + kLadderBodyCursorSize;

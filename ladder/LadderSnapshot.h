@@ -24,6 +24,8 @@ inline constexpr std::size_t kLadderBodyCursorSize = 8;
 
 // The unit's body in packed form, written into the room of an earlier one.
 std::vector<uint8_t> PackLadderBody(const CLadderProgram& unit, std::vector<uint8_t>&& room = {});
+// A packed body read back for the unit to take; false for a damaged one.
+bool UnpackLadderBody(std::span<const uint8_t> packed, CLadderProgram& unit, LadderBodyContent& body);
 // Whether two bodies hold the same unit, the cursor left aside.
 bool SameLadderContent(std::span<const uint8_t> one, std::span<const uint8_t> other);
 

@@ -187,6 +187,20 @@ bool CLadderViewCore::EndEdit()
     return true;
 }
 
+bool CLadderViewCore::RevertEdit()
+{
+    CLadderProgram* unit = GetProgram();
+    if (m_nEditDepth == 0 || unit == nullptr) {
+        return false;
+    }
+    LadderBodyContent body;
+    if (!UnpackLadderBody(m_editBefore, *unit, body)) {
+        return false;
+    }
+    unit->TakeBody(std::move(body));
+    return true;
+}
+
 bool CLadderViewCore::RestoreSnapshot(std::vector<std::string>& from, bool redo)
 {
     CLadderProgram* unit = GetProgram();

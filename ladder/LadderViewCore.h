@@ -24,6 +24,7 @@
 
 class CBooleanProgram;
 class CCommentStore;
+class CInstructionWizard;
 class CLadderCell;
 class CLadderInputModel;
 class CLadderProgram;
@@ -122,6 +123,9 @@ public:
     CLadderEditScope(const CLadderEditScope&) = delete;
     CLadderEditScope& operator=(const CLadderEditScope&) = delete;
 
+    // Puts the unit back as the scope found it: the edit leaves no step.
+    void Revert();
+
 private:
     CLadderViewCore& m_view;
 };
@@ -193,6 +197,9 @@ public:
     bool CanUndoRedo(bool undo) const;
     void BeginEdit();
     bool EndEdit();
+    // Inside an edit: the unit back to the state before it; false when
+    // there is no edit or its state cannot be read back.
+    bool RevertEdit();
     std::vector<uint8_t> BodyBytes() const;
     // The body with the cursor left out: what an edit changes.
     std::vector<uint8_t> ContentBytes() const;
@@ -325,6 +332,16 @@ public:
     // A rebuilt ladder (compile, compile-all, the SFC editor) drops the tool.
     void ApplyToolReset();
 
+    // --- instruction wizards (LadderWizards.cpp) -----------------------------
+    // Commands 32970 to 32973: each runs its wizard.
+    void OnWizardRs();
+    void OnWizardMbus();
+    void OnWizardDtlk();
+    void OnWizardRmio();
+    // The wizard's dialog, and after OK its networks written at the cursor
+    // as one edit: a network the ladder refuses puts the unit back.
+    void RunWizard(CInstructionWizard& wizard);
+
     void MarkModified();
     // Draws at once.
     virtual void RedrawNow() = 0;
@@ -402,6 +419,7 @@ protected:
     // The modal dialogs; true for OK.
     virtual bool RunInputDialog(CLadderInputModel& model) = 0;
     virtual bool RunCommentDialog(LadderCommentModel& model) = 0;
+    virtual bool RunWizardDialog(CInstructionWizard& wizard) = 0;
     virtual void ShowContextMenu(const LadderContextMenu& menu) = 0;
     // The frame's compile of the current program (command 32744).
     virtual void RequestCompile() = 0;

@@ -206,6 +206,8 @@ bool CSfcProgram::Load(CByteReader& in)
         }
         blocks.push_back(std::move(entry));
     }
+    if (!FitsTheGrid(blocks))
+        return false;
     ClearBlocks();
     m_blocks = std::move(blocks);
     return true;

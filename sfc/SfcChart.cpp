@@ -11,6 +11,7 @@
 #include "document/QY700Doc.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
+#include "ladder/LadderRedraw.h"
 #include "platform/CodePage.h"
 #include "program/BooleanProgram.h"
 #include "program/ByteStream.h"
@@ -24,19 +25,6 @@ namespace {
 bool CarriesLadder(int32_t kind)
 {
     return kind == kSfcInitialStep || kind == kSfcStep || kind == kSfcTransition || kind == kSfcLadderBlock;
-}
-
-// A number text as a step number; nothing for a text that is not plain
-// decimal digits or does not fit.
-std::optional<int32_t> ParseNumberText(std::string_view text)
-{
-    if (text.empty())
-        return std::nullopt;
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
-        return std::nullopt;
-    return value;
 }
 
 // A ladder's contents in a new unit of its own: its body written and read
@@ -55,6 +43,17 @@ std::unique_ptr<CLadderProgram> CopyLadder(const CLadderProgram& source)
 }
 
 } // namespace
+
+std::optional<int32_t> ParseSfcNumber(std::string_view text)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return std::nullopt;
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
 
 // --- CSfcCell ----------------------------------------------------------------
 
@@ -151,9 +150,7 @@ int32_t CSfcCell::Compile()
 {
     if (m_pLadder) {
         CLadderProgram& ladder = *m_pLadder;
-        const int32_t shown[] = {ladder.m_bShowElementComments, ladder.m_bShowLineComments,
-                                 ladder.m_bShowOutputComments};
-        if (!ladder.Compile())
+        if (!CompileLadderKeepingDisplay(ladder))
             return 0;
         // The condition's TRAN, which the compile writes no statement for,
         // stays in the lines the ladder is drawn again from.
@@ -162,19 +159,7 @@ int32_t CSfcCell::Compile()
         // An empty action is drawn as it is.
         if (ladder.m_lines.empty())
             return 1;
-        if (m_pIlToLadder == nullptr)
-            return 0;
-        const IlLines lines = ladder.m_lines;
-        m_pIlToLadder->m_pLines = &lines;
-        m_pIlToLadder->m_pTarget = &ladder;
-        const int32_t rebuilt = m_pIlToLadder->Convert();
-        m_pIlToLadder->m_pLines = nullptr;
-        m_pIlToLadder->m_pTarget = nullptr;
-        ladder.m_lines = lines;
-        ladder.m_bShowElementComments = shown[0];
-        ladder.m_bShowLineComments = shown[1];
-        ladder.m_bShowOutputComments = shown[2];
-        return rebuilt;
+        return m_pIlToLadder && RedrawLadderFromLines(ladder, *m_pIlToLadder) ? 1 : 0;
     }
     if (m_pIl)
         return m_pIl->Compile();
@@ -429,7 +414,7 @@ int32_t CSfcChart::HasStep(const std::string& element) const
     if (text.size() < 2 || text[0] != 'S')
         return 0;
     // Exactly one letter: S followed by digits only.
-    const std::optional<int32_t> number = ParseNumberText(std::string_view(text).substr(1));
+    const std::optional<int32_t> number = ParseSfcNumber(std::string_view(text).substr(1));
     if (!number)
         return 0;
     return FindNumber(*number <= 9 ? kSfcInitialStep : kSfcStep, *number);
@@ -511,7 +496,7 @@ int32_t CSfcChart::AppendBlock(int32_t kind, int32_t offset, std::size_t index)
     }
     if (kind == kSfcBlockChart && entry.chart) {
         CSfcChart& block = *entry.chart;
-        const bool keepNumbers = !block.m_rows.empty() && block.m_rows.front()->m_nRow >= 2;
+        const bool keepNumbers = block.RowCount() > 0 && block.m_rows.front()->m_nRow >= 2;
         int32_t next = offset + 1;
         for (CSfcRow* row : block.m_rows) {
             const auto owned = std::find_if(block.m_ownedRows.begin(), block.m_ownedRows.end(),

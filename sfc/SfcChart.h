@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/DrawContext.h"
@@ -59,6 +61,29 @@ enum : int32_t { kSfcProgramIl = 0, kSfcProgramLadder = 1 };
 
 // Roles of a cell's ladder (CLadderProgram::m_nSfcCellRole).
 enum : int32_t { kSfcRoleCondition = 1, kSfcRoleAction = 2 };
+
+// Symbols the editor places (PlaceSymbol).
+enum SfcSymbol : int32_t {
+    kSymbolInitialStep = 0,
+    kSymbolStep = 1,
+    kSymbolTransition = 2,
+    kSymbolJump = 3,
+    kSymbolEnd = 4,
+    kSymbolSelBranch = 5,
+    kSymbolSelMerge = 6,
+    kSymbolParBranch = 7,
+    kSymbolParMerge = 8,
+    kSymbolVertical = 9,
+};
+
+// Results of PlaceSymbol.
+enum : int32_t {
+    kPlaceBadNumber = 0,  // out of range, or names no step
+    kPlaceUnknown = 1,
+    kPlaceRefused = 2,    // not at that place
+    kPlaceNumberUsed = 3,
+    kPlaced = 4,
+};
 
 inline constexpr int32_t kSfcMaxRows = 306;
 inline constexpr int32_t kSfcMaxColumns = 16;
@@ -275,6 +300,39 @@ public:
     // an initial step opens a chart block; rows without cells are passed.
     std::vector<SfcBlockRun> PlanBlocks() const;
 
+    // --- editing (SfcEdits.cpp) --------------------------------------------------
+    // Places a symbol (SfcSymbol) with its number and comment; a result of
+    // the kPlace values. A placed step's comment becomes the element comment
+    // of its step.
+    int32_t PlaceSymbol(int32_t symbol, const std::string& number, const std::string& comment, int32_t row,
+                        int32_t column);
+    // 0 deleted (a line piece with its whole line), 1 nothing there, 2
+    // refused (a ladder block, an instruction-list block in row 1, a line
+    // under a transition).
+    int32_t DeleteCell(int32_t row, int32_t column);
+    // Three rows before `row`, the connections kept whole: 0, or 2 when the
+    // chart would grow past its last row.
+    int32_t InsertRows(int32_t row);
+    // A column before `column`, the lines passing there continued: 0; 1 for
+    // column 1; 2 when a row would lose a cell past column 16.
+    int32_t InsertColumn(int32_t column);
+    // 0 when a copied cell of the kind from sourceRow may go to the target,
+    // -1 when not.
+    int32_t CanPaste(int32_t kind, int32_t sourceRow, int32_t targetRow, int32_t targetColumn) const;
+    // Puts a copied cell at the place, in place of what stands there; a
+    // number the chart holds already becomes the next free one. False,
+    // nothing changed, onto a block cell.
+    bool PasteCell(std::unique_ptr<CSfcCell> cell, int32_t row, int32_t column);
+    // What the place offers: -1 nothing, 0 an initial step, 1 a step row's
+    // symbols, 2 a connection row's.
+    int32_t GetPlaceContext(int32_t row, int32_t column) const;
+    // The lowest free number of an initial step, step or transition (kind 0,
+    // 1, 2), -1 for another kind or when none is free.
+    int32_t GetNextNumber(int32_t kind);
+    // Whether the number is taken by another cell than the one at the place:
+    // step numbers in the whole project, transition numbers in this chart.
+    int32_t IsNumberUsed(int32_t kind, int32_t number, int32_t row, int32_t column) const;
+
     // --- check and compile (SfcCompile.cpp) -----------------------------------
     // The chart's step-ladder statements into m_lines; 0 on failure with the
     // error record set, or left at -1 for a structure that names no place.
@@ -315,6 +373,9 @@ private:
 
     void RemoveRowAt(std::size_t index);
 };
+
+// A number text's value: plain decimal digits that fit; nothing else.
+std::optional<int32_t> ParseSfcNumber(std::string_view text);
 
 // The text of an SFC error with its place: "%s%s%d%s%d%s" of the error's
 // text, 61635, the row, 61636, the column and 61637.

@@ -4,7 +4,6 @@
 
 #include "sfc/SfcProgram.h"
 
-#include <array>
 #include <cassert>
 
 #include "app/MainFrameState.h"
@@ -13,6 +12,7 @@
 #include "document/QY700Doc.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
+#include "ladder/LadderRedraw.h"
 #include "program/BooleanParser.h"
 #include "program/BooleanProgram.h"
 #include "program/ResourceTexts.h"
@@ -40,27 +40,37 @@ bool IsBatchCompile()
     return frame && frame->m_bBatchCompile;
 }
 
-// A ladder drawn again from its own lines, its comment display kept.
-bool RedrawLadder(CLadderProgram& ladder, CIlToLadderConverter* converter)
+// Where the next block starts in the editing chart after this one laid
+// out at `offset`: a block cell takes a row triple, a chart its rows
+// rounded up to whole triples.
+int32_t OffsetAfter(const SfcBlockEntry& entry, int32_t offset)
 {
-    const std::array<int32_t, 3> shown = {ladder.m_bShowElementComments, ladder.m_bShowLineComments,
-                                          ladder.m_bShowOutputComments};
-    CIlToLadderConverter own;
-    CIlToLadderConverter& use = converter ? *converter : own;
-    const IlLines lines = ladder.m_lines;
-    use.m_pLines = &lines;
-    use.m_pTarget = &ladder;
-    const int32_t rebuilt = use.Convert();
-    use.m_pLines = nullptr;
-    use.m_pTarget = nullptr;
-    ladder.m_lines = lines;
-    ladder.m_bShowElementComments = shown[0];
-    ladder.m_bShowLineComments = shown[1];
-    ladder.m_bShowOutputComments = shown[2];
-    return rebuilt != 0;
+    if (entry.kind == kSfcBlockLadder || entry.kind == kSfcBlockIl)
+        return offset + 3;
+    if (entry.kind == kSfcBlockChart && entry.chart)
+        return (offset + entry.chart->RowCount() + 2) / 3 * 3;
+    return offset;
 }
 
+// A chart block whose first row is 2 or more keeps its row numbers; one
+// that starts at row 1 is numbered on from the offset.
+bool KeepsRowNumbers(const CSfcChart& chart) { return chart.RowCount() > 0 && chart.m_rows.front()->m_nRow >= 2; }
+
 } // namespace
+
+bool CSfcProgram::FitsTheGrid(const std::vector<SfcBlockEntry>& blocks)
+{
+    int32_t offset = 0;
+    for (const SfcBlockEntry& entry : blocks) {
+        int32_t last = entry.kind == kSfcBlockChart ? 0 : offset + 1;
+        if (entry.kind == kSfcBlockChart && entry.chart)
+            last = KeepsRowNumbers(*entry.chart) ? entry.chart->GetMaxRowNumber() : offset + entry.chart->RowCount();
+        if (last > kSfcMaxRows)
+            return false;
+        offset = OffsetAfter(entry, offset);
+    }
+    return true;
+}
 
 CPlcProgram* SfcBlockEntry::Object() const
 {
@@ -95,12 +105,18 @@ void CSfcProgram::InsertEntry(SfcBlockEntry entry)
     m_blocks.insert(at, std::move(entry));
 }
 
-void CSfcProgram::AppendChartBlock(const std::string& name, std::unique_ptr<CSfcChart> chart)
+SfcBlockEntry CSfcProgram::NewEntry(const std::string& name, int32_t kind) const
 {
     SfcBlockEntry entry;
     entry.name = name;
     entry.listRow = static_cast<int32_t>(m_blocks.size());
-    entry.kind = kSfcBlockChart;
+    entry.kind = kind;
+    return entry;
+}
+
+void CSfcProgram::AppendChartBlock(const std::string& name, std::unique_ptr<CSfcChart> chart)
+{
+    SfcBlockEntry entry = NewEntry(name, kSfcBlockChart);
     chart->m_pIlToLadder = m_pIlToLadder;
     chart->m_pProgram = this;
     entry.chart = std::move(chart);
@@ -109,10 +125,7 @@ void CSfcProgram::AppendChartBlock(const std::string& name, std::unique_ptr<CSfc
 
 void CSfcProgram::AppendLadderBlock(const std::string& name, std::unique_ptr<CLadderProgram> ladder)
 {
-    SfcBlockEntry entry;
-    entry.name = name;
-    entry.listRow = static_cast<int32_t>(m_blocks.size());
-    entry.kind = kSfcBlockLadder;
+    SfcBlockEntry entry = NewEntry(name, kSfcBlockLadder);
     entry.ladder = ladder.get();
     entry.unplaced = std::move(ladder);
     InsertEntry(std::move(entry));
@@ -120,10 +133,7 @@ void CSfcProgram::AppendLadderBlock(const std::string& name, std::unique_ptr<CLa
 
 void CSfcProgram::AppendIlBlock(const std::string& name, std::unique_ptr<CBooleanProgram> il)
 {
-    SfcBlockEntry entry;
-    entry.name = name;
-    entry.listRow = static_cast<int32_t>(m_blocks.size());
-    entry.kind = kSfcBlockIl;
+    SfcBlockEntry entry = NewEntry(name, kSfcBlockIl);
     entry.il = il.get();
     entry.unplaced = std::move(il);
     InsertEntry(std::move(entry));
@@ -143,16 +153,10 @@ void CSfcProgram::RebuildChart()
     m_pChart->m_pIlToLadder = m_pIlToLadder;
     int32_t offset = 0;
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
-        const SfcBlockEntry& entry = m_blocks[i];
-        if (entry.kind == kSfcBlockLadder || entry.kind == kSfcBlockIl) {
-            m_pChart->AppendBlock(entry.kind, offset, i);
-            offset += 3;
-        } else if (entry.kind == kSfcBlockChart && entry.chart) {
-            const int32_t rows = entry.chart->RowCount();
-            m_pChart->AppendBlock(entry.kind, offset, i);
-            offset += rows;
-            offset = (offset + 2) / 3 * 3;
-        }
+        const int32_t next = OffsetAfter(m_blocks[i], offset);
+        if (next != offset)
+            m_pChart->AppendBlock(m_blocks[i].kind, offset, i);
+        offset = next;
     }
 }
 
@@ -258,15 +262,11 @@ bool CSfcProgram::CompileChartBlock(CSfcChart& chart, IlLines& result)
 
 bool CSfcProgram::CompileLadderBlock(CLadderProgram& ladder, IlLines& result)
 {
-    const std::array<int32_t, 3> shown = {ladder.m_bShowElementComments, ladder.m_bShowLineComments,
-                                          ladder.m_bShowOutputComments};
-    const bool compiled = ladder.Compile() != 0;
+    const bool compiled = CompileLadderKeepingDisplay(ladder) != 0;
     if (compiled)
         result.insert(result.end(), ladder.m_lines.begin(), ladder.m_lines.end());
-    const bool redrawn = compiled && RedrawLadder(ladder, m_pIlToLadder);
-    ladder.m_bShowElementComments = shown[0];
-    ladder.m_bShowLineComments = shown[1];
-    ladder.m_bShowOutputComments = shown[2];
+    CIlToLadderConverter own;
+    const bool redrawn = compiled && RedrawLadderFromLines(ladder, m_pIlToLadder ? *m_pIlToLadder : own);
     if (!redrawn)
         ReportBlockFailure();
     return redrawn;

@@ -75,8 +75,12 @@ public:
     // The body as the split editing chart gives it; the unit is not changed.
     void Save(CByteWriter& out) const;
     // Replaces the list, leaving the editing chart for RebuildChart. False
-    // for a damaged body, the unit then as it was.
+    // for a damaged body, or one whose blocks laid out would pass the
+    // chart's last row; the unit then as it was.
     bool Load(CByteReader& in);
+    // Whether the blocks laid out one below the other stay within the rows
+    // of a chart.
+    static bool FitsTheGrid(const std::vector<SfcBlockEntry>& blocks);
 
     // --- compile, comments, texts ---------------------------------------------
     // Rebuilds m_lines from the blocks; 0 on failure, the old lines kept and
@@ -95,6 +99,8 @@ public:
     std::unique_ptr<CSfcChart> m_pChart;
 
 private:
+    // An entry numbered behind the list's last, to be inserted.
+    SfcBlockEntry NewEntry(const std::string& name, int32_t kind) const;
     void InsertEntry(SfcBlockEntry entry);
     // A failed compile told to the window: the chart's cell selected and its
     // error text, or message 61597 for a block; nothing in a compile-all.

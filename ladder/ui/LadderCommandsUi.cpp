@@ -75,6 +75,10 @@ const ViewCommand kViewCommands[] = {
     {32864, [](CLadderView& v) { v.OnEditPaste(); }},
     {32980, [](CLadderView& v) { v.OnZoomIn(); }},
     {32981, [](CLadderView& v) { v.OnZoomOut(); }},
+    {32970, [](CLadderView& v) { v.OnWizardRs(); }},
+    {32971, [](CLadderView& v) { v.OnWizardMbus(); }},
+    {32972, [](CLadderView& v) { v.OnWizardDtlk(); }},
+    {32973, [](CLadderView& v) { v.OnWizardRmio(); }},
 };
 
 // The placing tools 1 to 14 and 18.

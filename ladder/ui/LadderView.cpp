@@ -12,6 +12,7 @@
 #include "ladder/ui/LadderCommentDlg.h"
 #include "ladder/ui/LadderInputDlg.h"
 #include "program/ResourceTexts.h"
+#include "wizards/ui/WizardDlg.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -264,6 +265,11 @@ bool CLadderView::RunCommentDialog(LadderCommentModel& model)
 {
     CLadderCommentDlg dialog(model, this);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool CLadderView::RunWizardDialog(CInstructionWizard& wizard)
+{
+    return ::RunWizardDialog(wizard, Frame().GetPrompts(), this);
 }
 
 void CLadderView::ShowContextMenu(const LadderContextMenu& state)

@@ -47,6 +47,7 @@ protected:
     void ToolChanged() override;
     bool RunInputDialog(CLadderInputModel& model) override;
     bool RunCommentDialog(LadderCommentModel& model) override;
+    bool RunWizardDialog(CInstructionWizard& wizard) override;
     void ShowContextMenu(const LadderContextMenu& menu) override;
     void RequestCompile() override;
     void ToggleMonitoring() override;

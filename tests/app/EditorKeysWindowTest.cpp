@@ -194,20 +194,6 @@ TEST_F(EditorKeysWindowTest, TheKeysThatOpenADialogOpenItOnTheCursorCell)
     EXPECT_EQ(view->m_nTool, 0) << "the keys choose their tool for one placement";
 }
 
-// The entry of the command in the menu bar's menus, null when none has it.
-QAction* MenuEntry(QWidget* menu, int command)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->menu() != nullptr) {
-            if (QAction* found = MenuEntry(action->menu(), command))
-                return found;
-        } else if (action->data().toInt() == command) {
-            return action;
-        }
-    }
-    return nullptr;
-}
-
 TEST_F(EditorKeysWindowTest, TheMenusShowTheKeysOfTheEditorInFront)
 {
     OpenLadder(kTwoRungs);

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 
 #include <filesystem>
 #include <unistd.h>
@@ -19,6 +21,21 @@
 #include <vector>
 
 inline CQY700App& App() { return *GetApp(); }
+
+// The entry of the command in the menus of a menu bar or menu, null when
+// none has it.
+inline QAction* MenuEntry(QWidget* menu, int command) {
+    for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr) {
+            if (QAction* found = MenuEntry(action->menu(), command)) {
+                return found;
+            }
+        } else if (action->data().toInt() == command) {
+            return action;
+        }
+    }
+    return nullptr;
+}
 
 class FrameTest : public testing::Test {
 protected:

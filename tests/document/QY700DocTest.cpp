@@ -73,7 +73,7 @@ TEST_F(DocumentTest, NewDocumentHasTheMainProgramCurrent)
 
 TEST_F(DocumentTest, InsertingKeepsOrderNumbersEqualToIndexes)
 {
-    UsePlainUnitsFor({kProgramSfc, kProgramFbd});
+    UsePlainUnitsFor({kProgramFbd});
     auto doc = NewDocument();
     EXPECT_EQ(doc->InsertNewProgram(5, "a", 2), 0);  // an empty list takes it at 0 whatever n is
     EXPECT_EQ(doc->InsertNewProgram(-1, "b", 1), 1);
@@ -94,7 +94,7 @@ TEST_F(DocumentTest, InsertingKeepsOrderNumbersEqualToIndexes)
 
 TEST_F(DocumentTest, SelectingSetsOnlyThePointerOfTheKind)
 {
-    UsePlainUnitsFor({kProgramSfc, kProgramFbd});
+    UsePlainUnitsFor({kProgramFbd});
     auto doc = NewDocument();
     for (int32_t kind : {kProgramIl, kProgramLadder, kProgramSfc, kProgramFbd})
         doc->InsertProgramAt(kind, "p" + std::to_string(kind), kind);

@@ -197,6 +197,19 @@ TEST(SfcBody, DamagedBodiesAreRefusedAndTheUnitStaysAsItWas)
     PutInt(cells, 1);
     PutInt(cells, 0x7FFFFFFF);
     bad.push_back(cells);
+    // Two blocks of 200 rows each, which no chart holds one below the other.
+    std::vector<uint8_t> tall;
+    PutInt(tall, 2);
+    for (int32_t block = 1; block <= 2; ++block) {
+        PutBlockRecord(tall, block, kSfcBlockChart);
+        PutInt(tall, 200);
+        for (int32_t row = 1; row <= 200; ++row) {
+            PutInt(tall, row);
+            PutInt(tall, 1);
+            PutCellRecord(tall, 1, "", kSfcVertical, kSfcBranchPiece, kSfcAttachNone);
+        }
+    }
+    bad.push_back(tall);
     for (std::size_t i = 0; i < bad.size(); ++i) {
         CByteReader in(bad[i]);
         EXPECT_FALSE(unit.Load(in)) << i;

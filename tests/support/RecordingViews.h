@@ -7,6 +7,7 @@
 #include "ladder/LadderViewCore.h"
 #include "sfc/SfcViewCore.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     int monitorToggles = 0;
     std::vector<LadderContextMenu> contextMenus;
     std::vector<std::string> listFinds;  // the list find's first texts
+    // The wizard's dialog: the answer fills the wizard and says OK; none cancels.
+    std::function<bool(CInstructionWizard&)> wizardAnswer;
 
 protected:
     void ScrollSizesChanged(const DrawSize& /*total*/, const DrawSize& /*page*/) override {}
@@ -32,6 +35,7 @@ protected:
     void ToolChanged() override { ++toolChanges; }
     bool RunInputDialog(CLadderInputModel& /*model*/) override { return false; }
     bool RunCommentDialog(LadderCommentModel& /*model*/) override { return false; }
+    bool RunWizardDialog(CInstructionWizard& wizard) override { return wizardAnswer && wizardAnswer(wizard); }
     void ShowContextMenu(const LadderContextMenu& menu) override { contextMenus.push_back(menu); }
     void RequestCompile() override { ++compileRequests; }
     void ToggleMonitoring() override { ++monitorToggles; }

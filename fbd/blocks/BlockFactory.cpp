@@ -1,0 +1,72 @@
+// Making blocks by type id, by statement and by palette code: the standard
+// boxes through their descriptor rows, every other family through a row of
+// its own below.
+
+#include "fbd/blocks/FBDBlock.h"
+
+#include "fbd/blocks/OperationBox.h"
+
+#include <algorithm>
+
+namespace {
+
+// A block family with its own class: its type id, palette code, the
+// mnemonics its statements begin with (none: the statement factory does
+// not make it) and its maker.
+struct FamilyRow {
+    int32_t typeId;
+    int32_t paletteCode;
+    std::span<const std::string_view> mnemonics;
+    std::unique_ptr<CFBDBlock> (*make)();
+};
+
+// The families join here as they are built.
+constexpr std::span<const FamilyRow> kFamilies;
+
+template <class Match>
+const FamilyRow* FindFamily(Match match)
+{
+    const auto found = std::find_if(kFamilies.begin(), kFamilies.end(), match);
+    return found == kFamilies.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId)
+{
+    if (const OperationBoxRow* row = FindOperationRowByTypeId(typeId)) {
+        return std::make_unique<COperationBox>(*row);
+    }
+    if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) { return f.typeId == typeId; })) {
+        return family->make();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode)
+{
+    if (const OperationBoxRow* row = FindOperationRowByPaletteCode(paletteCode)) {
+        return std::make_unique<COperationBox>(*row);
+    }
+    if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) { return f.paletteCode == paletteCode; })) {
+        return family->make();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement)
+{
+    const std::string mnemonic = statement.substr(0, statement.find(' '));
+    std::unique_ptr<CFBDBlock> block;
+    if (const OperationBoxRow* row = FindOperationRowByMnemonic(mnemonic)) {
+        block = std::make_unique<COperationBox>(*row);
+    } else if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) {
+                   return std::find(f.mnemonics.begin(), f.mnemonics.end(), mnemonic) != f.mnemonics.end();
+               })) {
+        block = family->make();
+    }
+    if (block != nullptr) {
+        block->LoadFromStatement(statement);
+    }
+    return block;
+}
