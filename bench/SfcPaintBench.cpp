@@ -5,6 +5,7 @@
 
 #include "app/MainFrameCore.h"
 #include "app/ui/QtDrawContext.h"
+#include "bench/BenchGui.h"
 #include "document/QY700Doc.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
@@ -13,7 +14,6 @@
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/RecordingViews.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -31,13 +31,7 @@ public:
         if (m_view != nullptr) {
             return;
         }
-        static int argc = 1;
-        static char name[] = "vantor_bench";
-        static char* argv[] = {name, nullptr};
-        if (QGuiApplication::instance() == nullptr) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QGuiApplication(argc, argv);
-        }
+        EnsureGuiApplication();
         m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so");
         SetResourceModule(&m_lingvar);
         m_frame.AttachNewDocument(std::make_unique<CQY700Doc>(&m_frame), kProgramSfc);

@@ -2,6 +2,7 @@
 
 #include "app/MainFrameCore.h"
 #include "app/ui/QtDrawContext.h"
+#include "app/ui/ScrollBars.h"
 #include "ladder/ui/LadderView.h"
 #include "sfc/ui/SFCFrame.h"
 
@@ -58,12 +59,7 @@ void CQYPlcView::scrollContentsBy(int, int)
 void CQYPlcView::ScrollSizesChanged(const DrawSize& total)
 {
     m_bMovingBars = true;
-    horizontalScrollBar()->setRange(0, std::max(0, total.cx - viewport()->width()));
-    horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
-    horizontalScrollBar()->setSingleStep(std::max(1, CellWidth() / 10));
-    verticalScrollBar()->setRange(0, std::max(0, total.cy - viewport()->height()));
-    verticalScrollBar()->setPageStep(std::max(1, viewport()->height()));
-    verticalScrollBar()->setSingleStep(std::max(1, RowHeight()));
+    SetScrollBarRanges(*this, total, CellWidth() / 10, RowHeight());
     m_bMovingBars = false;
     ReadScrollBars();
 }
@@ -71,8 +67,7 @@ void CQYPlcView::ScrollSizesChanged(const DrawSize& total)
 void CQYPlcView::ScrollPositionChanged()
 {
     m_bMovingBars = true;
-    horizontalScrollBar()->setValue(ScrollX());
-    verticalScrollBar()->setValue(ScrollY());
+    SetScrollBarValues(*this, ScrollX(), ScrollY());
     m_bMovingBars = false;
     ReadScrollBars();
     viewport()->update();

@@ -20,6 +20,7 @@
 #include "sfc/ui/SFCFrame.h"
 #include "tests/ladder/LadderDiagram.h"
 #include "tests/support/FakePlc.h"
+#include "tests/support/FakePlcConnect.h"
 
 #include <QImage>
 #include <QMdiArea>
@@ -124,10 +125,7 @@ protected:
     }
     void Connect()
     {
-        frame->m_pLink = std::make_unique<CPlcLink>(frame);
-        ASSERT_TRUE(frame->m_pLink->InitComm(plc.DevicePath(), plc.Format(), 500, CPlcLink::kBufferSize,
-                                             CPlcLink::kBufferSize));
-        frame->m_bConnected = 1;
+        ASSERT_TRUE(ConnectToFakePlc(*frame, plc, 500));
         frame->m_bSyncedWithPlc = 1;
     }
     // Step 20's box edge at (1, 12) of its cell, drawn blue while it is active.
@@ -159,6 +157,10 @@ TEST_F(SfcWindowTest, ATreeClickOpensTheChartWithCommentsOffAndOn)
     EXPECT_LE(std::abs(sfc->GetSplitter()->sizes()[0] - sfc->GetSplitter()->sizes()[1]), 12);
     sfc->showMaximized();
     Shot(sfc, "sfc-chart.png");
+    // The pane shows the initial step's ladder from its first rung.
+    EXPECT_EQ(sfc->GetDetailPane(), sfc->GetLadderPane());
+    EXPECT_EQ(sfc->GetLadderPane()->GetProgram(), chart->GetCell(1, 1)->m_pLadder.get());
+    EXPECT_EQ(sfc->GetLadderPane()->ScrollY(), 0);
     // Dotted grid lines in the grid's colour, white elsewhere.
     EXPECT_EQ(Pixel({30 + 100, 16 + 3}), QColor(255, 204, 102));
     view->SetShowComments(true);
