@@ -6,19 +6,8 @@
 // edits. RebuildChart lays the list out into a new editing chart; a split
 // makes the list again from the editing chart before it is read.
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "program/PlcProgram.h"
 #include "sfc/SfcChart.h"
 
-class CBooleanProgram;
-class CByteReader;
-class CByteWriter;
-class CIlToLadderConverter;
-class CLadderProgram;
 class CQY700Doc;
 
 // Kinds of a block of the list.
