@@ -496,8 +496,9 @@ int32_t CSfcChart::AppendBlock(int32_t kind, int32_t offset, std::size_t index)
     }
     if (kind == kSfcBlockChart && entry.chart) {
         CSfcChart& block = *entry.chart;
+        // A chart whose first row is 1 moves down by the offset, keeping its
+        // empty rows.
         const bool keepNumbers = block.RowCount() > 0 && block.m_rows.front()->m_nRow >= 2;
-        int32_t next = offset + 1;
         for (CSfcRow* row : block.m_rows) {
             const auto owned = std::find_if(block.m_ownedRows.begin(), block.m_ownedRows.end(),
                                             [&](const auto& r) { return r.get() == row; });
@@ -505,7 +506,7 @@ int32_t CSfcChart::AppendBlock(int32_t kind, int32_t offset, std::size_t index)
                 continue;
             std::unique_ptr<CSfcRow> taken = std::move(*owned);
             block.m_ownedRows.erase(owned);
-            const int32_t number = keepNumbers ? taken->m_nRow : next++;
+            const int32_t number = keepNumbers ? taken->m_nRow : offset + taken->m_nRow;
             InsertRow(std::move(taken), number);
         }
     }

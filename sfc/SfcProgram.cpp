@@ -4,6 +4,7 @@
 
 #include "sfc/SfcProgram.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "app/MainFrameState.h"
@@ -40,31 +41,43 @@ bool IsBatchCompile()
     return frame && frame->m_bBatchCompile;
 }
 
+// A chart block whose first row is 2 or more keeps its row numbers; one
+// that starts at row 1 moves down by the offset.
+bool KeepsRowNumbers(const CSfcChart& chart) { return chart.RowCount() > 0 && chart.m_rows.front()->m_nRow >= 2; }
+
 // Where the next block starts in the editing chart after this one laid
-// out at `offset`: a block cell takes a row triple, a chart its rows
-// rounded up to whole triples.
+// out at `offset`: a block cell takes a row triple, a chart the rows up to
+// its last laid-out row, rounded up to whole triples.
 int32_t OffsetAfter(const SfcBlockEntry& entry, int32_t offset)
 {
     if (entry.kind == kSfcBlockLadder || entry.kind == kSfcBlockIl)
         return offset + 3;
-    if (entry.kind == kSfcBlockChart && entry.chart)
-        return (offset + entry.chart->RowCount() + 2) / 3 * 3;
+    if (entry.kind == kSfcBlockChart && entry.chart) {
+        const CSfcChart& chart = *entry.chart;
+        const int32_t last = KeepsRowNumbers(chart) ? std::max(offset, chart.GetMaxRowNumber())
+                                                    : offset + chart.GetMaxRowNumber();
+        return (last + 2) / 3 * 3;
+    }
     return offset;
 }
-
-// A chart block whose first row is 2 or more keeps its row numbers; one
-// that starts at row 1 is numbered on from the offset.
-bool KeepsRowNumbers(const CSfcChart& chart) { return chart.RowCount() > 0 && chart.m_rows.front()->m_nRow >= 2; }
 
 } // namespace
 
 bool CSfcProgram::FitsTheGrid(const std::vector<SfcBlockEntry>& blocks)
 {
     int32_t offset = 0;
+    int32_t last = 0;  // the last row laid out so far
     for (const SfcBlockEntry& entry : blocks) {
-        int32_t last = entry.kind == kSfcBlockChart ? 0 : offset + 1;
-        if (entry.kind == kSfcBlockChart && entry.chart)
-            last = KeepsRowNumbers(*entry.chart) ? entry.chart->GetMaxRowNumber() : offset + entry.chart->RowCount();
+        if (entry.kind == kSfcBlockChart && entry.chart) {
+            const int32_t shift = KeepsRowNumbers(*entry.chart) ? 0 : offset;
+            for (const CSfcRow* row : entry.chart->m_rows) {
+                if (row->m_nRow + shift <= last)
+                    return false;
+                last = row->m_nRow + shift;
+            }
+        } else if (entry.kind == kSfcBlockLadder || entry.kind == kSfcBlockIl) {
+            last = offset + 1;
+        }
         if (last > kSfcMaxRows)
             return false;
         offset = OffsetAfter(entry, offset);
@@ -153,10 +166,8 @@ void CSfcProgram::RebuildChart()
     m_pChart->m_pIlToLadder = m_pIlToLadder;
     int32_t offset = 0;
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
-        const int32_t next = OffsetAfter(m_blocks[i], offset);
-        if (next != offset)
-            m_pChart->AppendBlock(m_blocks[i].kind, offset, i);
-        offset = next;
+        m_pChart->AppendBlock(m_blocks[i].kind, offset, i);
+        offset = OffsetAfter(m_blocks[i], offset);
     }
 }
 

@@ -6,19 +6,8 @@
 // edits. RebuildChart lays the list out into a new editing chart; a split
 // makes the list again from the editing chart before it is read.
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "program/PlcProgram.h"
 #include "sfc/SfcChart.h"
 
-class CBooleanProgram;
-class CByteReader;
-class CByteWriter;
-class CIlToLadderConverter;
-class CLadderProgram;
 class CQY700Doc;
 
 // Kinds of a block of the list.
@@ -75,11 +64,12 @@ public:
     // The body as the split editing chart gives it; the unit is not changed.
     void Save(CByteWriter& out) const;
     // Replaces the list, leaving the editing chart for RebuildChart. False
-    // for a damaged body, or one whose blocks laid out would pass the
-    // chart's last row; the unit then as it was.
+    // for a damaged body, or one whose blocks do not lay out (FitsTheGrid);
+    // the unit then as it was.
     bool Load(CByteReader& in);
-    // Whether the blocks laid out one below the other stay within the rows
-    // of a chart.
+    // Whether the blocks lay out one below the other: every chart's rows in
+    // ascending order, each block below the rows laid out before it, none
+    // past the chart's last row.
     static bool FitsTheGrid(const std::vector<SfcBlockEntry>& blocks);
 
     // --- compile, comments, texts ---------------------------------------------

@@ -1,6 +1,8 @@
 // The SFC unit body against hand-built bytes, its round trip, and the
 // damaged bodies it refuses.
 
+#include <numeric>
+
 #include <gtest/gtest.h>
 
 #include "SfcTestKit.h"
@@ -129,6 +131,59 @@ TEST(SfcBody, AMixedUnitSavesLoadsAndSavesTheSameBytes)
     EXPECT_EQ(loaded.GetChart()->GetCell(7, 1)->GetLadder()->m_bSfcLadder, 0);
 }
 
+TEST(SfcBody, AChartAtTheTopKeepsItsEmptyRowsThroughSaveAndLoad)
+{
+    SfcUnit sfc;
+    sfc.Put(1, 1, kSfcInitialStep, "0");
+    sfc.Put(3, 1, kSfcTransition, "0", {"LD X001", "TRAN"});
+    sfc.Put(9, 1, kSfcJump, "0");
+    CSfcCell* ilBlock = sfc.Chart().PutCell(kSfcIlBlock, kSfcBranchPiece, "", "", 13, 1);
+    ilBlock->SetKind(kSfcIlBlock);
+    const std::vector<uint8_t> first = SaveBytes(sfc.unit);
+    CIlToLadderConverter converter;
+    CSfcProgram loaded;
+    loaded.m_pIlToLadder = &converter;
+    ASSERT_TRUE(LoadInto(loaded, first));
+    loaded.RebuildChart();
+    std::vector<int32_t> rows;
+    for (const CSfcRow* row : loaded.GetChart()->m_rows)
+        rows.push_back(row->m_nRow);
+    // The list block goes below the chart's last row.
+    EXPECT_EQ(rows, (std::vector<int32_t>{1, 3, 9, 10}));
+    EXPECT_EQ(SaveBytes(loaded), SaveBytes(loaded));
+    CSfcProgram again;
+    again.m_pIlToLadder = &converter;
+    ASSERT_TRUE(LoadInto(again, SaveBytes(loaded)));
+    again.RebuildChart();
+    EXPECT_EQ(SaveBytes(again), SaveBytes(loaded));
+
+    // A chart block that starts at row 1 below a list block moves down by
+    // the list block's rows.
+    std::vector<uint8_t> body;
+    PutInt(body, 2);
+    PutBlockRecord(body, 1, kSfcBlockIl);
+    CBooleanProgram il;
+    CByteWriter ilOut;
+    il.Save(ilOut);
+    body.insert(body.end(), ilOut.Bytes().begin(), ilOut.Bytes().end());
+    PutBlockRecord(body, 2, kSfcBlockChart);
+    PutInt(body, 2);
+    for (const int32_t row : {1, 3}) {
+        PutInt(body, row);
+        PutInt(body, 1);
+        PutCellRecord(body, 1, row == 1 ? "0" : "", row == 1 ? kSfcInitialStep : kSfcVertical, kSfcBranchPiece,
+                      kSfcAttachNone);
+    }
+    CSfcProgram below;
+    below.m_pIlToLadder = &converter;
+    ASSERT_TRUE(LoadInto(below, body));
+    below.RebuildChart();
+    rows.clear();
+    for (const CSfcRow* row : below.GetChart()->m_rows)
+        rows.push_back(row->m_nRow);
+    EXPECT_EQ(rows, (std::vector<int32_t>{1, 4, 6}));
+}
+
 TEST(SfcBody, DamagedBodiesAreRefusedAndTheUnitStaysAsItWas)
 {
     // A step with its empty ladder and a transition without.
@@ -197,19 +252,48 @@ TEST(SfcBody, DamagedBodiesAreRefusedAndTheUnitStaysAsItWas)
     PutInt(cells, 1);
     PutInt(cells, 0x7FFFFFFF);
     bad.push_back(cells);
-    // Two blocks of 200 rows each, which no chart holds one below the other.
-    std::vector<uint8_t> tall;
-    PutInt(tall, 2);
-    for (int32_t block = 1; block <= 2; ++block) {
-        PutBlockRecord(tall, block, kSfcBlockChart);
-        PutInt(tall, 200);
-        for (int32_t row = 1; row <= 200; ++row) {
-            PutInt(tall, row);
-            PutInt(tall, 1);
-            PutCellRecord(tall, 1, "", kSfcVertical, kSfcBranchPiece, kSfcAttachNone);
+    // Chart blocks of lines in the given rows.
+    const auto charts = [](const std::vector<std::vector<int32_t>>& blocks) {
+        std::vector<uint8_t> body;
+        PutInt(body, static_cast<int32_t>(blocks.size()));
+        int32_t listRow = 1;
+        for (const std::vector<int32_t>& rows : blocks) {
+            PutBlockRecord(body, listRow++, kSfcBlockChart);
+            PutInt(body, static_cast<int32_t>(rows.size()));
+            for (const int32_t row : rows) {
+                PutInt(body, row);
+                PutInt(body, 1);
+                PutCellRecord(body, 1, "", kSfcVertical, kSfcBranchPiece, kSfcAttachNone);
+            }
         }
+        return body;
+    };
+    // Two blocks of 200 rows each, which no chart holds one below the other.
+    std::vector<int32_t> tall(200);
+    std::iota(tall.begin(), tall.end(), 1);
+    bad.push_back(charts({tall, tall}));
+    // Rows out of order, twice the same row, a block over the rows of the
+    // block before it.
+    bad.push_back(charts({{3, 2}}));
+    bad.push_back(charts({{1, 1}}));
+    bad.push_back(charts({{1, 2, 3, 4, 5}, {4, 6}}));
+    // Blocks below each other load, also one in the row triple the block
+    // before it ends in.
+    for (const auto& blocks : {std::vector<std::vector<int32_t>>{{1, 2, 3, 4, 5}, {6, 8}},
+                               std::vector<std::vector<int32_t>>{{1, 2}, {3}}}) {
+        CIlToLadderConverter converter;
+        CSfcProgram fits;
+        fits.m_pIlToLadder = &converter;
+        ASSERT_TRUE(LoadInto(fits, charts(blocks)));
+        fits.RebuildChart();
+        std::vector<int32_t> laidOut;
+        for (const CSfcRow* row : fits.GetChart()->m_rows)
+            laidOut.push_back(row->m_nRow);
+        std::vector<int32_t> expected;
+        for (const std::vector<int32_t>& rows : blocks)
+            expected.insert(expected.end(), rows.begin(), rows.end());
+        EXPECT_EQ(laidOut, expected);
     }
-    bad.push_back(tall);
     for (std::size_t i = 0; i < bad.size(); ++i) {
         CByteReader in(bad[i]);
         EXPECT_FALSE(unit.Load(in)) << i;
