@@ -85,3 +85,7 @@ protected:
 // A unit whose body is its lines, for the SFC and FBD kinds whose own unit
 // classes are not part of these tests.
 void UsePlainUnitsFor(std::initializer_list<int32_t> kinds);
+
+// No unit at all for the kinds, as for a language this program does not
+// have: its programs get no unit, a file holding one does not load.
+void UseNoUnitsFor(std::initializer_list<int32_t> kinds);
