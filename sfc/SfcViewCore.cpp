@@ -406,13 +406,7 @@ bool CQYPlcViewCore::CompileBeforeMove()
     return false;
 }
 
-void CQYPlcViewCore::ShowCellLadderError()
-{
-    const CResourceTexts* texts = CResourceTexts::GetInstance();
-    if (IUserPrompts* prompts = m_frame.GetPrompts(); prompts != nullptr && texts != nullptr) {
-        prompts->ShowMessage(texts->FindSFCErrStr(kSfcErrorCellLadder), LoadText(kStrSfcErrorCaption));
-    }
-}
+void CQYPlcViewCore::ShowCellLadderError() { ShowSfcError(kSfcErrorCellLadder); }
 
 void CQYPlcViewCore::UpdatePlacementFlags()
 {
@@ -627,7 +621,7 @@ void CQYPlcViewCore::OnLButtonDblClk()
     if (!IsEditable() || m_frame.IsMonitoring() || m_frame.IsSimulating()) {
         return;
     }
-    OpenSymbolDialog();
+    OpenSymbolDialog(-1);
 }
 
 void CQYPlcViewCore::OnKeyDown(SfcKey key)

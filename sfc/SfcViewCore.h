@@ -15,6 +15,7 @@
 #include "sfc/SfcPainter.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class CMainFrameCore;
 class CSfcCell;
 class CSfcChart;
 class CSfcProgram;
+class CSfcSymbolDlgModel;
 
 // The current position; the ladder editor reads it to learn which cell its
 // ladder belongs to.
@@ -74,13 +76,35 @@ enum SfcCommandId : int32_t {
     kCmdSfcTransition = 32839,
     kCmdSfcEnd = 32840,
     kCmdSfcDelete = 32846,
+    kCmdSfcCutMenu = 32847,
+    kCmdSfcCopyMenu = 32848,
+    kCmdSfcPasteMenu = 32849,
+    kCmdSfcLastMenuItem = 32854,
+    kCmdSfcParMergeKey = 32966,  // F10
+    kCmdSfcInsertRow = 32797,
+    kCmdSfcInsertRowMenu = 32851,
+    kCmdSfcDeleteRow = 32769,
+    kCmdSfcDeleteRowMenu = 32850,
+    kCmdSfcInsertColumn = 32829,
+    kCmdSfcInsertColumnMenu = 32852,
+    kCmdSfcDeleteColumn = 32830,
+    kCmdSfcDeleteColumnMenu = 32853,
 };
 
 enum SfcViewStringId : int32_t {
     kStrSfcProgramLocked = 62861,
     kStrSfcOverwriteMode = 62768,
     kStrSfcErrorCaption = 61633,
+    kStrSfcCannotDelete = 61578,
+    kStrSfcDeleteFailed = 61579,
+    kStrSfcFirstColumn = 61631,
+    kStrSfcInsertRowRefused = 61632,
+    kStrSfcInsertColumnRefused = 61634,
 };
+inline constexpr int32_t kSfcContextMenu = 134;
+// The view's SFC errors (besides kSfcErrorCellLadder).
+inline constexpr int32_t kSfcErrorCannotDelete = 0;
+inline constexpr int32_t kSfcErrorNoSymbolHere = 6;
 // The view's own SFC error: the current cell's ladder does not compile.
 inline constexpr int32_t kSfcErrorCellLadder = 1;
 
@@ -146,9 +170,36 @@ public:
     void OnMouseMove(int32_t x, int32_t y);
     void OnLButtonUp();
     void OnLButtonDblClk();
+    // A right click at a client point (before the scroll): the place of
+    // the row and column commands, then the context menu; the current
+    // position stays.
+    void OnRButtonDown(int32_t clientX, int32_t clientY);
+    bool IsContextCommandEnabled(int32_t command) const;
     void OnKeyDown(SfcKey key);
     // Ctrl+Tab: the next program of the project, after the last the first.
     void OnNextProgram();
+
+    // --- editing commands (SfcViewCommands.cpp) ------------------------------------
+    // The commands the view handles, and whether one is enabled now.
+    static std::span<const int32_t> ViewCommands();
+    static bool IsViewCommand(int32_t command);
+    bool IsCommandEnabled(int32_t command) const;
+    void OnCommand(int32_t command);
+    // The symbol dialog for a symbol code (0 to 4, 9) or -1 (the cell under
+    // the cursor) preset from the chart: false, after SFC error 6 where
+    // nothing may be placed, or with no cell to edit.
+    bool PrepareSymbolDialog(int32_t code, CSfcSymbolDlgModel& model);
+    void OpenSymbolDialog(int32_t code);
+    // The dialog's OK: the symbol placed, the project modified; false, the
+    // dialog staying open, when the chart refuses.
+    bool CommitSymbolDialog(const CSfcSymbolDlgModel& model);
+    // A symbol at the current position; SFC errors 2 to 5 for the chart's
+    // refusals.
+    bool PlaceSymbolAt(int32_t code, const std::string& number, const std::string& comment);
+    void DeleteSymbolAtCursor();
+    // Deletes the area's cells until one is refused.
+    void DeleteArea();
+    void ShowSfcError(int32_t number);
 
     // --- monitoring -----------------------------------------------------------------
     void SetMonitorValues(MonitorValueList values);
@@ -184,10 +235,13 @@ protected:
     virtual void CollectMonitorElementsAgain() = 0;
     // The ladder view of the detail pane; null while it shows another.
     virtual CLadderViewCore* DetailLadderView() const = 0;
-    // One of the chart's editing commands; the symbol dialog on the current
-    // position.
+    // One of the chart's editing commands, through the frame.
     virtual void RunCommand(int32_t command) = 0;
-    virtual void OpenSymbolDialog() = 0;
+    // The symbol dialog, modal; its OK calls CommitSymbolDialog and closes
+    // it only when that succeeds.
+    virtual void RunSymbolDialog(CSfcSymbolDlgModel& model) = 0;
+    // Menu 134 at the mouse; a chosen item goes to RunCommand.
+    virtual void ShowContextMenu() = 0;
 
 private:
     void LayoutChart(CSfcChart& chart);
@@ -201,6 +255,15 @@ private:
     void RebuildAreaSelection();
     void MoveScroll(int32_t x, int32_t y);
     bool IsEditable() const;
+    void ShowText(int32_t id);
+    void ShowTextBox(const std::string& text);
+    void SetModified();
+    void PlaceBranchSymbol(int32_t code);
+    void ClearCursorFlag();
+    void InsertRowsAtClick();
+    void DeleteRowAtClick();
+    void InsertColumnAtClick();
+    void DeleteColumnAtClick();
 
     CMainFrameCore& m_frame;
     CSfcPainter m_painter;

@@ -33,6 +33,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <span>
+
 namespace {
 
 // String resources of the frame.
@@ -79,6 +81,8 @@ constexpr int kMainToolBarButtons[] = {kCmdFileNew, kCmdFileOpen, kCmdFileSave, 
 constexpr int kLadderToolBarButtons[] = {32874, 0,     32841, 32843, 32869, 32870, 0,     32875, 32876,
                                          32877, 32878, 0,     32844, 32873, 32871, 0,     32857, 32856,
                                          32859, 32872, 0,     32746, 32748, 32747};
+
+constexpr int kSfcToolBarButtons[] = {32831, 32832, 32839, 32833, 32840, 0, 32838, 0, 32834, 32835, 32836, 32837};
 
 constexpr std::size_t kRecentDisplayLength = CRecentFileList::kDisplayLength;
 
@@ -426,19 +430,23 @@ void CMainFrame::CreateToolBars() {
         action->setIconText(CommandTip(command));
         m_wndMainToolBar->addAction(action);
     }
-    for (int command : kLadderToolBarButtons) {
-        if (command == 0) {
-            m_wndLadderToolBar->addSeparator();
-            continue;
+    const auto addTools = [this](CTrueColorToolBar* bar, std::span<const int> commands) {
+        for (int command : commands) {
+            if (command == 0) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction* action = GetAction(command);
+            if (action->text().isEmpty()) {
+                action->setText(CommandTip(command));
+            }
+            // The button names the tool; its key stays in the tip.
+            action->setIconText(CommandTip(command).section(QLatin1Char('('), 0, 0));
+            bar->addAction(action);
         }
-        QAction* action = GetAction(command);
-        if (action->text().isEmpty()) {
-            action->setText(CommandTip(command));
-        }
-        // The button names the tool; its key stays in the tip.
-        action->setIconText(CommandTip(command).section(QLatin1Char('('), 0, 0));
-        m_wndLadderToolBar->addAction(action);
-    }
+    };
+    addTools(m_wndLadderToolBar, kLadderToolBarButtons);
+    addTools(m_wndSfcToolBar, kSfcToolBarButtons);
     int id = 0;
     for (CTrueColorToolBar* bar : {m_wndMainToolBar, m_wndSfcToolBar, m_wndLadderToolBar}) {
         bar->setObjectName(QStringLiteral("ToolBar%1").arg(++id));
@@ -446,6 +454,7 @@ void CMainFrame::CreateToolBars() {
         bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     m_wndLadderToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_wndSfcToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addToolBar(Qt::TopToolBarArea, m_wndMainToolBar);
     addToolBar(Qt::TopToolBarArea, m_wndSfcToolBar);
     addToolBarBreak(Qt::TopToolBarArea);

@@ -2,11 +2,15 @@
 
 #include "app/MainFrameCore.h"
 #include "app/ui/QtDrawContext.h"
+#include "app/ui/ResourceMenus.h"
 #include "app/ui/ScrollBars.h"
 #include "ladder/ui/LadderView.h"
 #include "sfc/ui/SFCFrame.h"
+#include "sfc/ui/SfcSymbolDlg.h"
 
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -83,6 +87,9 @@ void CQYPlcView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         const DrawPoint p = ViewPoint(event->position().toPoint());
         OnLButtonDown(p.x, p.y);
+    } else if (event->button() == Qt::RightButton) {
+        const QPoint client = event->position().toPoint();
+        OnRButtonDown(client.x(), client.y());
     }
 }
 
@@ -169,5 +176,21 @@ void CQYPlcView::RunCommand(int32_t command)
     }
 }
 
-// Stand-in: the symbol dialog comes with the chart's editing commands.
-void CQYPlcView::OpenSymbolDialog() {}
+void CQYPlcView::ShowContextMenu()
+{
+    const std::unique_ptr<QMenu> menu(MakeResourcePopup(kSfcContextMenu, this));
+    for (QAction* action : menu->actions()) {
+        if (const int command = action->data().toInt(); command != 0) {
+            action->setEnabled(IsContextCommandEnabled(command));
+        }
+    }
+    if (QAction* chosen = menu->exec(QCursor::pos())) {
+        RunCommand(chosen->data().toInt());
+    }
+}
+
+void CQYPlcView::RunSymbolDialog(CSfcSymbolDlgModel& model)
+{
+    CSfcSymbolDlg dialog(model, [this, &model] { return CommitSymbolDialog(model); }, this);
+    dialog.exec();
+}

@@ -40,7 +40,8 @@ protected:
     void CollectMonitorElementsAgain() override;
     CLadderViewCore* DetailLadderView() const override;
     void RunCommand(int32_t command) override;
-    void OpenSymbolDialog() override;
+    void RunSymbolDialog(CSfcSymbolDlgModel& model) override;
+    void ShowContextMenu() override;
 
 private:
     void ReadScrollBars();

@@ -97,6 +97,12 @@ CBooleanView* CSFCFrame::CommandIlView(const CMainFrame& frame)
     return sfc != nullptr && sfc->m_bDetailActive && sfc->GetDetailPane() == sfc->m_pIl ? sfc->m_pIl : nullptr;
 }
 
+CQYPlcView* CSFCFrame::CommandChartView(const CMainFrame& frame)
+{
+    const CSFCFrame* sfc = frame.m_nEditorKind == kEditorSfc ? Of(frame) : nullptr;
+    return sfc != nullptr && !sfc->m_bDetailActive ? sfc->m_pChart : nullptr;
+}
+
 std::span<const EditorKey> CSFCFrame::EditorKeys() { return kSfcKeys; }
 
 bool CSFCFrame::IsActiveEditor() const

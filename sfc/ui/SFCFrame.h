@@ -88,6 +88,8 @@ public:
     // the editor and its detail pane, showing that editor, is active.
     static CLadderView* CommandLadderView(const CMainFrame& frame);
     static CBooleanView* CommandIlView(const CMainFrame& frame);
+    // The chart, while the SFC window is the editor and its chart is active.
+    static CQYPlcView* CommandChartView(const CMainFrame& frame);
     // The keys the main frame binds while the SFC window is the editor.
     static std::span<const EditorKey> EditorKeys();
 

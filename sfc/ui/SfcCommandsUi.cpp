@@ -6,6 +6,7 @@
 // chart otherwise.
 
 #include "app/ui/MainFrame.h"
+#include "sfc/ui/QYPlcView.h"
 #include "sfc/ui/SFCFrame.h"
 
 void CMainFrame::DefineSfcCommands()
@@ -16,6 +17,26 @@ void CMainFrame::DefineSfcCommands()
         CEditorFrame::RegisterFactory(kEditorSfc, before);
     }
     m_editorKeys[kEditorSfc] = CSFCFrame::EditorKeys();
+    // A number the ladder editor shares runs there unless the chart is the
+    // active pane of the editor.
+    for (int32_t command : CQYPlcViewCore::ViewCommands()) {
+        const Command other = m_commands.count(command) != 0 ? m_commands[command] : Command{};
+        const auto chart = [this] { return CSFCFrame::CommandChartView(*this); };
+        m_commands[command] = {[chart, other, command] {
+                                   if (CQYPlcView* view = chart()) {
+                                       view->OnCommand(command);
+                                   } else if (other.run) {
+                                       other.run();
+                                   }
+                               },
+                               [chart, other, command] {
+                                   if (CQYPlcView* view = chart()) {
+                                       return view->IsCommandEnabled(command);
+                                   }
+                                   return other.run && (!other.enabled || other.enabled());
+                               },
+                               other.checked};
+    }
 }
 
 void CMainFrame::SelectSfcCell(int32_t row, int32_t column)

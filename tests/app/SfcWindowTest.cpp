@@ -5,9 +5,11 @@
 // pseudo-terminal and in the simulator.
 
 #include "FrameFixture.h"
+#include "ModalAnswers.h"
 #include "WindowShots.h"
 
 #include "app/ui/CJTreeCtrl.h"
+#include "app/ui/TrueColorToolBar.h"
 #include "il/ui/BooleanView.h"
 #include "ladder/ui/LadderView.h"
 #include "link/PlcFrames.h"
@@ -18,11 +20,16 @@
 #include "sfc/SfcProgram.h"
 #include "sfc/ui/QYPlcView.h"
 #include "sfc/ui/SFCFrame.h"
+#include "sfc/ui/SfcSymbolDlg.h"
 #include "tests/ladder/LadderDiagram.h"
 #include "tests/support/FakePlc.h"
 #include "tests/support/FakePlcConnect.h"
 
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -207,6 +214,105 @@ TEST_F(SfcWindowTest, MouseAndKeysOnTheChart)
     EXPECT_EQ(frame->GetProjectTree().GetSelectedItem(), ItemOf(kTreeFirstProgram));
     // The project stayed as it was.
     EXPECT_EQ(frame->m_pDoc->m_programs.size(), 2u);
+}
+
+TEST_F(SfcWindowTest, SymbolsArePlacedThroughTheDialogAndDeleted)
+{
+    OpenChart();
+    // The SFC toolbar holds the placing commands, enabled by the place.
+    const QList<QAction*> tools = frame->GetSfcToolBar()->actions();
+    EXPECT_EQ(std::count_if(tools.begin(), tools.end(), [](QAction* a) { return !a->isSeparator(); }), 10);
+    Shot(frame->GetSfcToolBar(), "sfc-toolbar.png");
+
+    // A double click on step 20 shows its number; cancelled, nothing changes.
+    ModalAnswers answers;
+    std::string shownNumber;
+    bool numberEnabled = false;
+    answers.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CSfcSymbolDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shownNumber = dialog->NumberField()->text().toStdString();
+        numberEnabled = dialog->NumberField()->isEnabled();
+        EXPECT_TRUE(dialog->grab().save(QString::fromStdString(ShotPath("sfc-symbol-dialog.png"))));
+        dialog->reject();
+    });
+    frame->m_bModified = 0;
+    ClickCell(4, 1);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, Inside(4, 1));
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ(shownNumber, "20");
+    EXPECT_TRUE(numberEnabled);
+    EXPECT_EQ(frame->m_bModified, 0);
+
+    // F5 at the step row: 5 is refused by the chart with the dialog still
+    // open, then 21 is typed and taken; the cursor goes one row down.
+    const auto type = [](CSfcSymbolDlg* dialog, const char* number) {
+        dialog->NumberField()->selectAll();
+        QTest::keyClicks(dialog->NumberField(), QString::fromLatin1(number));
+        QTest::keyClick(dialog->NumberField(), Qt::Key_Return);
+    };
+    bool stayedOpen = false;
+    answers.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CSfcSymbolDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        // The chart's refusal comes as the frame's message, the dialog stays.
+        type(dialog, "5");
+        QApplication::processEvents();
+        stayedOpen = dialog->isVisible();
+        type(dialog, "21");
+    });
+    ClickCell(4, 1);
+    QTest::keyClick(view, Qt::Key_F5);
+    EXPECT_TRUE(answers.Done());
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_NE(chart->GetCell(4, 1), nullptr);
+    EXPECT_EQ(chart->GetCell(4, 1)->m_strNumber, "21");
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{5, 1}));
+    EXPECT_EQ(frame->m_bModified, 1);
+    ASSERT_FALSE(script.messages.empty());
+    EXPECT_EQ(script.messages.back(), "SFC结构错误或编号无效!");
+    Shot(sfc, "sfc-step-placed.png");
+
+    // Delete takes it away again.
+    ClickCell(4, 1);
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(chart->GetCell(4, 1), nullptr);
+
+    // At the last row the cursor stays.
+    view->SelectCell(306, 1);
+    answers.Expect([](QWidget* modal) { modal->close(); });
+    QTest::keyClick(view, Qt::Key_F5);
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{306, 1}));
+    frame->m_bModified = 0;
+}
+
+TEST_F(SfcWindowTest, ARightClickOpensTheChartMenu)
+{
+    OpenChart();
+    ClickCell(1, 1);
+    std::vector<std::pair<int, bool>> items;
+    QTimer::singleShot(100, [&items] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                items.emplace_back(action->data().toInt(), action->isEnabled());
+            }
+        }
+        EXPECT_TRUE(menu->grab().save(QString::fromStdString(ShotPath("sfc-context-menu.png"))));
+        menu->close();
+    });
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, Inside(7, 2));
+    QApplication::processEvents();
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items[0], (std::pair<int, bool>{32846, true}));
+    EXPECT_EQ(items[3], (std::pair<int, bool>{32849, false}));  // nothing copied
+    EXPECT_EQ(view->m_nClickRow, 7);
+    EXPECT_EQ(view->m_nClickColumn, 2);
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{1, 1}));
 }
 
 TEST_F(SfcWindowTest, TheDetailPaneFollowsTheCurrentCell)

@@ -334,9 +334,10 @@ TEST_F(SfcViewCoreTest, FunctionKeysRunTheAllowedSymbolCommands)
     view.calls.clear();
     view.OnKeyDown(SfcKey::Delete);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"command 32846"}));
+    // A double click edits the symbol there: none at (3, 1), no dialog.
     view.calls.clear();
     view.OnLButtonDblClk();
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"symbol dialog"}));
+    EXPECT_TRUE(view.calls.empty());
     // While monitoring: no symbol, no dialog.
     frame.m_bMonitoring = 1;
     view.calls.clear();

@@ -5,6 +5,7 @@
 
 #include "il/BooleanViewCore.h"
 #include "ladder/LadderViewCore.h"
+#include "sfc/SfcSymbolDlgModel.h"
 #include "sfc/SfcViewCore.h"
 
 #include <functional>
@@ -98,6 +99,26 @@ protected:
     void ActivatePane(int32_t pane) override { calls.push_back("activate " + std::to_string(pane)); }
     void CollectMonitorElementsAgain() override { calls.push_back("collect"); }
     CLadderViewCore* DetailLadderView() const override { return nullptr; }
-    void RunCommand(int32_t command) override { calls.push_back("command " + std::to_string(command)); }
-    void OpenSymbolDialog() override { calls.push_back("symbol dialog"); }
+    void RunCommand(int32_t command) override
+    {
+        calls.push_back("command " + std::to_string(command));
+        if (runCommands)
+            OnCommand(command);  // as the frame routes it back to the chart
+    }
+    void ShowContextMenu() override { calls.push_back("context menu"); }
+    // The dialog answered by `answer` (the model as the dialog shows it);
+    // its OK commits like the window's.
+    void RunSymbolDialog(CSfcSymbolDlgModel& model) override
+    {
+        calls.push_back("symbol dialog");
+        dialogs.push_back(model);
+        if (answer && answer(model))
+            commits.push_back(CommitSymbolDialog(model));
+    }
+
+public:
+    std::vector<CSfcSymbolDlgModel> dialogs;
+    std::vector<bool> commits;
+    std::function<bool(CSfcSymbolDlgModel&)> answer;  // true: OK
+    bool runCommands = false;
 };

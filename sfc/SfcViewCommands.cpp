@@ -1,0 +1,430 @@
+// The chart view's editing commands: the symbols placed through the symbol
+// dialog or at once, deleting a cell or an area, and inserting and
+// deleting rows and columns. The chart operations are the model's; the
+// view picks the place, reports refusals and marks the project modified
+// only when the chart changed.
+
+#include "sfc/SfcViewCore.h"
+
+#include "app/MainFrameCore.h"
+#include "program/ResourceTexts.h"
+#include "sfc/SfcChart.h"
+#include "sfc/SfcSymbolDlgModel.h"
+
+#include <algorithm>
+
+namespace {
+
+struct SymbolCommand {
+    int32_t command;
+    int32_t code;
+};
+
+constexpr SymbolCommand kSymbolCommands[] = {
+    {kCmdSfcInitialStep, kSymbolInitialStep}, {kCmdSfcStep, kSymbolStep},
+    {kCmdSfcTransition, kSymbolTransition},   {kCmdSfcJump, kSymbolJump},
+    {kCmdSfcEnd, kSymbolEnd},                 {kCmdSfcVertical, kSymbolVertical},
+    {kCmdSfcSelBranch, kSymbolSelBranch},     {kCmdSfcSelMerge, kSymbolSelMerge},
+    {kCmdSfcParBranch, kSymbolParBranch},     {kCmdSfcParMerge, kSymbolParMerge},
+    {kCmdSfcParMergeKey, kSymbolParMerge},
+};
+
+constexpr int32_t kViewCommands[] = {
+    kCmdSfcInitialStep,   kCmdSfcStep,         kCmdSfcTransition,       kCmdSfcJump,         kCmdSfcEnd,
+    kCmdSfcVertical,      kCmdSfcSelBranch,    kCmdSfcSelMerge,         kCmdSfcParBranch,    kCmdSfcParMerge,
+    kCmdSfcParMergeKey,   kCmdSfcDelete,       kCmdSfcInsertRow,        kCmdSfcInsertRowMenu, kCmdSfcDeleteRow,
+    kCmdSfcDeleteRowMenu, kCmdSfcInsertColumn, kCmdSfcInsertColumnMenu, kCmdSfcDeleteColumn, kCmdSfcDeleteColumnMenu,
+};
+
+int32_t SymbolOfCommand(int32_t command)
+{
+    for (const SymbolCommand& entry : kSymbolCommands) {
+        if (entry.command == command) {
+            return entry.code;
+        }
+    }
+    return -1;
+}
+
+// The symbol a cell on a connection row shows in the dialog.
+int32_t ConnectionSymbol(const CSfcCell& cell)
+{
+    const bool merge = cell.m_nSubKind == kSfcMergePiece;
+    switch (cell.m_nKind) {
+    case kSfcTransition: return kSymbolTransition;
+    case kSfcVertical: return kSymbolVertical;
+    case kSfcSelBranchMiddle:
+    case kSfcSelBranchRight: return kSymbolSelBranch;
+    case kSfcSelMergeMiddle:
+    case kSfcSelMergeRight: return kSymbolSelMerge;
+    case kSfcParBranchMiddle:
+    case kSfcParBranchRight: return kSymbolParBranch;
+    case kSfcParMergeMiddle:
+    case kSfcParMergeRight: return kSymbolParMerge;
+    case kSfcSelLine:
+    case kSfcSelLeft: return merge ? kSymbolSelMerge : kSymbolSelBranch;
+    case kSfcParLine:
+    case kSfcParLeft: return merge ? kSymbolParMerge : kSymbolParBranch;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+std::span<const int32_t> CQYPlcViewCore::ViewCommands() { return kViewCommands; }
+
+bool CQYPlcViewCore::IsViewCommand(int32_t command)
+{
+    return std::find(std::begin(kViewCommands), std::end(kViewCommands), command) != std::end(kViewCommands);
+}
+
+bool CQYPlcViewCore::IsCommandEnabled(int32_t command) const
+{
+    const bool monitoring = m_frame.IsMonitoring();
+    switch (command) {
+    case kCmdSfcInitialStep: return !monitoring && m_bCanInitialStep;
+    case kCmdSfcStep: return !monitoring && m_bCanStep;
+    case kCmdSfcTransition: return !monitoring && m_bCanTransition;
+    case kCmdSfcJump: return !monitoring && m_bCanJump;
+    case kCmdSfcEnd: return !monitoring && m_bCanEnd;
+    case kCmdSfcVertical: return !monitoring && !m_bCanInitialStep;
+    case kCmdSfcSelBranch: return !monitoring && m_bCanSelBranch;
+    case kCmdSfcSelMerge: return !monitoring && m_bCanSelMerge;
+    case kCmdSfcParBranch: return !monitoring && m_bCanParBranch;
+    case kCmdSfcParMerge: return !monitoring && m_bCanParMerge;
+    // F10 stays a key: the shortcut is always live and acts only when allowed.
+    case kCmdSfcParMergeKey: return true;
+    case kCmdSfcDelete: return !monitoring;
+    default: return IsViewCommand(command);
+    }
+}
+
+void CQYPlcViewCore::OnCommand(int32_t command)
+{
+    if (GetChart() == nullptr) {
+        return;
+    }
+    const int32_t code = SymbolOfCommand(command);
+    if (command == kCmdSfcParMergeKey) {
+        if (IsEditable() && !m_frame.IsMonitoring() && m_bCanParMerge) {
+            PlaceBranchSymbol(code);
+        }
+        return;
+    }
+    if (code >= 0) {
+        if (!IsCommandEnabled(command)) {
+            return;
+        }
+        if (code >= kSymbolSelBranch && code <= kSymbolParMerge) {
+            PlaceBranchSymbol(code);
+        } else {
+            OpenSymbolDialog(code);
+        }
+        return;
+    }
+    if (m_frame.IsMonitoring()) {
+        return;
+    }
+    switch (command) {
+    case kCmdSfcDelete:
+        if (!m_areaSelection.empty()) {
+            DeleteArea();
+        } else {
+            DeleteSymbolAtCursor();
+        }
+        break;
+    case kCmdSfcInsertRow:
+    case kCmdSfcInsertRowMenu: InsertRowsAtClick(); break;
+    case kCmdSfcDeleteRow:
+    case kCmdSfcDeleteRowMenu: DeleteRowAtClick(); break;
+    case kCmdSfcInsertColumn:
+    case kCmdSfcInsertColumnMenu: InsertColumnAtClick(); break;
+    case kCmdSfcDeleteColumn:
+    case kCmdSfcDeleteColumnMenu: DeleteColumnAtClick(); break;
+    default: break;
+    }
+}
+
+void CQYPlcViewCore::OnRButtonDown(int32_t clientX, int32_t clientY)
+{
+    if (!CompileBeforeMove() || clientX <= kSfcGridLeft || clientY <= kSfcGridTop) {
+        return;
+    }
+    GridPosition(clientX + m_nScrollX, clientY + m_nScrollY, m_nClickRow, m_nClickColumn);
+    ShowContextMenu();
+}
+
+bool CQYPlcViewCore::IsContextCommandEnabled(int32_t command) const
+{
+    if (m_frame.IsMonitoring() && command >= kCmdSfcDelete && command <= kCmdSfcLastMenuItem) {
+        return false;
+    }
+    return IsCommandEnabled(command);
+}
+
+// --- symbols ------------------------------------------------------------------------
+
+bool CQYPlcViewCore::PrepareSymbolDialog(int32_t code, CSfcSymbolDlgModel& model)
+{
+    CSfcChart* chart = GetChart();
+    if (chart == nullptr) {
+        return false;
+    }
+    model = CSfcSymbolDlgModel();
+    model.m_nContext = chart->GetPlaceContext(m_sel.nRow, m_sel.nColumn);
+    if (model.m_nContext < 0 || model.m_nContext > 2) {
+        ShowSfcError(kSfcErrorNoSymbolHere);
+        return false;
+    }
+    const CSfcCell* cell = chart->GetCell(m_sel.nRow, m_sel.nColumn);
+    if (code < 0) {
+        if (cell == nullptr) {
+            return false;
+        }
+        model.m_bFixed = model.m_nContext == 0;
+        model.m_nSymbol = model.m_nContext == 2 ? ConnectionSymbol(*cell) : cell->m_nKind;
+        if (model.m_nContext == 1 && cell->m_nKind == kSfcVertical) {
+            model.m_nSymbol = kSymbolVertical;
+        }
+    } else {
+        model.m_nSymbol = code;
+        if (code <= kSymbolTransition) {
+            if (const int32_t next = chart->GetNextNumber(code); next != -1) {
+                model.m_strNumber = std::to_string(next);
+            }
+        }
+        model.m_bFixed = code == kSymbolInitialStep && cell != nullptr;
+    }
+    if (cell != nullptr) {
+        model.m_bEditing = true;
+        model.m_strNumber = cell->m_strNumber;
+        model.m_strComment = cell->m_strComment;
+    }
+    return true;
+}
+
+void CQYPlcViewCore::OpenSymbolDialog(int32_t code)
+{
+    CSfcSymbolDlgModel model;
+    if (PrepareSymbolDialog(code, model)) {
+        RunSymbolDialog(model);
+    }
+}
+
+bool CQYPlcViewCore::CommitSymbolDialog(const CSfcSymbolDlgModel& model)
+{
+    if (!PlaceSymbolAt(model.m_nSymbol, model.m_strNumber, model.m_strComment)) {
+        return false;
+    }
+    SetModified();
+    return true;
+}
+
+bool CQYPlcViewCore::PlaceSymbolAt(int32_t code, const std::string& number, const std::string& comment)
+{
+    CSfcChart* chart = GetChart();
+    if (chart == nullptr) {
+        return false;
+    }
+    ClearCursorFlag();
+    const int32_t result = chart->PlaceSymbol(code, number, comment, m_sel.nRow, m_sel.nColumn);
+    bool placed = false;
+    if (result == kPlaced) {
+        SelectPosition(m_sel.nRow, m_sel.nColumn);
+        UpdatePlacementFlags();
+        CollectMonitorElementsAgain();
+        InvalidateAll();
+        placed = true;
+    } else if (result >= kPlaceBadNumber && result <= kPlaceNumberUsed) {
+        // Results 0 to 3 are SFC errors 2 to 5.
+        ShowSfcError(result + 2);
+    }
+    NotifyDetailPane();
+    return placed;
+}
+
+void CQYPlcViewCore::PlaceBranchSymbol(int32_t code)
+{
+    if (PlaceSymbolAt(code, {}, {})) {
+        SetModified();
+    }
+    EnsureCursorVisible();
+}
+
+// --- deleting -------------------------------------------------------------------------
+
+void CQYPlcViewCore::DeleteSymbolAtCursor()
+{
+    CSfcChart* chart = GetChart();
+    if (chart == nullptr) {
+        return;
+    }
+    ClearCursorFlag();
+    switch (chart->DeleteCell(m_sel.nRow, m_sel.nColumn)) {
+    case 0:
+        SelectPosition(m_sel.nRow, m_sel.nColumn);
+        UpdatePlacementFlags();
+        CollectMonitorElementsAgain();
+        InvalidateAll();
+        SetModified();
+        break;
+    case 2:
+        if (CSfcCell* cell = chart->GetCell(m_sel.nRow, m_sel.nColumn)) {
+            cell->SetCursor(1);
+        }
+        ShowSfcError(kSfcErrorCannotDelete);
+        break;
+    default: break;
+    }
+}
+
+void CQYPlcViewCore::DeleteArea()
+{
+    CSfcChart* chart = GetChart();
+    if (chart == nullptr) {
+        return;
+    }
+    std::vector<SfcAreaCell> places = m_areaSelection;
+    for (const SfcAreaCell& place : places) {
+        // A line deleted with an earlier cell takes its other pieces along.
+        if (chart->GetCell(place.nRow, place.nColumn) == nullptr) {
+            continue;
+        }
+        const int32_t result = chart->DeleteCell(place.nRow, place.nColumn);
+        if (result == 0) {
+            SetModified();
+            continue;
+        }
+        ShowText(result == 2 ? kStrSfcCannotDelete : kStrSfcDeleteFailed);
+        break;
+    }
+    ClearAreaSelection();
+    SelectPosition(m_sel.nRow, m_sel.nColumn);
+    UpdatePlacementFlags();
+    CollectMonitorElementsAgain();
+    InvalidateAll();
+}
+
+// --- rows and columns ---------------------------------------------------------------------
+
+void CQYPlcViewCore::InsertRowsAtClick()
+{
+    CSfcChart* chart = GetChart();
+    if (m_sel.nRow == 1) {
+        ShowText(kStrSfcInsertRowRefused);
+        return;
+    }
+    ClearCursorFlag();
+    if (chart->InsertRows(m_nClickRow) != 0) {
+        ShowText(kStrSfcInsertRowRefused);
+        SelectPosition(m_sel.nRow, m_sel.nColumn);
+        return;
+    }
+    SetModified();
+    SelectPosition(m_sel.nRow, m_sel.nColumn);
+    UpdatePlacementFlags();
+    InvalidateAll();
+}
+
+void CQYPlcViewCore::DeleteRowAtClick()
+{
+    CSfcChart* chart = GetChart();
+    if (m_nClickRow <= 0) {
+        return;
+    }
+    bool changed = false;
+    for (const CSfcRow* row = chart->FindRow(m_nClickRow); row != nullptr && row->GetFirstCell() != nullptr;
+         row = chart->FindRow(m_nClickRow)) {
+        const int32_t column = row->GetFirstCell()->m_nColumn;
+        if (chart->DeleteCell(m_nClickRow, column) != 0) {
+            break;
+        }
+        changed = true;
+        SelectPosition(m_nClickRow, column);
+    }
+    if (changed) {
+        SetModified();
+        CollectMonitorElementsAgain();
+    }
+    UpdatePlacementFlags();
+    InvalidateAll();
+}
+
+void CQYPlcViewCore::InsertColumnAtClick()
+{
+    CSfcChart* chart = GetChart();
+    if (m_sel.nColumn == 1) {
+        ShowText(kStrSfcInsertColumnRefused);
+        return;
+    }
+    ClearCursorFlag();
+    // A refusal (a cell would fall off the grid) is not reported.
+    const bool inserted = chart->InsertColumn(m_nClickColumn) == 0;
+    SelectPosition(m_sel.nRow, m_sel.nColumn);
+    UpdatePlacementFlags();
+    InvalidateAll();
+    if (inserted) {
+        SetModified();
+    }
+}
+
+void CQYPlcViewCore::DeleteColumnAtClick()
+{
+    CSfcChart* chart = GetChart();
+    if (m_nClickColumn == 1) {
+        ShowText(kStrSfcFirstColumn);
+        return;
+    }
+    if (m_nClickColumn < 1) {
+        return;
+    }
+    bool changed = false;
+    for (int32_t row = 1; row <= kSfcMaxRows; ++row) {
+        while (chart->GetCell(row, m_nClickColumn) != nullptr && chart->DeleteCell(row, m_nClickColumn) == 0) {
+            changed = true;
+        }
+    }
+    ClearAreaSelection();
+    SelectPosition(m_sel.nRow, m_sel.nColumn);
+    UpdatePlacementFlags();
+    InvalidateAll();
+    if (changed) {
+        SetModified();
+        CollectMonitorElementsAgain();
+    }
+}
+
+// The current cell looked up afresh: an edit may have replaced it.
+void CQYPlcViewCore::ClearCursorFlag()
+{
+    const CSfcChart* chart = GetChart();
+    if (CSfcCell* cell = chart != nullptr ? chart->GetCell(m_sel.nRow, m_sel.nColumn) : nullptr) {
+        cell->SetCursor(0);
+    }
+}
+
+// --- messages -------------------------------------------------------------------------------
+
+void CQYPlcViewCore::ShowSfcError(int32_t number)
+{
+    if (const CResourceTexts* texts = CResourceTexts::GetInstance()) {
+        ShowTextBox(texts->FindSFCErrStr(number));
+    }
+}
+
+void CQYPlcViewCore::ShowText(int32_t id)
+{
+    if (const CResourceTexts* texts = CResourceTexts::GetInstance()) {
+        ShowTextBox(texts->LoadString(id));
+    }
+}
+
+void CQYPlcViewCore::ShowTextBox(const std::string& text)
+{
+    const CResourceTexts* texts = CResourceTexts::GetInstance();
+    if (IUserPrompts* prompts = m_frame.GetPrompts(); prompts != nullptr && texts != nullptr) {
+        prompts->ShowMessage(text, texts->LoadString(kStrSfcErrorCaption));
+    }
+}
+
+void CQYPlcViewCore::SetModified() { m_frame.SetModified(); }

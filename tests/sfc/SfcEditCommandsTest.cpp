@@ -1,0 +1,342 @@
+// The chart view's editing commands without a window: the symbol dialog's
+// rules, the symbols placed through it and at once, deleting a cell or an
+// area, and rows and columns, with what they report and when the project
+// counts as modified.
+
+#include "app/MainFrameCore.h"
+#include "document/QY700Doc.h"
+#include "platform/SharedLibrary.h"
+#include "program/ResourceTexts.h"
+#include "sfc/SfcChart.h"
+#include "sfc/SfcSymbolDlgModel.h"
+#include "sfc/SfcViewCore.h"
+#include "tests/app/ScriptedPrompts.h"
+#include "tests/support/RecordingFrame.h"
+#include "tests/support/RecordingViews.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using OkResult = CSfcSymbolDlgModel::OkResult;
+
+std::vector<int32_t> EntryNames(int32_t context)
+{
+    CSfcSymbolDlgModel model;
+    model.m_nContext = context;
+    std::vector<int32_t> names;
+    for (int32_t symbol : model.Entries())
+        names.push_back(CSfcSymbolDlgModel::SymbolNameId(symbol));
+    return names;
+}
+
+TEST(SfcSymbolDlgModelTest, EachContextOffersItsSymbols)
+{
+    EXPECT_EQ(EntryNames(0), (std::vector<int32_t>{61447, 61451}));
+    EXPECT_EQ(EntryNames(1), (std::vector<int32_t>{61448, 61450, 32880, 61451}));
+    EXPECT_EQ(EntryNames(2), (std::vector<int32_t>{61449, 61452, 61453, 61454, 61455, 61451}));
+    EXPECT_EQ(EntryNames(-1), (std::vector<int32_t>{61451}));
+}
+
+TEST(SfcSymbolDlgModelTest, TheSymbolDecidesWhichFieldsTakeInput)
+{
+    CSfcSymbolDlgModel model;
+    model.m_nContext = 2;
+    model.m_nSymbol = kSymbolParBranch;
+    EXPECT_EQ(model.InitialEntry(), 3);
+    const auto states = [&model](int32_t entry) {
+        const CSfcSymbolDlgModel::FieldStates s = model.SelectEntry(entry);
+        return std::vector<bool>{s.symbol, s.number, s.comment};
+    };
+    EXPECT_EQ(states(0), (std::vector<bool>{true, true, false}));   // transition
+    EXPECT_EQ(states(1), (std::vector<bool>{true, false, false}));  // a branch
+    EXPECT_EQ(model.m_nSymbol, kSymbolSelBranch);
+    model.m_nContext = 1;
+    EXPECT_EQ(states(0), (std::vector<bool>{true, true, true}));    // step
+    EXPECT_EQ(states(1), (std::vector<bool>{true, true, false}));   // jump
+    model.m_nContext = 0;
+    model.m_bFixed = true;
+    EXPECT_EQ(states(0), (std::vector<bool>{false, false, true}));
+}
+
+TEST(SfcSymbolDlgModelTest, OkRefusesBadNumbersAndComments)
+{
+    struct Case {
+        const char* number;
+        std::string comment;
+        OkResult result;
+    };
+    const Case cases[] = {
+        {"5000", "", OkResult::OutOfRange},
+        {"4097", "", OkResult::OutOfRange},
+        {"123456789012345678901234567890", "", OkResult::OutOfRange},
+        {"12a", "", OkResult::NotInteger},
+        {"", "", OkResult::NotInteger},
+        {"-1", "", OkResult::NotInteger},
+        {"21", std::string(50, 'c'), OkResult::BadComment},
+        {"21", "a\r\nb", OkResult::BadComment},
+        {" 4096 ", std::string(49, 'c'), OkResult::Posted},
+    };
+    for (const Case& c : cases) {
+        CSfcSymbolDlgModel model;
+        model.m_nContext = 1;
+        EXPECT_EQ(model.OnOK(0, c.number, c.comment), c.result) << c.number;
+        EXPECT_EQ(model.m_strNumber.empty(), c.result != OkResult::Posted) << c.number;
+    }
+    CSfcSymbolDlgModel model;
+    model.m_nContext = 1;
+    EXPECT_EQ(model.OnOK(-1, "21", ""), OkResult::NoSymbol);
+    ASSERT_EQ(model.OnOK(1, " 007 ", "  stop  "), OkResult::Posted);
+    EXPECT_EQ(model.m_nSymbol, kSymbolJump);
+    EXPECT_EQ(model.m_strNumber, "7");
+    EXPECT_EQ(model.m_strComment, "stop");
+}
+
+class SfcEditCommandsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so")) << m_lingvar.LastError();
+        SetResourceModule(&m_lingvar);
+        SetMainFrameState(&frame);
+        frame.SetPrompts(&prompts);
+        frame.AttachNewDocument(std::make_unique<CQY700Doc>(&frame), kProgramSfc);
+        chart = view.GetChart();
+        ASSERT_NE(chart, nullptr);
+        view.SetClientSize(800, 600);
+        view.runCommands = true;
+        view.OnInitialUpdate();
+        frame.m_bModified = 0;
+    }
+    void TearDown() override
+    {
+        frame.SetPrompts(nullptr);
+        SetMainFrameState(nullptr);
+        SetResourceModule(nullptr);
+    }
+
+    CSfcCell* Put(int32_t kind, const std::string& number, int32_t row, int32_t column)
+    {
+        return chart->PutCell(kind, kSfcBranchPiece, number, "", row, column);
+    }
+    void Click(int32_t row, int32_t column)
+    {
+        view.OnLButtonDown(30 + (column - 1) * 100 + 50, 16 + (row - 1) * 25 + 10);
+        view.OnLButtonUp();
+    }
+    void Drag(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn)
+    {
+        view.OnLButtonDown(30 + (fromColumn - 1) * 100 + 50, 16 + (fromRow - 1) * 25 + 10);
+        view.OnMouseMove(30 + (toColumn - 1) * 100 + 50, 16 + (toRow - 1) * 25 + 10);
+        view.OnLButtonUp();
+    }
+    // The dialog answered OK with these fields.
+    void AnswerOk(const std::string& number, const std::string& comment = {})
+    {
+        view.answer = [number, comment](CSfcSymbolDlgModel& model) {
+            return model.OnOK(model.InitialEntry(), number, comment) == OkResult::Posted;
+        };
+    }
+    std::string SfcError(int32_t number) const
+    {
+        return platform::GbkToUtf8(CResourceTexts::GetInstance()->FindSFCErrStr(number));
+    }
+    std::string Text(int32_t id) const
+    {
+        return platform::GbkToUtf8(CResourceTexts::GetInstance()->LoadString(id));
+    }
+
+    platform::SharedLibrary m_lingvar;
+    RecordingFrameCore frame;
+    ScriptedPrompts prompts;
+    RecordingChartView view{frame};
+    CSfcChart* chart = nullptr;
+};
+
+TEST_F(SfcEditCommandsTest, TheDialogPlacesTheSymbolWithThePresetNumber)
+{
+    view.OnKeyDown(SfcKey::F5);
+    ASSERT_EQ(view.dialogs.size(), 1u);  // no answer: cancelled
+    EXPECT_EQ(view.dialogs[0].m_nContext, 0);
+    EXPECT_EQ(view.dialogs[0].m_nSymbol, kSymbolInitialStep);
+    EXPECT_EQ(view.dialogs[0].m_strNumber, "0");
+    EXPECT_EQ(chart->GetCell(1, 1), nullptr);
+    EXPECT_EQ(frame.m_bModified, 0);
+
+    view.SelectCell(1, 1);
+    AnswerOk("0", "start");
+    view.OnKeyDown(SfcKey::F5);
+    ASSERT_NE(chart->GetCell(1, 1), nullptr);
+    EXPECT_EQ(chart->GetCell(1, 1)->m_nKind, kSfcInitialStep);
+    EXPECT_EQ(chart->GetCell(1, 1)->m_strComment, "start");
+    EXPECT_EQ(view.GetSelection().nRow, 2);  // one row down
+    EXPECT_EQ(frame.m_bModified, 1);
+
+    // A step row below a transition: the next free step number is offered,
+    // 21 typed.
+    Put(kSfcTransition, "0", 2, 1);
+    Put(kSfcVertical, "", 3, 1);
+    view.SelectCell(4, 1);
+    view.answer = nullptr;
+    view.OnKeyDown(SfcKey::F5);
+    EXPECT_EQ(view.dialogs.back().m_nContext, 1);
+    EXPECT_EQ(view.dialogs.back().m_strNumber, "10");
+    EXPECT_EQ(view.GetSelection().nRow, 5);  // the key moves on, cancelled or not
+    AnswerOk("21");
+    view.SelectCell(4, 1);
+    view.OnKeyDown(SfcKey::F5);
+    ASSERT_NE(chart->GetCell(4, 1), nullptr);
+    EXPECT_EQ(chart->GetCell(4, 1)->m_nKind, kSfcStep);
+    EXPECT_EQ(chart->GetCell(4, 1)->m_strNumber, "21");
+    EXPECT_EQ(view.GetSelection().nRow, 5);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(SfcEditCommandsTest, ARefusedNumberKeepsTheDialogAndTheProjectUnmodified)
+{
+    Put(kSfcInitialStep, "0", 1, 1);
+    view.SelectCell(4, 1);
+    AnswerOk("5");
+    view.OnCommand(kCmdSfcStep);
+    ASSERT_EQ(view.commits, (std::vector<bool>{false}));
+    EXPECT_EQ(prompts.messages, (std::vector<std::string>{SfcError(2)}));
+    EXPECT_EQ(chart->GetCell(4, 1), nullptr);
+    EXPECT_EQ(frame.m_bModified, 0);
+    // Corrected in the same dialog: the next OK places it.
+    CSfcSymbolDlgModel& shown = view.dialogs.back();
+    ASSERT_EQ(shown.OnOK(shown.InitialEntry(), "25", ""), OkResult::Posted);
+    EXPECT_TRUE(view.CommitSymbolDialog(shown));
+    EXPECT_EQ(chart->GetCell(4, 1)->m_strNumber, "25");
+    EXPECT_EQ(frame.m_bModified, 1);
+}
+
+TEST_F(SfcEditCommandsTest, DoubleClickEditsTheCellUnderTheCursor)
+{
+    Put(kSfcInitialStep, "0", 1, 1);
+    Put(kSfcStep, "20", 4, 1)->SetCommentText("fill");
+    Click(4, 1);
+    view.OnLButtonDblClk();
+    ASSERT_EQ(view.dialogs.size(), 1u);
+    EXPECT_TRUE(view.dialogs[0].m_bEditing);
+    EXPECT_EQ(view.dialogs[0].m_nSymbol, kSymbolStep);
+    EXPECT_EQ(view.dialogs[0].m_strNumber, "20");
+    EXPECT_EQ(view.dialogs[0].m_strComment, "fill");
+    // The initial step keeps its kind and number.
+    Click(1, 1);
+    view.OnLButtonDblClk();
+    EXPECT_TRUE(view.dialogs.back().m_bFixed);
+    // No cell: nothing; a place that takes no symbol: SFC error 6.
+    Click(7, 1);
+    view.OnLButtonDblClk();
+    EXPECT_EQ(view.dialogs.size(), 2u);
+    Click(1, 2);
+    view.OnLButtonDblClk();
+    EXPECT_EQ(view.dialogs.size(), 2u);
+    EXPECT_EQ(prompts.messages, (std::vector<std::string>{SfcError(6)}));
+}
+
+TEST_F(SfcEditCommandsTest, CommandsFollowThePlaceAndMonitoring)
+{
+    view.SelectCell(1, 1);
+    EXPECT_TRUE(view.IsCommandEnabled(kCmdSfcInitialStep));
+    EXPECT_FALSE(view.IsCommandEnabled(kCmdSfcVertical));
+    EXPECT_FALSE(view.IsCommandEnabled(kCmdSfcStep));
+    view.SelectCell(2, 1);
+    EXPECT_TRUE(view.IsCommandEnabled(kCmdSfcTransition));
+    EXPECT_TRUE(view.IsCommandEnabled(kCmdSfcVertical));
+    EXPECT_TRUE(view.IsCommandEnabled(kCmdSfcDeleteColumn));
+    frame.m_bMonitoring = 1;
+    EXPECT_FALSE(view.IsCommandEnabled(kCmdSfcTransition));
+    EXPECT_FALSE(view.IsCommandEnabled(kCmdSfcDelete));
+    view.OnCommand(kCmdSfcTransition);
+    EXPECT_TRUE(view.dialogs.empty());
+}
+
+TEST_F(SfcEditCommandsTest, ARightClickSetsTheClickedPlaceAndOpensTheMenu)
+{
+    Put(kSfcInitialStep, "0", 1, 1);
+    Click(1, 1);
+    view.OnRButtonDown(30 + 250, 16 + 80);  // row 4, column 3
+    EXPECT_EQ(view.calls.back(), "context menu");
+    EXPECT_EQ(view.m_nClickRow, 4);
+    EXPECT_EQ(view.m_nClickColumn, 3);
+    EXPECT_EQ(view.GetSelection().nRow, 1);
+    // The labels take no click.
+    view.calls.clear();
+    view.OnRButtonDown(30, 100);
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_FALSE(view.IsContextCommandEnabled(kCmdSfcPasteMenu));
+    EXPECT_TRUE(view.IsContextCommandEnabled(kCmdSfcInsertRowMenu));
+    frame.m_bMonitoring = 1;
+    EXPECT_FALSE(view.IsContextCommandEnabled(kCmdSfcInsertRowMenu));
+}
+
+TEST_F(SfcEditCommandsTest, DeleteRemovesTheCellOrReportsARefusal)
+{
+    Put(kSfcInitialStep, "0", 1, 1);
+    Put(kSfcStep, "20", 4, 1);
+    Click(4, 1);
+    view.OnKeyDown(SfcKey::Delete);
+    EXPECT_EQ(chart->GetCell(4, 1), nullptr);
+    EXPECT_EQ(frame.m_bModified, 1);
+    EXPECT_FALSE(view.GetSelection().bHasCell);
+    frame.m_bModified = 0;
+    Put(kSfcLadderBlock, "", 10, 1);
+    Click(10, 1);
+    view.OnKeyDown(SfcKey::Delete);
+    EXPECT_NE(chart->GetCell(10, 1), nullptr);
+    EXPECT_EQ(prompts.messages, (std::vector<std::string>{SfcError(0)}));
+    EXPECT_EQ(frame.m_bModified, 0);
+}
+
+TEST_F(SfcEditCommandsTest, DeletingAnAreaStopsAtARefusedCell)
+{
+    Put(kSfcStep, "20", 10, 2);
+    Put(kSfcLadderBlock, "", 13, 1);
+    Put(kSfcStep, "21", 16, 1);
+    Drag(10, 1, 16, 2);
+    view.OnKeyDown(SfcKey::Delete);
+    EXPECT_EQ(chart->GetCell(10, 2), nullptr);
+    EXPECT_NE(chart->GetCell(13, 1), nullptr);
+    EXPECT_NE(chart->GetCell(16, 1), nullptr);
+    EXPECT_EQ(prompts.messages, (std::vector<std::string>{Text(kStrSfcCannotDelete)}));
+    EXPECT_TRUE(view.AreaSelection().empty());
+}
+
+TEST_F(SfcEditCommandsTest, RowsAndColumnsRefuseTheFirstAndKeepBlocks)
+{
+    Put(kSfcInitialStep, "0", 1, 1);
+    Click(1, 1);
+    view.OnCommand(kCmdSfcInsertRow);
+    view.OnCommand(kCmdSfcInsertColumn);
+    view.OnCommand(kCmdSfcDeleteColumnMenu);
+    EXPECT_EQ(prompts.messages, (std::vector<std::string>{Text(kStrSfcInsertRowRefused),
+                                                          Text(kStrSfcInsertColumnRefused),
+                                                          Text(kStrSfcFirstColumn)}));
+    EXPECT_EQ(frame.m_bModified, 0);
+
+    Put(kSfcStep, "20", 4, 2);
+    Put(kSfcVertical, "", 5, 2);
+    Put(kSfcLadderBlock, "", 10, 2);
+    Click(5, 2);
+    view.OnCommand(kCmdSfcDeleteColumn);
+    EXPECT_EQ(chart->GetCell(4, 2), nullptr);
+    EXPECT_EQ(chart->GetCell(5, 2), nullptr);
+    EXPECT_NE(chart->GetCell(10, 2), nullptr);
+    EXPECT_NE(chart->GetCell(1, 1), nullptr);
+    EXPECT_EQ(frame.m_bModified, 1);
+
+    // Inserting before row 4 moves the rows below down by three.
+    Put(kSfcStep, "20", 4, 1);
+    Click(4, 1);
+    view.OnCommand(kCmdSfcInsertRowMenu);
+    EXPECT_EQ(chart->GetCell(4, 1), nullptr);
+    ASSERT_NE(chart->GetCell(7, 1), nullptr);
+    EXPECT_EQ(chart->GetCell(7, 1)->m_strNumber, "20");
+    // Deleting the clicked row empties it.
+    Click(7, 1);
+    view.OnCommand(kCmdSfcDeleteRow);
+    EXPECT_EQ(chart->FindRow(7) == nullptr || chart->FindRow(7)->GetFirstCell() == nullptr, true);
+}
+
+} // namespace
