@@ -1,12 +1,14 @@
-// Compile (F4): the ladder program in view into its instruction list,
-// checked against the PLC's capacity, and while the project is in
-// sync-update mode the plan of what the running PLC is to get.
+// Compile (F4): the ladder or FBD program in view into its instruction
+// list. A ladder is checked against the PLC's capacity, and while the
+// project is in sync-update mode the plan of what the running PLC is to
+// get is sent; an FBD program has neither.
 
 #include "app/MainFrameCore.h"
 
 #include "app/SyncUpdatePlan.h"
 #include "document/DocumentTexts.h"
 #include "document/QY700Doc.h"
+#include "fbd/FbdProgram.h"
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderRung.h"
 #include "link/SyncUpdate.h"
@@ -81,15 +83,16 @@ void CMainFrameCore::OnCompile()
 {
     FocusMainFrame();
     g_bResetLadderTool = 1;
-    // FBD programs compile in their own editor once it exists.
     if (m_nEditorKind == kEditorLadder) {
         CompileLadder();
+    } else if (m_nEditorKind == kEditorFbd) {
+        CompileFbd();
     }
 }
 
 void CMainFrameCore::RunCompileCommand(int32_t programKind)
 {
-    if (programKind == kEditorLadder) {
+    if (programKind == kEditorLadder || programKind == kEditorFbd) {
         OnCompile();
         return;
     }
@@ -100,8 +103,7 @@ void CMainFrameCore::RunCompileCommand(int32_t programKind)
         }
         return;
     }
-    // The FBD editor, whose compile reports its programs, does not exist
-    // yet: the document's text says why the program failed.
+    // Any other program: the document's text says why it failed.
     if (m_pDoc != nullptr && !m_pDoc->m_strCompileError.empty()) {
         ShowMessage(m_pDoc->m_strCompileError);
     }
@@ -112,6 +114,20 @@ void CMainFrameCore::SelectSfcCell(int32_t /*row*/, int32_t /*column*/)
     if (CurrentProgramType() == kEditorSfc && !HasEditorWindow(kEditorSfc)) {
         ShowEditor(kEditorSfc);
     }
+}
+
+// A failure leaves the failing block selected and in view, its text shown.
+void CMainFrameCore::CompileFbd()
+{
+    CFBDProgram* unit = m_pDoc != nullptr ? m_pDoc->GetCurrentFbdProgram() : nullptr;
+    if (unit == nullptr) {
+        return;
+    }
+    if (m_pDoc->CompileCurrentProgram() == 0) {
+        RevealEditorCursor(kEditorFbd);
+        ShowMessage(unit->m_strMessage);
+    }
+    RedrawCurrentEditor();
 }
 
 void CMainFrameCore::CompileLadder()

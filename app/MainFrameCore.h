@@ -464,6 +464,7 @@ private:
     void EnableEditingAfterUnlock();
     void ShowUnlockedProject(bool wasLocked);
     void CompileLadder();
+    void CompileFbd();
     bool CompileWithinCapacity(const CLadderProgram& unit);
     // `restore` puts back the display once the compile succeeded.
     bool CompileForSyncUpdate(CLadderProgram& unit, const std::function<void()>& restore);

@@ -4,6 +4,7 @@
 #include "document/DocumentTexts.h"
 #include "document/ProgramNameRules.h"
 #include "document/QY700Doc.h"
+#include "fbd/FbdProgram.h"
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 
@@ -28,7 +29,19 @@ int32_t* ShowCommentsFlag(const ProgramEntry& entry) {
     if (auto* ladder = dynamic_cast<CLadderProgram*>(entry.pUnit.get())) {
         return &ladder->m_bShowAllComments;
     }
+    if (auto* fbd = dynamic_cast<CFBDProgram*>(entry.pUnit.get())) {
+        return &fbd->m_bShowComments;
+    }
     return nullptr;
+}
+
+// An FBD program keeps its three comment flags alike.
+void SetShowComments(const ProgramEntry& entry, int32_t value) {
+    if (auto* fbd = dynamic_cast<CFBDProgram*>(entry.pUnit.get())) {
+        fbd->SetShowComments(value);
+    } else if (int32_t* flag = ShowCommentsFlag(entry)) {
+        *flag = value;
+    }
 }
 
 // The current program's show-comments flag, carried over a conversion.
@@ -44,8 +57,14 @@ void SetCurrentShowComments(CQY700Doc& doc, std::optional<int32_t> value) {
     if (!value || doc.m_nCurProgram < 0 || static_cast<std::size_t>(doc.m_nCurProgram) >= doc.m_programs.size()) {
         return;
     }
-    if (int32_t* flag = ShowCommentsFlag(doc.m_programs[static_cast<std::size_t>(doc.m_nCurProgram)])) {
-        *flag = *value;
+    SetShowComments(doc.m_programs[static_cast<std::size_t>(doc.m_nCurProgram)], *value);
+}
+
+// The failure text of a program that did not compile on its way to
+// another language: an FBD program's own, nothing for the others.
+void ShowFbdCompileFailure(CMainFrameCore& frame, const CQY700Doc& doc) {
+    if (const CFBDProgram* fbd = doc.GetCurrentFbdProgram()) {
+        frame.ShowMessage(fbd->m_strMessage);
     }
 }
 
@@ -197,10 +216,8 @@ void CMainFrameCore::OnInsertProgram() {
     if (index < 0 || static_cast<std::size_t>(index) >= programs.size()) {
         return;
     }
-    const int32_t* firstFlag = ShowCommentsFlag(programs.front());
-    if (int32_t* newFlag = ShowCommentsFlag(programs[static_cast<std::size_t>(index)]);
-        newFlag != nullptr && firstFlag != nullptr && index != 0) {
-        *newFlag = *firstFlag;
+    if (const int32_t* firstFlag = ShowCommentsFlag(programs.front()); firstFlag != nullptr && index != 0) {
+        SetShowComments(programs[static_cast<std::size_t>(index)], *firstFlag);
     }
     SelectProgram(index);
     SetModified();
@@ -327,6 +344,8 @@ void CMainFrameCore::OnShowAsIl() {
     if (!compiled) {
         if (type == kProgramLadder) {
             ShowMessage(m_pDoc->m_strCompileError);
+        } else if (type == kProgramFbd) {
+            ShowFbdCompileFailure(*this, *m_pDoc);
         }
         return;
     }
@@ -344,6 +363,7 @@ void CMainFrameCore::OnShowAsLadder() {
     }
     const std::optional<int32_t> showComments = CurrentShowComments(*m_pDoc);
     if (m_pDoc->CompileCurrentProgram() == 0) {
+        ShowFbdCompileFailure(*this, *m_pDoc);
         return;
     }
     if (m_pDoc->CheckProgramConvertible() == 0) {

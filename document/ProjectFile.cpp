@@ -334,8 +334,12 @@ PasswordRecord::Result PasswordRecord::Read(CByteReader& in, const std::string& 
     std::string text;
     if (!in.ReadBytes(kSize, bytes) || !Unscramble(bytes, dateStamp, storedState, text))
         return kDamaged;
+    // A unit whose password is empty (an FBD program's) stores only zeros.
+    const bool empty = storedState == 0 && std::all_of(text.begin(), text.end(), [](char c) { return c == '\0'; });
+    if (empty)
+        text.clear();
     // Another program scrambles in its own way: its record gives no password.
-    if (storedState > 1 || !std::all_of(text.begin(), text.end(), IsHexDigit)) {
+    if (!empty && (storedState > 1 || !std::all_of(text.begin(), text.end(), IsHexDigit))) {
         state = 0;
         password = kUnsetProgramPassword;
         return kUnreadable;

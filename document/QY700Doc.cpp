@@ -7,6 +7,7 @@
 #include "document/ModelList.h"
 #include "document/ProjectWindow.h"
 #include "document/UnitKinds.h"
+#include "fbd/FbdProgram.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
@@ -186,7 +187,7 @@ int32_t CQY700Doc::IsStepUsedInSfc(const std::string& element) const
     return 0;
 }
 
-CPlcProgram* CQY700Doc::GetCurrentFbdProgram() const { return m_pCurFbd; }
+CFBDProgram* CQY700Doc::GetCurrentFbdProgram() const { return dynamic_cast<CFBDProgram*>(m_pCurFbd); }
 
 CPlcProgram* CQY700Doc::GetUnit(int32_t n) const
 {
@@ -224,6 +225,9 @@ void CQY700Doc::ShowComments(int32_t on)
             ladder.m_bShowLineComments = ladder.m_bShowAllComments = on;
         } else if (auto* sfc = dynamic_cast<CSfcProgram*>(entry.pUnit.get()); sfc && entry.nType == kProgramSfc) {
             sfc->SetShowComments(on);
+        } else if (entry.nType == kProgramFbd) {
+            if (auto* fbd = dynamic_cast<CFBDProgram*>(entry.pUnit.get()))
+                fbd->SetShowComments(on);
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "program/PlcProgram.h"
 
 class CBooleanProgram;
+class CFBDProgram;
 class CLadderProgram;
 class CSfcProgram;
 class CByteReader;
@@ -95,7 +96,7 @@ public:
     // Non-zero when a step of one of the project's SFC units is the element
     // the text names ("S20").
     int32_t IsStepUsedInSfc(const std::string& element) const;
-    CPlcProgram* GetCurrentFbdProgram() const;
+    CFBDProgram* GetCurrentFbdProgram() const;
     // The entry's unit, null for an index outside the list.
     CPlcProgram* GetUnit(int32_t n) const;
 

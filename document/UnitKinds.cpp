@@ -3,6 +3,7 @@
 #include <array>
 
 #include "document/QY700Doc.h"
+#include "fbd/FbdProgram.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderRedraw.h"
@@ -73,9 +74,26 @@ int32_t CompileSfc(CPlcProgram& unit, CQY700Doc& doc)
 
 constexpr UnitKind kSfcKind = {CreateSfc, SaveSfc, LoadSfc, CompileSfc};
 
-// The built-in rows by kind: instruction list, ladder, SFC, FBD. The FBD
-// unit plugs in here when its language arrives.
-constexpr std::array<const UnitKind*, 4> kBuiltInKinds = {&kIlKind, &kLadderKind, &kSfcKind, nullptr};
+std::unique_ptr<CPlcProgram> CreateFbd(CQY700Doc&) { return std::make_unique<CFBDProgram>(); }
+
+void SaveFbd(const CPlcProgram& unit, CByteWriter& out) { static_cast<const CFBDProgram&>(unit).Save(out); }
+
+bool LoadFbd(CPlcProgram& unit, CByteReader& in, CQY700Doc&) { return static_cast<CFBDProgram&>(unit).Load(in); }
+
+// The failing block's text is the document's compile error as well.
+int32_t CompileFbd(CPlcProgram& unit, CQY700Doc& doc)
+{
+    auto& fbd = static_cast<CFBDProgram&>(unit);
+    const int32_t compiled = fbd.Compile();
+    if (!compiled)
+        doc.SetErrorText(fbd.m_strMessage);
+    return compiled;
+}
+
+constexpr UnitKind kFbdKind = {CreateFbd, SaveFbd, LoadFbd, CompileFbd};
+
+// The built-in rows by kind: instruction list, ladder, SFC, FBD.
+constexpr std::array<const UnitKind*, 4> kBuiltInKinds = {&kIlKind, &kLadderKind, &kSfcKind, &kFbdKind};
 
 std::array<const UnitKind*, 4> g_kinds = kBuiltInKinds;
 

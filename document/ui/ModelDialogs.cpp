@@ -3,7 +3,6 @@
 #include "app/MainFrameState.h"
 #include "app/ui/UiText.h"
 #include "document/QY700Doc.h"
-#include "document/UnitKinds.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -119,10 +118,6 @@ void CNewProjectDlg::OnInitDialog() {
     FillModels(m_pModels, m_names);
     m_pModels->setCurrentIndex(m_names.empty() ? -1 : 0);
     m_pDescription->setPlainText(ToQString(m_strDescription));
-    // Until FBD programs can be made, a new project starts with a ladder.
-    if (m_nProgramKind == 2 && FindUnitKind(kProgramFbd) == nullptr) {
-        m_nProgramKind = 1;
-    }
     m_pKinds->setCurrentIndex(m_nProgramKind);
 }
 

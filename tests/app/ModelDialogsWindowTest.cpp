@@ -20,14 +20,14 @@ TEST_F(ModelDialogsWindowTest, NewProjectDialogListsTheModels) {
     EXPECT_EQ(dialog.ModelCombo()->count(), 26);
     EXPECT_EQ(dialog.ModelCombo()->currentText(), "ZB05-20MR");
     EXPECT_EQ(dialog.KindCombo()->count(), 3);
-    // FBD programs cannot be made yet: the dialog starts with a ladder.
-    EXPECT_EQ(dialog.KindCombo()->currentIndex(), 1);
+    // The dialog starts with an FBD program.
+    EXPECT_EQ(dialog.KindCombo()->currentIndex(), 2);
     dialog.ModelCombo()->setCurrentIndex(14);
     EXPECT_EQ(dialog.m_strDescription, dialog.m_descriptions.at(14));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_strModel, "ZB05JQX-14MR");
-    EXPECT_EQ(dialog.m_nProgramKind, 1);
+    EXPECT_EQ(dialog.m_nProgramKind, 2);
 }
 
 TEST_F(ModelDialogsWindowTest, ModelSelectionStartsAtTheProjectsModel) {

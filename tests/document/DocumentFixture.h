@@ -82,6 +82,7 @@ protected:
     RecordingFrameState m_frame;
 };
 
-// A unit whose body is its lines, for the SFC and FBD kinds whose own unit
-// classes are not part of these tests.
+// A unit whose body is its lines, standing in for a kind's own unit class.
 void UsePlainUnitsFor(std::initializer_list<int32_t> kinds);
+// Kinds that make no unit and read no body, as a kind without a unit class.
+void UseNoUnitsFor(std::initializer_list<int32_t> kinds);

@@ -681,17 +681,17 @@ TEST_F(ProjectFileTest, SimulationRulesTheScanCannotRunAreRefused)
 
 TEST_F(ProjectFileTest, UnitKindWithoutReaderFailsTheLoad)
 {
-    // The FBD unit has no reader yet.
-    UsePlainUnitsFor({kProgramFbd});
+    // Saved with a stand-in unit, read by a kind without one.
+    UsePlainUnitsFor({kProgramSfc});
     auto doc = NewDocument();
-    doc->InsertProgramAt(0, "blocks", kProgramFbd);
+    doc->InsertProgramAt(0, "chart", kProgramSfc);
     doc->InsertProgramAt(1, "list", kProgramIl);
     doc->RenumberPrograms();
-    ASSERT_EQ(doc->SaveProject(PathOf("fbd.rnx")), 1);
-    OverrideUnitKind(kProgramFbd, nullptr);
+    ASSERT_EQ(doc->SaveProject(PathOf("chart.rnx")), 1);
+    UseNoUnitsFor({kProgramSfc});
 
     int32_t result = 1;
-    auto back = Load(ReadFile(PathOf("fbd.rnx")), &result);
+    auto back = Load(ReadFile(PathOf("chart.rnx")), &result);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(FirstLine(back->m_strFileError), "无法打开文件!");
     EXPECT_TRUE(back->m_programs.empty());
@@ -944,9 +944,8 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFile)
     const std::vector<uint8_t> before = ReadFile(path);
 
     // A unit that cannot be stored: nothing is written.
-    UsePlainUnitsFor({kProgramFbd});
-    doc->InsertProgramAt(1, "blocks", kProgramFbd);
-    OverrideUnitKind(kProgramFbd, nullptr);
+    UseNoUnitsFor({kProgramSfc});
+    doc->InsertProgramAt(1, "chart", kProgramSfc);
     EXPECT_EQ(doc->SaveProject(path), 0);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(window.calls, (std::vector<std::string>{"message 无法保存文件!"}));

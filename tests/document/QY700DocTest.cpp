@@ -1,5 +1,6 @@
 #include "DocumentFixture.h"
 
+#include "fbd/FbdProgram.h"
 #include "program/CommentStore.h"
 
 namespace {
@@ -73,7 +74,6 @@ TEST_F(DocumentTest, NewDocumentHasTheMainProgramCurrent)
 
 TEST_F(DocumentTest, InsertingKeepsOrderNumbersEqualToIndexes)
 {
-    UsePlainUnitsFor({kProgramFbd});
     auto doc = NewDocument();
     EXPECT_EQ(doc->InsertNewProgram(5, "a", 2), 0);  // an empty list takes it at 0 whatever n is
     EXPECT_EQ(doc->InsertNewProgram(-1, "b", 1), 1);
@@ -94,7 +94,6 @@ TEST_F(DocumentTest, InsertingKeepsOrderNumbersEqualToIndexes)
 
 TEST_F(DocumentTest, SelectingSetsOnlyThePointerOfTheKind)
 {
-    UsePlainUnitsFor({kProgramFbd});
     auto doc = NewDocument();
     for (int32_t kind : {kProgramIl, kProgramLadder, kProgramSfc, kProgramFbd})
         doc->InsertProgramAt(kind, "p" + std::to_string(kind), kind);
@@ -155,12 +154,19 @@ TEST_F(DocumentTest, DeletingNeverLeavesACurrentPointerBehind)
 
 TEST_F(DocumentTest, KindWithoutUnitClassGetsNoUnit)
 {
+    UseNoUnitsFor({kProgramSfc});
     auto doc = NewDocument();
-    doc->InsertProgramAt(0, "blocks", kProgramFbd);
+    doc->InsertProgramAt(0, "chart", kProgramSfc);
     ASSERT_EQ(doc->m_programs.size(), 1u);
     EXPECT_EQ(doc->m_programs[0].pUnit, nullptr);
     doc->SelectProgram(0);
-    EXPECT_EQ(doc->GetCurrentFbdProgram(), nullptr);
+    EXPECT_EQ(doc->m_pCurSfc, nullptr);
+
+    // An FBD entry gets its unit, the current FBD program once selected.
+    doc->InsertProgramAt(1, "blocks", kProgramFbd);
+    ASSERT_NE(doc->m_programs[1].pUnit, nullptr);
+    doc->SelectProgram(1);
+    EXPECT_EQ(doc->GetCurrentFbdProgram(), doc->GetUnit(1));
 }
 
 TEST_F(DocumentTest, CommentDisplayOfEveryUnit)
@@ -168,7 +174,10 @@ TEST_F(DocumentTest, CommentDisplayOfEveryUnit)
     auto doc = NewDocument();
     doc->InsertProgramAt(0, "list", kProgramIl);
     doc->InsertProgramAt(1, "ladder", kProgramLadder);
+    doc->InsertProgramAt(2, "blocks", kProgramFbd);
+    const auto& blocks = static_cast<CFBDProgram&>(*doc->GetUnit(2));
     doc->ShowComments(1);
+    EXPECT_EQ(blocks.m_bShowComments + blocks.m_bShowNetworkComments + blocks.m_bBlockComments, 3);
     EXPECT_EQ(static_cast<CBooleanProgram&>(*doc->GetUnit(0)).m_bShowComments, 1);
     const auto& ladder = static_cast<CLadderProgram&>(*doc->GetUnit(1));
     EXPECT_EQ(ladder.m_bShowElementComments + ladder.m_bShowOutputComments + ladder.m_bShowLineComments
@@ -177,6 +186,7 @@ TEST_F(DocumentTest, CommentDisplayOfEveryUnit)
     doc->ShowComments(0);
     EXPECT_EQ(static_cast<CBooleanProgram&>(*doc->GetUnit(0)).m_bShowComments, 0);
     EXPECT_EQ(ladder.m_bShowAllComments, 0);
+    EXPECT_EQ(blocks.m_bShowComments + blocks.m_bShowNetworkComments + blocks.m_bBlockComments, 0);
 }
 
 TEST_F(DocumentTest, FloatInstructionsOlderPlcsLack)

@@ -1,0 +1,72 @@
+#include "fbd/FbdLinks.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "fbd/blocks/FBDBlock.h"
+
+void MarkReachable(CFBDBlock& block)
+{
+    std::vector<CFBDBlock*> pending{&block};
+    while (!pending.empty()) {
+        CFBDBlock* at = pending.back();
+        pending.pop_back();
+        if (at == nullptr || at->m_bVisited)
+            continue;
+        at->m_bVisited = 1;
+        pending.push_back(at->m_pInput);
+        pending.push_back(at->m_pInput2);
+        pending.insert(pending.end(), at->m_outputs.begin(), at->m_outputs.end());
+    }
+}
+
+namespace {
+
+// Visits each block once from `from` on; `visit` says whether the block
+// answers the question and pushes the blocks to go on to.
+template <class Visit>
+bool AnyOnWalk(const CFBDBlock& from, Visit visit)
+{
+    std::unordered_set<const CFBDBlock*> seen;
+    std::vector<const CFBDBlock*> pending{&from};
+    while (!pending.empty()) {
+        const CFBDBlock* at = pending.back();
+        pending.pop_back();
+        if (at != nullptr && seen.insert(at).second && visit(*at, pending))
+            return true;
+    }
+    return false;
+}
+
+bool IsGate(const CFBDBlock& block) { return block.m_nTypeId == kFbdTypeAnd || block.m_nTypeId == kFbdTypeOr; }
+
+} // namespace
+
+bool HasFanOutUpstream(const CFBDBlock& block)
+{
+    return AnyOnWalk(block, [](const CFBDBlock& at, std::vector<const CFBDBlock*>& next) {
+        next.push_back(at.m_pInput);
+        next.push_back(at.m_pInput2);
+        return at.m_outputs.size() >= 2;
+    });
+}
+
+bool ReachesGateSecondInput(const CFBDBlock& block)
+{
+    return AnyOnWalk(block, [](const CFBDBlock& at, std::vector<const CFBDBlock*>& next) {
+        next.insert(next.end(), at.m_outputs.begin(), at.m_outputs.end());
+        return std::any_of(at.m_outputs.begin(), at.m_outputs.end(),
+                           [&](const CFBDBlock* out) { return IsGate(*out) && out->m_pInput2 == &at; });
+    });
+}
+
+std::string GetBaseName(const CFBDBlock& block)
+{
+    std::string name = block.m_strName;
+    const std::size_t first = name.find_first_not_of(' ');
+    name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+    if (!name.empty() && ((block.IsPulse() && name.back() == 'P') || (block.IsFallingEdge() && name.back() == 'F')))
+        name.pop_back();
+    return name;
+}

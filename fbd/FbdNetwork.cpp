@@ -1,0 +1,601 @@
+#include "fbd/FbdNetwork.h"
+
+#include <algorithm>
+
+#include "fbd/FbdLinks.h"
+#include "fbd/FbdViewContext.h"
+#include "fbd/blocks/FBDBlock.h"
+#include "program/ByteStream.h"
+#include "program/ProjectFileVersion.h"
+#include "document/DocumentTexts.h"
+
+namespace {
+
+// The versions that added the network's fields.
+constexpr int32_t kFirstVersionWithComments = 48;
+constexpr int32_t kFirstVersionWithOperandFlags = 49;
+constexpr int32_t kFirstVersionWithLines = 50;
+
+constexpr int32_t kStrUnconnectedBlock = 62878;
+
+// The least a block record takes: its type id and index.
+constexpr std::size_t kLeastBlockRecord = 8;
+constexpr std::size_t kWireRecord = 12;
+// Kind, steps, an empty text and the error flag.
+constexpr std::size_t kLeastLineRecord = 16;
+
+bool IsCoilType(int32_t type)
+{
+    return type == kFbdTypeY || type == kFbdTypeM || type == kFbdTypeS || type == kFbdTypeT || type == kFbdTypeC;
+}
+
+bool IsUnsetOrEmpty(const std::string& text) { return text.empty() || text == "??"; }
+
+} // namespace
+
+bool HasInputPin(const CFBDBlock& block, int32_t pin)
+{
+    const DrawPoint none{-100, -100};
+    if (pin == 0)
+        return !(block.GetInputPinPos() == none);
+    return pin == 1 && !(block.GetSecondInputPinPos() == none);
+}
+
+CFBDNetwork::CFBDNetwork() = default;
+CFBDNetwork::~CFBDNetwork() = default;
+CFBDNetwork::CFBDNetwork(CFBDNetwork&&) noexcept = default;
+CFBDNetwork& CFBDNetwork::operator=(CFBDNetwork&&) noexcept = default;
+
+std::vector<CFBDBlock*> CFBDNetwork::BlockPointers() const
+{
+    std::vector<CFBDBlock*> blocks;
+    blocks.reserve(m_blocks.size());
+    for (const auto& block : m_blocks)
+        blocks.push_back(block.get());
+    return blocks;
+}
+
+CFBDBlock* CFBDNetwork::BlockAt(std::size_t index) const
+{
+    return index < m_blocks.size() ? m_blocks[index].get() : nullptr;
+}
+
+int32_t CFBDNetwork::IndexOf(const CFBDBlock* block) const
+{
+    for (std::size_t i = 0; i < m_blocks.size(); ++i)
+        if (m_blocks[i].get() == block)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+CFBDBlock& CFBDNetwork::AddBlock(std::unique_ptr<CFBDBlock> block)
+{
+    m_blocks.push_back(std::move(block));
+    return *m_blocks.back();
+}
+
+std::unique_ptr<CFBDBlock> CFBDNetwork::ReleaseBlock(std::size_t index)
+{
+    std::unique_ptr<CFBDBlock> block = std::move(m_blocks[index]);
+    m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(index));
+    return block;
+}
+
+namespace {
+
+bool LinkWire(CFBDWire& wire, CFBDBlock& source, CFBDBlock& target)
+{
+    if (!HasInputPin(target, wire.m_nTargetPin))
+        return false;
+    CFBDBlock*& input = wire.m_nTargetPin == 0 ? target.m_pInput : target.m_pInput2;
+    if (input != nullptr)
+        return false;
+    input = &source;
+    source.m_outputs.push_back(&target);
+    wire.SetSource(&source);
+    wire.SetTarget(&target);
+    return true;
+}
+
+} // namespace
+
+bool CFBDNetwork::Connect(CFBDBlock& source, CFBDBlock& target, int32_t pin)
+{
+    CFBDWire wire;
+    wire.m_nTargetPin = pin;
+    if (!LinkWire(wire, source, target))
+        return false;
+    m_wires.push_back(wire);
+    return true;
+}
+
+// --- Records ---------------------------------------------------------------
+
+void CFBDNetwork::SaveContents(CByteWriter& out, const std::vector<CFBDComment>& comments,
+                               const std::vector<CFBDBlock*>& blocks, const std::vector<CFBDWire>& wires)
+{
+    out.WriteInt32(static_cast<int32_t>(comments.size()));
+    for (const CFBDComment& comment : comments)
+        CFBDBlock::WriteRecordText(out, comment.m_strText);
+    out.WriteInt32(static_cast<int32_t>(blocks.size()));
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i]->m_nIndex = static_cast<int32_t>(i);
+        blocks[i]->Save(out);
+        blocks[i]->SaveOperandFlags(out);
+    }
+    out.WriteInt32(static_cast<int32_t>(wires.size()));
+    for (const CFBDWire& wire : wires)
+        wire.Save(out);
+}
+
+bool CFBDNetwork::LoadContents(CByteReader& in, std::vector<CFBDComment>& comments, FbdBlocks& blocks,
+                               std::vector<CFBDWire>& wires)
+{
+    comments.clear();
+    blocks.clear();
+    wires.clear();
+    const auto fail = [&] {
+        comments.clear();
+        wires.clear();
+        blocks.clear();
+        return false;
+    };
+    int32_t count = 0;
+    if (g_nProjectFileVersion >= kFirstVersionWithComments) {
+        if (!in.ReadInt32(count) || !in.Fits(count, 4))
+            return fail();
+        comments.reserve(static_cast<std::size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            std::string text;
+            if (!CFBDBlock::ReadRecordText(in, text))
+                return fail();
+            comments.emplace_back().SetText(text);
+        }
+    }
+    if (!in.ReadInt32(count) || !in.Fits(count, kLeastBlockRecord))
+        return fail();
+    blocks.reserve(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t type = 0;
+        if (!in.ReadInt32(type))
+            return fail();
+        std::unique_ptr<CFBDBlock> block = MakeBlockByTypeId(type);
+        if (!block)
+            return fail();
+        block->m_nTypeId = type;
+        if (!block->Load(in))
+            return fail();
+        if (g_nProjectFileVersion >= kFirstVersionWithOperandFlags && !block->LoadOperandFlags(in))
+            return fail();
+        blocks.push_back(std::move(block));
+    }
+    if (!in.ReadInt32(count) || !in.Fits(count, kWireRecord))
+        return fail();
+    wires.reserve(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        CFBDWire wire;
+        if (!wire.Load(in))
+            return fail();
+        const auto size = static_cast<int64_t>(blocks.size());
+        if (wire.m_nTargetIndex < 0 || wire.m_nTargetIndex >= size || wire.m_nSourceIndex < 0 ||
+            wire.m_nSourceIndex >= size)
+            return fail();
+        CFBDBlock& target = *blocks[static_cast<std::size_t>(wire.m_nTargetIndex)];
+        CFBDBlock& source = *blocks[static_cast<std::size_t>(wire.m_nSourceIndex)];
+        if (!LinkWire(wire, source, target))
+            return fail();
+        wires.push_back(wire);
+    }
+    return true;
+}
+
+std::size_t CFBDNetwork::LeastRecordSize(int32_t version)
+{
+    std::size_t size = 8;  // block and wire counts
+    if (version >= kFirstVersionWithComments)
+        size += 4;
+    if (version >= kFirstVersionWithLines)
+        size += 8;  // compiled flag and line count
+    return size;
+}
+
+void CFBDNetwork::SaveSelectionContents(CByteWriter& out) const { SaveContents(out, m_comments, BlockPointers(), m_wires); }
+
+bool CFBDNetwork::LoadSelectionContents(CByteReader& in) { return LoadContents(in, m_comments, m_blocks, m_wires); }
+
+void CFBDNetwork::Save(CByteWriter& out) const
+{
+    out.WriteInt32(m_bCompiled);
+    SaveSelectionContents(out);
+    const bool lines = m_bCompiled != 0;
+    out.WriteInt32(lines || !m_lines.empty() ? static_cast<int32_t>(m_lines.size()) : m_nStoredLineCount);
+    if (!lines)
+        return;
+    for (const IlLine& line : m_lines) {
+        out.WriteInt32(line.kind);
+        out.WriteInt32(line.steps);
+        CFBDBlock::WriteRecordText(out, line.text);
+        out.WriteInt32(line.error);
+    }
+}
+
+bool CFBDNetwork::Load(CByteReader& in)
+{
+    const bool withLines = g_nProjectFileVersion >= kFirstVersionWithLines;
+    m_bCompiled = 0;
+    if (withLines && !in.ReadInt32(m_bCompiled))
+        return false;
+    if (!LoadSelectionContents(in))
+        return false;
+    m_lines.clear();
+    m_nStoredLineCount = 0;
+    if (!withLines)
+        return true;
+    int32_t count = 0;
+    if (!in.ReadInt32(count) || count < 0)
+        return false;
+    if (m_bCompiled == 0) {
+        m_nStoredLineCount = count;
+        return true;
+    }
+    if (!in.Fits(count, kLeastLineRecord))
+        return false;
+    m_lines.resize(static_cast<std::size_t>(count));
+    for (IlLine& line : m_lines) {
+        if (!in.ReadInt32(line.kind) || !in.ReadInt32(line.steps) || !CFBDBlock::ReadRecordText(in, line.text) ||
+            !in.ReadInt32(line.error))
+            return false;
+    }
+    return true;
+}
+
+// --- Layout ----------------------------------------------------------------
+
+void CFBDNetwork::ClearVisited() const
+{
+    for (const auto& block : m_blocks)
+        block->m_bVisited = 0;
+}
+
+void CFBDNetwork::ComputeChainHeights(int32_t blockComments)
+{
+    ClearVisited();
+    int32_t running = 0;
+    for (const auto& block : m_blocks)
+        if (!block->HasOutputs())
+            block->ComputeChainHeight(blockComments != 0, running);
+}
+
+namespace {
+
+// Whether the chain above an end climbs by first inputs, each block the
+// first output of the one feeding it, to a block without a first input.
+// A loop of links never gets there.
+bool ClimbsToChainStart(const CFBDBlock& end, std::size_t most)
+{
+    const CFBDBlock* block = &end;
+    for (std::size_t steps = 0; steps <= most; ++steps) {
+        const CFBDBlock* input = block->m_pInput;
+        if (input == nullptr)
+            return true;
+        if (input->m_outputs.empty() || input->m_outputs.front() != block)
+            return false;
+        block = input;
+    }
+    return false;
+}
+
+} // namespace
+
+void CFBDNetwork::Layout(int32_t top, const FbdCommentFlags& flags)
+{
+    m_nTop = top;
+    ComputeChainHeights(flags.bBlockComments);
+
+    int32_t y = top;
+    for (CFBDComment& comment : m_comments) {
+        comment.SetPosition(kLeft, y);
+        y += comment.GetHeight();
+    }
+    m_nCommentHeight = flags.bShowNetworkComments ? y - top : 0;
+
+    std::vector<CFBDBlock*> ends;
+    for (const auto& block : m_blocks) {
+        block->m_bLaidOut = 0;
+        if (!block->HasOutputs())
+            ends.push_back(block.get());
+    }
+    // Ends whose chain climbs to its start go first, the later ones in
+    // front; the others keep their order behind them.
+    std::vector<CFBDBlock*> ordered;
+    std::vector<CFBDBlock*> others;
+    for (CFBDBlock* end : ends)
+        (ClimbsToChainStart(*end, m_blocks.size()) ? ordered : others).push_back(end);
+    std::reverse(ordered.begin(), ordered.end());
+    ordered.insert(ordered.end(), others.begin(), others.end());
+
+    int32_t chainTop = top + m_nCommentHeight;
+    int32_t bottom = chainTop;
+    m_nWidth = kLeft;
+    for (CFBDBlock* end : ordered) {
+        ClearVisited();
+        int32_t x = kLeft;
+        int32_t right = kLeft;
+        end->Layout(x, chainTop, bottom, right, false, false);
+        if (x < kLeft) {
+            for (const auto& block : m_blocks)
+                if (block->m_bVisited)
+                    block->SetPosition(block->m_nX + kLeft - x, block->m_nY);
+        }
+        m_nWidth = std::max(m_nWidth, end->m_nX + end->ComputeWidth());
+        chainTop = bottom + kGap;
+    }
+    m_nBlockHeight = bottom - m_nCommentHeight - top;
+    if (m_nBlockHeight == 0)
+        m_nBlockHeight = kEmptyHeight;
+}
+
+int32_t CFBDNetwork::HitTestRows(int32_t y1, int32_t y2) const
+{
+    const int32_t low = std::min(y1, y2);
+    const int32_t high = std::max(y1, y2);
+    const int32_t rowsTop = m_nTop + m_nCommentHeight;
+    const int32_t rowsBottom = m_nTop + GetHeight() + kGap;
+    return high >= rowsTop && low <= rowsBottom ? 1 : 0;
+}
+
+// --- Compile ---------------------------------------------------------------
+
+int32_t CFBDNetwork::CheckBlocks(int32_t& failing)
+{
+    failing = -1;
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        if (!m_blocks[i]->Check()) {
+            failing = static_cast<int32_t>(i);
+            m_strMessage = m_blocks[i]->m_strError;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+CFBDBlock* CFBDNetwork::MainChainStart() const
+{
+    for (const auto& start : m_blocks) {
+        if (start->HasInput(0))
+            continue;
+        const CFBDBlock* block = start.get();
+        for (std::size_t steps = 0; steps <= m_blocks.size(); ++steps) {
+            if (!block->HasOutputs())
+                return start.get();
+            const CFBDBlock* next = block->m_outputs.front();
+            if (next->m_pInput != block)
+                break;
+            block = next;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the links run in a circle, which no chain can be emitted from.
+bool CFBDNetwork::HasLinkLoop() const
+{
+    // 0 not seen, 1 on the walk, 2 done.
+    std::vector<uint8_t> state(m_blocks.size(), 0);
+    std::vector<std::pair<std::size_t, std::size_t>> walk;
+    for (std::size_t first = 0; first < m_blocks.size(); ++first) {
+        if (state[first] != 0)
+            continue;
+        walk.push_back({first, 0});
+        state[first] = 1;
+        while (!walk.empty()) {
+            auto& [at, next] = walk.back();
+            const auto& outputs = m_blocks[at]->m_outputs;
+            if (next == outputs.size()) {
+                state[at] = 2;
+                walk.pop_back();
+                continue;
+            }
+            const int32_t to = IndexOf(outputs[next++]);
+            if (to < 0)
+                continue;
+            if (state[static_cast<std::size_t>(to)] == 1)
+                return true;
+            if (state[static_cast<std::size_t>(to)] == 0) {
+                state[static_cast<std::size_t>(to)] = 1;
+                walk.push_back({static_cast<std::size_t>(to), 0});
+            }
+        }
+    }
+    return false;
+}
+
+int32_t CFBDNetwork::Compile(int32_t& failing)
+{
+    if (!CheckBlocks(failing))
+        return 0;
+    // A network needs one chain that reaches every block; the emitters walk
+    // the links, so a loop or a block apart fails here with its index.
+    CFBDBlock* start = m_blocks.empty() ? nullptr : MainChainStart();
+    if (!m_blocks.empty()) {
+        int32_t apart = start == nullptr || HasLinkLoop() ? 0 : -1;
+        if (apart < 0) {
+            ClearVisited();
+            MarkReachable(*start);
+            for (std::size_t i = 0; i < m_blocks.size() && apart < 0; ++i)
+                if (!m_blocks[i]->m_bVisited)
+                    apart = static_cast<int32_t>(i);
+        }
+        if (apart >= 0) {
+            failing = apart;
+            m_strMessage = LoadDocumentString(kStrUnconnectedBlock);
+            return 0;
+        }
+    }
+    IlLines lines;
+    for (const CFBDComment& comment : m_comments)
+        lines.push_back({kIlCommentSteps, kIlLineComment, "*" + comment.m_strText, 0});
+    if (start != nullptr)
+        start->EmitIL(lines, nullptr, false);
+    m_lines = std::move(lines);
+    m_nStoredLineCount = 0;
+    m_bCompiled = 1;
+    return 1;
+}
+
+// --- Edits -----------------------------------------------------------------
+
+namespace {
+
+void RemoveOneOutput(CFBDBlock& source, const CFBDBlock* target)
+{
+    auto& outputs = source.m_outputs;
+    const auto found = std::find(outputs.begin(), outputs.end(), target);
+    if (found != outputs.end())
+        outputs.erase(found);
+}
+
+} // namespace
+
+void CFBDNetwork::DeleteWire(std::size_t index)
+{
+    if (index >= m_wires.size())
+        return;
+    CFBDWire& wire = m_wires[index];
+    if (CFBDBlock* target = wire.GetTarget()) {
+        (wire.m_nTargetPin == 0 ? target->m_pInput : target->m_pInput2) = nullptr;
+        if (CFBDBlock* source = wire.GetSource())
+            RemoveOneOutput(*source, target);
+    }
+    m_wires.erase(m_wires.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void CFBDNetwork::DeleteBlock(std::size_t index)
+{
+    if (index >= m_blocks.size())
+        return;
+    const CFBDBlock* block = m_blocks[index].get();
+    for (std::size_t i = m_wires.size(); i-- > 0;)
+        if (m_wires[i].GetTarget() == block || m_wires[i].GetSource() == block)
+            DeleteWire(i);
+    // Links made without a wire (by a conversion) go as well.
+    for (const auto& other : m_blocks) {
+        if (other->m_pInput == block)
+            other->m_pInput = nullptr;
+        if (other->m_pInput2 == block)
+            other->m_pInput2 = nullptr;
+        std::erase(other->m_outputs, block);
+    }
+    m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void CFBDNetwork::DeleteAll()
+{
+    while (!m_blocks.empty())
+        m_blocks.pop_back();
+    m_comments.clear();
+}
+
+void CFBDNetwork::RemoveComment(std::size_t index)
+{
+    if (index < m_comments.size())
+        m_comments.erase(m_comments.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+int32_t CFBDNetwork::FindMergePartner(CFBDBlock& block, CFBDBlock*& partner)
+{
+    partner = nullptr;
+    ClearVisited();
+    MarkReachable(block);
+    const int32_t type = block.m_nTypeId;
+    if (!IsCoilType(type) || block.m_pInput == nullptr || block.HasOutputs())
+        return 0;
+    const std::string name = GetBaseName(block);
+    for (const auto& candidate : m_blocks) {
+        if (candidate.get() == &block || candidate->m_nTypeId != type || candidate->m_pInput != nullptr ||
+            !candidate->HasOutputs() || GetBaseName(*candidate) != name)
+            continue;
+        if ((type == kFbdTypeT || type == kFbdTypeC) && candidate->GetFirstOperand() != block.GetFirstOperand() &&
+            !IsUnsetOrEmpty(candidate->GetFirstOperand()))
+            continue;
+        if (candidate->m_bVisited || (ReachesGateSecondInput(*candidate) && HasFanOutUpstream(block)))
+            continue;
+        partner = candidate.get();
+        return 1;
+    }
+    return 0;
+}
+
+void CFBDNetwork::MergeDuplicates()
+{
+    std::size_t i = 0;
+    while (i < m_blocks.size()) {
+        CFBDBlock* partner = nullptr;
+        if (!FindMergePartner(*m_blocks[i], partner)) {
+            ++i;
+            continue;
+        }
+        CFBDBlock* coil = m_blocks[i].get();
+        partner->ReplaceBlock(coil);
+        // The wires stand for links: the coil's now lead to the contact.
+        for (CFBDWire& wire : m_wires) {
+            if (wire.GetTarget() == coil)
+                wire.SetTarget(partner);
+            if (wire.GetSource() == coil)
+                wire.SetSource(partner);
+        }
+        m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void CFBDNetwork::GetUsedElements(NameList& named, NameList& covered) const
+{
+    for (const auto& block : m_blocks)
+        block->GetUsedElements(named, covered);
+}
+
+void CFBDNetwork::CollectUsage(std::vector<OperandUsage>& usage) const
+{
+    for (const auto& block : m_blocks)
+        block->CollectOperandUsage(usage);
+}
+
+// --- Drawing ---------------------------------------------------------------
+
+void CFBDNetwork::Draw(CDrawContext& dc, const IFbdViewContext& context, const FbdCommentFlags& flags)
+{
+    const DrawRect visible = context.GetVisibleRect();
+    const int32_t right = FbdRowsRight(context, kLeft);
+    const int32_t blockTop = m_nTop + m_nCommentHeight;
+    const auto band = [&](const DrawPen& pen, const DrawBrush& brush, bool comments, bool selectedOnly, bool rows) {
+        dc.SelectPen(pen);
+        dc.SelectBrush(brush);
+        if (comments)
+            for (const CFBDComment& comment : m_comments)
+                if (!selectedOnly || comment.m_bSelected)
+                    dc.Rectangle({kLeft, comment.m_y, right, comment.m_y + comment.GetHeight()});
+        if (rows) {
+            const int32_t top = blockTop - (flags.bShowComments ? 0 : 3);
+            dc.Rectangle({kLeft, top, right, top + m_nBlockHeight + kGap});
+        }
+    };
+    dc.SaveState();
+    dc.SetBkMode(BackgroundMode::Transparent);
+    if (!m_bCompiled)
+        band(context.GetUncompiledPen(), context.GetUncompiledBrush(), flags.bShowComments != 0, false, true);
+    if ((m_bHasSelection || m_bSelected) && !dc.IsPrinting())
+        band(context.GetSelectionPen(), context.GetSelectionBrush(), flags.bShowComments != 0, true, m_bSelected != 0);
+    dc.RestoreState();
+
+    if (flags.bShowNetworkComments)
+        for (const CFBDComment& comment : m_comments)
+            comment.Draw(dc, context);
+    for (const auto& block : m_blocks) {
+        const bool outside = visible.left >= block->m_nX + block->m_nWidth || block->m_nX >= visible.right;
+        if (!dc.IsPrinting() && outside)
+            continue;
+        block->Draw(dc);
+    }
+    for (CFBDWire& wire : m_wires)
+        wire.Draw(dc, context);
+}
