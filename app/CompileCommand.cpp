@@ -103,7 +103,7 @@ void CMainFrameCore::RunCompileCommand(int32_t programKind)
         }
         return;
     }
-    // Any other program: the document's text says why it failed.
+    // Any other program: the document's text says why the program failed.
     if (m_pDoc != nullptr && !m_pDoc->m_strCompileError.empty()) {
         ShowMessage(m_pDoc->m_strCompileError);
     }

@@ -89,6 +89,9 @@ public:
 
     // --- Program units and their editor windows -------------------------------
     void SelectProgram(int32_t index) override;
+    // Ctrl+Tab in an editor: the next program becomes current, after the
+    // last the first, and the tree selects its item.
+    void SelectNextProgram();
     int32_t ShowEditor(int32_t kind);
     int32_t CreateEditorView(int32_t kind);
     void CloseEditorFrame(int32_t kind);

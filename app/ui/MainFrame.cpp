@@ -226,6 +226,7 @@ void CMainFrame::DefineCommands() {
     DefineLinkCommands();
     DefineMonitorCommands();
     DefineSimulatorCommands();
+    DefineSfcCommands();
     DefineProjectCommands();
 }
 

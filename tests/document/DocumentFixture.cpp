@@ -34,10 +34,8 @@ bool LoadPlain(CPlcProgram& unit, CByteReader& in, CQY700Doc&)
 constexpr UnitKind kPlainKind = {CreatePlain, SavePlain, LoadPlain};
 
 std::unique_ptr<CPlcProgram> CreateNone(CQY700Doc&) { return nullptr; }
-void SaveNone(const CPlcProgram&, CByteWriter&) {}
-bool LoadNone(CPlcProgram&, CByteReader&, CQY700Doc&) { return false; }
 
-constexpr UnitKind kNoUnitKind = {CreateNone, SaveNone, LoadNone};
+constexpr UnitKind kNoUnitKind = {CreateNone, nullptr, nullptr};
 
 } // namespace
 

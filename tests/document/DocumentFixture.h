@@ -82,7 +82,10 @@ protected:
     RecordingFrameState m_frame;
 };
 
-// A unit whose body is its lines, standing in for a kind's own unit class.
+// A unit whose body is its lines, for the SFC and FBD kinds whose own unit
+// classes are not part of these tests.
 void UsePlainUnitsFor(std::initializer_list<int32_t> kinds);
-// Kinds that make no unit and read no body, as a kind without a unit class.
+
+// No unit at all for the kinds, as for a language this program does not
+// have: its programs get no unit, a file holding one does not load.
 void UseNoUnitsFor(std::initializer_list<int32_t> kinds);

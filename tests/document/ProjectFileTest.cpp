@@ -681,17 +681,17 @@ TEST_F(ProjectFileTest, SimulationRulesTheScanCannotRunAreRefused)
 
 TEST_F(ProjectFileTest, UnitKindWithoutReaderFailsTheLoad)
 {
-    // Saved with a stand-in unit, read by a kind without one.
-    UsePlainUnitsFor({kProgramSfc});
+    // A kind this program cannot read.
+    UsePlainUnitsFor({kProgramFbd});
     auto doc = NewDocument();
-    doc->InsertProgramAt(0, "chart", kProgramSfc);
+    doc->InsertProgramAt(0, "blocks", kProgramFbd);
     doc->InsertProgramAt(1, "list", kProgramIl);
     doc->RenumberPrograms();
-    ASSERT_EQ(doc->SaveProject(PathOf("chart.rnx")), 1);
-    UseNoUnitsFor({kProgramSfc});
+    ASSERT_EQ(doc->SaveProject(PathOf("fbd.rnx")), 1);
+    UseNoUnitsFor({kProgramFbd});
 
     int32_t result = 1;
-    auto back = Load(ReadFile(PathOf("chart.rnx")), &result);
+    auto back = Load(ReadFile(PathOf("fbd.rnx")), &result);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(FirstLine(back->m_strFileError), "无法打开文件!");
     EXPECT_TRUE(back->m_programs.empty());
