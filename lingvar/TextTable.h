@@ -593,6 +593,7 @@ inline constexpr NumberedText kStringResources[] = {
     {62883, "第%d页正在显示,不能删除!"},
     {62884, "转换之前是否保存工程?"},
     {62885, "无法找到ProgrammingManual.chm"},
+    {62886, "连线构成环路!"},
     // The shared dialogs: passwords, find, lists and project texts.
     {64600, "此密码表示未设置密码,请使用其他密码!"},
     {64601, "设置PLC密码"},

@@ -4,7 +4,12 @@
 
 #include "fbd/blocks/FBDBlock.h"
 
+#include "fbd/blocks/BareBlock.h"
+#include "fbd/blocks/ElementBox.h"
+#include "fbd/blocks/GateBlock.h"
 #include "fbd/blocks/OperationBox.h"
+#include "fbd/blocks/PointerBlock.h"
+#include "fbd/blocks/TextBlock.h"
 
 #include <algorithm>
 
@@ -20,8 +25,24 @@ struct FamilyRow {
     std::unique_ptr<CFBDBlock> (*make)();
 };
 
+template <class Block>
+std::unique_ptr<CFBDBlock> Make()
+{
+    return std::make_unique<Block>();
+}
+
+constexpr std::string_view kCallForms[] = {"CALL", "CALLP"};
+constexpr std::string_view kCjForms[] = {"CJ", "CJP"};
+constexpr std::string_view kDiForms[] = {"DI"};
+constexpr std::string_view kAscForms[] = {"ASC"};
+
 // The families join here as they are built.
-constexpr std::span<const FamilyRow> kFamilies;
+constexpr FamilyRow kFamilyRows[] = {
+    {kFbdTypeC, 6106, {}, &Make<CFBDC0>},    {kFbdTypeAnd, 6107, {}, &Make<CFBDAND>},
+    {1, 6202, kCallForms, &Make<CFBDCALL>},  {0, 6201, kCjForms, &Make<CFBDCJ>},
+    {5, 6206, kDiForms, &Make<CFBDDI>},      {76, 6907, kAscForms, &Make<CFBDASC>},
+};
+constexpr std::span<const FamilyRow> kFamilies = kFamilyRows;
 
 template <class Match>
 const FamilyRow* FindFamily(Match match)

@@ -363,7 +363,9 @@ void CFBDBlock::DrawStandardBox(CDrawContext& dc, std::span<const int32_t> posit
     for (int32_t position : positions) {
         const std::string& text = *OperandText(position);
         const int32_t y = OperandRowY(position, positions, shown);
-        const bool unset = text == kUnsetOperand || GetOperandFlag(position) != 0;
+        // The ASC text is red only when its check failed: "??" is a text too.
+        const bool text8 = m_nTypeId == 76 && position == 0;
+        const bool unset = (text == kUnsetOperand && !text8) || GetOperandFlag(position) != 0;
         const bool onLeft = position < 100;
         const int32_t labelLeft = onLeft ? m_nX : right + 15;
         const int32_t labelRight = onLeft ? inX : right + 15 + m_nRightLabelWidth;

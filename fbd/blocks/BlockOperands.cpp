@@ -466,7 +466,9 @@ bool CFBDBlock::OperandMatches(const std::string& find, int32_t position, bool n
 std::string CFBDBlock::ReplaceInOperand(int32_t position, const std::string& replacement, const std::string& find)
 {
     std::string* text = OperandText(position);
-    if (text == nullptr || (*text != find && !OperandContainsElement(find, *text))) {
+    // The ASC text is found like any operand but never rewritten.
+    if (text == nullptr || (m_nTypeId == kTypeAsc && position == 0) ||
+        (*text != find && !OperandContainsElement(find, *text))) {
         return {};
     }
     if (replacement == find || find.empty()) {

@@ -6,15 +6,12 @@
 #include "platform/CodePage.h"
 #include "program/BooleanParser.h"
 #include "program/ByteStream.h"
-#include "program/ResourceTexts.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-constexpr int32_t kMsgStatementRejected = 62875;
-constexpr int32_t kMsgNoInput = 62876;
 
 struct VariantRange {
     int32_t first;
@@ -349,55 +346,4 @@ bool CFBDBlock::BuildStatement(std::string& statement) const
     return CBooleanParser::GetInstance()->IsValidStatement(statement);
 }
 
-bool CFBDBlock::Check()
-{
-    std::string statement;
-    if (!BuildStatement(statement)) {
-        m_strError = CResourceTexts::GetInstance()->LoadString(kMsgStatementRejected);
-        return false;
-    }
-    if (m_pInput == nullptr) {
-        m_strError = CResourceTexts::GetInstance()->LoadString(kMsgNoInput);
-        return false;
-    }
-    return true;
-}
-
-namespace {
-
-IlLine StatementLine(const CFBDBlock& block)
-{
-    IlLine line;
-    block.BuildStatement(line.text);
-    line.kind = kIlInstruction;
-    line.steps = CBooleanParser::GetInstance()->GetStepCount(line.text);
-    return line;
-}
-
-} // namespace
-
-// The statement and its comment; the walk through the blocks behind it
-// belongs to the chain emitters of the families that start chains.
-bool CFBDBlock::EmitChainIL(IlLines& lines, bool& continueChain, const CFBDBlock* stop, bool)
-{
-    continueChain = false;
-    if (stop != nullptr && (stop->m_nTypeId == kFbdTypeAnd || stop->m_nTypeId == kFbdTypeOr)) {
-        return true;
-    }
-    lines.push_back(StatementLine(*this));
-    if (!m_strComment.empty()) {
-        lines.push_back({kIlCommentSteps, kIlOutputComment, "<" + m_strComment, 0});
-    }
-    return stop != this;
-}
-
-bool CFBDBlock::EmitIL(IlLines& lines, const CFBDBlock* stop, bool directOnly)
-{
-    if (m_pInput == nullptr) {
-        lines.push_back(StatementLine(*this));
-    }
-    for (CFBDBlock* output : m_outputs) {
-        output->EmitIL(lines, stop, directOnly);
-    }
-    return true;
-}
+// Check and the emitters are in BlockChains.cpp.

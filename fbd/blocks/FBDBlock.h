@@ -21,7 +21,10 @@
 
 class CByteReader;
 class CByteWriter;
+class CEmitPlan;
 class IFbdBlockContext;
+struct EmitCall;
+struct EmitFlag;
 
 // Type ids of the blocks that are no instruction of their own number.
 enum : int32_t {
@@ -171,6 +174,23 @@ public:
     bool LayoutGateInputs(int32_t& x, int32_t y, int32_t& bottom, int32_t& right, bool measuring, bool adjust);
     bool IntersectsRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     DrawPoint GetRightPinPosition() const;
+
+    // --- Chains (the walks stop at a block met again on the same path).
+    // The steps EmitIL and EmitChainIL run: the block's lines and the calls
+    // it makes on further blocks, queued on the plan, which runs them in
+    // order on a stack of its own, so a long chain costs no call depth and
+    // a loop of links ends. A family overrides these, not the emitters.
+    virtual bool PlanIL(CEmitPlan& plan, const EmitCall& call);
+    virtual bool PlanChainIL(CEmitPlan& plan, const EmitCall& call, const EmitFlag& continueChain);
+    // The contact emitter of the compare contacts: the statement, the
+    // branches of the outputs, then the deferred pass.
+    bool EmitContactIL(IlLines& lines, const CFBDBlock* stop, bool directOnly);
+    // The outputs depth first, each followed by its own outputs unless it
+    // is a contact, coil, gate or other box of type 224 and up.
+    std::vector<CFBDBlock*>& CollectOutputTree(std::vector<CFBDBlock*>& list) const;
+    CFBDBlock* GetChainHead();
+    CFBDBlock* GetGateChainHead();
+    bool ChainHasPlainContact(const CFBDBlock* a, const CFBDBlock* b) const;
 
     // --- Operand checks, find and replace, element usage.
     bool CheckOperand(const std::string& text, int32_t position);

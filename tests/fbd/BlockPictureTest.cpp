@@ -2,7 +2,11 @@
 // the window's fonts measuring the labels, saved to be looked at.
 
 #include "app/ui/QtDrawContext.h"
+#include "fbd/FbdNetwork.h"
+#include "fbd/FbdViewContext.h"
 #include "fbd/blocks/BlockContext.h"
+#include "fbd/blocks/ElementBox.h"
+#include "fbd/blocks/GateBlock.h"
 #include "fbd/blocks/OperationBox.h"
 #include "tests/app/WindowShots.h"
 #include "tests/fbd/SimulatedValues.h"
@@ -155,6 +159,58 @@ TEST(FbdBlockPicture, OneBoxOfEachFamily)
     EXPECT_EQ(blocks[1]->m_strRightValue[0], "1.23000e+05");
     EXPECT_EQ(blocks[2]->m_strRightValue[0], "-1");
     EXPECT_EQ(blocks[4]->m_strRightValue[0], "");
+}
+
+// An AND gate with counter boxes on both inputs and a counter coil behind,
+// wired and laid out by their network: C0 on, C1 and C3 off.
+TEST(FbdBlockPicture, AndGateWithCounterBoxesOnAndOff)
+{
+    CBlockPicture picture(560, 330, [](PlcMemoryImage& memory) {
+        memory.m_bits[PlcMemoryImage::BitCellIndex('C', 0)] = 1;
+        memory.m_counterValues[0] = 12;
+        memory.m_counterValues[1] = 3;
+        memory.m_counterValues[3] = 7;
+    });
+    QImage& image = picture.image;
+
+    CFBDNetwork network;
+    const auto counter = [&](const char* name, const char* preset, const char* comment) -> CFBDBlock& {
+        auto box = std::make_unique<CFBDC0>();
+        box->m_strName = name;
+        box->SetComment(comment);
+        if (*preset != 0) {
+            box->SetOperand(preset, 0);
+            box->SetOperandFlag(0, 0);
+        }
+        return network.AddBlock(std::move(box));
+    };
+    CFBDBlock& upper = counter("C0", "", "\xC9\xCF\xCF\xDE");  // 上限
+    CFBDBlock& lower = counter("C1", "", "lower");
+    CFBDBlock& gate = network.AddBlock(std::make_unique<CFBDAND>());
+    CFBDBlock& coil = counter("C3", "K10", "count");
+    ASSERT_TRUE(network.Connect(upper, gate, 0));
+    ASSERT_TRUE(network.Connect(lower, gate, 1));
+    ASSERT_TRUE(network.Connect(gate, coil, 0));
+    const FbdCommentFlags flags{1, 0, 0};
+    network.Layout(10, flags);
+    CFbdFixedViewContext view;
+    network.Draw(picture.dc, view, flags);
+    picture.painter.end();
+    ASSERT_TRUE(image.save(QString::fromStdString(ShotPath("fbd-and-counters.png"))));
+
+    // C0's outline is in the on-state green, C1's is not, and C1 says OFF in red.
+    const auto count = [&](const CFBDBlock& block, QRgb colour) {
+        const DrawRect& box = block.m_rcBox;
+        return CountPixels(image, QRect(box.left - 1, box.top - 1, 62, box.bottom - box.top + 2), colour);
+    };
+    EXPECT_GT(count(upper, qRgb(0, 255, 0)), 0);
+    EXPECT_EQ(count(lower, qRgb(0, 255, 0)), 0);
+    EXPECT_GT(count(lower, qRgb(255, 0, 0)), 0);
+    int32_t failing = -1;
+    ASSERT_EQ(network.Compile(failing), 1) << network.m_strMessage;
+    ASSERT_EQ(network.m_lines.size(), 4u);
+    EXPECT_EQ(network.m_lines[1].text, "AND C1");
+    EXPECT_EQ(network.m_lines[3].text, "<count");
 }
 
 } // namespace

@@ -1,0 +1,430 @@
+// The block check and the chain emitters of the base, the walks along the
+// links, and what the families' emitters share with them.
+
+#include "fbd/blocks/BlockChains.h"
+
+#include "program/BooleanParser.h"
+#include "program/ResourceTexts.h"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <tuple>
+#include <unordered_set>
+
+struct CEmitPlan::Action {
+    enum Kind : uint8_t { kLine, kStart, kChain, kEnd, kSetAny, kDeferred, kInsertFront };
+    Kind kind = kLine;
+    EmitCall call;
+    IlLine line;
+    CFBDBlock* block = nullptr;
+    EmitFlag flag;
+    std::shared_ptr<std::vector<char>> cells;
+    std::vector<CFBDBlock*> targets;
+    std::shared_ptr<IlLines> rung;
+    Kind endOf = kStart;  // the step an end mark closes
+};
+
+// The steps running now, by block, stop block, direct-only flag and kind:
+// the same step met again on its own path would never end.
+struct CEmitPlan::Active {
+    std::set<std::tuple<const CFBDBlock*, const CFBDBlock*, bool, int>> steps;
+};
+
+bool IsContactOrLater(const CFBDBlock& block) { return block.m_nTypeId >= kFbdFirstContactTypeId; }
+
+std::string LoadBlockMessage(int32_t id) { return CResourceTexts::GetInstance()->LoadString(id); }
+
+bool FailCheck(CFBDBlock& block, int32_t id)
+{
+    block.m_strError = LoadBlockMessage(id);
+    return false;
+}
+
+bool CheckFirstInput(CFBDBlock& block)
+{
+    if (block.m_pInput == nullptr) {
+        return FailCheck(block, kMsgNoInput);
+    }
+    if (FirstInputsLoop(block.m_pInput, block)) {
+        return FailCheck(block, kMsgLinkLoop);
+    }
+    return true;
+}
+
+bool OperandsMatchElement(const CFBDBlock& block, std::initializer_list<std::string> operands,
+                          const std::string& element)
+{
+    for (const std::string& operand : operands) {
+        if (operand == element || OperandContainsElement(element, operand)) {
+            return true;
+        }
+    }
+    NameList named;
+    NameList covered;
+    block.GetUsedElements(named, covered);
+    return std::find(covered.begin(), covered.end(), element) != covered.end();
+}
+
+bool IsGate(const CFBDBlock& block) { return block.m_nTypeId == kFbdTypeAnd || block.m_nTypeId == kFbdTypeOr; }
+
+bool OpensBranch(const CFBDBlock& block) { return IsGate(block) || block.m_nTypeId == kFbdTypeInv; }
+
+IlLine StatementLine(const std::string& text)
+{
+    return {CBooleanParser::GetInstance()->GetStepCount(text), kIlInstruction, text, 0};
+}
+
+void EmitFlag::Set(bool on) const
+{
+    if (cells != nullptr) {
+        (*cells)[index] = on ? 1 : 0;
+    }
+}
+
+bool EmitFlag::Get() const { return cells != nullptr && (*cells)[index] != 0; }
+
+// --- The plan ------------------------------------------------------------------------------
+
+CEmitPlan::CEmitPlan() : m_active(std::make_unique<Active>()) {}
+
+CEmitPlan::~CEmitPlan() = default;
+
+void CEmitPlan::Line(const EmitCall& call, const std::string& text)
+{
+    Action action;
+    action.kind = Action::kLine;
+    action.call = call;
+    action.line = StatementLine(text);
+    m_queued.push_back(std::move(action));
+}
+
+void CEmitPlan::Comment(const EmitCall& call, const std::string& comment)
+{
+    if (comment.empty()) {
+        return;
+    }
+    Action action;
+    action.kind = Action::kLine;
+    action.call = call;
+    action.line = {kIlCommentSteps, kIlOutputComment, "<" + comment, 0};
+    m_queued.push_back(std::move(action));
+}
+
+void CEmitPlan::Start(CFBDBlock& block, const EmitCall& call)
+{
+    Action action;
+    action.kind = Action::kStart;
+    action.call = call;
+    action.block = &block;
+    m_queued.push_back(std::move(action));
+}
+
+void CEmitPlan::Chain(CFBDBlock& block, const EmitCall& call, const EmitFlag& flag)
+{
+    Action action;
+    action.kind = Action::kChain;
+    action.call = call;
+    action.block = &block;
+    action.flag = flag;
+    m_queued.push_back(std::move(action));
+}
+
+std::shared_ptr<std::vector<char>> CEmitPlan::Branches(const std::vector<CFBDBlock*>& targets, const EmitCall& call,
+                                                       const EmitFlag& any)
+{
+    auto cells = std::make_shared<std::vector<char>>(targets.size(), 0);
+    bool open = false;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const bool last = i + 1 == targets.size();
+        if (open) {
+            Line(call, last ? "MPP" : "MRD");
+        } else if (OpensBranch(*targets[i]) && !last) {
+            Line(call, "MPS");
+            open = true;
+        }
+        Chain(*targets[i], call, {cells, i});
+    }
+    Action action;
+    action.kind = Action::kSetAny;
+    action.flag = any;
+    action.cells = cells;
+    m_queued.push_back(std::move(action));
+    return cells;
+}
+
+void CEmitPlan::Deferred(const std::vector<CFBDBlock*>& targets, std::shared_ptr<std::vector<char>> cells,
+                         const EmitCall& call)
+{
+    Action action;
+    action.kind = Action::kDeferred;
+    action.call = call;
+    action.targets = targets;
+    action.cells = std::move(cells);
+    m_queued.push_back(std::move(action));
+}
+
+void CEmitPlan::InsertFront(std::shared_ptr<IlLines> rung, IlLines* into)
+{
+    Action action;
+    action.kind = Action::kInsertFront;
+    action.call.lines = into;
+    action.rung = std::move(rung);
+    m_queued.push_back(std::move(action));
+}
+
+// Runs one action; for a block's step, queues what the step asks for
+// behind the step's end mark. Returns the step's result.
+bool CEmitPlan::Execute(Action& action)
+{
+    switch (action.kind) {
+    case Action::kLine:
+        action.call.lines->push_back(std::move(action.line));
+        return true;
+    case Action::kStart:
+    case Action::kChain: {
+        const auto key = std::make_tuple(static_cast<const CFBDBlock*>(action.block), action.call.stop,
+                                         action.call.directOnly, static_cast<int>(action.kind));
+        if (!m_active->steps.insert(key).second) {
+            return false;
+        }
+        const bool result = action.kind == Action::kStart
+                                ? action.block->PlanIL(*this, action.call)
+                                : action.block->PlanChainIL(*this, action.call, action.flag);
+        Action end;
+        end.kind = Action::kEnd;
+        end.call = action.call;
+        end.block = action.block;
+        end.endOf = action.kind;
+        m_stack.push_back(std::move(end));
+        std::move(m_queued.rbegin(), m_queued.rend(), std::back_inserter(m_stack));
+        m_queued.clear();
+        return result;
+    }
+    case Action::kEnd: {
+        m_active->steps.erase(std::make_tuple(static_cast<const CFBDBlock*>(action.block), action.call.stop,
+                                              action.call.directOnly, static_cast<int>(action.endOf)));
+        return true;
+    }
+    case Action::kSetAny:
+        action.flag.Set(std::find(action.cells->begin(), action.cells->end(), 1) != action.cells->end());
+        return true;
+    case Action::kDeferred:
+        for (std::size_t i = action.targets.size(); i-- > 0;) {
+            if ((*action.cells)[i] != 0) {
+                Action start;
+                start.kind = Action::kStart;
+                start.call = action.call;
+                start.block = action.targets[i];
+                m_stack.push_back(std::move(start));
+            }
+        }
+        return true;
+    case Action::kInsertFront:
+        action.call.lines->insert(action.call.lines->begin(), action.rung->begin(), action.rung->end());
+        return true;
+    }
+    return true;
+}
+
+void CEmitPlan::Drain()
+{
+    std::move(m_queued.rbegin(), m_queued.rend(), std::back_inserter(m_stack));
+    m_queued.clear();
+    while (!m_stack.empty()) {
+        Action action = std::move(m_stack.back());
+        m_stack.pop_back();
+        Execute(action);
+    }
+}
+
+bool CEmitPlan::RunStart(CFBDBlock& block, const EmitCall& call)
+{
+    CEmitPlan plan;
+    Action action;
+    action.kind = Action::kStart;
+    action.call = call;
+    action.block = &block;
+    const bool result = plan.Execute(action);
+    plan.Drain();
+    return result;
+}
+
+bool CEmitPlan::RunChain(CFBDBlock& block, const EmitCall& call, const EmitFlag& flag)
+{
+    CEmitPlan plan;
+    Action action;
+    action.kind = Action::kChain;
+    action.call = call;
+    action.block = &block;
+    action.flag = flag;
+    const bool result = plan.Execute(action);
+    plan.Drain();
+    return result;
+}
+
+std::vector<CFBDBlock*> ChainTargets(const CFBDBlock& block, bool directOnly)
+{
+    if (directOnly) {
+        return block.m_outputs;
+    }
+    std::vector<CFBDBlock*> tree;
+    return block.CollectOutputTree(tree);
+}
+
+void PlanContactChain(CEmitPlan& plan, const CFBDBlock& block, const std::string& firstLine, const EmitCall& call)
+{
+    plan.Line(call, firstLine);
+    const std::vector<CFBDBlock*> targets = ChainTargets(block, call.directOnly);
+    plan.Deferred(targets, plan.Branches(targets, call, {}), call);
+}
+
+bool FirstInputsLoop(const CFBDBlock* from, const CFBDBlock& block)
+{
+    bool looped = false;
+    bool met = false;
+    FollowFirstInputs(
+        const_cast<CFBDBlock*>(from),
+        [&](const CFBDBlock& at) {
+            met = met || &at == &block;
+            return !met;
+        },
+        looped);
+    return met || looped;
+}
+
+// --- The base's check and emitters ------------------------------------------------------
+
+bool CFBDBlock::Check()
+{
+    std::string statement;
+    if (!BuildStatement(statement)) {
+        return FailCheck(*this, kMsgStatementRejected);
+    }
+    return CheckFirstInput(*this);
+}
+
+bool CFBDBlock::EmitIL(IlLines& lines, const CFBDBlock* stop, bool directOnly)
+{
+    return CEmitPlan::RunStart(*this, {&lines, stop, directOnly});
+}
+
+bool CFBDBlock::EmitChainIL(IlLines& lines, bool& continueChain, const CFBDBlock* stop, bool directOnly)
+{
+    const EmitFlag flag{std::make_shared<std::vector<char>>(1, 0), 0};
+    const bool result = CEmitPlan::RunChain(*this, {&lines, stop, directOnly}, flag);
+    continueChain = flag.Get();
+    return result;
+}
+
+bool CFBDBlock::PlanIL(CEmitPlan& plan, const EmitCall& call)
+{
+    if (m_pInput == nullptr) {
+        std::string statement;
+        BuildStatement(statement);
+        plan.Line(call, statement);
+    }
+    for (CFBDBlock* output : m_outputs) {
+        plan.Start(*output, call);
+    }
+    return true;
+}
+
+bool CFBDBlock::PlanChainIL(CEmitPlan& plan, const EmitCall& call, const EmitFlag& continueChain)
+{
+    continueChain.Set(false);
+    if (call.stop != nullptr && IsGate(*call.stop)) {
+        // The front rung writes this block; the lower chain stops short of it.
+        return true;
+    }
+    std::string statement;
+    BuildStatement(statement);
+    plan.Line(call, statement);
+    plan.Comment(call, m_strComment);
+    if (call.stop == this) {
+        return false;
+    }
+    if (!call.directOnly && !IsContactOrLater(*this)) {
+        // The caller's output tree holds the blocks behind this one.
+        return true;
+    }
+    plan.Branches(ChainTargets(*this, call.directOnly), call, continueChain);
+    return true;
+}
+
+bool CFBDBlock::EmitContactIL(IlLines& lines, const CFBDBlock* stop, bool directOnly)
+{
+    if (stop == this) {
+        return false;
+    }
+    if (m_outputs.empty()) {
+        return true;
+    }
+    return CEmitPlan::Run([&](CEmitPlan& plan) {
+        std::string statement;
+        BuildStatement(statement);
+        PlanContactChain(plan, *this, statement, {&lines, stop, directOnly});
+        return true;
+    });
+}
+
+// --- Walks ---------------------------------------------------------------------------------
+
+std::vector<CFBDBlock*>& CFBDBlock::CollectOutputTree(std::vector<CFBDBlock*>& list) const
+{
+    struct Frame {
+        const CFBDBlock* block;
+        std::size_t next;
+    };
+    std::vector<Frame> walk{{this, 0}};
+    std::unordered_set<const CFBDBlock*> onPath{this};
+    while (!walk.empty()) {
+        const CFBDBlock* block = walk.back().block;
+        const std::size_t next = walk.back().next++;
+        if (next == block->m_outputs.size()) {
+            onPath.erase(block);
+            walk.pop_back();
+            continue;
+        }
+        CFBDBlock* output = block->m_outputs[next];
+        if (output == nullptr || onPath.count(output) != 0) {
+            continue;
+        }
+        list.push_back(output);
+        if (!IsContactOrLater(*output)) {
+            onPath.insert(output);
+            walk.push_back({output, 0});
+        }
+    }
+    return list;
+}
+
+CFBDBlock* CFBDBlock::GetChainHead()
+{
+    bool looped = false;
+    return FollowFirstInputs(this, [](const CFBDBlock&) { return true; }, looped);
+}
+
+CFBDBlock* CFBDBlock::GetGateChainHead()
+{
+    bool looped = false;
+    return FollowFirstInputs(this, [](const CFBDBlock& at) { return IsGate(at); }, looped);
+}
+
+bool CFBDBlock::ChainHasPlainContact(const CFBDBlock* a, const CFBDBlock* b) const
+{
+    if (a != b) {
+        return true;
+    }
+    bool plain = false;
+    bool looped = false;
+    FollowFirstInputs(
+        const_cast<CFBDBlock*>(this),
+        [&](const CFBDBlock& at) {
+            plain = plain || !IsContactOrLater(at);
+            return !plain;
+        },
+        looped);
+    const CFBDBlock* head = const_cast<CFBDBlock*>(this)->GetChainHead();
+    return plain || (head != nullptr && !IsContactOrLater(*head));
+}

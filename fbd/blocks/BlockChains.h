@@ -1,0 +1,154 @@
+#pragma once
+// What the chain emitters of every block family share: the plan their steps
+// queue lines and calls on, the branch-stack rule, the check messages and
+// the walks along first inputs.
+//
+// An emission runs as steps: a block's step (CFBDBlock::PlanIL for a chain
+// start, CFBDBlock::PlanChainIL for a block inside a chain) queues its lines
+// and the steps of further blocks, and the plan runs the queue in order on
+// a stack of its own. A step met again while it is still running, which
+// only a loop of links from a damaged file makes, is passed over.
+
+#include "fbd/blocks/FBDBlock.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The check messages of the blocks.
+inline constexpr int32_t kMsgStatementRejected = 62875;
+inline constexpr int32_t kMsgNoInput = 62876;
+inline constexpr int32_t kMsgNoOutput = 62877;
+inline constexpr int32_t kMsgUnconnectedBox = 62878;
+inline constexpr int32_t kMsgLinkLoop = 62886;
+
+std::string LoadBlockMessage(int32_t id);
+// Sets the block's error to the message and returns false.
+bool FailCheck(CFBDBlock& block, int32_t id);
+// The first input is linked and the first inputs run in no circle; else
+// the block's error says which.
+bool CheckFirstInput(CFBDBlock& block);
+// Whether one of the operand texts is the element or holds it, or the
+// block's operands occupy it.
+bool OperandsMatchElement(const CFBDBlock& block, std::initializer_list<std::string> operands,
+                          const std::string& element);
+
+// The gates, and with them the inverter: the blocks that open a branch.
+bool IsGate(const CFBDBlock& block);
+bool OpensBranch(const CFBDBlock& block);
+// Type 224 and up: compare contacts, element boxes, gates, other boxes.
+bool IsContactOrLater(const CFBDBlock& block);
+
+IlLine StatementLine(const std::string& text);
+
+// The list a step writes to, the block the emission stops at and whether
+// only direct outputs count.
+struct EmitCall {
+    IlLines* lines = nullptr;
+    const CFBDBlock* stop = nullptr;
+    bool directOnly = false;
+};
+
+// Where a chain step reports that it left work behind: one cell of a set
+// that the step's caller reads once the step has run; none for a caller
+// that does not ask.
+struct EmitFlag {
+    std::shared_ptr<std::vector<char>> cells;
+    std::size_t index = 0;
+
+    void Set(bool on) const;
+    bool Get() const;
+};
+
+class CEmitPlan {
+public:
+    // One queued piece of work; the plan's own business.
+    struct Action;
+
+    CEmitPlan();
+    ~CEmitPlan();
+    CEmitPlan(const CEmitPlan&) = delete;
+    CEmitPlan& operator=(const CEmitPlan&) = delete;
+
+    void Line(const EmitCall& call, const std::string& text);
+    // The comment line of a block; nothing for an empty comment.
+    void Comment(const EmitCall& call, const std::string& comment);
+    void Start(CFBDBlock& block, const EmitCall& call);
+    void Chain(CFBDBlock& block, const EmitCall& call, const EmitFlag& flag);
+    // Each target's chain in order with the stack lines before it: none
+    // before the first gate, "MPS" before a first gate that is not the last
+    // target, then "MRD" before every further target but the last and
+    // "MPP" before the last. `any` is set when one of them left work; the
+    // cells returned hold each target's flag once they have run.
+    std::shared_ptr<std::vector<char>> Branches(const std::vector<CFBDBlock*>& targets, const EmitCall& call,
+                                                const EmitFlag& any);
+    // A new chain start at each target whose cell is set.
+    void Deferred(const std::vector<CFBDBlock*>& targets, std::shared_ptr<std::vector<char>> cells,
+                  const EmitCall& call);
+    // The lines of `rung`, once filled, put at the front of `into`.
+    void InsertFront(std::shared_ptr<IlLines> rung, IlLines* into);
+
+    // Runs a block's step and everything it queues; returns the step's result.
+    static bool RunStart(CFBDBlock& block, const EmitCall& call);
+    static bool RunChain(CFBDBlock& block, const EmitCall& call, const EmitFlag& flag);
+    // The same for a step that is no block's own.
+    template <class Step>
+    static bool Run(Step step)
+    {
+        CEmitPlan plan;
+        const bool result = step(plan);
+        plan.Drain();
+        return result;
+    }
+
+private:
+    struct Active;
+
+    bool Execute(Action& action);
+    void Drain();
+
+    std::vector<Action> m_queued;
+    std::vector<Action> m_stack;
+    std::unique_ptr<Active> m_active;
+};
+
+// The blocks a chain walks next: the outputs alone when only direct ones
+// count, else the output tree.
+std::vector<CFBDBlock*> ChainTargets(const CFBDBlock& block, bool directOnly);
+
+// The contact form of a chain start: its first line, the branches of its
+// targets, then a new start at each target that left work behind.
+void PlanContactChain(CEmitPlan& plan, const CFBDBlock& block, const std::string& firstLine, const EmitCall& call);
+
+// Follows the first inputs from `from` while `go` holds for the block
+// reached; Brent's loop test ends the walk on a circle and says so through
+// `looped`. Returns the block the walk ended on.
+template <class Go>
+CFBDBlock* FollowFirstInputs(CFBDBlock* from, Go go, bool& looped)
+{
+    looped = false;
+    CFBDBlock* at = from;
+    CFBDBlock* mark = from;
+    std::size_t power = 1;
+    std::size_t length = 0;
+    while (at != nullptr && at->m_pInput != nullptr && go(*at)) {
+        at = at->m_pInput;
+        if (at == mark) {
+            looped = true;
+            return at;
+        }
+        if (++length == power) {
+            mark = at;
+            power *= 2;
+            length = 0;
+        }
+    }
+    return at;
+}
+
+// Whether following the first inputs from `from` meets `block` or runs in
+// a circle; bounded and without memory.
+bool FirstInputsLoop(const CFBDBlock* from, const CFBDBlock& block);
