@@ -3,18 +3,9 @@
 // area, and rows and columns, with what they report and when the project
 // counts as modified.
 
-#include "app/MainFrameCore.h"
-#include "document/QY700Doc.h"
-#include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
-#include "sfc/SfcChart.h"
 #include "sfc/SfcSymbolDlgModel.h"
-#include "sfc/SfcViewCore.h"
-#include "tests/app/ScriptedPrompts.h"
-#include "tests/support/RecordingFrame.h"
-#include "tests/support/RecordingViews.h"
-
-#include <gtest/gtest.h>
+#include "tests/sfc/SfcViewFixture.h"
 
 namespace {
 
@@ -92,42 +83,22 @@ TEST(SfcSymbolDlgModelTest, OkRefusesBadNumbersAndComments)
     EXPECT_EQ(model.m_strComment, "stop");
 }
 
-class SfcEditCommandsTest : public testing::Test {
+class SfcEditCommandsTest : public SfcViewFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so")) << m_lingvar.LastError();
-        SetResourceModule(&m_lingvar);
-        SetMainFrameState(&frame);
-        frame.SetPrompts(&prompts);
-        frame.AttachNewDocument(std::make_unique<CQY700Doc>(&frame), kProgramSfc);
-        chart = view.GetChart();
-        ASSERT_NE(chart, nullptr);
-        view.SetClientSize(800, 600);
+        SfcViewFixture::SetUp();
         view.runCommands = true;
         view.OnInitialUpdate();
         frame.m_bModified = 0;
     }
-    void TearDown() override
-    {
-        frame.SetPrompts(nullptr);
-        SetMainFrameState(nullptr);
-        SetResourceModule(nullptr);
-    }
 
-    CSfcCell* Put(int32_t kind, const std::string& number, int32_t row, int32_t column)
-    {
-        return chart->PutCell(kind, kSfcBranchPiece, number, "", row, column);
-    }
-    void Click(int32_t row, int32_t column)
-    {
-        view.OnLButtonDown(30 + (column - 1) * 100 + 50, 16 + (row - 1) * 25 + 10);
-        view.OnLButtonUp();
-    }
     void Drag(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn)
     {
-        view.OnLButtonDown(30 + (fromColumn - 1) * 100 + 50, 16 + (fromRow - 1) * 25 + 10);
-        view.OnMouseMove(30 + (toColumn - 1) * 100 + 50, 16 + (toRow - 1) * 25 + 10);
+        const DrawPoint from = Inside(fromRow, fromColumn);
+        const DrawPoint to = Inside(toRow, toColumn);
+        view.OnLButtonDown(from.x, from.y);
+        view.OnMouseMove(to.x, to.y);
         view.OnLButtonUp();
     }
     // The dialog answered OK with these fields.
@@ -145,12 +116,6 @@ protected:
     {
         return platform::GbkToUtf8(CResourceTexts::GetInstance()->LoadString(id));
     }
-
-    platform::SharedLibrary m_lingvar;
-    RecordingFrameCore frame;
-    ScriptedPrompts prompts;
-    RecordingChartView view{frame};
-    CSfcChart* chart = nullptr;
 };
 
 TEST_F(SfcEditCommandsTest, TheDialogPlacesTheSymbolWithThePresetNumber)

@@ -15,6 +15,7 @@
 #include "tests/app/ScriptedPrompts.h"
 #include "tests/ladder/LadderDiagram.h"
 #include "tests/sfc/SfcTestKit.h"
+#include "tests/sfc/SfcViewFixture.h"
 #include "tests/support/RecordingDrawContext.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/RecordingViews.h"
@@ -23,50 +24,15 @@
 
 namespace {
 
-class SfcViewCoreTest : public testing::Test {
+class SfcViewCoreTest : public SfcViewFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so")) << m_lingvar.LastError();
-        SetResourceModule(&m_lingvar);
-        SetMainFrameState(&frame);
-        frame.SetPrompts(&prompts);
-        frame.AttachNewDocument(std::make_unique<CQY700Doc>(&frame), kProgramSfc);
-        chart = view.GetChart();
-        ASSERT_NE(chart, nullptr);
-        view.SetClientSize(800, 600);
-    }
-    void TearDown() override
-    {
-        frame.SetPrompts(nullptr);
-        SetMainFrameState(nullptr);
-        SetResourceModule(nullptr);
-    }
-
-    CSfcCell* Put(int32_t kind, const std::string& number, int32_t row, int32_t column)
-    {
-        return chart->PutCell(kind, kSfcBranchPiece, number, "", row, column);
-    }
     // The cell's ladder replaced by a diagram in the cell's narrow rows.
     static void SetLadder(CSfcCell& cell, const std::vector<std::string>& rows, int32_t role)
     {
         cell.m_pLadder = laddertest::MakeDiagram(rows, 1);
         cell.m_pLadder->m_nSfcCellRole = role;
     }
-    // Logical point inside cell (row, column).
-    static DrawPoint Inside(int32_t row, int32_t column) { return {30 + (column - 1) * 100 + 50, 16 + (row - 1) * 25 + 10}; }
-    void Click(int32_t row, int32_t column)
-    {
-        const DrawPoint p = Inside(row, column);
-        view.OnLButtonDown(p.x, p.y);
-        view.OnLButtonUp();
-    }
 
-    platform::SharedLibrary m_lingvar;
-    RecordingFrameCore frame;
-    ScriptedPrompts prompts;
-    RecordingChartView view{frame};
-    CSfcChart* chart = nullptr;
     CRecordingDrawContext dc;
 };
 
