@@ -12,6 +12,7 @@
 #include "sfc/SfcSymbolDlgModel.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -32,8 +33,10 @@ constexpr SymbolCommand kSymbolCommands[] = {
 constexpr int32_t kViewCommands[] = {
     kCmdSfcInitialStep,   kCmdSfcStep,         kCmdSfcTransition,       kCmdSfcJump,         kCmdSfcEnd,
     kCmdSfcVertical,      kCmdSfcSelBranch,    kCmdSfcSelMerge,         kCmdSfcParBranch,    kCmdSfcParMerge,
-    kCmdSfcParMergeKey,   kCmdSfcDelete,       kCmdSfcInsertRow,        kCmdSfcInsertRowMenu, kCmdSfcDeleteRow,
-    kCmdSfcDeleteRowMenu, kCmdSfcInsertColumn, kCmdSfcInsertColumnMenu, kCmdSfcDeleteColumn, kCmdSfcDeleteColumnMenu,
+    kCmdSfcParMergeKey,   kCmdSfcDelete,       kCmdSfcCopy,             kCmdSfcCopyMenu,     kCmdSfcCut,
+    kCmdSfcCutMenu,       kCmdSfcPaste,        kCmdSfcPasteMenu,        kCmdSfcInsertRow,    kCmdSfcInsertRowMenu,
+    kCmdSfcDeleteRow,     kCmdSfcDeleteRowMenu, kCmdSfcInsertColumn,    kCmdSfcInsertColumnMenu,
+    kCmdSfcDeleteColumn,  kCmdSfcDeleteColumnMenu,
 };
 
 int32_t SymbolOfCommand(int32_t command)
@@ -95,6 +98,8 @@ bool CQYPlcViewCore::IsCommandEnabled(int32_t command) const
     // F10 stays a key: the shortcut is always live and acts only when allowed.
     case kCmdSfcParMergeKey: return true;
     case kCmdSfcDelete: return !monitoring;
+    case kCmdSfcPaste:
+    case kCmdSfcPasteMenu: return !monitoring && !m_copyBuffer.empty();
     default: return IsViewCommand(command);
     }
 }
@@ -122,10 +127,19 @@ void CQYPlcViewCore::OnCommand(int32_t command)
         }
         return;
     }
+    // A copy takes nothing from the chart, so it works while monitoring.
+    if (command == kCmdSfcCopy || command == kCmdSfcCopyMenu) {
+        OnEditCopy();
+        return;
+    }
     if (m_frame.IsMonitoring()) {
         return;
     }
     switch (command) {
+    case kCmdSfcCut:
+    case kCmdSfcCutMenu: OnEditCut(); break;
+    case kCmdSfcPaste:
+    case kCmdSfcPasteMenu: OnEditPaste(); break;
     case kCmdSfcDelete:
         if (!m_areaSelection.empty()) {
             DeleteArea();
@@ -303,6 +317,105 @@ void CQYPlcViewCore::DeleteArea()
     UpdatePlacementFlags();
     CollectMonitorElementsAgain();
     InvalidateAll();
+}
+
+// --- the copy buffer ---------------------------------------------------------------------------
+
+void CQYPlcViewCore::OnEditCopy()
+{
+    const CSfcChart* chart = GetChart();
+    m_copyBuffer.clear();
+    m_nCopyRows = m_nCopyColumns = 0;
+    if (chart == nullptr) {
+        return;
+    }
+    if (m_areaSelection.empty()) {
+        if (const CSfcCell* cell = chart->GetCell(m_sel.nRow, m_sel.nColumn)) {
+            m_copyBuffer.push_back({m_sel.nRow, m_sel.nColumn, cell->Clone()});
+            m_nCopyRows = m_nCopyColumns = 1;
+        }
+        return;
+    }
+    bool copied = false;
+    for (const SfcAreaCell& place : m_areaSelection) {
+        const CSfcCell* cell = chart->GetCell(place.nRow, place.nColumn);
+        m_copyBuffer.push_back({place.nRow, place.nColumn, cell != nullptr ? cell->Clone() : nullptr});
+        copied = copied || cell != nullptr;
+    }
+    if (!copied) {
+        m_copyBuffer.clear();
+        return;
+    }
+    m_nCopyRows = std::abs(m_nAnchorRow - m_nDragRow) + 1;
+    m_nCopyColumns = std::abs(m_nAnchorColumn - m_nDragColumn) + 1;
+}
+
+void CQYPlcViewCore::OnEditCut()
+{
+    CSfcChart* chart = GetChart();
+    OnEditCopy();
+    if (!m_areaSelection.empty()) {
+        DeleteArea();
+        return;
+    }
+    ClearCursorFlag();
+    switch (chart->DeleteCell(m_sel.nRow, m_sel.nColumn)) {
+    case 0:
+        SelectPosition(m_sel.nRow, m_sel.nColumn);
+        UpdatePlacementFlags();
+        CollectMonitorElementsAgain();
+        SetModified();
+        break;
+    case 2:
+        ShowSfcError(kSfcErrorCannotDelete);
+        m_copyBuffer.clear();
+        break;
+    default: m_copyBuffer.clear(); break;
+    }
+    InvalidateAll();
+}
+
+void CQYPlcViewCore::OnEditPaste()
+{
+    CSfcChart* chart = GetChart();
+    if (m_copyBuffer.empty()) {
+        return;
+    }
+    ClearAreaSelection();
+    const int32_t baseRow = m_copyBuffer.front().nRow;
+    const int32_t baseColumn = m_copyBuffer.front().nColumn;
+    const auto target = [&](const SfcCopiedCell& copied) {
+        return std::pair{m_sel.nRow + std::abs(copied.nRow - baseRow),
+                         m_sel.nColumn + std::abs(copied.nColumn - baseColumn)};
+    };
+    // A paste never overwrites a ladder or instruction-list block.
+    const auto overBlock = [&](const SfcCopiedCell& copied) {
+        const auto [row, column] = target(copied);
+        const CSfcCell* cell = chart->GetCell(row, column);
+        return cell != nullptr && (cell->m_nKind == kSfcLadderBlock || cell->m_nKind == kSfcIlBlock);
+    };
+    const auto first = std::find_if(m_copyBuffer.begin(), m_copyBuffer.end(),
+                                    [](const SfcCopiedCell& copied) { return copied.pCell != nullptr; });
+    if (m_sel.nRow + m_nCopyRows - 1 > chart->m_nMaxRows || m_sel.nColumn + m_nCopyColumns - 1 > chart->m_nMaxColumns ||
+        first == m_copyBuffer.end() ||
+        chart->CanPaste(first->pCell->m_nKind, first->nRow, m_sel.nRow, m_sel.nColumn) == -1 ||
+        std::any_of(m_copyBuffer.begin(), m_copyBuffer.end(), overBlock)) {
+        ShowSfcError(kSfcErrorCannotPaste);
+        return;
+    }
+    for (SfcCopiedCell& copied : m_copyBuffer) {
+        const auto [row, column] = target(copied);
+        chart->DeleteCellAt(row, column);
+        if (copied.pCell != nullptr) {
+            chart->PasteCell(std::move(copied.pCell), row, column);
+        }
+    }
+    m_copyBuffer.clear();
+    SelectPosition(m_sel.nRow, m_sel.nColumn);
+    UpdatePlacementFlags();
+    CollectMonitorElementsAgain();
+    InvalidateAll();
+    SetModified();
 }
 
 // --- rows and columns ---------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "sfc/SfcPainter.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ enum SfcCommandId : int32_t {
     kCmdSfcInsertColumnMenu = 32852,
     kCmdSfcDeleteColumn = 32830,
     kCmdSfcDeleteColumnMenu = 32853,
+    kCmdSfcCopy = 57634,
+    kCmdSfcCut = 57635,
+    kCmdSfcPaste = 57637,
 };
 
 enum SfcViewStringId : int32_t {
@@ -105,6 +109,14 @@ inline constexpr int32_t kSfcContextMenu = 134;
 // The view's SFC errors (besides kSfcErrorCellLadder).
 inline constexpr int32_t kSfcErrorCannotDelete = 0;
 inline constexpr int32_t kSfcErrorNoSymbolHere = 6;
+inline constexpr int32_t kSfcErrorCannotPaste = 11;
+
+// One place of the copy buffer, with a clone of its cell or none.
+struct SfcCopiedCell {
+    int32_t nRow = 0;
+    int32_t nColumn = 0;
+    std::unique_ptr<CSfcCell> pCell;
+};
 // The view's own SFC error: the current cell's ladder does not compile.
 inline constexpr int32_t kSfcErrorCellLadder = 1;
 
@@ -200,6 +212,12 @@ public:
     // Deletes the area's cells until one is refused.
     void DeleteArea();
     void ShowSfcError(int32_t number);
+    // The copy buffer: cloned cells that live in the view only; a paste
+    // takes them into the chart.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    bool HasCopiedCells() const { return !m_copyBuffer.empty(); }
 
     // --- monitoring -----------------------------------------------------------------
     void SetMonitorValues(MonitorValueList values);
@@ -269,6 +287,9 @@ private:
     CSfcPainter m_painter;
     SfcSelection m_sel;
     std::vector<SfcAreaCell> m_areaSelection;
+    std::vector<SfcCopiedCell> m_copyBuffer;
+    int32_t m_nCopyRows = 0;
+    int32_t m_nCopyColumns = 0;
     MonitorValueList m_monitorValues;
     bool m_bDragging = false;
     bool m_bButtonDown = false;

@@ -12,6 +12,7 @@
 #include "app/ui/TrueColorToolBar.h"
 #include "il/ui/BooleanView.h"
 #include "ladder/ui/LadderView.h"
+#include "ladder/LadderProgram.h"
 #include "link/PlcFrames.h"
 #include "monitor/PollMap.h"
 #include "program/BooleanProgram.h"
@@ -284,6 +285,29 @@ TEST_F(SfcWindowTest, SymbolsArePlacedThroughTheDialogAndDeleted)
     QTest::keyClick(view, Qt::Key_F5);
     EXPECT_TRUE(answers.Done());
     EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{306, 1}));
+    frame->m_bModified = 0;
+}
+
+TEST_F(SfcWindowTest, CtrlXAndCtrlVMoveAStepWithItsAction)
+{
+    OpenChart();
+    const CLadderProgram* action = chart->GetCell(4, 1)->GetLadder();
+    ASSERT_NE(action, nullptr);
+    const std::size_t rungs = action->m_rungs.size();
+    ClickCell(4, 1);
+    frame->UpdateCommandUi();  // as the idle update does
+    QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(chart->GetCell(4, 1), nullptr);
+    ClickCell(16, 2);
+    frame->UpdateCommandUi();
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NE(chart->GetCell(16, 2), nullptr);
+    EXPECT_EQ(chart->GetCell(16, 2)->m_strNumber, "20");
+    ASSERT_NE(chart->GetCell(16, 2)->GetLadder(), nullptr);
+    EXPECT_EQ(chart->GetCell(16, 2)->GetLadder()->m_rungs.size(), rungs);
+    frame->UpdateCommandUi();
+    EXPECT_FALSE(frame->GetAction(57637)->isEnabled());  // the paste took the buffer
+    Shot(sfc, "sfc-pasted.png");
     frame->m_bModified = 0;
 }
 

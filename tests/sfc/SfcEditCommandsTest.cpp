@@ -5,6 +5,8 @@
 
 #include "program/ResourceTexts.h"
 #include "sfc/SfcSymbolDlgModel.h"
+#include "ladder/LadderProgram.h"
+#include "tests/sfc/SfcTestKit.h"
 #include "tests/sfc/SfcViewFixture.h"
 
 namespace {
@@ -302,6 +304,58 @@ TEST_F(SfcEditCommandsTest, RowsAndColumnsRefuseTheFirstAndKeepBlocks)
     Click(7, 1);
     view.OnCommand(kCmdSfcDeleteRow);
     EXPECT_EQ(chart->FindRow(7) == nullptr || chart->FindRow(7)->GetFirstCell() == nullptr, true);
+}
+
+TEST_F(SfcEditCommandsTest, ACutStepPastedKeepsItsActionAndThePasteUsesTheBuffer)
+{
+    CSfcCell* step = Put(kSfcStep, "20", 4, 1);
+    ASSERT_TRUE(sfctest::DrawLadder(*step->GetLadder(), {"LD X002", "OUT Y000"}));
+    Click(4, 1);
+    EXPECT_FALSE(view.IsCommandEnabled(kCmdSfcPaste));
+    EXPECT_TRUE(view.IsCommandEnabled(kCmdSfcCut));
+    view.OnCommand(kCmdSfcCut);
+    EXPECT_EQ(chart->GetCell(4, 1), nullptr);
+    EXPECT_TRUE(view.IsCommandEnabled(kCmdSfcPasteMenu));
+    Click(7, 2);
+    view.OnCommand(kCmdSfcPaste);
+    const CSfcCell* pasted = chart->GetCell(7, 2);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->m_strNumber, "20");
+    ASSERT_NE(pasted->GetLadder(), nullptr);
+    EXPECT_EQ(pasted->GetLadder()->Compile(), 1);
+    EXPECT_EQ(sfctest::Texts(*pasted->GetProgramLines()), (std::vector<std::string>{"LD X002", "OUT Y000"}));
+    // The paste consumed the buffer.
+    EXPECT_FALSE(view.IsCommandEnabled(kCmdSfcPaste));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(SfcEditCommandsTest, APasteThatDoesNotFitOrMeetsABlockChangesNothing)
+{
+    Put(kSfcStep, "20", 4, 1);
+    Put(kSfcVertical, "", 5, 3);
+    Drag(4, 1, 5, 3);  // 2 rows, 3 columns
+    view.OnCommand(kCmdSfcCopyMenu);
+    Click(4, 15);
+    frame.m_bModified = 0;
+    view.OnCommand(kCmdSfcPaste);
+    EXPECT_EQ(prompts.messages, (std::vector<std::string>{SfcError(kSfcErrorCannotPaste)}));
+    EXPECT_EQ(chart->GetCell(4, 15), nullptr);
+    EXPECT_EQ(frame.m_bModified, 0);
+    // Onto a block: refused, the block stays.
+    Put(kSfcIlBlock, "", 11, 1);
+    Click(10, 1);
+    view.OnCommand(kCmdSfcPaste);
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(chart->GetCell(11, 1)->m_nKind, kSfcIlBlock);
+    EXPECT_EQ(chart->GetCell(10, 1), nullptr);
+    // At a place that fits, both rows land.
+    Click(16, 2);
+    view.OnCommand(kCmdSfcPaste);
+    ASSERT_NE(chart->GetCell(16, 2), nullptr);
+    EXPECT_EQ(chart->GetCell(16, 2)->m_nKind, kSfcStep);
+    EXPECT_NE(chart->GetCell(16, 2)->m_strNumber, "20");  // the number is taken
+    ASSERT_NE(chart->GetCell(17, 4), nullptr);
+    EXPECT_EQ(frame.m_bModified, 1);
 }
 
 } // namespace
