@@ -4,20 +4,29 @@
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/blocks/FBDBlock.h"
+#include "platform/Paths.h"
+#include "program/ByteStream.h"
+#include "program/ProjectFileVersion.h"
 #include "program/ResourceTexts.h"
+#include "program/SnapshotFiles.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace {
 
+constexpr int32_t kCmdUndo = 57643;
+constexpr int32_t kCmdRedo = 32796;
 constexpr int32_t kCmdSelectAll = 32879;
 constexpr int32_t kCmdDelete = 33009;
 constexpr int32_t kPinMarkerHalf = 5;
 constexpr int32_t kAutoScrollEdge = 20;
 constexpr int32_t kAutoScrollStep = 15;
 constexpr int32_t kWireOverlayWidth = 2;
+constexpr std::string_view kSnapshotStem = "fbd-";
 
 std::string LoadText(int32_t id)
 {
@@ -78,9 +87,10 @@ CFBDViewCore::CFBDViewCore(CMainFrameCore& frame, int32_t dpi)
     : m_frame(frame), m_viewResources(dpi), m_blockResources(dpi)
 {
     m_frame.SetStatusText(6, LoadText(kStrFbdOverwrite));
+    RemoveOrphanSnapshots(kSnapshotStem);
 }
 
-CFBDViewCore::~CFBDViewCore() = default;
+CFBDViewCore::~CFBDViewCore() { DiscardSnapshots(); }
 
 CFBDProgram* CFBDViewCore::GetProgram() const
 {
@@ -437,6 +447,7 @@ void CFBDViewCore::CompleteWire(CFBDProgram& unit, std::size_t second)
         InvalidateAll();
         return;
     }
+    SaveUndoSnapshot();
     m_bPinMarker = 0;
     CFBDWire wire;
     wire.SetTarget(&target);
@@ -697,6 +708,8 @@ void CFBDViewCore::OnRButtonDown(DrawPoint)
     if (m_frame.IsSimulating())
         return;
     FbdContextMenu menu;
+    menu.undo = CanUndoRedo(true);
+    menu.redo = CanUndoRedo(false);
     const CFBDProgram* unit = GetProgram();
     menu.showComments = unit != nullptr && unit->m_bShowComments != 0;
     ShowContextMenu(menu);
@@ -935,7 +948,9 @@ void CFBDViewCore::OnEditDelete()
         return;
     DropWireInProgress();
     CFbdBlockContextScope scope(*this);
+    const std::vector<uint8_t> before = UnitBytes();
     DeleteSelection();
+    EndEdit(before);
     unit->Relayout();
     UpdateScrollSizes();
     InvalidateAll();
@@ -971,6 +986,7 @@ void CFBDViewCore::DeleteSelection()
     const std::size_t before = unit->m_networks.size();
     SyncCurrentPosition();
     std::size_t changedNetworks = 0;
+    std::vector<bool> touched;
     for (CFBDNetwork& network : unit->m_networks) {
         bool changed = false;
         for (std::size_t b = network.m_blocks.size(); b-- > 0;) {
@@ -997,14 +1013,26 @@ void CFBDViewCore::DeleteSelection()
                 network.m_bCompiled = 0;
             ++changedNetworks;
         }
+        touched.push_back(changed);
     }
     int32_t& n = unit->m_nCurNetwork;
     int32_t& c = unit->m_nCurComment;
     if (n >= 0 && static_cast<std::size_t>(n) < unit->m_networks.size() &&
         static_cast<std::size_t>(c + 1) > unit->m_networks[static_cast<std::size_t>(n)].m_comments.size())
         c = -1;
-    for (int32_t i = 0; i < static_cast<int32_t>(unit->m_networks.size()); ++i)
+    // Only a network that lost something can fall apart; the part split
+    // off is met in turn.
+    for (int32_t i = 0; i < static_cast<int32_t>(unit->m_networks.size()); ++i) {
+        if (!touched[static_cast<std::size_t>(i)])
+            continue;
+        const std::size_t count = unit->m_networks.size();
+        const int32_t at = i;
         unit->SplitNetwork(i);
+        if (unit->m_networks.size() < count)
+            touched.erase(touched.begin() + at);
+        else if (unit->m_networks.size() > count)
+            touched.insert(touched.begin() + at + 1, true);
+    }
     const std::size_t count = unit->m_networks.size();
     if (count == 0) {
         n = c = -1;
@@ -1027,11 +1055,16 @@ void CFBDViewCore::DeleteSelection()
 
 // --- Commands ----------------------------------------------------------------------------
 
-bool CFBDViewCore::HandlesCommand(int32_t command) { return command == kCmdSelectAll || command == kCmdDelete; }
+bool CFBDViewCore::HandlesCommand(int32_t command)
+{
+    return command == kCmdSelectAll || command == kCmdDelete || command == kCmdUndo || command == kCmdRedo;
+}
 
 bool CFBDViewCore::IsCommandEnabled(int32_t command) const
 {
     const bool editable = CanEdit() && !m_frame.IsSimulating();
+    if (command == kCmdUndo || command == kCmdRedo)
+        return CanUndoRedo(command == kCmdUndo);
     return HandlesCommand(command) && editable;
 }
 
@@ -1041,4 +1074,157 @@ void CFBDViewCore::RunCommand(int32_t command)
         OnEditSelectAll();
     else if (command == kCmdDelete)
         OnEditDelete();
+    else if (command == kCmdUndo)
+        OnEditUndo();
+    else if (command == kCmdRedo)
+        OnEditRedo();
+}
+
+// --- Undo and redo -----------------------------------------------------------------------
+
+std::vector<uint8_t> CFBDViewCore::UnitBytes() const
+{
+    CByteWriter out;
+    if (const CFBDProgram* unit = GetProgram())
+        unit->Save(out);
+    return out.TakeBytes();
+}
+
+bool CFBDViewCore::PushSnapshot(std::vector<std::string>& files, const std::vector<uint8_t>& bytes)
+{
+    const std::optional<std::string> path = WriteSnapshotFile(kSnapshotStem, [&](platform::OutputFile& file) {
+        const bool written = file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        return file.Close() && written;
+    });
+    if (!path) {
+        // The edit goes on; the user learns once that it cannot be undone.
+        if (!m_bUndoFailureShown) {
+            m_bUndoFailureShown = true;
+            m_frame.ShowMessage(LoadText(kStrFbdUndoUnavailable));
+        }
+        return false;
+    }
+    m_bUndoFailureShown = false;
+    if (files.size() >= kMaxSnapshots) {
+        DeleteSnapshotFile(files.front());
+        files.erase(files.begin());
+    }
+    files.push_back(*path);
+    return true;
+}
+
+void CFBDViewCore::DiscardFiles(std::vector<std::string>& files)
+{
+    for (const std::string& path : files)
+        DeleteSnapshotFile(path);
+    files.clear();
+}
+
+void CFBDViewCore::DiscardSnapshots()
+{
+    DiscardFiles(m_undoFiles);
+    DiscardFiles(m_redoFiles);
+}
+
+void CFBDViewCore::SaveUndoSnapshot()
+{
+    if (GetProgram() == nullptr)
+        return;
+    PushSnapshot(m_undoFiles, UnitBytes());
+    DiscardFiles(m_redoFiles);
+}
+
+void CFBDViewCore::EndEdit(const std::vector<uint8_t>& before)
+{
+    if (UnitBytes() == before)
+        return;
+    PushSnapshot(m_undoFiles, before);
+    DiscardFiles(m_redoFiles);
+}
+
+namespace {
+
+// A step read back into a new unit; false for a file missing, cut or damaged.
+bool ReadSnapshot(const std::string& path, CFBDProgram& unit)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    CProjectFileVersionScope version(kCurrentProjectFileVersion);
+    CByteReader reader(bytes);
+    return unit.Load(reader) && reader.AtEnd();
+}
+
+// The unit takes what the step holds; the blocks keep their places in memory.
+void TakeUnit(CFBDProgram& unit, CFBDProgram& from)
+{
+    std::swap(unit.m_networks, from.m_networks);
+    std::swap(unit.m_usage, from.m_usage);
+    unit.m_bShowComments = from.m_bShowComments;
+    unit.m_bShowNetworkComments = from.m_bShowNetworkComments;
+    unit.m_bBlockComments = from.m_bBlockComments;
+}
+
+} // namespace
+
+bool CFBDViewCore::RestoreSnapshot(std::vector<std::string>& from, bool redo)
+{
+    CFBDProgram* unit = GetProgram();
+    if (unit == nullptr || from.empty())
+        return false;
+    const std::string path = from.back();
+    CFBDProgram restored;
+    if (!ReadSnapshot(path, restored)) {
+        // A step lost or damaged on disk: it goes, the unit stays.
+        from.pop_back();
+        DeleteSnapshotFile(path);
+        m_frame.ShowMessage(LoadText(kStrFbdUndoStepLost));
+        return false;
+    }
+    // The state the step replaces becomes the step back; when it cannot be
+    // kept the unit and the step stay.
+    if (!PushSnapshot(redo ? m_undoFiles : m_redoFiles, UnitBytes())) {
+        m_frame.ShowMessage(LoadText(kStrFbdUndoStepNotDone));
+        return false;
+    }
+    from.pop_back();
+    DeleteSnapshotFile(path);
+    DropWireInProgress();
+    ClearSelection();
+    TakeUnit(*unit, restored);
+    const int32_t networks = static_cast<int32_t>(unit->m_networks.size());
+    if (unit->m_nCurNetwork < 0 || unit->m_nCurNetwork >= networks) {
+        unit->m_nCurNetwork = networks - 1;
+        unit->m_nCurComment = -1;
+    }
+    unit->m_nCurBlock = -1;
+    if (unit->m_nCurNetwork >= 0 &&
+        unit->m_nCurComment >= static_cast<int32_t>(unit->m_networks[static_cast<std::size_t>(unit->m_nCurNetwork)].m_comments.size()))
+        unit->m_nCurComment = -1;
+    CFbdBlockContextScope scope(*this);
+    unit->Relayout();
+    UpdateScrollSizes();
+    m_frame.SetModified();
+    InvalidateAll();
+    return true;
+}
+
+void CFBDViewCore::OnEditUndo()
+{
+    if (CanUndoRedo(true))
+        RestoreSnapshot(m_undoFiles, false);
+}
+
+void CFBDViewCore::OnEditRedo()
+{
+    if (CanUndoRedo(false))
+        RestoreSnapshot(m_redoFiles, true);
+}
+
+bool CFBDViewCore::CanUndoRedo(bool undo) const
+{
+    const bool sync = m_frame.m_pDoc != nullptr && m_frame.m_pDoc->m_bSyncUpdate != 0;
+    const std::vector<std::string>& files = undo ? m_undoFiles : m_redoFiles;
+    return CanEdit() && !sync && !m_frame.IsSimulating() && !files.empty();
 }

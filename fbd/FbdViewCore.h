@@ -14,6 +14,7 @@
 #include "fbd/blocks/BlockContext.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CFBDBlock;
@@ -40,6 +41,9 @@ inline constexpr int32_t kFbdToolWire = 1;
 inline constexpr int32_t kStrFbdLocked = 62861;
 inline constexpr int32_t kStrFbdOverwrite = 62768;
 inline constexpr int32_t kStrFbdInsert = 62769;
+inline constexpr int32_t kStrFbdUndoUnavailable = 63601;
+inline constexpr int32_t kStrFbdUndoStepLost = 63602;
+inline constexpr int32_t kStrFbdUndoStepNotDone = 63608;
 
 class CFBDViewCore : public IFbdViewContext, public IFbdBlockContext {
 public:
@@ -103,6 +107,18 @@ public:
     // Inserts networks at the current position: comments above it travel
     // with them, a last network of comments alone gives them to the current.
     void InsertNetworks(std::vector<CFBDNetwork> networks);
+
+    // --- Undo and redo: whole-unit steps in files, at most 17 a list.
+    static constexpr std::size_t kMaxSnapshots = 17;
+    // The unit as it stands becomes an undo step; the redo steps go.
+    void SaveUndoSnapshot();
+    void OnEditUndo();
+    void OnEditRedo();
+    bool CanUndoRedo(bool undo) const;
+    // Both lists emptied, their files deleted.
+    void DiscardSnapshots();
+    const std::vector<std::string>& UndoFiles() const { return m_undoFiles; }
+    const std::vector<std::string>& RedoFiles() const { return m_redoFiles; }
 
     // The frame's commands of the view.
     bool IsCommandEnabled(int32_t command) const;
@@ -194,6 +210,12 @@ private:
     void MarkPins(CFBDProgram& unit, DrawPoint point);
     void MoveRow(CFBDProgram& unit, bool up);
     void DropWireInProgress();
+    std::vector<uint8_t> UnitBytes() const;
+    // An edit keeps the state before it as a step only when it changed the unit.
+    void EndEdit(const std::vector<uint8_t>& before);
+    bool PushSnapshot(std::vector<std::string>& files, const std::vector<uint8_t>& bytes);
+    bool RestoreSnapshot(std::vector<std::string>& from, bool redo);
+    void DiscardFiles(std::vector<std::string>& files);
     void ScrollBy(int32_t dx, int32_t dy);
 
     CMainFrameCore& m_frame;
@@ -203,6 +225,9 @@ private:
     DrawSize m_total{kScrollMarginX, kScrollMarginY};
     DrawPoint m_scroll;
     FbdCursor m_cursor = FbdCursor::Arrow;
+    std::vector<std::string> m_undoFiles;
+    std::vector<std::string> m_redoFiles;
+    bool m_bUndoFailureShown = false;
 };
 
 // The layout's idea of an FBD palette code: a block placed by it (above 6100

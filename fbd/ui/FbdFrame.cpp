@@ -34,8 +34,7 @@ CFBDView* CFBDFrame::ViewOf(const CMainFrame& frame)
 // Another unit becomes current: a pending pasted selection does not carry over.
 void CFBDFrame::LeaveProgram() { m_pView->ClearSelection(); }
 
-// The FBD view keeps no undo steps yet: there is nothing to forget.
-void CFBDFrame::DiscardHistory() {}
+void CFBDFrame::DiscardHistory() { m_pView->DiscardSnapshots(); }
 
 void CFBDFrame::ShowProgram() { m_pView->AttachProgram(); }
 

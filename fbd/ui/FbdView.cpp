@@ -24,6 +24,8 @@ constexpr int kCmdShowComments = 32845;
 // The keys that reach the FBD editor as commands; every other key goes to
 // the view.
 constexpr EditorKey kFbdKeys[] = {
+    {QKeyCombination(Qt::CTRL, Qt::Key_Z), 57643},
+    {QKeyCombination(Qt::CTRL, Qt::Key_Y), 32796},
     {QKeyCombination(Qt::CTRL, Qt::Key_A), 32879},
 };
 

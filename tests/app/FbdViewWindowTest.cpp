@@ -148,6 +148,10 @@ TEST_F(FbdViewWindowTest, AConvertedLookingProgramIsDrawnWithItsSelectionAndUnco
     QTest::keyClick(View(), Qt::Key_Delete);
     EXPECT_TRUE(Unit().m_networks.empty());
     EXPECT_EQ(frame->m_bModified, 1);
+    // Ctrl+Z brings them back.
+    frame->UpdateCommandUi();
+    QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Unit().m_networks.size(), 3u);
 }
 
 TEST_F(FbdViewWindowTest, TheEditMenuDeletesAndF4ScrollsToTheFailingBox)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 class CTestFbdView : public CFBDViewCore {
@@ -52,6 +54,13 @@ CFBDBlock& AddBox(CFBDNetwork& network, const std::string& name, int32_t type = 
 {
     return network.AddBlock(std::make_unique<CBoxBlock>(name, type));
 }
+
+// The frame whose notices the test reads.
+class CNoticeFrame : public RecordingFrameCore {
+public:
+    void ShowMessage(const std::string& text) override { notices.push_back(text); }
+    std::vector<std::string> notices;
+};
 
 class FbdViewCoreTest : public testing::Test {
 protected:
@@ -109,6 +118,21 @@ protected:
         return {(block.m_rcBox.left + block.m_rcBox.right) / 2, (block.m_rcBox.top + block.m_rcBox.bottom) / 2};
     }
 
+    // Networks of one ADD box each, which the unit's record holds.
+    void MakeOperationNetworks(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Unit().m_networks.emplace_back().AddBlock(CreateBlockForStatement("ADD D0 K1 D" + std::to_string(i)));
+        LayOut();
+    }
+
+    // Deletes the first block of the last network: one edit.
+    void DeleteLastNetwork()
+    {
+        Unit().m_networks.back().m_blocks.front()->m_bSelected = 1;
+        m_view.OnEditDelete();
+    }
+
     void Click(DrawPoint at, bool ctrl = false)
     {
         m_view.OnLButtonDown(at, ctrl);
@@ -124,7 +148,7 @@ protected:
     }
 
     platform::SharedLibrary m_lingvar;
-    RecordingFrameCore m_frame;
+    CNoticeFrame m_frame;
     CQY700Doc m_doc;
     CFBDProgram* m_pUnit = nullptr;
     CTestFbdView m_view{m_frame};
@@ -368,6 +392,76 @@ TEST_F(FbdViewCoreTest, InsertedNetworksLandAtTheCurrentPosition)
     EXPECT_EQ(Unit().m_nCurNetwork, 2);
     EXPECT_EQ(texts(Unit().m_networks[2]), (std::vector<std::string>{"tail", "c2"}));
     EXPECT_EQ(Unit().m_networks[2].m_bCompiled, 0);
+}
+
+TEST_F(FbdViewCoreTest, TwentyEditsKeepTheLatestSeventeenSteps)
+{
+    MakeOperationNetworks(21);
+    EXPECT_FALSE(m_view.IsCommandEnabled(57643));
+    std::vector<std::string> made;
+    for (int i = 0; i < 20; ++i) {
+        DeleteLastNetwork();
+        made.push_back(m_view.UndoFiles().back());
+    }
+    ASSERT_EQ(m_view.UndoFiles().size(), CFBDViewCore::kMaxSnapshots);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(std::filesystem::exists(made[i]), i >= 3) << i;
+
+    // Undo brings the last network back, current when none was; an edit
+    // then empties the redo list.
+    Unit().m_nCurNetwork = -1;
+    m_view.OnEditUndo();
+    EXPECT_EQ(Unit().m_networks.size(), 2u);
+    EXPECT_EQ(Unit().m_nCurNetwork, 1);
+    ASSERT_EQ(m_view.RedoFiles().size(), 1u);
+    const std::string redo = m_view.RedoFiles().front();
+    EXPECT_TRUE(m_view.IsCommandEnabled(32796));
+    m_view.OnEditRedo();
+    EXPECT_EQ(Unit().m_networks.size(), 1u);
+    m_view.OnEditUndo();
+    DeleteLastNetwork();
+    EXPECT_TRUE(m_view.RedoFiles().empty());
+    EXPECT_FALSE(std::filesystem::exists(redo));
+
+    // Off in sync update and while simulating.
+    ASSERT_TRUE(m_view.CanUndoRedo(true));
+    m_doc.m_bSyncUpdate = 1;
+    EXPECT_FALSE(m_view.IsCommandEnabled(57643));
+    m_doc.m_bSyncUpdate = 0;
+    m_frame.m_bSimulating = 1;
+    EXPECT_FALSE(m_view.IsCommandEnabled(57643));
+    m_frame.m_bSimulating = 0;
+
+    m_view.DiscardSnapshots();
+    for (const std::string& path : made)
+        EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(FbdViewCoreTest, AnEditThatChangesNothingTakesNoStep)
+{
+    MakeNetworks({{"A"}});
+    m_view.OnEditDelete();
+    EXPECT_TRUE(m_view.UndoFiles().empty());
+    EXPECT_EQ(m_frame.m_bModified, 0);
+}
+
+TEST_F(FbdViewCoreTest, ALostOrCutStepLeavesTheUnitAndSaysSo)
+{
+    MakeOperationNetworks(3);
+    DeleteLastNetwork();
+    DeleteLastNetwork();
+    ASSERT_EQ(m_view.UndoFiles().size(), 2u);
+    // The newer step cut short, the older one gone.
+    std::filesystem::resize_file(m_view.UndoFiles().back(), 40);
+    std::filesystem::remove(m_view.UndoFiles().front());
+    const std::string lost = CResourceTexts::GetInstance()->LoadString(kStrFbdUndoStepLost);
+    for (int i = 0; i < 2; ++i) {
+        m_view.OnEditUndo();
+        EXPECT_EQ(Unit().m_networks.size(), 1u);
+    }
+    EXPECT_EQ(m_frame.notices, (std::vector<std::string>{lost, lost}));
+    EXPECT_TRUE(m_view.UndoFiles().empty());
+    EXPECT_TRUE(m_view.RedoFiles().empty());
 }
 
 } // namespace
