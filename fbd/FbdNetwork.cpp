@@ -189,6 +189,16 @@ bool CFBDNetwork::LoadContents(CByteReader& in, std::vector<CFBDComment>& commen
     return true;
 }
 
+std::size_t CFBDNetwork::LeastRecordSize(int32_t version)
+{
+    std::size_t size = 8;  // block and wire counts
+    if (version >= kFirstVersionWithComments)
+        size += 4;
+    if (version >= kFirstVersionWithLines)
+        size += 8;  // compiled flag and line count
+    return size;
+}
+
 void CFBDNetwork::SaveSelectionContents(CByteWriter& out) const { SaveContents(out, m_comments, BlockPointers(), m_wires); }
 
 bool CFBDNetwork::LoadSelectionContents(CByteReader& in) { return LoadContents(in, m_comments, m_blocks, m_wires); }

@@ -59,6 +59,9 @@ public:
     static bool LoadContents(CByteReader& in, std::vector<CFBDComment>& comments, FbdBlocks& blocks,
                              std::vector<CFBDWire>& wires);
     void SaveSelectionContents(CByteWriter& out) const;
+    // The fewest bytes a network record of a file version takes: its
+    // counts, for bounding a count of networks.
+    static std::size_t LeastRecordSize(int32_t version);
     bool LoadSelectionContents(CByteReader& in);
 
     void Layout(int32_t top, const FbdCommentFlags& flags);

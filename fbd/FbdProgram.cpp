@@ -19,9 +19,6 @@ constexpr int32_t kFirstVersionWithUsage = 53;
 // The six X, Y, M, S, T and C tables of version 52, read and dropped.
 constexpr int32_t kOldTableValues = 256 + 256 + 8512 + 4096 + 512 + 256;
 
-// A network record takes at least its flag and three counts.
-constexpr std::size_t kLeastNetworkRecord = 16;
-
 // Instructions that end a network on their own: no NOP follows them.
 constexpr const char* kBareFlowInstructions[] = {"MCR", "STL", "RET",  "SMCR", "JCR", "END", "SRET",
                                                   "IRET", "EI", "DI", "FEND", "FOR", "NEXT"};
@@ -96,6 +93,20 @@ void CFBDProgram::ClearNetworks()
     m_networks.clear();
 }
 
+void CFBDProgram::DeleteBlock(std::size_t network, std::size_t block)
+{
+    m_clipNetworks.clear();
+    if (network < m_networks.size())
+        m_networks[network].DeleteBlock(block);
+}
+
+void CFBDProgram::MergeDuplicates()
+{
+    m_clipNetworks.clear();
+    for (CFBDNetwork& network : m_networks)
+        network.MergeDuplicates();
+}
+
 void CFBDProgram::GetUsedElements(NameList& named, NameList& covered) const
 {
     for (const CFBDNetwork& network : m_networks)
@@ -131,7 +142,7 @@ bool CFBDProgram::Load(CByteReader& in)
             if (!ReadTable(in, table))
                 return false;
     int32_t count = 0;
-    if (!in.ReadInt32(count) || !in.Fits(count, kLeastNetworkRecord))
+    if (!in.ReadInt32(count) || !in.Fits(count, CFBDNetwork::LeastRecordSize(version)))
         return false;
     m_networks.reserve(static_cast<std::size_t>(count));
     for (int32_t i = 0; i < count; ++i)

@@ -19,7 +19,7 @@ class IFbdViewContext;
 
 // Copied parts of networks: the comments and wires as values, the blocks
 // as views of blocks the program's networks own. It lives from a copy
-// until the next edit.
+// until the next deletion, which drops it.
 struct FbdNetworkSelection {
     std::vector<CFBDComment> comments;
     std::vector<CFBDBlock*> blocks;
@@ -59,6 +59,10 @@ public:
     // does not reach move into a new network after it.
     void SplitNetwork(int32_t& index);
     void ClearNetworks();
+    // The deletions of the editor: a copied selection shows the blocks it
+    // copied, so it goes first.
+    void DeleteBlock(std::size_t network, std::size_t block);
+    void MergeDuplicates();
 
     void CopySelection();
     void PruneCopiedLinks(std::size_t index);

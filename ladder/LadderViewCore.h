@@ -338,6 +338,9 @@ public:
     void OnWizardMbus();
     void OnWizardDtlk();
     void OnWizardRmio();
+    // Commands 32974 and 32992: the high-speed counter and PID wizards.
+    void OnWizardHsc();
+    void OnWizardPid();
     // The wizard's dialog, and after OK its networks written at the cursor
     // as one edit: a network the ladder refuses puts the unit back.
     void RunWizard(CInstructionWizard& wizard);

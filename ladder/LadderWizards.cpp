@@ -5,7 +5,9 @@
 
 #include "ladder/LadderProgram.h"
 #include "wizards/CommWizards.h"
+#include "wizards/HscWizard.h"
 #include "wizards/LinkWizards.h"
+#include "wizards/PidWizard.h"
 #include "wizards/WizardRungs.h"
 
 #include <algorithm>
@@ -31,6 +33,18 @@ void CLadderViewCore::OnWizardDtlk()
 void CLadderViewCore::OnWizardRmio()
 {
     CRmioWizard wizard;
+    RunWizard(wizard);
+}
+
+void CLadderViewCore::OnWizardHsc()
+{
+    CHscWizardDlg wizard;
+    RunWizard(wizard);
+}
+
+void CLadderViewCore::OnWizardPid()
+{
+    CPidWizardDlg wizard;
     RunWizard(wizard);
 }
 

@@ -78,6 +78,8 @@ const ViewCommand kViewCommands[] = {
     {32971, [](CLadderView& v) { v.OnWizardMbus(); }},
     {32972, [](CLadderView& v) { v.OnWizardDtlk(); }},
     {32973, [](CLadderView& v) { v.OnWizardRmio(); }},
+    {32974, [](CLadderView& v) { v.OnWizardHsc(); }},
+    {32992, [](CLadderView& v) { v.OnWizardPid(); }},
 };
 
 // The placing tools 1 to 14 and 18.

@@ -138,10 +138,8 @@ const std::vector<RuleRow>& Rules()
         {{33009}, kNever},
         {{32741}, [](const Situation& s) { return s.project && !s.simulating; }},
         {{32829, 32830, 32841, 32843, 32844, 32856, 32857, 32859, 32869, 32870, 32871, 32872, 32873, 32875, 32876,
-          32877, 32878, 32746, 32747, 32748, 32865, 32867, 32868, 32970, 32971, 32972, 32973},
+          32877, 32878, 32746, 32747, 32748, 32865, 32867, 32868, 32970, 32971, 32972, 32973, 32974, 32992},
          kLadderEditing},
-        // The counter and PID wizards are not built yet.
-        {{32974, 32992}, kNever},
         // The ladder's delete-row key, its F10 keys, its list find, its print,
         // and the cut and copy of its context menu.
         {{32874, 32744, 32866, 32966, 32967, 32993, 32882, 32862, 32863}, kLadder},

@@ -3,7 +3,7 @@
 // frame's prompts, their networks in the ladder unit as one undo step, and
 // their commands enabled only where a wizard may write.
 
-#include "FrameFixture.h"
+#include "LadderProjectFixture.h"
 #include "ModalAnswers.h"
 #include "WindowShots.h"
 
@@ -25,18 +25,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class WizardWindowTest : public FrameTest {
+class WizardWindowTest : public LadderProjectTest {
 protected:
-    void SetUp() override
-    {
-        FrameTest::SetUp();
-        NewProject(1);
-        view = CLadderFrame::ViewOf(*frame);
-        ASSERT_NE(view, nullptr);
-        unit = frame->m_pDoc->GetCurrentLadderProgram();
-        ASSERT_NE(unit, nullptr);
-    }
-
     // The wizard opened from the menu bar's action, each step run on its window.
     void Open(int command, const std::function<void(CWizardDlg&)>& steps)
     {
@@ -109,8 +99,6 @@ protected:
         return laddertest::LineTexts(*unit);
     }
 
-    CLadderView* view = nullptr;
-    CLadderProgram* unit = nullptr;
 };
 
 TEST_F(WizardWindowTest, RsFromTheMenuChecksStepsKeepsEntriesAndWritesOneUndoStep)
@@ -274,7 +262,7 @@ TEST_F(WizardWindowTest, MbusLimitsItsRegistersAndRefusesRtuWithSevenDataBits)
 
 TEST_F(WizardWindowTest, WizardsRunOnlyWhereTheLadderMayBeWritten)
 {
-    const int commands[] = {32970, 32971, 32972, 32973};
+    const int commands[] = {32970, 32971, 32972, 32973, 32974, 32992};
     const auto enabled = [&](int command) {
         frame->UpdateCommandUi();
         QAction* action = MenuEntry(frame->menuBar(), command);
@@ -282,9 +270,6 @@ TEST_F(WizardWindowTest, WizardsRunOnlyWhereTheLadderMayBeWritten)
     };
     for (int command : commands)
         EXPECT_TRUE(enabled(command)) << command;
-    // Not built yet: the counter and PID wizards.
-    EXPECT_FALSE(enabled(32974));
-    EXPECT_FALSE(enabled(32992));
     const std::pair<const char*, std::function<void(bool)>> situations[] = {
         {"simulating", [&](bool on) { frame->m_bSimulating = on ? 1 : 0; }},
         {"locked", [&](bool on) { frame->m_bEditEnabled = on ? 0 : 1; }},

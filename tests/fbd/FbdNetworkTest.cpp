@@ -195,6 +195,14 @@ TEST(FbdLayout, HeightsAndStacking)
     EXPECT_GE(commented.GetWidth(), second.m_nX + second.m_nWidth);
     EXPECT_EQ(commented.GetBlockAreaHeight(), first.m_nHeight);
 
+    // A band meets the block rows and the gap below them, not the comments.
+    const int32_t rows = commented.GetTop() + commented.GetCommentAreaHeight();
+    const int32_t end = commented.GetTop() + commented.GetHeight() + 15;
+    EXPECT_TRUE(commented.HitTestRows(rows, rows - 10));
+    EXPECT_FALSE(commented.HitTestRows(rows - 1, rows - 10));
+    EXPECT_TRUE(commented.HitTestRows(end + 5, end));
+    EXPECT_FALSE(commented.HitTestRows(end + 1, end + 5));
+
     // Hidden comment rows take no room.
     unit.m_bShowNetworkComments = 0;
     unit.Relayout();
@@ -399,6 +407,10 @@ TEST(FbdCopy, CopiesSelectedBlocksAndTheWiresBetweenThem)
     ASSERT_EQ(copied.wires.size(), 1u);  // the wire to OUT Y000 lost its target
     EXPECT_EQ(copied.wires[0].GetTarget(), chain[1]);
     EXPECT_EQ(copied.comments.size(), 1u);
+    // A deletion drops the copy, which would show a deleted block.
+    const std::vector<CFBDComment> comments = copied.comments;
+    unit.DeleteBlock(0, 2);
+    EXPECT_TRUE(unit.m_clipNetworks.empty());
 
     // Pasted: written as contents, read into a fresh network without its
     // wires, the links outside it pruned, split into groups, wired again.
@@ -406,9 +418,9 @@ TEST(FbdCopy, CopiesSelectedBlocksAndTheWiresBetweenThem)
     pasted.AddBlock(std::make_unique<CTestBlock>("LD X002"));
     pasted.AddBlock(std::make_unique<CTestBlock>("OUT Y002"));
     pasted.AddBlock(std::make_unique<CTestBlock>("LD X003"));
-    pasted.m_comments = copied.comments;
+    pasted.m_comments = comments;
     pasted.m_blocks[1]->m_pInput = pasted.m_blocks[0].get();
-    pasted.m_blocks[0]->m_outputs = {pasted.m_blocks[1].get(), chain[2]};
+    pasted.m_blocks[0]->m_outputs = {pasted.m_blocks[1].get(), chain[1]};
     pasted.m_blocks[2]->m_pInput = chain[0];
     unit.PruneCopiedLinks(0);
     EXPECT_EQ(pasted.m_blocks[0]->m_outputs, std::vector<CFBDBlock*>{pasted.m_blocks[1].get()});

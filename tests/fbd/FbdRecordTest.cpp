@@ -90,21 +90,29 @@ TEST(FbdRecord, NewUnitWritesItsTables)
     }
 }
 
-// A body as a file of an older version holds it: one network of one ADD
-// box with a comment row, a wire-free contents record.
-std::vector<uint8_t> OldBody(int32_t version, int32_t compiled, const std::vector<std::string>& lines)
+// What a body of a version holds before its networks: the comment flags
+// (the first and last set to `flag`), the six tables of 52 (all 7) and the
+// usage tables (all `usage`).
+void WriteHead(CByteWriter& out, int32_t version, int32_t flag, int32_t usage)
 {
-    CByteWriter out;
     if (version >= 51)
-        for (int32_t flag : {1, 0, 1})
-            out.WriteInt32(flag);
+        for (int32_t value : {flag, 0, flag})
+            out.WriteInt32(value);
     if (version == 52)
         for (int32_t i = 0; i < 55552 / 4; ++i)
             out.WriteInt32(7);
     if (version >= 53)
         for (int32_t size : CFBDProgram::kUsageSizes)
             for (int32_t i = 0; i < size; ++i)
-                out.WriteInt32(3);
+                out.WriteInt32(usage);
+}
+
+// A body as a file of an older version holds it: one network of one ADD
+// box with a comment row, a wire-free contents record.
+std::vector<uint8_t> OldBody(int32_t version, int32_t compiled, const std::vector<std::string>& lines)
+{
+    CByteWriter out;
+    WriteHead(out, version, 1, 3);
     out.WriteInt32(1);
     if (version >= 50)
         out.WriteInt32(compiled);
@@ -258,6 +266,25 @@ TEST(FbdRecord, RefusesDamagedCountsTextsTypesAndWires)
     ExpectRefused(withWire(1, 7, 0, false), "pin 7");
     ExpectRefused(withWire(1, 1, 0, false), "a box has no second pin");
     ExpectRefused(withWire(1, 0, 0, true), "a second wire into a linked pin");
+}
+
+} // namespace
+
+namespace {
+
+TEST(FbdRecord, EmptyNetworksOfEveryVersionFitTheirCount)
+{
+    for (int32_t version : {47, 48, 50, 54}) {
+        CByteWriter out;
+        WriteHead(out, version, 0, 0);
+        out.WriteInt32(3);
+        for (int n = 0; n < 3; ++n)
+            for (std::size_t field = 0; field < CFBDNetwork::LeastRecordSize(version) / 4; ++field)
+                out.WriteInt32(0);
+        CFBDProgram unit;
+        EXPECT_TRUE(LoadsAt(version, out.Bytes(), unit)) << version;
+        EXPECT_EQ(unit.m_networks.size(), 3u) << version;
+    }
 }
 
 } // namespace

@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     unit.Relayout();
     unit.Compile();
-    for (CFBDNetwork& network : unit.m_networks)
-        network.MergeDuplicates();
+    unit.MergeDuplicates();
     for (int32_t n = static_cast<int32_t>(unit.m_networks.size()) - 1; n >= 0; --n) {
         int32_t index = n;
         unit.SplitNetwork(index);

@@ -2,6 +2,8 @@
 
 #include "app/UserPrompts.h"
 #include "app/ui/UiText.h"
+#include "wizards/ui/HscWizardWindow.h"
+#include "wizards/ui/PidWizardWindow.h"
 #include "wizards/ui/WizardPages.h"
 #include "wizards/ui/WizardTexts.h"
 
@@ -412,7 +414,14 @@ bool RunWizardDialog(CInstructionWizard& wizard, IUserPrompts* prompts, QWidget*
         return run(rmio, kStrRmioWizardTitle, new CWizardLinkPageView(rmio.m_link),
                    new CRmioStationPageView(rmio.m_station));
     }
-    default:
-        return false;
+    case WizardKind::HighSpeedCounter: {
+        CHscWizardWindow dialog(static_cast<CHscWizardDlg&>(wizard), prompts, parent);
+        return dialog.exec() == QDialog::Accepted;
     }
+    case WizardKind::Pid: {
+        CPidWizardWindow dialog(static_cast<CPidWizardDlg&>(wizard), prompts, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    }
+    return false;
 }
