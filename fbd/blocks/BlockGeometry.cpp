@@ -371,7 +371,7 @@ void CFBDBlock::DrawStandardBox(CDrawContext& dc, std::span<const int32_t> posit
         dc.SetTextColor(unset ? context.GetUnsetOperandColor() : context.GetOperandColor());
         dc.DrawText({labelLeft, y - 10, labelRight, y + 10}, text, align);
         std::string& value = *MonitorText(position);
-        value = values ? FormatMonitorValue(text, false) : std::string();
+        value = values ? OperandValue(position, text) : std::string();
         if (!value.empty()) {
             dc.SetTextColor(context.GetMonitorValueColor());
             dc.DrawText({labelLeft, y + 5, labelRight, y + 25}, value, align);
@@ -420,6 +420,35 @@ void CFBDBlock::DrawComment(CDrawContext& dc, int32_t x, int32_t y) const
 
 // --- Monitored values ---------------------------------------------------------------------
 
+bool CFBDBlock::ReadMonitorValue(const std::string& operand, int32_t width, int32_t& value) const
+{
+    const IFbdBlockContext& context = ActiveFbdBlockContext();
+    const CMainFrameState* frame = context.GetFrame();
+    if (operand.size() < 2 || frame == nullptr) {
+        return false;
+    }
+    if (frame->IsMonitoring()) {
+        const std::vector<MonitorResult>* results = context.GetMonitorResults();
+        if (results == nullptr) {
+            return false;
+        }
+        const std::string request = FbdMonitorRequestName(operand, width);
+        const auto found = std::find_if(results->begin(), results->end(),
+                                        [&](const MonitorResult& result) { return result.name == request; });
+        if (found == results->end()) {
+            return false;
+        }
+        value = found->value;
+        return true;
+    }
+    return frame->IsSimulating() && frame->ReadOperandValue(operand, &value, width) != 0;
+}
+
+std::string CFBDBlock::OperandValue(int32_t, const std::string& operand) const
+{
+    return FormatMonitorValue(operand, false);
+}
+
 std::string CFBDBlock::FormatMonitorValue(const std::string& operand, bool bitState) const
 {
     const IFbdBlockContext& context = ActiveFbdBlockContext();
@@ -439,19 +468,7 @@ std::string CFBDBlock::FormatMonitorValue(const std::string& operand, bool bitSt
         width = 32;
     }
     int32_t value = 0;
-    if (frame->IsMonitoring()) {
-        const std::vector<MonitorResult>* results = context.GetMonitorResults();
-        if (results == nullptr) {
-            return {};
-        }
-        const std::string request = FbdMonitorRequestName(operand, width);
-        const auto found = std::find_if(results->begin(), results->end(),
-                                        [&](const MonitorResult& result) { return result.name == request; });
-        if (found == results->end()) {
-            return {};
-        }
-        value = found->value;
-    } else if (frame->ReadOperandValue(operand, &value, width) == 0) {
+    if (!ReadMonitorValue(operand, width, value)) {
         return {};
     }
     if (frame->m_bHexDisplay != 0) {

@@ -352,7 +352,9 @@ bool CFBDBlock::CheckOperandForm(const std::string& text, std::string_view lette
 
 bool CFBDBlock::CheckOperand(const std::string& text, int32_t position)
 {
-    int32_t code = 0;
+    // No code is negative and no operand number 0: a key the block did not
+    // write finds no row and the operand is refused.
+    int32_t code = kNoOperandCode;
     int32_t number = 0;
     GetOperandSpec(code, number, position);
     const int32_t row = FindOperandInfo(code, number);
@@ -409,7 +411,7 @@ bool CFBDBlock::CheckPairedLimit(int32_t position, int64_t value, bool provision
 {
     const int32_t partner = position == 1 ? 2 : 1;
     const std::string text = GetOperand(partner);
-    int32_t code = 0;
+    int32_t code = kNoOperandCode;
     int32_t number = 0;
     GetOperandSpec(code, number, partner);
     const int32_t row = FindOperandInfo(code, number);

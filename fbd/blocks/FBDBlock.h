@@ -218,6 +218,8 @@ public:
     int32_t m_nRightLabelWidth = 0;
     std::array<std::string, 3> m_strRightValue;
 
+    // The operand check's key before GetOperandSpec writes one.
+    static constexpr int32_t kNoOperandCode = -1;
     // The longest text a record holds: each passes a 100-byte buffer.
     static constexpr std::size_t kMaxRecordText = 99;
     static constexpr const char* kUnsetOperand = "??";
@@ -270,6 +272,11 @@ protected:
                                 int32_t& editorWidth, int32_t& position) const;
     // Whether the frame shown monitors or simulates.
     static bool ShowsValues();
+    // The value the standard box shows under the operand at a position.
+    virtual std::string OperandValue(int32_t position, const std::string& operand) const;
+    // The raw value of an operand at a width (0, 16 or 32) from the poll or
+    // the simulator's display copy; false when there is none.
+    bool ReadMonitorValue(const std::string& operand, int32_t width, int32_t& value) const;
 
 private:
     // Set while ComputeChainHeight walks this block's inputs, so that a

@@ -3,31 +3,18 @@
 
 #include "fbd/blocks/OperationBox.h"
 
+#include "fbd/blocks/BlockContext.h"
+#include "fbd/blocks/OperationRowParts.h"
+
 #include "program/BooleanParser.h"
 #include "program/ByteStream.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
-using V = OperationVariant;
-
-constexpr RecordInt kD[] = {RecordInt::k32Bit};
-constexpr RecordInt kP[] = {RecordInt::kPulse};
-constexpr RecordInt kDP[] = {RecordInt::k32Bit, RecordInt::kPulse};
-constexpr std::span<const RecordInt> kNoInts;
-
-// Statement orders.
-constexpr int32_t kS0[] = {0};
-constexpr int32_t kS100[] = {100};
-constexpr int32_t kS0_100[] = {0, 100};
-constexpr int32_t kS0_1_100[] = {0, 1, 100};
-constexpr int32_t kS0_100_1[] = {0, 100, 1};
-constexpr int32_t kS0_1_2[] = {0, 1, 2};
-constexpr int32_t kS0_1_100_2[] = {0, 1, 100, 2};
-constexpr int32_t kS0_1_100_101[] = {0, 1, 100, 101};
-constexpr int32_t kS0_100_101_1[] = {0, 100, 101, 1};
-constexpr std::span<const int32_t> kNoOperands;
+using namespace box_rows;
 
 constexpr V kABSD[] = {{"ABSD", 0, 0, 268}, {"DABSD", 1, 0, 368}};
 constexpr V kADD[] = {{"ADD", 0, 0, 154}, {"DADD", 1, 0, 155}, {"ADDP", 0, 1, 156}, {"DADDP", 1, 1, 157}};
@@ -57,8 +44,6 @@ constexpr V kDRVA[] = {{"DRVA", 0, 0, 371}, {"DDRVA", 1, 0, 372}};
 constexpr V kDRVI[] = {{"DRVI", 0, 0, 373}, {"DDRVI", 1, 0, 374}};
 constexpr V kDSW[] = {{"DSW", 0, 0, 281}};
 constexpr V kDTLK2[] = {{"DTLK2", 0, 0, 389}};
-
-using R = VariantRule;
 
 // class, type id, plain name, forms, loader rule, fixed 32-bit flag,
 // positions in statement order, record integers, palette code.
@@ -92,18 +77,36 @@ constexpr OperationBoxRow kRows[] = {
     {"CFBDDTLK2", 193, "DTLK2", kDTLK2, R::kNone, false, kS0_1_2, kNoInts, 7605},
 };
 
+// This file's rows and every family's, joined once in mnemonic order.
+const std::vector<OperationBoxRow>& AllRows()
+{
+    static const std::vector<OperationBoxRow> rows = [] {
+        std::vector<OperationBoxRow> all(std::begin(kRows), std::end(kRows));
+        for (const auto family : {FloatingPointBoxRows, MoveAndArithmeticBoxRows, ShiftBoxRows, HighSpeedBoxRows,
+                                  HandyAndPeripheralBoxRows, ClockBoxRows}) {
+            const std::span<const OperationBoxRow> more = family();
+            all.insert(all.end(), more.begin(), more.end());
+        }
+        std::sort(all.begin(), all.end(),
+                  [](const OperationBoxRow& a, const OperationBoxRow& b) { return a.mnemonic < b.mnemonic; });
+        return all;
+    }();
+    return rows;
+}
+
 template <class Match>
 const OperationBoxRow* FindRow(Match match)
 {
-    const auto found = std::find_if(std::begin(kRows), std::end(kRows), match);
-    return found == std::end(kRows) ? nullptr : &*found;
+    const std::vector<OperationBoxRow>& rows = AllRows();
+    const auto found = std::find_if(rows.begin(), rows.end(), match);
+    return found == rows.end() ? nullptr : &*found;
 }
 
 } // namespace
 
 // --- Rows ---------------------------------------------------------------------------------
 
-std::span<const OperationBoxRow> OperationBoxRows() { return kRows; }
+std::span<const OperationBoxRow> OperationBoxRows() { return AllRows(); }
 
 const OperationBoxRow* FindOperationRowByTypeId(int32_t typeId)
 {
@@ -160,6 +163,12 @@ COperationBox::COperationBox(const OperationBoxRow& row) : m_row(row), m_positio
     m_strName = std::string(row.mnemonic);
     m_nHeight = row.ShownHeight();
     InitVariantFlags();
+    // The box starts as its first form, whose name is the plain name (a
+    // TEXTP is pulsed from the start).
+    if (!row.variants.empty()) {
+        m_b32Bit = row.variants.front().b32Bit;
+        m_bPulse = row.variants.front().bPulse;
+    }
     if (row.fixed32Bit) {
         m_b32Bit = 1;
     }
@@ -181,6 +190,13 @@ bool COperationBox::UsesPosition(int32_t position) const
 
 void COperationBox::ApplyVariant(const OperationVariant& variant)
 {
+    if (m_row.variants.size() == 1) {
+        // The one form, whatever flags a record left: TEXTP is pulsed by name.
+        m_strName = std::string(variant.name);
+        m_b32Bit = variant.b32Bit;
+        m_bPulse = variant.bPulse;
+        return;
+    }
     SetPulse(variant.bPulse != 0);
     if (m_row.fixed32Bit) {
         // The "D" is part of the plain name already.
@@ -204,8 +220,9 @@ void COperationBox::LoadFromStatement(const std::string& statement)
         }
         break;
     case VariantRule::kAlwaysPlain:
-        SetPulse(false);
-        Set32Bit(false);
+        if (!m_row.variants.empty()) {
+            ApplyVariant(m_row.variants.front());
+        }
         break;
     case VariantRule::kNone:
         break;
@@ -219,7 +236,10 @@ void COperationBox::LoadFromStatement(const std::string& statement)
 
 void COperationBox::GetOperandSpec(int32_t& code, int32_t& operandNumber, int32_t position) const
 {
-    if (const OperationVariant* variant = m_row.FindVariant(m_b32Bit, m_bPulse)) {
+    if (m_row.variants.size() == 1) {
+        // One form: its code whatever flags a record brought.
+        code = m_row.variants.front().code;
+    } else if (const OperationVariant* variant = m_row.FindVariant(m_b32Bit, m_bPulse)) {
         code = variant->code;
     }
     const auto& order = m_row.statementOrder;
@@ -269,6 +289,10 @@ bool COperationBox::Load(CByteReader& reader)
             m_bPulse = variant->bPulse;
         }
     }
+    // A stored 0 would leave a floating-point or high-speed box without its key.
+    if (m_row.fixed32Bit) {
+        m_b32Bit = 1;
+    }
     return true;
 }
 
@@ -311,3 +335,77 @@ int32_t COperationBox::SetHeight(bool commentsShown)
 }
 
 void COperationBox::Draw(CDrawContext& dc) { DrawStandardBox(dc, m_positions, m_row.HiddenHeight()); }
+
+// --- Hooks --------------------------------------------------------------------------------
+
+void COperationBox::CollectOperandUsage(std::vector<OperandUsage>& usage) const
+{
+    if (m_row.hooks == nullptr || m_row.hooks->usageWidth == nullptr) {
+        CFBDBlock::CollectOperandUsage(usage);
+        return;
+    }
+    for (int32_t position : m_positions) {
+        if (GetOperandFlag(position) == 0) {
+            AddOperandUsage(usage, *OperandText(position), m_row.hooks->usageWidth(*this, position));
+        }
+    }
+}
+
+void COperationBox::Set32Bit(bool on)
+{
+    if (m_row.hooks != nullptr && m_row.hooks->set32Bit != nullptr) {
+        m_row.hooks->set32Bit(*this, on);
+    } else {
+        CFBDBlock::Set32Bit(on);
+    }
+}
+
+std::string COperationBox::OperandValue(int32_t position, const std::string& operand) const
+{
+    if (m_row.hooks == nullptr) {
+        return StandardValue(operand);
+    }
+    if (m_row.hooks->valueless != nullptr && m_row.hooks->valueless(*this, position)) {
+        return {};
+    }
+    if (m_row.hooks->value != nullptr && ShowsValues()) {
+        return m_row.hooks->value(*this, position, operand);
+    }
+    return StandardValue(operand);
+}
+
+int32_t COperationBox::ComputeWidth()
+{
+    const OperationBoxHooks* hooks = m_row.hooks;
+    if (hooks == nullptr || (hooks->valueless == nullptr && hooks->usageWidth == nullptr)) {
+        return CFBDBlock::ComputeWidth();
+    }
+    // As the base, but a value is as wide as its operand counts, and an
+    // operand without a value needs no room for one.
+    const IFbdBlockContext& context = ActiveFbdBlockContext();
+    const DrawFont font = context.GetOperandFont();
+    const bool values = ShowsValues();
+    const auto side = [&](bool left) {
+        int32_t width = 0;
+        bool shown = false;
+        bool wide = false;
+        for (int32_t position : m_positions) {
+            if ((position < 100) != left) {
+                continue;
+            }
+            width = std::max(width, context.MeasureText(font, *OperandText(position)).cx);
+            if (hooks->valueless == nullptr || !hooks->valueless(*this, position)) {
+                shown = true;
+                wide = wide || (hooks->usageWidth != nullptr ? hooks->usageWidth(*this, position) == 32 : m_b32Bit != 0);
+            }
+        }
+        if (width != 0 && values && shown) {
+            width = std::max(width, context.MeasureText(font, wide ? "ABCDEFGHJK" : "ABCDE").cx);
+        }
+        return width == 0 ? 15 : width + 3;
+    };
+    m_nLeftLabelWidth = side(true);
+    m_nRightLabelWidth = side(false);
+    m_nWidth = m_nLeftLabelWidth + kBareWidth + m_nRightLabelWidth;
+    return m_nWidth;
+}

@@ -3,6 +3,7 @@
 
 #include "fbd/blocks/BlockContext.h"
 #include "fbd/blocks/OperationBox.h"
+#include "tests/fbd/SimulatedValues.h"
 #include "tests/support/DecimalCommaLocale.h"
 #include "tests/support/RecordingDrawContext.h"
 #include "tests/support/RecordingFrame.h"
@@ -313,14 +314,7 @@ TEST_F(FbdGeometry, CommentsWrapAtSixteenColumns)
 
 class FbdValues : public FbdGeometry {
 protected:
-    void Simulate(const std::function<void(PlcMemoryImage&)>& fill)
-    {
-        m_context.m_pFrame = &m_frame;
-        m_frame.m_bSimulating = 1;
-        PlcMemoryImage image;
-        fill(image);
-        m_frame.m_plcDisplay.Publish(image);
-    }
+    void Simulate(const std::function<void(PlcMemoryImage&)>& fill) { SimulateValues(m_context, m_frame, fill); }
 };
 
 TEST_F(FbdValues, NoneWithoutMonitoringOrSimulating)

@@ -5,7 +5,7 @@
 #include "fbd/blocks/BlockContext.h"
 #include "fbd/blocks/OperationBox.h"
 #include "tests/app/WindowShots.h"
-#include "tests/support/RecordingFrame.h"
+#include "tests/fbd/SimulatedValues.h"
 
 #include <QImage>
 #include <QPainter>
@@ -41,24 +41,35 @@ int CountPixels(const QImage& image, const QRect& area, QRgb colour)
     return count;
 }
 
+// A white image the window's drawing context paints, the labels measured
+// by it, comments shown and values simulated from the memory the test fills.
+struct CBlockPicture {
+    CBlockPicture(int width, int height, const std::function<void(PlcMemoryImage&)>& fill)
+        : image(width, height, QImage::Format_RGB32), painter((image.fill(Qt::white), &image)), dc(painter, false),
+          context(dc), scope(context)
+    {
+        context.m_bShowComments = true;
+        SimulateValues(context, frame, fill);
+    }
+
+    QImage image;
+    QPainter painter;
+    CQtDrawContext dc;
+    CMeasuredBlockContext context;
+    CFbdBlockContextScope scope;
+    RecordingFrameState frame;
+};
+
 TEST(FbdBlockPicture, AddAbsdAndDswOnAnImage)
 {
-    QImage image(760, 330, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CQtDrawContext dc(painter, false);
-    CMeasuredBlockContext context(dc);
-    CFbdBlockContextScope scope(context);
-    context.m_bShowComments = true;
-
-    RecordingFrameState frame;
-    frame.m_bSimulating = 1;
-    PlcMemoryImage memory;
-    memory.m_dataRegisters[0] = 1234;
-    memory.m_dataRegisters[2] = -5;
-    memory.m_counterValues[0] = 7;
-    frame.m_plcDisplay.Publish(memory);
-    context.m_pFrame = &frame;
+    CBlockPicture picture(760, 330, [](PlcMemoryImage& memory) {
+        memory.m_dataRegisters[0] = 1234;
+        memory.m_dataRegisters[2] = -5;
+        memory.m_counterValues[0] = 7;
+    });
+    QImage& image = picture.image;
+    QPainter& painter = picture.painter;
+    CQtDrawContext& dc = picture.dc;
 
     CFBDADD add;
     add.LoadFromStatement("ADD D0 K1 D2");
@@ -92,6 +103,58 @@ TEST(FbdBlockPicture, AddAbsdAndDswOnAnImage)
     EXPECT_GT(CountPixels(image, QRect(add.m_nX, add.m_rcBox.top + 65, add.m_nLeftLabelWidth, 20), qRgb(0, 0, 255)), 0);
     EXPECT_EQ(add.m_strLeftValue[0], "1234");
     EXPECT_EQ(add.m_strRightValue[0], "-5");
+}
+
+// One box of each family, values simulated: the decimal real of DEBCD, the
+// integer out of INT, the interrupt action point of DHSCS without a value,
+// a right side of three operands (HKY) and five-operand boxes (RS, TCMP).
+TEST(FbdBlockPicture, OneBoxOfEachFamily)
+{
+    CBlockPicture picture(1180, 620, [](PlcMemoryImage& memory) {
+        memory.m_dataRegisters[0] = 1234;
+        memory.m_dataRegisters[10] = 123;
+        memory.m_dataRegisters[11] = 3;
+        memory.m_dataRegisters[20] = -1;
+        PutReal(memory, 30, 2.5f);
+    });
+    QImage& image = picture.image;
+    QPainter& painter = picture.painter;
+    CQtDrawContext& dc = picture.dc;
+
+    const char* statements[] = {
+        "MOV D0 D20",          "DEBCD D30 D10",    "INT D30 D20",        "ROLP D0 K4",
+        "DHSCS K100 C235 I010", "HKY X0 Y0 D0 M0", "RS D0 K10 D20 K5 K1", "TCMPP K12 K0 K0 D100 M0",
+    };
+    std::vector<std::unique_ptr<CFBDBlock>> blocks;
+    int32_t x = 20;
+    int32_t y = 20;
+    for (const char* statement : statements) {
+        std::unique_ptr<CFBDBlock> block = CreateBlockForStatement(statement);
+        ASSERT_NE(block, nullptr) << statement;
+        block->SetComment(statement);
+        block->SetHeight(true);
+        block->ComputeWidth();
+        if (x + block->m_nWidth > 1160) {
+            x = 20;
+            y += 300;
+        }
+        block->SetPosition(x, y);
+        block->Draw(dc);
+        x += block->m_nWidth + 40;
+        blocks.push_back(std::move(block));
+    }
+    painter.end();
+    ASSERT_TRUE(image.save(QString::fromStdString(ShotPath("fbd-families.png"))));
+
+    for (const auto& block : blocks) {
+        const DrawRect& box = block->m_rcBox;
+        EXPECT_NE(image.pixel(box.left, (box.top + box.bottom) / 2), qRgb(255, 255, 255)) << block->m_strName;
+        EXPECT_LE(block->m_nX + block->m_nWidth, image.width()) << block->m_strName;
+    }
+    EXPECT_EQ(blocks[1]->m_strLeftValue[0], "2.50000e+00");
+    EXPECT_EQ(blocks[1]->m_strRightValue[0], "1.23000e+05");
+    EXPECT_EQ(blocks[2]->m_strRightValue[0], "-1");
+    EXPECT_EQ(blocks[4]->m_strRightValue[0], "");
 }
 
 } // namespace

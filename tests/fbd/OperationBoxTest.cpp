@@ -3,9 +3,12 @@
 
 #include "app/ProjectTree.h"
 #include "app/TreeItems.h"
+#include "fbd/blocks/BlockContext.h"
 #include "fbd/blocks/OperationBox.h"
 #include "program/InstructionTables.h"
+#include "program/BooleanParser.h"
 #include "program/ByteStream.h"
+#include "program/ResourceTexts.h"
 #include "program/TextHelpers.h"
 #include "tests/support/RecordingDrawContext.h"
 
@@ -29,6 +32,21 @@ const TreeItem* FindItem(const TreeItem& item, int32_t data)
     return nullptr;
 }
 
+
+// The names of a box in the palette: its plain name without the letters
+// every form carries (the "D" of a floating-point box, the "P" of TEXTP).
+std::string PaletteLabel(const OperationBoxRow& row)
+{
+    std::string label(row.mnemonic);
+    if (row.fixed32Bit) {
+        label.erase(0, 1);
+    }
+    if (row.variants.size() == 1 && row.variants.front().bPulse != 0) {
+        label.pop_back();
+    }
+    return label;
+}
+
 TEST(FbdOperationRows, EachFormIsItsInstructionRow)
 {
     std::set<int32_t> typeIds;
@@ -37,8 +55,10 @@ TEST(FbdOperationRows, EachFormIsItsInstructionRow)
         EXPECT_EQ(row.className, "CFBD" + std::string(row.mnemonic));
         EXPECT_EQ(FindOperationRowByTypeId(row.typeId), &row);
         EXPECT_EQ(FindOperationRowByPaletteCode(row.paletteCode), &row);
+        EXPECT_NE(row.FindVariant(row.mnemonic), nullptr) << row.className;
         for (const OperationVariant& variant : row.variants) {
             EXPECT_EQ(FindOperationRowByMnemonic(variant.name), &row) << variant.name;
+            EXPECT_EQ(row.FindVariant(variant.b32Bit, variant.bPulse), &variant) << variant.name;
             if (variant.code == 0) {
                 continue;  // ANR: no operand to look up
             }
@@ -46,14 +66,41 @@ TEST(FbdOperationRows, EachFormIsItsInstructionRow)
             ASSERT_GE(index, 0) << variant.name;
             const InstrSetEntry& entry = InstrSetTable()[static_cast<std::size_t>(index)];
             EXPECT_EQ(entry.code, variant.code) << variant.name;
-            EXPECT_EQ(entry.label, "f" + std::to_string(row.typeId)) << variant.name;
+            // MBUS is the one box whose instruction row carries no label.
+            EXPECT_EQ(entry.label, row.typeId == 87 ? "" : "f" + std::to_string(row.typeId)) << variant.name;
             EXPECT_EQ(entry.operandCount, row.statementOrder.size()) << variant.name;
-            for (std::size_t n = 1; n <= row.statementOrder.size(); ++n) {
-                EXPECT_GE(FindOperandInfo(variant.code, static_cast<int32_t>(n)), 0) << variant.name << " " << n;
+            for (std::size_t n = 1; n <= row.statementOrder.size() + 1; ++n) {
+                EXPECT_EQ(FindOperandInfo(variant.code, static_cast<int32_t>(n)) >= 0, n <= row.statementOrder.size())
+                    << variant.name << " " << n;
             }
         }
     }
-    EXPECT_EQ(typeIds.size(), 27u);
+    EXPECT_EQ(typeIds.size(), 118u);
+    // Every instruction labelled with a row's type id is a form of that row.
+    for (const InstrSetEntry& entry : InstrSetTable()) {
+        if (entry.label.size() < 2 || entry.label[0] != 'f') {
+            continue;
+        }
+        const OperationBoxRow* row = FindOperationRowByTypeId(std::stoi(std::string(entry.label.substr(1))));
+        if (row != nullptr) {
+            EXPECT_NE(row->FindVariant(entry.mnemonic), nullptr) << entry.mnemonic;
+        }
+    }
+}
+
+// The variant table says what forms a type id has: a 32-bit form (1), only
+// 32-bit forms (2), a pulse form (1) or only pulse forms (2).
+TEST(FbdOperationRows, FormsAgreeWithTheVariantTable)
+{
+    for (const OperationBoxRow& row : OperationBoxRows()) {
+        const BlockVariantRow variants = BlockVariantTable(row.typeId);
+        const auto has = [&](auto test) { return std::any_of(row.variants.begin(), row.variants.end(), test); };
+        const bool wide = has([](const OperationVariant& v) { return v.b32Bit != 0; });
+        const bool pulsed = has([](const OperationVariant& v) { return v.bPulse != 0; });
+        const bool plain = has([](const OperationVariant& v) { return v.bPulse == 0; });
+        EXPECT_EQ(variants.widthClass, row.fixed32Bit ? 2 : wide ? 1 : 0) << row.className;
+        EXPECT_EQ(variants.pulseCapability, !pulsed ? 0 : plain ? 1 : 2) << row.className;
+    }
 }
 
 TEST(FbdOperationRows, PaletteCodesAreTheProjectBarsItems)
@@ -64,17 +111,16 @@ TEST(FbdOperationRows, PaletteCodesAreTheProjectBarsItems)
     for (const OperationBoxRow& row : OperationBoxRows()) {
         const TreeItem* item = FindItem(*fbd, row.paletteCode);
         ASSERT_NE(item, nullptr) << row.className;
-        // The floating-point items are named without their "D".
-        const std::string_view label = row.fixed32Bit ? row.mnemonic.substr(1) : row.mnemonic;
-        EXPECT_EQ(TrimBlanks(item->strText), label) << row.paletteCode;
+        EXPECT_EQ(TrimBlanks(item->strText), PaletteLabel(row)) << row.paletteCode;
         std::unique_ptr<CFBDBlock> block = MakeBlockByPaletteCode(row.paletteCode);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(block->m_nTypeId, row.typeId);
     }
     const std::pair<int32_t, const char*> named[] = {
-        {6401, "ADD"}, {6305, "CML"}, {6310, "BIN"},  {6602, "DECO"}, {6607, "ANS"},  {6803, "ABSD"},
-        {6807, "ALT"}, {6903, "DSW"}, {6906, "ARWS"}, {7003, "ASCI"}, {7005, "CCD"},  {7117, "DCOS"},
-        {7120, "DACOS"}, {7304, "DRVI"}, {7601, "CRC"}, {7605, "DTLK2"},
+        {6401, "ADD"},   {6305, "CML"},   {6310, "BIN"},    {6602, "DECO"},  {6607, "ANS"},   {6803, "ABSD"},
+        {6807, "ALT"},   {6903, "DSW"},   {6906, "ARWS"},   {6303, "MOV"},   {6402, "SUB"},   {6703, "DHSCS"},
+        {7003, "ASCI"},  {7005, "CCD"},   {7117, "DCOS"},   {7120, "DACOS"}, {7304, "DRVI"},  {7601, "CRC"},
+        {7605, "DTLK2"}, {7008, "MBUS"},  {7115, "INT"},    {7112, "DLOG10"}, {7604, "TEXTP"}, {6601, "ZRST"},
     };
     for (const auto& [code, name] : named) {
         const OperationBoxRow* row = FindOperationRowByPaletteCode(code);
@@ -87,16 +133,25 @@ TEST(FbdOperationRows, PaletteCodesAreTheProjectBarsItems)
 
 TEST(FbdOperationRows, HeightsFollowTheOperandRows)
 {
+    for (const OperationBoxRow& row : OperationBoxRows()) {
+        const int32_t rows = std::max(row.LeftCount(), row.RightCount());
+        std::unique_ptr<CFBDBlock> block = MakeBlockByTypeId(row.typeId);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->m_nHeight, 30 * (rows + 2) + 60) << row.className;
+        EXPECT_EQ(block->SetHeight(false), 30 * (rows + 2)) << row.className;
+        EXPECT_EQ(block->SetHeight(true), 30 * (rows + 2) + 60) << row.className;
+    }
+    // The operand rows of the Parts' tables.
     const std::tuple<int32_t, int32_t, int32_t> heights[] = {
-        {62, 210, 150}, {20, 180, 120}, {134, 150, 90}, {66, 150, 90},  {47, 120, 60},
-        {25, 150, 90},  {72, 180, 120}, {193, 210, 150}, {159, 180, 120},
+        {62, 210, 150}, {20, 180, 120}, {134, 150, 90}, {66, 150, 90}, {47, 120, 60},  {25, 150, 90},
+        {72, 180, 120}, {193, 210, 150}, {159, 180, 120}, {71, 210, 150}, {69, 240, 180}, {160, 240, 180},
+        {64, 150, 90},  {40, 180, 120}, {128, 150, 90}, {87, 210, 150}, {13, 210, 150}, {190, 150, 90},
     };
     for (const auto& [typeId, shown, hidden] : heights) {
         std::unique_ptr<CFBDBlock> block = MakeBlockByTypeId(typeId);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(block->m_nHeight, shown) << typeId;
         EXPECT_EQ(block->SetHeight(false), hidden) << typeId;
-        EXPECT_EQ(block->SetHeight(true), shown) << typeId;
     }
 }
 
@@ -223,7 +278,7 @@ TEST(FbdOperationBox, StatementOrderDiffersFromPositions)
         EXPECT_TRUE(block->BuildStatement(statement)) << statement;
         EXPECT_EQ(statement, c.statement);
     }
-    EXPECT_EQ(CreateBlockForStatement("MOV D0 D1"), nullptr);
+    EXPECT_EQ(CreateBlockForStatement("XYZ D0 D1"), nullptr);
 }
 
 TEST(FbdOperationBox, CodesFollowTheFlags)
@@ -286,55 +341,284 @@ TEST(FbdOperationBox, Matches)
 
 namespace {
 
-// Every row through the one box: a statement of its own loads, checks
-// operand by operand, is accepted, stores and reads back byte for byte,
-// and draws its operands set.
-TEST(FbdOperationBox, EveryRowLoadsChecksStoresAndDraws)
-{
-    const char* statements[] = {
-        "ABSD D0 C0 M0 K4", "ADD D0 K1 D2",        "ALT M0",          "ANR",             "ANS T0 K10 S900",
-        "ARWS X0 D0 Y0 K0", "ASCI D0 D10 K4",      "BCD D0 D2",       "BIN D0 D2",       "BMOV D0 D10 K5",
-        "BON D0 M0 K3",     "CCD D0 D10 K10",      "CML D0 D2",       "CMP D0 K5 M10",   "CRC D0 D10 K8",
-        "DACOS D0 D2",      "DASIN D0 D2",         "DATAN D0 D2",     "DCOS D0 D2",      "DDEG D0 D2",
-        "DEC D0",           "DECO D0 M0 K3",       "DIV D0 K2 D4",    "DRVA K100 K200 Y0 Y4",
-        "DRVI K100 K200 Y0 Y4", "DSW X10 Y10 D100 K1", "DTLK2 D0 K1 K0",
-    };
-    ASSERT_EQ(std::size(statements), OperationBoxRows().size());
-    for (const char* text : statements) {
-        const std::string statement = text;
-        std::unique_ptr<CFBDBlock> block = CreateBlockForStatement(statement);
-        ASSERT_NE(block, nullptr) << statement;
-        std::string built;
-        EXPECT_TRUE(block->BuildStatement(built)) << statement;
-        EXPECT_EQ(built, statement);
-        for (int32_t position : kFbdOperandPositions) {
-            const std::string operand = block->GetOperand(position);
-            if (!operand.empty()) {
-                EXPECT_TRUE(block->CheckOperand(operand, position)) << statement << " at " << position;
-            }
-        }
-        CByteWriter writer;
-        block->Save(writer);
-        block->SaveOperandFlags(writer);
-        CByteReader reader(writer.Bytes());
-        int32_t typeId = 0;
-        ASSERT_TRUE(reader.ReadInt32(typeId));
-        std::unique_ptr<CFBDBlock> back = MakeBlockByTypeId(typeId);
-        ASSERT_TRUE(back->Load(reader) && back->LoadOperandFlags(reader)) << statement;
-        EXPECT_TRUE(reader.AtEnd());
-        CByteWriter again;
-        back->Save(again);
-        back->SaveOperandFlags(again);
-        EXPECT_EQ(again.Bytes(), writer.Bytes()) << statement;
-        EXPECT_EQ(back->Is32Bit(), block->Is32Bit()) << statement;
+// One statement per row: each operand a letter its operand row takes, with
+// small numbers the statement services accept in every form of the row.
+const char* const kRowStatements[] = {
+    "ABSD D0 C0 M0 K4",
+    "ADD D0 K1 D2",
+    "ALT M0",
+    "ANR",
+    "ANS T0 K10 S900",
+    "ARWS X0 D0 Y0 K0",
+    "ASCI D0 D10 K4",
+    "BCD D0 D2",
+    "BIN D0 D2",
+    "BMOV D0 D10 K5",
+    "BON D0 M0 K3",
+    "CCD D0 D10 K10",
+    "CML D0 D2",
+    "CMP D0 K5 M10",
+    "CRC D0 D10 K8",
+    "DACOS D0 D2",
+    "DASIN D0 D2",
+    "DATAN D0 D2",
+    "DCOS D0 D2",
+    "DDEG D0 D2",
+    "DEADD D0 D10 D20",
+    "DEBCD D0 D10",
+    "DEBIN D0 D10",
+    "DEC D0",
+    "DECMP D0 D10 Y0",
+    "DECO D0 M0 K3",
+    "DEDIV D0 D10 D20",
+    "DEMOV D0 D10",
+    "DEMUL D0 D10 D20",
+    "DENEG D0",
+    "DESQR D0 D10",
+    "DESUB D0 D10 D20",
+    "DEXP D0 D10",
+    "DEZCP D0 D10 D20 Y0",
+    "DHSCR D0 C235 Y0",
+    "DHSCS D0 C235 Y0",
+    "DHSZ D0 D10 C235 Y0",
+    "DIV D0 K2 D4",
+    "DLOG10 D0 D10",
+    "DLOGE D0 D10",
+    "DRAD D0 D10",
+    "DRVA K100 K200 Y0 Y4",
+    "DRVI K100 K200 Y0 Y4",
+    "DSIN D0 D10",
+    "DSW X10 Y10 D100 K1",
+    "DTAN D0 D10",
+    "DTLK K1",
+    "DTLK2 D0 K1 K0",
+    "ENCO D0 D10 K1",
+    "EPSC K1 D0 D10 D20",
+    "FLT D0 D10",
+    "FMOV D0 D10 K1",
+    "GBIN D0 D10",
+    "GRY D0 D10",
+    "HEX D0 D10 K1",
+    "HKY X0 Y0 D0 Y10",
+    "INC D0",
+    "INCD D0 C0 Y0 K1",
+    "INT D0 D10",
+    "IST X0 S0 S10",
+    "MBUS D0 K1 D10 K1 K1",
+    "MEAN D0 D10 K1",
+    "MOV D0 D10",
+    "MTR X0 Y0 Y10 K1",
+    "MUL D0 D10 D20",
+    "NEG D0",
+    "PG D0",
+    "PID D0 D10 D20 D30",
+    "PLSR D0 D10 D20 Y0",
+    "PLSV D0 Y0 Y10",
+    "PLSY D0 D10 Y0",
+    "PR D0 Y0",
+    "PRUN K1X0 K1Y0",
+    "PWM D0 D10 Y0",
+    "RAMP D0 D10 D20 K1",
+    "RCL D0 K1",
+    "RCR D0 K1",
+    "REF X0 K1",
+    "RMIO K1",
+    "ROL D0 K1",
+    "ROR D0 K1",
+    "ROTC D0 K2 K1 Y0",
+    "RS D0 K1 D10 K1 K1",
+    "SEGD D0 D10",
+    "SEGL D0 Y0 K1",
+    "SER D0 D10 D20 K1",
+    "SFRD D0 D10 K2",
+    "SFTL X0 Y0 K1 K1",
+    "SFTR X0 Y0 K1 K1",
+    "SFWR D0 D10 K2",
+    "SMOV D0 K1 K1 D10 K1",
+    "SORT D0 K1 K1 D10 K1",
+    "SPD X0 D0 D10",
+    "SQR D0 D10",
+    "STMR T0 K1 Y0",
+    "SUB D0 D10 D20",
+    "SUM D0 D10",
+    "SWAP D0",
+    "TADD D0 D10 D20",
+    "TCMP D0 D10 D20 D30 Y0",
+    "TEXTP D0 D10 K1",
+    "TKY X0 D0 Y0",
+    "TRD D0",
+    "TSUB D0 D10 D20",
+    "TTMR D0 K1",
+    "TWR D0",
+    "TZCP D0 D10 D20 Y0",
+    "VRRD K1 D0",
+    "VRSC K1 D0",
+    "WAND D0 D10 D20",
+    "WOR D0 D10 D20",
+    "WSFL D0 D10 K1 K1",
+    "WSFR D0 D10 K1 K1",
+    "WXOR D0 D10 D20",
+    "XCH D0 D10",
+    "ZCP D0 D10 D20 Y0",
+    "ZRN D0 D10 X0 Y0",
+    "ZRST D0 D10",
+};
 
-        back->SetPosition(0, 0);
-        back->SetHeight(false);
+// The statement of a form: the row's statement under the form's name where
+// the first word picks the form, else the statement as it stands.
+std::string FormStatement(const OperationBoxRow& row, const OperationVariant& variant, const std::string& statement)
+{
+    if (row.rule != VariantRule::kFirstWord) {
+        return statement;
+    }
+    const std::size_t blank = statement.find(' ');
+    return std::string(variant.name) + (blank == std::string::npos ? "" : statement.substr(blank));
+}
+
+std::vector<std::string> Words(const std::string& statement)
+{
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    for (std::size_t blank; (blank = statement.find(' ', start)) != std::string::npos; start = blank + 1) {
+        words.push_back(statement.substr(start, blank - start));
+    }
+    words.push_back(statement.substr(start));
+    return words;
+}
+
+// The element letter of an operand word: a digit group's K4X0 is an X.
+char ElementLetter(const std::string& word)
+{
+    std::size_t k = 1;
+    while (word[0] == 'K' && k < word.size() && word[k] >= '0' && word[k] <= '9') {
+        ++k;
+    }
+    return word[0] == 'K' && k > 1 && k < word.size() ? word[k] : word[0];
+}
+
+std::vector<uint8_t> Record(const CFBDBlock& block)
+{
+    CByteWriter writer;
+    block.Save(writer);
+    block.SaveOperandFlags(writer);
+    return writer.Bytes();
+}
+
+// Every row and form through the one box: its statement loads to the form's
+// name, flags and code, each operand checks against its operand row at its
+// place in the statement, the statement builds back and compiles to its line,
+// the record reads back byte for byte, and the box draws at its height with
+// its pins where the frame puts them.
+TEST(FbdOperationBox, EveryRowAndFormLoadsChecksStoresCompilesAndDraws)
+{
+    ASSERT_EQ(std::size(kRowStatements), OperationBoxRows().size());
+    const CBooleanParser* parser = CBooleanParser::GetInstance();
+    for (const char* text : kRowStatements) {
+        const std::string rowStatement = text;
+        const OperationBoxRow* row = FindOperationRowByMnemonic(Words(rowStatement)[0]);
+        ASSERT_NE(row, nullptr) << rowStatement;
+        const std::size_t forms = row->rule == VariantRule::kFirstWord ? row->variants.size() : 1;
+        for (std::size_t form = 0; form < forms; ++form) {
+            const OperationVariant& variant = row->variants[form];
+            const std::string statement = FormStatement(*row, variant, rowStatement);
+            SCOPED_TRACE(statement);
+            std::unique_ptr<CFBDBlock> block = CreateBlockForStatement(statement);
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(block->m_nTypeId, row->typeId);
+            EXPECT_EQ(block->m_strName, variant.name);
+            EXPECT_EQ(block->m_b32Bit, variant.b32Bit);
+            EXPECT_EQ(block->m_bPulse, variant.bPulse);
+            std::string built;
+            EXPECT_TRUE(block->BuildStatement(built));
+            EXPECT_EQ(built, statement);
+
+            const std::vector<std::string> words = Words(statement);
+            ASSERT_EQ(words.size(), row->statementOrder.size() + 1);
+            for (std::size_t place = 0; place < row->statementOrder.size(); ++place) {
+                const int32_t position = row->statementOrder[place];
+                EXPECT_EQ(block->GetOperand(position), words[place + 1]);
+                EXPECT_EQ(block->GetOperandFlag(position), 0);
+                int32_t code = -1;
+                int32_t number = -1;
+                block->GetOperandSpec(code, number, position);
+                EXPECT_EQ(number, static_cast<int32_t>(place) + 1) << position;
+                if (variant.code != 0) {
+                    EXPECT_EQ(code, variant.code);
+                    const int32_t info = FindOperandInfo(code, number);
+                    ASSERT_GE(info, 0);
+                    const std::string_view letters = OperandTable()[static_cast<std::size_t>(info)].letters;
+                    EXPECT_NE(letters.find(ElementLetter(words[place + 1])), std::string_view::npos) << position;
+                }
+                EXPECT_TRUE(block->CheckOperand(words[place + 1], position)) << position;
+            }
+
+            // Compiled unwired: the statement as one line of its steps.
+            IlLines lines;
+            EXPECT_TRUE(block->EmitIL(lines, nullptr, false));
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].text, statement);
+            EXPECT_EQ(lines[0].steps, parser->GetStepCount(statement));
+            EXPECT_FALSE(block->Check());
+            EXPECT_EQ(block->m_strError, CResourceTexts::GetInstance()->LoadString(62876));
+            CFBDADD input;
+            block->m_pInput = &input;
+            EXPECT_TRUE(block->Check());
+            block->m_pInput = nullptr;
+
+            // The record, with the unset flags after it.
+            const int32_t unset = row->statementOrder.empty() ? 0 : row->statementOrder.front();
+            block->SetOperandFlag(unset, 1);
+            const std::vector<uint8_t> record = Record(*block);
+            CByteReader reader(record);
+            int32_t typeId = 0;
+            ASSERT_TRUE(reader.ReadInt32(typeId));
+            std::unique_ptr<CFBDBlock> back = MakeBlockByTypeId(typeId);
+            ASSERT_TRUE(back->Load(reader) && back->LoadOperandFlags(reader));
+            EXPECT_TRUE(reader.AtEnd());
+            EXPECT_EQ(Record(*back), record);
+            EXPECT_EQ(back->m_strName, variant.name);
+            EXPECT_EQ(back->m_b32Bit, variant.b32Bit);
+            EXPECT_EQ(back->m_bPulse, variant.bPulse);
+            EXPECT_EQ(back->GetOperandFlag(unset), 1);
+
+            // Drawn with comments hidden: the pins on the wire row, 30 below the top.
+            back->SetPosition(10, 20);
+            back->SetHeight(false);
+            CRecordingDrawContext dc;
+            back->Draw(dc);
+            EXPECT_NE(dc.FindText(back->m_strName), nullptr);
+            EXPECT_EQ(back->m_rcBox.Height(), back->m_nHeight);
+            EXPECT_EQ(back->GetInputPinPos(), (DrawPoint{10 + back->m_nLeftLabelWidth, 50}));
+            EXPECT_EQ(back->GetOutputPinPos(), (DrawPoint{10 + back->m_nLeftLabelWidth + 89, 50}));
+        }
+    }
+}
+
+// A box as placed: every operand "??", so its statement is refused.
+TEST(FbdOperationBox, EveryNewBoxFailsItsCheckWithTheUnsetOperands)
+{
+    CFbdFixedBlockContext context;
+    context.m_bShowComments = true;
+    CFbdBlockContextScope scope(context);
+    for (const OperationBoxRow& row : OperationBoxRows()) {
+        std::unique_ptr<CFBDBlock> block = MakeBlockByPaletteCode(row.paletteCode);
+        ASSERT_NE(block, nullptr);
+        CFBDADD input;
+        block->m_pInput = &input;
+        if (row.statementOrder.empty()) {
+            EXPECT_TRUE(block->Check()) << row.className;  // ANR: nothing to set
+            continue;
+        }
+        EXPECT_FALSE(block->Check()) << row.className;
+        EXPECT_EQ(block->m_strError, CResourceTexts::GetInstance()->LoadString(62875)) << row.className;
+        block->SetHeight(true);
+        block->SetPosition(0, 0);
         CRecordingDrawContext dc;
-        back->Draw(dc);
-        EXPECT_NE(dc.FindText(back->m_strName), nullptr) << statement;
-        EXPECT_EQ(dc.FindText("??"), nullptr) << statement;
-        EXPECT_EQ(back->m_rcBox.Height(), back->m_nHeight) << statement;
+        block->Draw(dc);
+        // With comments shown the wire row lies 90 below the top.
+        EXPECT_EQ(block->GetInputPinPos().y, 90) << row.className;
+        EXPECT_EQ(block->GetOutputPinPos(), (DrawPoint{block->m_nLeftLabelWidth + 89, 90})) << row.className;
+        EXPECT_EQ(block->m_rcBox.top, 60) << row.className;
     }
 }
 
