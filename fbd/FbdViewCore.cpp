@@ -2,6 +2,7 @@
 
 #include "app/MainFrameCore.h"
 #include "document/QY700Doc.h"
+#include "fbd/FbdLinks.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "platform/Paths.h"
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <set>
 
 namespace {
 
@@ -34,44 +34,21 @@ std::string LoadText(int32_t id)
     return texts != nullptr ? texts->LoadString(id) : std::string();
 }
 
-// Walks the links upstream (inputs) or downstream (outputs) of a block,
-// each block once, and tells whether `test` holds for one of them.
-template <typename Test>
-bool AnyUpstream(const CFBDBlock* block, Test test, std::set<const CFBDBlock*>& seen)
-{
-    if (block == nullptr || !seen.insert(block).second)
-        return false;
-    return test(*block) || AnyUpstream(block->m_pInput, test, seen) || AnyUpstream(block->m_pInput2, test, seen);
-}
+// A link that may be missing has no fan-out.
+bool FansOutUpstream(const CFBDBlock* block) { return block != nullptr && HasFanOutUpstream(*block); }
 
-template <typename Test>
-bool AnyDownstream(const CFBDBlock* block, Test test, std::set<const CFBDBlock*>& seen)
+// Every network, block, wire and comment marked or unmarked at once.
+void MarkEverything(CFBDProgram& unit, int32_t selected)
 {
-    if (block == nullptr || !seen.insert(block).second)
-        return false;
-    if (test(*block))
-        return true;
-    return std::any_of(block->m_outputs.begin(), block->m_outputs.end(),
-                       [&](const CFBDBlock* next) { return AnyDownstream(next, test, seen); });
-}
-
-// A block, or one of those feeding it, drives more than one block.
-bool HasFanOutUpstream(const CFBDBlock* block)
-{
-    std::set<const CFBDBlock*> seen;
-    return AnyUpstream(block, [](const CFBDBlock& b) { return b.m_outputs.size() > 1; }, seen);
-}
-
-// A block, or one it drives, is the second input of a gate.
-bool ReachesGateSecondInput(const CFBDBlock& block)
-{
-    std::set<const CFBDBlock*> seen;
-    return AnyDownstream(&block,
-                         [](const CFBDBlock& b) {
-                             return std::any_of(b.m_outputs.begin(), b.m_outputs.end(),
-                                                [&](const CFBDBlock* out) { return out->m_pInput2 == &b; });
-                         },
-                         seen);
+    for (CFBDNetwork& network : unit.m_networks) {
+        network.m_bSelected = selected;
+        for (const auto& block : network.m_blocks)
+            block->m_bSelected = selected;
+        for (CFBDWire& wire : network.m_wires)
+            wire.m_bSelected = selected;
+        for (CFBDComment& comment : network.m_comments)
+            comment.m_bSelected = selected;
+    }
 }
 
 DrawRect NormalRect(DrawPoint a, DrawPoint b)
@@ -306,11 +283,11 @@ bool CFBDViewCore::CanConnect(const CFBDBlock& target, const CFBDBlock& source, 
     if (targetNetwork == sourceNetwork)
         return false;  // one network, or neither laid out in any
     const bool drives = source.HasOutputs();
-    if (pin == 1 && (drives || HasFanOutUpstream(source.m_pInput) || HasFanOutUpstream(source.m_pInput2)))
+    if (pin == 1 && (drives || FansOutUpstream(source.m_pInput) || FansOutUpstream(source.m_pInput2)))
         return false;
     if (ReachesGateSecondInput(source))
         return false;
-    return !(ReachesGateSecondInput(target) && (HasFanOutUpstream(&source) || drives));
+    return !(ReachesGateSecondInput(target) && (HasFanOutUpstream(source) || drives));
 }
 
 void CFBDViewCore::OnLButtonDown(DrawPoint point, bool ctrl)
@@ -759,15 +736,9 @@ void CFBDViewCore::OnKeyDown(FbdKey key, bool ctrl)
 
 void CFBDViewCore::MoveRow(CFBDProgram& unit, bool up)
 {
-    for (CFBDNetwork& network : unit.m_networks) {
-        network.m_bSelected = network.m_bHasSelection = 0;
-        for (const auto& block : network.m_blocks)
-            block->m_bSelected = 0;
-        for (CFBDWire& wire : network.m_wires)
-            wire.m_bSelected = 0;
-        for (CFBDComment& comment : network.m_comments)
-            comment.m_bSelected = 0;
-    }
+    MarkEverything(unit, 0);
+    for (CFBDNetwork& network : unit.m_networks)
+        network.m_bHasSelection = 0;
     unit.m_nCurBlock = -1;
     const int32_t count = static_cast<int32_t>(unit.m_networks.size());
     int32_t& n = unit.m_nCurNetwork;
@@ -866,15 +837,7 @@ void CFBDViewCore::ClearSelection()
     CFBDProgram* unit = GetProgram();
     if (unit == nullptr || unit->m_clipNetworks.empty())
         return;
-    for (CFBDNetwork& network : unit->m_networks) {
-        network.m_bSelected = 0;
-        for (const auto& block : network.m_blocks)
-            block->m_bSelected = 0;
-        for (CFBDWire& wire : network.m_wires)
-            wire.m_bSelected = 0;
-        for (CFBDComment& comment : network.m_comments)
-            comment.m_bSelected = 0;
-    }
+    MarkEverything(*unit, 0);
     unit->m_clipNetworks.clear();
 }
 
@@ -929,15 +892,7 @@ void CFBDViewCore::OnEditSelectAll()
     if (!CanEdit() || unit == nullptr)
         return;
     DropWireInProgress();
-    for (CFBDNetwork& network : unit->m_networks) {
-        network.m_bSelected = 1;
-        for (const auto& block : network.m_blocks)
-            block->m_bSelected = 1;
-        for (CFBDWire& wire : network.m_wires)
-            wire.m_bSelected = 1;
-        for (CFBDComment& comment : network.m_comments)
-            comment.m_bSelected = 1;
-    }
+    MarkEverything(*unit, 1);
     InvalidateAll();
 }
 
@@ -1096,34 +1051,14 @@ bool CFBDViewCore::PushSnapshot(std::vector<std::string>& files, const std::vect
         const bool written = file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
         return file.Close() && written;
     });
-    if (!path) {
-        // The edit goes on; the user learns once that it cannot be undone.
-        if (!m_bUndoFailureShown) {
-            m_bUndoFailureShown = true;
-            m_frame.ShowMessage(LoadText(kStrFbdUndoUnavailable));
-        }
-        return false;
-    }
-    m_bUndoFailureShown = false;
-    if (files.size() >= kMaxSnapshots) {
-        DeleteSnapshotFile(files.front());
-        files.erase(files.begin());
-    }
-    files.push_back(*path);
-    return true;
-}
-
-void CFBDViewCore::DiscardFiles(std::vector<std::string>& files)
-{
-    for (const std::string& path : files)
-        DeleteSnapshotFile(path);
-    files.clear();
+    return KeepSnapshot(files, path, m_bUndoFailureShown,
+                        [this] { m_frame.ShowMessage(LoadText(kStrFbdUndoUnavailable)); });
 }
 
 void CFBDViewCore::DiscardSnapshots()
 {
-    DiscardFiles(m_undoFiles);
-    DiscardFiles(m_redoFiles);
+    DiscardSnapshotFiles(m_undoFiles);
+    DiscardSnapshotFiles(m_redoFiles);
 }
 
 void CFBDViewCore::SaveUndoSnapshot()
@@ -1131,7 +1066,7 @@ void CFBDViewCore::SaveUndoSnapshot()
     if (GetProgram() == nullptr)
         return;
     PushSnapshot(m_undoFiles, UnitBytes());
-    DiscardFiles(m_redoFiles);
+    DiscardSnapshotFiles(m_redoFiles);
 }
 
 void CFBDViewCore::EndEdit(const std::vector<uint8_t>& before)
@@ -1139,7 +1074,7 @@ void CFBDViewCore::EndEdit(const std::vector<uint8_t>& before)
     if (UnitBytes() == before)
         return;
     PushSnapshot(m_undoFiles, before);
-    DiscardFiles(m_redoFiles);
+    DiscardSnapshotFiles(m_redoFiles);
 }
 
 namespace {

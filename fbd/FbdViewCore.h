@@ -109,7 +109,6 @@ public:
     void InsertNetworks(std::vector<CFBDNetwork> networks);
 
     // --- Undo and redo: whole-unit steps in files, at most 17 a list.
-    static constexpr std::size_t kMaxSnapshots = 17;
     // The unit as it stands becomes an undo step; the redo steps go.
     void SaveUndoSnapshot();
     void OnEditUndo();
@@ -215,7 +214,7 @@ private:
     void EndEdit(const std::vector<uint8_t>& before);
     bool PushSnapshot(std::vector<std::string>& files, const std::vector<uint8_t>& bytes);
     bool RestoreSnapshot(std::vector<std::string>& from, bool redo);
-    void DiscardFiles(std::vector<std::string>& files);
+
     void ScrollBy(int32_t dx, int32_t dy);
 
     CMainFrameCore& m_frame;

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxSnapshots = 17;
 constexpr std::string_view kSnapshotStem = "ladder-";
 
 std::string LoadText(int32_t id)
@@ -67,30 +66,12 @@ void CLadderViewCore::DeleteSnapshotFile(const std::string& path) { ::DeleteSnap
 
 void CLadderViewCore::DiscardSnapshots(bool undo)
 {
-    std::vector<std::string>& files = undo ? m_undoFiles : m_redoFiles;
-    for (const std::string& path : files) {
-        DeleteSnapshotFile(path);
-    }
-    files.clear();
+    DiscardSnapshotFiles(undo ? m_undoFiles : m_redoFiles);
 }
 
 bool CLadderViewCore::PushSnapshot(std::vector<std::string>& files, const std::optional<std::string>& path)
 {
-    if (!path) {
-        // The edit goes on; the user learns once that it cannot be undone.
-        if (!m_bUndoFailureShown) {
-            m_bUndoFailureShown = true;
-            ShowLadderNotice(LoadText(kStrUndoUnavailable));
-        }
-        return false;
-    }
-    m_bUndoFailureShown = false;
-    if (files.size() >= kMaxSnapshots) {
-        DeleteSnapshotFile(files.front());
-        files.erase(files.begin());
-    }
-    files.push_back(*path);
-    return true;
+    return KeepSnapshot(files, path, m_bUndoFailureShown, [this] { ShowLadderNotice(LoadText(kStrUndoUnavailable)); });
 }
 
 bool CLadderViewCore::PushUnitSnapshot(std::vector<std::string>& files)

@@ -59,3 +59,29 @@ void RemoveOrphanSnapshots(std::string_view stem)
             std::filesystem::remove(entry.path(), error);
     }
 }
+
+bool KeepSnapshot(std::vector<std::string>& files, const std::optional<std::string>& path, bool& failureShown,
+                  const std::function<void()>& tell)
+{
+    if (!path) {
+        if (!failureShown) {
+            failureShown = true;
+            tell();
+        }
+        return false;
+    }
+    failureShown = false;
+    if (files.size() >= kMaxSnapshotSteps) {
+        DeleteSnapshotFile(files.front());
+        files.erase(files.begin());
+    }
+    files.push_back(*path);
+    return true;
+}
+
+void DiscardSnapshotFiles(std::vector<std::string>& files)
+{
+    for (const std::string& path : files)
+        DeleteSnapshotFile(path);
+    files.clear();
+}

@@ -175,15 +175,15 @@ TEST_F(FbdViewWindowTest, TheEditMenuDeletesAndF4ScrollsToTheFailingBox)
     EXPECT_GT(View()->ScrollY(), 0);
     EXPECT_LE(View()->ScrollY(), failing.m_nY);
 
-    // The Edit menu's delete removes the selected box; the networks left
-    // without blocks go with it.
+    // The Edit menu's delete removes the selected box and its network;
+    // the empty networks it did not touch stay, the last of them current.
     frame->UpdateCommandUi();
     QAction* remove = frame->GetAction(33009);
     ASSERT_NE(remove, nullptr);
     ASSERT_TRUE(remove->isEnabled());
     remove->trigger();
-    EXPECT_TRUE(Unit().m_networks.empty());
-    EXPECT_EQ(Unit().m_nCurNetwork, -1);
+    EXPECT_EQ(Unit().m_networks.size(), 29u);
+    EXPECT_EQ(Unit().m_nCurNetwork, 28);
 }
 
 TEST_F(FbdViewWindowTest, ADrawingTallerThanSixteenBitsScrollsWhereDragged)

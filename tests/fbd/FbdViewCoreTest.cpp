@@ -7,6 +7,7 @@
 #include "document/QY700Doc.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
+#include "program/SnapshotFiles.h"
 #include "tests/fbd/FbdTestKit.h"
 #include "tests/support/RecordingDrawContext.h"
 #include "tests/support/RecordingFrame.h"
@@ -403,7 +404,7 @@ TEST_F(FbdViewCoreTest, TwentyEditsKeepTheLatestSeventeenSteps)
         DeleteLastNetwork();
         made.push_back(m_view.UndoFiles().back());
     }
-    ASSERT_EQ(m_view.UndoFiles().size(), CFBDViewCore::kMaxSnapshots);
+    ASSERT_EQ(m_view.UndoFiles().size(), kMaxSnapshotSteps);
     for (std::size_t i = 0; i < made.size(); ++i)
         EXPECT_EQ(std::filesystem::exists(made[i]), i >= 3) << i;
 
