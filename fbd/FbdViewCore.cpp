@@ -20,6 +20,9 @@ namespace {
 
 constexpr int32_t kCmdUndo = 57643;
 constexpr int32_t kCmdRedo = 32796;
+constexpr int32_t kCmdCopy = 57634;
+constexpr int32_t kCmdCut = 57635;
+constexpr int32_t kCmdPaste = 57637;
 constexpr int32_t kCmdSelectAll = 32879;
 constexpr int32_t kCmdDelete = 33009;
 constexpr int32_t kPinMarkerHalf = 5;
@@ -1012,7 +1015,8 @@ void CFBDViewCore::DeleteSelection()
 
 bool CFBDViewCore::HandlesCommand(int32_t command)
 {
-    return command == kCmdSelectAll || command == kCmdDelete || command == kCmdUndo || command == kCmdRedo;
+    static constexpr int32_t kCommands[] = {kCmdSelectAll, kCmdDelete, kCmdUndo, kCmdRedo, kCmdCopy, kCmdCut, kCmdPaste};
+    return std::find(std::begin(kCommands), std::end(kCommands), command) != std::end(kCommands);
 }
 
 bool CFBDViewCore::IsCommandEnabled(int32_t command) const
@@ -1033,6 +1037,12 @@ void CFBDViewCore::RunCommand(int32_t command)
         OnEditUndo();
     else if (command == kCmdRedo)
         OnEditRedo();
+    else if (command == kCmdCopy)
+        OnEditCopy();
+    else if (command == kCmdCut)
+        OnEditCut();
+    else if (command == kCmdPaste)
+        OnEditPaste();
 }
 
 // --- Undo and redo -----------------------------------------------------------------------

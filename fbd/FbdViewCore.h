@@ -44,6 +44,9 @@ inline constexpr int32_t kStrFbdInsert = 62769;
 inline constexpr int32_t kStrFbdUndoUnavailable = 63601;
 inline constexpr int32_t kStrFbdUndoStepLost = 63602;
 inline constexpr int32_t kStrFbdUndoStepNotDone = 63608;
+inline constexpr int32_t kStrFbdCopyBufferDamaged = 63604;
+// The ladder message that refuses a paste of comments alone with nothing current.
+inline constexpr int32_t kLadFbdCannotPasteHere = 43;
 
 class CFBDViewCore : public IFbdViewContext, public IFbdBlockContext {
 public:
@@ -118,6 +121,16 @@ public:
     void DiscardSnapshots();
     const std::vector<std::string>& UndoFiles() const { return m_undoFiles; }
     const std::vector<std::string>& RedoFiles() const { return m_redoFiles; }
+
+    // --- Copy, cut and paste through the copy buffer file.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    // Writes the selection into the buffer.
+    void CopyToBuffer();
+    // Reads the buffer and inserts its networks at the current position;
+    // false when nothing was pasted.
+    bool PasteFromBuffer();
 
     // The frame's commands of the view.
     bool IsCommandEnabled(int32_t command) const;
@@ -210,6 +223,8 @@ private:
     void MoveRow(CFBDProgram& unit, bool up);
     void DropWireInProgress();
     std::vector<uint8_t> UnitBytes() const;
+    // What copy, cut, paste, undo and redo do first: focus, a wire dropped.
+    bool BeginClipboardCommand();
     // An edit keeps the state before it as a step only when it changed the unit.
     void EndEdit(const std::vector<uint8_t>& before);
     bool PushSnapshot(std::vector<std::string>& files, const std::vector<uint8_t>& bytes);

@@ -27,6 +27,9 @@ constexpr EditorKey kFbdKeys[] = {
     {QKeyCombination(Qt::CTRL, Qt::Key_Z), 57643},
     {QKeyCombination(Qt::CTRL, Qt::Key_Y), 32796},
     {QKeyCombination(Qt::CTRL, Qt::Key_A), 32879},
+    {QKeyCombination(Qt::CTRL, Qt::Key_C), 57634},
+    {QKeyCombination(Qt::CTRL, Qt::Key_X), 57635},
+    {QKeyCombination(Qt::CTRL, Qt::Key_V), 57637},
 };
 
 // The view's own cursors, drawn here: a cross for placing a block, a

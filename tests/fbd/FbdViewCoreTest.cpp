@@ -7,7 +7,9 @@
 #include "document/QY700Doc.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
+#include "program/CopyBufferFile.h"
 #include "program/SnapshotFiles.h"
+#include "fbd/FbdCopyBuffer.h"
 #include "tests/fbd/FbdTestKit.h"
 #include "tests/support/RecordingDrawContext.h"
 #include "tests/support/RecordingFrame.h"
@@ -463,6 +465,138 @@ TEST_F(FbdViewCoreTest, ALostOrCutStepLeavesTheUnitAndSaysSo)
     EXPECT_EQ(m_frame.notices, (std::vector<std::string>{lost, lost}));
     EXPECT_TRUE(m_view.UndoFiles().empty());
     EXPECT_TRUE(m_view.RedoFiles().empty());
+}
+
+// Two ADD boxes, the first feeding the second, in one network.
+void AddWiredPair(CFBDProgram& unit)
+{
+    CFBDNetwork& network = unit.m_networks.emplace_back();
+    CFBDBlock& first = network.AddBlock(CreateBlockForStatement("ADD D0 K1 D2"));
+    CFBDBlock& second = network.AddBlock(CreateBlockForStatement("ADD D2 K1 D4"));
+    network.Connect(first, second, 0);
+}
+
+TEST_F(FbdViewCoreTest, CopiedBoxesPasteAsOneNetworkOnlyWithTheirWire)
+{
+    AddWiredPair(Unit());
+    LayOut();
+    struct Case {
+        bool wire;
+        std::size_t networks;
+    };
+    for (const Case& copy : {Case{false, 2}, Case{true, 1}}) {
+        CFBDNetwork& source = Unit().m_networks.front();
+        source.m_blocks[0]->m_bSelected = source.m_blocks[1]->m_bSelected = 1;
+        source.m_wires[0].m_bSelected = copy.wire ? 1 : 0;
+        m_view.OnEditCopy();
+        EXPECT_TRUE(Unit().m_clipNetworks.empty());
+        Unit().ClearSelection();
+        Unit().m_nCurNetwork = -1;
+        const std::size_t before = Unit().m_networks.size();
+        m_view.OnEditPaste();
+        ASSERT_EQ(Unit().m_networks.size(), before + copy.networks) << copy.wire;
+        const CFBDNetwork& last = Unit().m_networks.back();
+        EXPECT_EQ(last.m_wires.size(), copy.wire ? 1u : 0u);
+        EXPECT_EQ(last.m_bCompiled, 0);
+        while (Unit().m_networks.size() > 1)
+            Unit().m_networks.pop_back();
+    }
+    EXPECT_EQ(m_frame.m_bModified, 1);
+    EXPECT_FALSE(m_view.UndoFiles().empty());
+}
+
+TEST_F(FbdViewCoreTest, ACopyMadeInOneViewPastesInAnother)
+{
+    AddWiredPair(Unit());
+    LayOut();
+    m_view.OnEditSelectAll();
+    m_view.OnEditCopy();
+
+    CNoticeFrame otherFrame;
+    CQY700Doc otherDoc;
+    otherFrame.m_pDoc = &otherDoc;
+    auto other = std::make_shared<CFBDProgram>();
+    otherDoc.m_programs.push_back({kProgramFbd, other, "other", 0});
+    otherDoc.m_pCurFbd = other.get();
+    CTestFbdView otherView(otherFrame);
+    otherView.OnEditPaste();
+    ASSERT_EQ(other->m_networks.size(), 1u);
+    EXPECT_EQ(other->m_networks[0].m_blocks.size(), 2u);
+}
+
+TEST_F(FbdViewCoreTest, CutLeavesNoCopyOfWhatItDeletedAndPastesBack)
+{
+    AddWiredPair(Unit());
+    LayOut();
+    m_view.OnEditSelectAll();
+    m_view.OnEditCut();
+    EXPECT_TRUE(Unit().m_networks.empty());
+    EXPECT_TRUE(Unit().m_clipNetworks.empty());
+    m_view.OnEditPaste();
+    ASSERT_EQ(Unit().m_networks.size(), 1u);
+    EXPECT_EQ(Unit().m_networks[0].m_blocks.size(), 2u);
+    EXPECT_EQ(Unit().m_networks[0].m_wires.size(), 1u);
+}
+
+TEST_F(FbdViewCoreTest, CommentsAloneNeedACurrentNetwork)
+{
+    AddWiredPair(Unit());
+    Unit().m_networks[0].m_comments.emplace_back().SetText("note");
+    Unit().SetShowComments(1);
+    LayOut();
+    Unit().m_networks[0].m_comments[0].m_bSelected = 1;
+    m_view.OnEditCopy();
+    Unit().ClearSelection();
+    Unit().m_nCurNetwork = -1;
+    m_view.OnEditPaste();
+    EXPECT_EQ(m_frame.notices, (std::vector<std::string>{CResourceTexts::GetInstance()->FindLadErrorStr(43)}));
+    EXPECT_EQ(Unit().m_networks[0].m_comments.size(), 1u);
+    EXPECT_TRUE(m_view.UndoFiles().empty());
+    EXPECT_EQ(m_frame.m_bModified, 0);
+
+    // With the network current they go in front of its comments.
+    Unit().m_nCurNetwork = 0;
+    m_view.OnEditPaste();
+    ASSERT_EQ(Unit().m_networks.size(), 1u);
+    EXPECT_EQ(Unit().m_networks[0].m_comments.size(), 2u);
+}
+
+TEST_F(FbdViewCoreTest, ADamagedCopyBufferPastesNothingAndSaysSo)
+{
+    AddWiredPair(Unit());
+    LayOut();
+    std::vector<FbdNetworkSelection> parts(1);
+    for (const auto& block : Unit().m_networks[0].m_blocks)
+        parts[0].blocks.push_back(block.get());
+    parts[0].wires = Unit().m_networks[0].m_wires;
+    parts[0].comments.emplace_back().SetText("c");
+    const std::vector<uint8_t> good = WriteFbdCopyBytes(parts);
+    std::vector<CFBDNetwork> read;
+    ASSERT_TRUE(ReadFbdCopyBytes(good, read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].m_wires.size(), 1u);
+
+    std::vector<std::vector<uint8_t>> damaged;
+    for (std::size_t cut = 0; cut < good.size(); ++cut)
+        damaged.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+    const auto patched = [&](std::size_t at, int32_t value) {
+        std::vector<uint8_t> bytes = good;
+        for (int k = 0; k < 4; ++k)
+            bytes[at + static_cast<std::size_t>(k)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * k));
+        return bytes;
+    };
+    damaged.push_back(patched(0, INT32_MIN));              // a count of 2^31
+    damaged.push_back(patched(8, 100));                    // a comment text of 100 bytes
+    damaged.push_back(patched(4 + 4 + 4 + 1 + 4, 69999));  // a type id no block has
+    for (const std::vector<uint8_t>& bytes : damaged) {
+        EXPECT_FALSE(ReadFbdCopyBytes(bytes, read)) << bytes.size();
+        EXPECT_TRUE(read.empty());
+    }
+
+    ASSERT_TRUE(WriteCopyBufferFile(kFbdCopyFileName, damaged.back()));
+    m_view.OnEditPaste();
+    EXPECT_EQ(Unit().m_networks.size(), 1u);
+    EXPECT_EQ(m_frame.notices, (std::vector<std::string>{CResourceTexts::GetInstance()->LoadString(63604)}));
 }
 
 } // namespace
