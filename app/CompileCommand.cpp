@@ -96,10 +96,23 @@ void CMainFrameCore::RunCompileCommand(int32_t programKind)
         OnCompile();
         return;
     }
-    // The SFC editor, whose compile reports its program, does not exist
-    // yet: the document's text says why the program failed.
+    // An SFC program's own compile reports its failure at the chart's cell.
+    if (programKind == kEditorSfc) {
+        if (m_pDoc != nullptr) {
+            m_pDoc->CompileCurrentProgram();
+        }
+        return;
+    }
+    // Any other program: the document's text says why the program failed.
     if (m_pDoc != nullptr && !m_pDoc->m_strCompileError.empty()) {
         ShowMessage(m_pDoc->m_strCompileError);
+    }
+}
+
+void CMainFrameCore::SelectSfcCell(int32_t /*row*/, int32_t /*column*/)
+{
+    if (CurrentProgramType() == kEditorSfc && !HasEditorWindow(kEditorSfc)) {
+        ShowEditor(kEditorSfc);
     }
 }
 

@@ -89,6 +89,9 @@ public:
 
     // --- Program units and their editor windows -------------------------------
     void SelectProgram(int32_t index) override;
+    // Ctrl+Tab in an editor: the next program becomes current, after the
+    // last the first, and the tree selects its item.
+    void SelectNextProgram();
     int32_t ShowEditor(int32_t kind);
     int32_t CreateEditorView(int32_t kind);
     void CloseEditorFrame(int32_t kind);
@@ -280,6 +283,8 @@ public:
     // The compile command of a program that failed in the compile-all:
     // ladder and FBD through the frame's compile, SFC through its view.
     void RunCompileCommand(int32_t programKind) override;
+    // Until the SFC editor can select a cell, the program is shown.
+    void SelectSfcCell(int32_t row, int32_t column) override;
 
     int32_t m_bPrintingProject = 0;  // a project print runs through the editors
     // Pages a project print has printed so far: its pages are numbered on

@@ -290,6 +290,13 @@ public:
     // The graph monitor's curves, kept from one window to the next while
     // the program runs; new and loaded projects keep them, files never hold them.
     std::vector<GraphMonitorEntry> m_graphEntries;
+    // The SFC window's client when the asking view is its detail pane: the
+    // current editor is the SFC window, or the view shows an SFC cell's
+    // ladder; null otherwise.
+    IMonitorClient* SfcPaneMonitorClient(bool sfcLadder) const
+    {
+        return sfcLadder || m_nEditorKind == 2 ? m_monitorClients[2] : nullptr;
+    }
     IMonitorClient* MonitorClient() const
     {
         return m_nEditorKind >= 0 && m_nEditorKind < 4 ? m_monitorClients[static_cast<std::size_t>(m_nEditorKind)]

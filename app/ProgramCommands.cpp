@@ -106,6 +106,15 @@ void CMainFrameCore::SelectProgram(int32_t index) {
     CheckProgramPassword(true);
 }
 
+void CMainFrameCore::SelectNextProgram() {
+    if (m_pDoc == nullptr || m_pDoc->m_programs.empty()) {
+        return;
+    }
+    const auto count = static_cast<int32_t>(m_pDoc->m_programs.size());
+    SelectProgram(m_nCurProgram >= 0 && m_nCurProgram + 1 < count ? m_nCurProgram + 1 : 0);
+    SelectProgramTreeItem();
+}
+
 int32_t CMainFrameCore::ShowEditor(int32_t kind) {
     if (kind == m_nEditorKind && kind != kEditorSfc && HasEditorWindow(kind)) {
         return 1;

@@ -4,6 +4,7 @@
 // model's reset. A rebuild must fit well within a 16.7 ms frame.
 
 #include "app/MainFrameCore.h"
+#include "bench/BenchGui.h"
 #include "document/QY700Doc.h"
 #include "il/BooleanViewCore.h"
 #include "il/ui/BooleanView.h"
@@ -15,7 +16,6 @@
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/RecordingViews.h"
 
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -23,17 +23,6 @@
 #include <string>
 
 namespace {
-
-void EnsureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "vantor_bench";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
 
 // The core view with its table model reset after every rebuild.
 class ModelledView : public RecordingBooleanView {

@@ -5,6 +5,7 @@
 #include "LadderBenchProject.h"
 #include "app/MainFrameCore.h"
 #include "app/ui/QtDrawContext.h"
+#include "bench/BenchGui.h"
 #include "document/QY700Doc.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
@@ -14,7 +15,6 @@
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/RecordingViews.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -24,17 +24,6 @@
 #include <string>
 
 namespace {
-
-void EnsureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "vantor_bench";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
 
 std::string Element(char letter, int n)
 {

@@ -7,6 +7,7 @@
 #include "program/BooleanProgram.h"
 #include "program/CommentStore.h"
 #include "program/TextHelpers.h"
+#include "sfc/SfcProgram.h"
 
 NameList CQY700Doc::CollectMergedUsedElements() const
 {
@@ -40,6 +41,8 @@ void CQY700Doc::ConvertProjectTexts()
             static_cast<CBooleanProgram&>(*entry.pUnit).ConvertCommentsToBig5();
         else if (entry.nType == kProgramLadder)
             static_cast<CLadderProgram&>(*entry.pUnit).ConvertCommentTexts();
+        else if (auto* sfc = dynamic_cast<CSfcProgram*>(entry.pUnit.get()); sfc && entry.nType == kProgramSfc)
+            sfc->ConvertTexts();
     }
     if (m_pComments)
         m_pComments->ConvertToBig5();

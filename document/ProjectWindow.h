@@ -28,6 +28,9 @@ public:
     // Runs the compile command on the current program, which reports the
     // failure; for an SFC program the command goes to the active view.
     virtual void RunCompileCommand(int32_t programKind) = 0;
+    // The SFC editor of the current program puts its cursor on the chart's
+    // cell at row and column (where an SFC compile failed).
+    virtual void SelectSfcCell(int32_t row, int32_t column) = 0;
     // The ladder editor drops its selection (before a compile).
     virtual void CancelLadderSelection() = 0;
     // The editor of the current program drawn again: after a compile, and

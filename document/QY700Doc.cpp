@@ -12,6 +12,7 @@
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 #include "program/CommentStore.h"
+#include "sfc/SfcProgram.h"
 
 namespace {
 
@@ -121,7 +122,8 @@ void CQY700Doc::RenumberPrograms()
 
 void CQY700Doc::ClearCurrentUnits()
 {
-    m_pCurSfc = m_pCurFbd = nullptr;
+    m_pCurSfc = nullptr;
+    m_pCurFbd = nullptr;
     m_pCurIl = nullptr;
     m_pCurLadder = nullptr;
 }
@@ -134,7 +136,8 @@ void CQY700Doc::SetCurrentUnit(int32_t n)
     switch (entry.nType) {
     case kProgramIl: m_pCurIl = static_cast<CBooleanProgram*>(unit); break;
     case kProgramLadder: m_pCurLadder = static_cast<CLadderProgram*>(unit); break;
-    case kProgramSfc: m_pCurSfc = unit; break;
+    // A unit of another class stands in for SFC units in some tests.
+    case kProgramSfc: m_pCurSfc = dynamic_cast<CSfcProgram*>(unit); break;
     case kProgramFbd: m_pCurFbd = unit; break;
     default: break;
     }
@@ -163,12 +166,26 @@ void CQY700Doc::SetCurrentIndex(uint32_t n)
 
 CBooleanProgram* CQY700Doc::GetCurrentIlProgram() const
 {
-    // The instruction list of an SFC program's selected cell comes with the
-    // SFC unit.
+    if (m_pCurSfc)
+        return m_pCurSfc->GetCurrentIl();
     return m_pCurIl;
 }
 
-CLadderProgram* CQY700Doc::GetCurrentLadderProgram() const { return m_pCurLadder; }
+CLadderProgram* CQY700Doc::GetCurrentLadderProgram() const
+{
+    if (m_pCurSfc)
+        return m_pCurSfc->GetCurrentLadder();
+    return m_pCurLadder;
+}
+
+int32_t CQY700Doc::IsStepUsedInSfc(const std::string& element) const
+{
+    for (const ProgramEntry& entry : m_programs)
+        if (entry.nType == kProgramSfc)
+            if (const auto* sfc = dynamic_cast<const CSfcProgram*>(entry.pUnit.get()); sfc && sfc->HasStep(element))
+                return 1;
+    return 0;
+}
 
 CFBDProgram* CQY700Doc::GetCurrentFbdProgram() const { return dynamic_cast<CFBDProgram*>(m_pCurFbd); }
 
@@ -206,6 +223,8 @@ void CQY700Doc::ShowComments(int32_t on)
             auto& ladder = static_cast<CLadderProgram&>(*entry.pUnit);
             ladder.m_bShowElementComments = ladder.m_bShowOutputComments = on;
             ladder.m_bShowLineComments = ladder.m_bShowAllComments = on;
+        } else if (auto* sfc = dynamic_cast<CSfcProgram*>(entry.pUnit.get()); sfc && entry.nType == kProgramSfc) {
+            sfc->SetShowComments(on);
         } else if (entry.nType == kProgramFbd) {
             if (auto* fbd = dynamic_cast<CFBDProgram*>(entry.pUnit.get()))
                 fbd->SetShowComments(on);

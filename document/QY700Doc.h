@@ -22,6 +22,7 @@
 class CBooleanProgram;
 class CFBDProgram;
 class CLadderProgram;
+class CSfcProgram;
 class CByteReader;
 class CByteWriter;
 class CCommentStore;
@@ -88,8 +89,13 @@ public:
     int32_t ReselectProgram(uint32_t n);
     void SetCurrentIndex(uint32_t n);
 
+    // The unit being edited; for an SFC program the one its chart's current
+    // cell carries.
     CBooleanProgram* GetCurrentIlProgram() const;
     CLadderProgram* GetCurrentLadderProgram() const;
+    // Non-zero when a step of one of the project's SFC units is the element
+    // the text names ("S20").
+    int32_t IsStepUsedInSfc(const std::string& element) const;
     CFBDProgram* GetCurrentFbdProgram() const;
     // The entry's unit, null for an index outside the list.
     CPlcProgram* GetUnit(int32_t n) const;
@@ -319,7 +325,7 @@ public:
     int32_t m_nCommentCapacity = 0;
     CPlcLink* m_pLink = nullptr;  // not owned
     std::vector<ProgramEntry> m_programs;
-    CPlcProgram* m_pCurSfc = nullptr;  // the current entry's unit, in the member of its kind
+    CSfcProgram* m_pCurSfc = nullptr;  // the current entry's unit, in the member of its kind
     CBooleanProgram* m_pCurIl = nullptr;
     CLadderProgram* m_pCurLadder = nullptr;
     CPlcProgram* m_pCurFbd = nullptr;

@@ -6,7 +6,9 @@
 #include "fbd/FbdProgram.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
+#include "ladder/LadderRedraw.h"
 #include "program/BooleanProgram.h"
+#include "sfc/SfcProgram.h"
 
 namespace {
 
@@ -35,21 +37,42 @@ int32_t CompileLadder(CPlcProgram& unit, CQY700Doc& doc)
         return 0;
     }
     doc.EnsureIlToLadderConverter();
-    CIlToLadderConverter& converter = *doc.GetIlToLadderConverter();
-    const IlLines lines = ladder.m_lines;
-    const int32_t shown[] = {ladder.m_bShowElementComments, ladder.m_bShowLineComments, ladder.m_bShowOutputComments};
-    converter.m_pLines = &lines;
-    converter.m_pTarget = &ladder;
-    const int32_t rebuilt = converter.Convert();
-    converter.m_pLines = nullptr;
-    converter.m_pTarget = nullptr;
-    ladder.m_bShowElementComments = shown[0];
-    ladder.m_bShowLineComments = shown[1];
-    ladder.m_bShowOutputComments = shown[2];
-    return rebuilt;
+    return RedrawLadderFromLines(ladder, *doc.GetIlToLadderConverter());
 }
 
 constexpr UnitKind kLadderKind = {CreateLadder, SaveLadder, LoadLadder, CompileLadder};
+
+// A new SFC unit gets the document's converter and an editing chart laid
+// out from its (empty) list; a loaded one is laid out from what it read.
+std::unique_ptr<CPlcProgram> CreateSfc(CQY700Doc& doc)
+{
+    std::unique_ptr<CSfcProgram> unit = MakeSfcUnit(doc);
+    unit->RebuildChart();
+    return unit;
+}
+
+void SaveSfc(const CPlcProgram& unit, CByteWriter& out) { static_cast<const CSfcProgram&>(unit).Save(out); }
+
+bool LoadSfc(CPlcProgram& unit, CByteReader& in, CQY700Doc&)
+{
+    auto& sfc = static_cast<CSfcProgram&>(unit);
+    if (!sfc.Load(in))
+        return false;
+    sfc.RebuildChart();
+    return true;
+}
+
+// The SFC unit's own compile reports where it failed; the document's text
+// names the failure for the callers that show it.
+int32_t CompileSfc(CPlcProgram& unit, CQY700Doc& doc)
+{
+    const int32_t compiled = unit.Compile();
+    if (!compiled)
+        doc.SetErrorTextById(61597);
+    return compiled;
+}
+
+constexpr UnitKind kSfcKind = {CreateSfc, SaveSfc, LoadSfc, CompileSfc};
 
 std::unique_ptr<CPlcProgram> CreateFbd(CQY700Doc&) { return std::make_unique<CFBDProgram>(); }
 
@@ -69,9 +92,8 @@ int32_t CompileFbd(CPlcProgram& unit, CQY700Doc& doc)
 
 constexpr UnitKind kFbdKind = {CreateFbd, SaveFbd, LoadFbd, CompileFbd};
 
-// The built-in rows by kind: instruction list, ladder, SFC, FBD. The SFC
-// unit plugs in here when its language arrives.
-constexpr std::array<const UnitKind*, 4> kBuiltInKinds = {&kIlKind, &kLadderKind, nullptr, &kFbdKind};
+// The built-in rows by kind: instruction list, ladder, SFC, FBD.
+constexpr std::array<const UnitKind*, 4> kBuiltInKinds = {&kIlKind, &kLadderKind, &kSfcKind, &kFbdKind};
 
 std::array<const UnitKind*, 4> g_kinds = kBuiltInKinds;
 

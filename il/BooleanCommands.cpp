@@ -121,13 +121,8 @@ void CBooleanViewCore::OnNextProgram()
 {
     if (m_frame.m_pDoc == nullptr)
         return;
-    const auto count = static_cast<int32_t>(m_frame.m_pDoc->m_programs.size());
-    if (count == 0)
-        return;
-    const int32_t current = m_frame.m_nCurProgram;
     SaveCurrentLine();
-    m_frame.SelectProgram(current >= 0 && current + 1 < count ? current + 1 : 0);
-    m_frame.SelectProgramTreeItem();
+    m_frame.SelectNextProgram();
 }
 
 void CBooleanViewCore::OnLButtonDblClk()

@@ -156,6 +156,11 @@ void CBooleanMonitorClient::OnSimulationChanged() { m_view.OnSimulationChanged()
 
 void CBooleanViewCore::OnToggleMonitoring()
 {
+    // A block of an SFC program: the SFC window monitors its whole chart.
+    if (IMonitorClient* sfc = m_frame.SfcPaneMonitorClient(false)) {
+        sfc->OnMonitorStart();
+        return;
+    }
     if (SelectedCount() > 1) {
         ClearSelection();
         SelectRow(0);
@@ -180,7 +185,13 @@ void CBooleanViewCore::OnSimulationChanged() { ShowMonitorRows(m_frame.IsSimulat
 
 void CBooleanViewCore::OnScrollEnd()
 {
-    if (m_frame.IsMonitoring()) {
+    if (!m_frame.IsMonitoring()) {
+        return;
+    }
+    // In an SFC window the chart's steps stay polled with the page.
+    if (IMonitorClient* sfc = m_frame.SfcPaneMonitorClient(false)) {
+        sfc->UpdateMonitorElements();
+    } else {
         UpdateMonitorElements();
     }
 }

@@ -26,6 +26,11 @@ void CLadderMonitorClient::OnSimulationChanged() { m_view.OnSimulationChanged();
 
 void CLadderViewCore::OnMonitorStart()
 {
+    // The ladder of an SFC cell: the SFC window monitors its whole chart.
+    if (IMonitorClient* sfc = m_frame.SfcPaneMonitorClient(GetProgram() != nullptr && GetProgram()->m_bSfcLadder != 0)) {
+        sfc->OnMonitorStart();
+        return;
+    }
     if (m_frame.IsMonitoring()) {
         m_frame.SetMonitoring(false);
         ClearMonitorValues();

@@ -684,13 +684,4 @@ void CLadderViewCore::OnRemoveColumn()
     InvalidateAll();
 }
 
-void CLadderViewCore::OnNextProgram()
-{
-    if (m_frame.m_pDoc == nullptr) {
-        return;
-    }
-    const int32_t count = static_cast<int32_t>(m_frame.m_pDoc->m_programs.size());
-    const int32_t next = m_frame.m_nCurProgram + 1 < count ? m_frame.m_nCurProgram + 1 : 0;
-    m_frame.SelectProgram(next);
-    m_frame.SelectProgramTreeItem();
-}
+void CLadderViewCore::OnNextProgram() { m_frame.SelectNextProgram(); }

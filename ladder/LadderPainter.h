@@ -17,6 +17,7 @@
 
 class CLadderRung;
 class CMainFrameState;
+class ISimulatorDisplay;
 
 // Colours of the ladder drawing.
 inline constexpr DrawColor kLadderBlue = Rgb(0, 0, 255);           // selection, ON marks
@@ -82,6 +83,8 @@ public:
     int32_t LookupPreviousMonitorValue(const std::string& operand) const;
     bool LookupSimulatorValue(const std::string& operand, int32_t kind, int32_t& value) const;
     bool ReadSimulatorElement(const std::string& key, int32_t& value) const;
+    // The same read from a given display (the SFC painter's steps too).
+    static bool ReadDisplayElement(const ISimulatorDisplay* display, const std::string& key, int32_t& value);
     int32_t ReadPreviousScanBit(const std::string& operand) const;
     void ApplyPointerAlias(std::string& text) const;
     void SplitTokens(const std::string& statement);

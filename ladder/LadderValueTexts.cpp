@@ -347,7 +347,11 @@ bool CLadderPainter::LookupSimulatorValue(const std::string& operand, int32_t ki
 
 bool CLadderPainter::ReadSimulatorElement(const std::string& key, int32_t& value) const
 {
-    const ISimulatorDisplay* display = m_pFrame != nullptr ? m_pFrame->m_pSimulatorDisplay : nullptr;
+    return ReadDisplayElement(m_pFrame != nullptr ? m_pFrame->m_pSimulatorDisplay : nullptr, key, value);
+}
+
+bool CLadderPainter::ReadDisplayElement(const ISimulatorDisplay* display, const std::string& key, int32_t& value)
+{
     if (display == nullptr || key.size() < 2) {
         return false;
     }

@@ -366,7 +366,9 @@ void CLadderViewCore::ScrollToCursor()
     const int32_t c = RowFromY(m_nScrollY + m_nClientHeight);
     const int32_t cursorTop = std::max(0, cursor->m_nTop);
     int32_t y = m_nScrollY;
-    if (c >= 0 && a == c) {
+    // The cursor on the last row in view comes up a row, unless that row is
+    // also the first in view (a view not yet sized): it would go out of view.
+    if (c >= 0 && a == c && a != b) {
         y = m_nScrollY + RowHeight();
     } else if ((c >= 0 && a > c) || (b >= 0 && a <= b) || b < 0) {
         y = cursorTop;

@@ -8,6 +8,7 @@
 #include "document/QY700Doc.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
+#include "ladder/LadderRedraw.h"
 #include "link/LinkTexts.h"
 #include "link/PlcLink.h"
 #include "link/ProgramBlocks.h"
@@ -381,18 +382,7 @@ int32_t CQY700Doc::WriteProgramToPlc() {
 
 bool CQY700Doc::RebuildLadder(CLadderProgram& unit) {
     EnsureIlToLadderConverter();
-    const int32_t shown[3] = {unit.m_bShowElementComments, unit.m_bShowLineComments, unit.m_bShowOutputComments};
-    const IlLines lines = unit.m_lines;
-    m_pIlToLadder->m_pLines = &lines;
-    m_pIlToLadder->m_pTarget = &unit;
-    const int32_t converted = m_pIlToLadder->Convert();
-    m_pIlToLadder->m_pLines = nullptr;
-    m_pIlToLadder->m_pTarget = nullptr;
-    unit.m_lines = lines;
-    unit.m_bShowElementComments = shown[0];
-    unit.m_bShowLineComments = shown[1];
-    unit.m_bShowOutputComments = shown[2];
-    return converted != 0;
+    return RedrawLadderFromLines(unit, *m_pIlToLadder);
 }
 
 int32_t CQY700Doc::StartProgramRead(CPlcLink& link, int32_t& count) {

@@ -227,6 +227,7 @@ void CMainFrame::DefineCommands() {
     DefineLinkCommands();
     DefineMonitorCommands();
     DefineSimulatorCommands();
+    DefineSfcCommands();
     DefineProjectCommands();
 }
 

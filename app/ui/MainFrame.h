@@ -91,6 +91,8 @@ public:
     void SelectErrorLine(int32_t line) override;
     void CancelLadderSelection() override;
     void RedrawCurrentEditor() override;
+    // The SFC window (opened when needed) puts its cursor on the cell.
+    void SelectSfcCell(int32_t row, int32_t column) override;
     // The error list of the project check (app/ui/ProjectCommandsUi.cpp).
     void ShowErrorList(const std::vector<std::string>& texts) override;
 
@@ -164,6 +166,7 @@ private:
     // 32978: the graph monitor, modal (monitor/ui/MonitorCommandsUi.cpp).
     void OnGraphMonitor();
     void DefineSimulatorCommands();
+    void DefineSfcCommands();
     void DefineProjectCommands();
     void CreateFrameKeys();
     void UpdateAction(int command, QAction* action);

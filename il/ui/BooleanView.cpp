@@ -334,8 +334,9 @@ bool CBooleanView::event(QEvent* event)
         const bool ctrl = (key->modifiers() & Qt::ControlModifier) != 0;
         if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_F4)) {
             event->accept();
+            // Queued: the switch may close the window this view sits in.
             if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Tab)
-                OnNextProgram();
+                QMetaObject::invokeMethod(this, [this] { OnNextProgram(); }, Qt::QueuedConnection);
             return true;
         }
     }

@@ -8,6 +8,7 @@
 #include "il/ui/BooleanView.h"
 #include "il/ui/IlInstrDlg.h"
 #include "il/ui/InstrHelpSheet.h"
+#include "sfc/ui/SFCFrame.h"
 
 namespace {
 
@@ -31,7 +32,12 @@ void CMainFrame::DefineIlCommands()
     CIlInstrDlg::SetHelpOpener([](QWidget* parent, const std::string& mnemonic) {
         CInstrHelpSheet::Open(mnemonic, parent != nullptr ? parent->window() : nullptr);
     });
-    const auto view = [this] { return m_nEditorKind == kEditorIl ? CBooleanFrame::ViewOf(*this) : nullptr; };
+    // The list window's view, or the SFC window's list pane while it is active.
+    const auto view = [this] {
+        if (CBooleanView* pane = CSFCFrame::CommandIlView(*this))
+            return pane;
+        return m_nEditorKind == kEditorIl ? CBooleanFrame::ViewOf(*this) : nullptr;
+    };
     const auto editor = [this] {
         return m_nEditorKind == kEditorIl ? qobject_cast<CBooleanFrame*>(GetEditorFrame(kEditorIl)) : nullptr;
     };

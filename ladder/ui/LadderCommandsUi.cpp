@@ -9,6 +9,7 @@
 #include "ladder/ui/LadderFrame.h"
 #include "ladder/ui/LadderView.h"
 #include "program/ResourceTexts.h"
+#include "sfc/ui/SFCFrame.h"
 
 #include <functional>
 
@@ -93,7 +94,11 @@ void CMainFrame::DefineLadderCommands()
     CEditorFrame::RegisterFactory(kEditorLadder, &CLadderFrame::Make);
     m_editorKeys[kEditorLadder] = CLadderView::EditorKeys();
     SetLadderMessages(&g_ladderMessages);
-    const auto view = [this] { return CLadderFrame::ViewOf(*this); };
+    // The ladder window's view, or the SFC window's ladder pane while it is active.
+    const auto view = [this] {
+        CLadderView* pane = CSFCFrame::CommandLadderView(*this);
+        return pane != nullptr ? pane : CLadderFrame::ViewOf(*this);
+    };
     auto define = [this, view](int command, std::function<void(CLadderView&)> run) {
         m_commands[command] = {[view, run] {
                                    if (CLadderView* v = view()) {

@@ -3,6 +3,7 @@
 #include "app/ui/EditorKeys.h"
 #include "app/ui/QtDrawContext.h"
 #include "app/ui/ResourceMenus.h"
+#include "app/ui/ScrollBars.h"
 #include "ladder/LadderGeometry.h"
 #include "ladder/LadderProgram.h"
 
@@ -97,12 +98,7 @@ void CLadderView::scrollContentsBy(int, int)
 void CLadderView::ScrollSizesChanged(const DrawSize& total, const DrawSize& page)
 {
     m_bMovingBars = true;
-    horizontalScrollBar()->setRange(0, std::max(0, total.cx - viewport()->width()));
-    horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
-    horizontalScrollBar()->setSingleStep(std::max(1, page.cx));
-    verticalScrollBar()->setRange(0, std::max(0, total.cy - viewport()->height()));
-    verticalScrollBar()->setPageStep(std::max(1, viewport()->height()));
-    verticalScrollBar()->setSingleStep(std::max(1, LadderLayoutRowHeight()));
+    SetScrollBarRanges(*this, total, page.cx, LadderLayoutRowHeight());
     m_bMovingBars = false;
     ReadScrollBars();
 }
@@ -110,8 +106,7 @@ void CLadderView::ScrollSizesChanged(const DrawSize& total, const DrawSize& page
 void CLadderView::ScrollPositionChanged()
 {
     m_bMovingBars = true;
-    horizontalScrollBar()->setValue(ScrollX());
-    verticalScrollBar()->setValue(ScrollY());
+    SetScrollBarValues(*this, ScrollX(), ScrollY());
     m_bMovingBars = false;
     ReadScrollBars();
     viewport()->update();
@@ -191,7 +186,8 @@ bool CLadderView::event(QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & Qt::ControlModifier) != 0) {
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-                OnNextProgram();
+                // Queued: the switch may close the window this view sits in.
+                QMetaObject::invokeMethod(this, [this] { OnNextProgram(); }, Qt::QueuedConnection);
                 return true;
             }
             if (key->key() == Qt::Key_F4) {

@@ -20,6 +20,7 @@
 #include "link/PlcFrames.h"
 #include "program/BooleanProgram.h"
 #include "tests/support/FakePlc.h"
+#include "tests/support/FakePlcConnect.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,10 +50,7 @@ protected:
 
     void Connect()
     {
-        frame->m_pLink = std::make_unique<CPlcLink>(frame);
-        ASSERT_TRUE(frame->m_pLink->InitComm(plc.DevicePath(), plc.Format(), 500, CPlcLink::kBufferSize,
-                                             CPlcLink::kBufferSize));
-        frame->m_bConnected = 1;
+        ASSERT_TRUE(ConnectToFakePlc(*frame, plc, 500));
         frame->m_bSyncedWithPlc = 1;
     }
 

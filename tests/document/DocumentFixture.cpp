@@ -33,10 +33,20 @@ bool LoadPlain(CPlcProgram& unit, CByteReader& in, CQY700Doc&)
 
 constexpr UnitKind kPlainKind = {CreatePlain, SavePlain, LoadPlain};
 
+std::unique_ptr<CPlcProgram> CreateNone(CQY700Doc&) { return nullptr; }
+
+constexpr UnitKind kNoUnitKind = {CreateNone, nullptr, nullptr};
+
 } // namespace
 
 void UsePlainUnitsFor(std::initializer_list<int32_t> kinds)
 {
     for (int32_t kind : kinds)
         OverrideUnitKind(kind, &kPlainKind);
+}
+
+void UseNoUnitsFor(std::initializer_list<int32_t> kinds)
+{
+    for (int32_t kind : kinds)
+        OverrideUnitKind(kind, &kNoUnitKind);
 }

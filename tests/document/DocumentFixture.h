@@ -32,6 +32,10 @@ public:
     void SelectProgramTreeItem() override { calls.push_back("tree item"); }
     void SelectErrorLine(int32_t line) override { calls.push_back("line " + std::to_string(line)); }
     void RunCompileCommand(int32_t kind) override { calls.push_back("compile " + std::to_string(kind)); }
+    void SelectSfcCell(int32_t row, int32_t column) override
+    {
+        calls.push_back("sfc cell " + std::to_string(row) + " " + std::to_string(column));
+    }
     void CancelLadderSelection() override { calls.push_back("cancel ladder selection"); }
     void FocusMainFrame() override { ++focuses; }
     void RedrawCurrentEditor() override { calls.push_back("redraw"); }
@@ -81,3 +85,7 @@ protected:
 // A unit whose body is its lines, for the SFC and FBD kinds whose own unit
 // classes are not part of these tests.
 void UsePlainUnitsFor(std::initializer_list<int32_t> kinds);
+
+// No unit at all for the kinds, as for a language this program does not
+// have: its programs get no unit, a file holding one does not load.
+void UseNoUnitsFor(std::initializer_list<int32_t> kinds);

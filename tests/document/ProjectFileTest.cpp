@@ -681,16 +681,17 @@ TEST_F(ProjectFileTest, SimulationRulesTheScanCannotRunAreRefused)
 
 TEST_F(ProjectFileTest, UnitKindWithoutReaderFailsTheLoad)
 {
-    UsePlainUnitsFor({kProgramSfc});
+    // A kind this program cannot read.
+    UsePlainUnitsFor({kProgramFbd});
     auto doc = NewDocument();
-    doc->InsertProgramAt(0, "chart", kProgramSfc);
+    doc->InsertProgramAt(0, "blocks", kProgramFbd);
     doc->InsertProgramAt(1, "list", kProgramIl);
     doc->RenumberPrograms();
-    ASSERT_EQ(doc->SaveProject(PathOf("sfc.rnx")), 1);
-    OverrideUnitKind(kProgramSfc, nullptr);
+    ASSERT_EQ(doc->SaveProject(PathOf("fbd.rnx")), 1);
+    UseNoUnitsFor({kProgramFbd});
 
     int32_t result = 1;
-    auto back = Load(ReadFile(PathOf("sfc.rnx")), &result);
+    auto back = Load(ReadFile(PathOf("fbd.rnx")), &result);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(FirstLine(back->m_strFileError), "无法打开文件!");
     EXPECT_TRUE(back->m_programs.empty());
@@ -943,9 +944,8 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFile)
     const std::vector<uint8_t> before = ReadFile(path);
 
     // A unit that cannot be stored: nothing is written.
-    UsePlainUnitsFor({kProgramSfc});
+    UseNoUnitsFor({kProgramSfc});
     doc->InsertProgramAt(1, "chart", kProgramSfc);
-    OverrideUnitKind(kProgramSfc, nullptr);
     EXPECT_EQ(doc->SaveProject(path), 0);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(window.calls, (std::vector<std::string>{"message 无法保存文件!"}));

@@ -74,7 +74,7 @@ TEST_F(DocumentTest, NewDocumentHasTheMainProgramCurrent)
 
 TEST_F(DocumentTest, InsertingKeepsOrderNumbersEqualToIndexes)
 {
-    UsePlainUnitsFor({kProgramSfc, kProgramFbd});
+    UsePlainUnitsFor({kProgramFbd});
     auto doc = NewDocument();
     EXPECT_EQ(doc->InsertNewProgram(5, "a", 2), 0);  // an empty list takes it at 0 whatever n is
     EXPECT_EQ(doc->InsertNewProgram(-1, "b", 1), 1);
@@ -95,7 +95,7 @@ TEST_F(DocumentTest, InsertingKeepsOrderNumbersEqualToIndexes)
 
 TEST_F(DocumentTest, SelectingSetsOnlyThePointerOfTheKind)
 {
-    UsePlainUnitsFor({kProgramSfc, kProgramFbd});
+    UsePlainUnitsFor({kProgramFbd});
     auto doc = NewDocument();
     for (int32_t kind : {kProgramIl, kProgramLadder, kProgramSfc, kProgramFbd})
         doc->InsertProgramAt(kind, "p" + std::to_string(kind), kind);
@@ -156,6 +156,7 @@ TEST_F(DocumentTest, DeletingNeverLeavesACurrentPointerBehind)
 
 TEST_F(DocumentTest, KindWithoutUnitClassGetsNoUnit)
 {
+    UseNoUnitsFor({kProgramSfc});
     auto doc = NewDocument();
     doc->InsertProgramAt(0, "chart", kProgramSfc);
     ASSERT_EQ(doc->m_programs.size(), 1u);

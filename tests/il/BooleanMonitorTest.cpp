@@ -11,6 +11,7 @@
 #include "monitor/MonitorWorker.h"
 #include "simulator/ElementAccess.h"
 #include "tests/support/FakePlc.h"
+#include "tests/support/FakePlcConnect.h"
 #include "tests/support/RecordingViews.h"
 
 #include <algorithm>
@@ -38,10 +39,7 @@ protected:
 
     void Connect()
     {
-        frame.m_pLink = std::make_unique<CPlcLink>(&frame);
-        ASSERT_TRUE(frame.m_pLink->InitComm(plc.DevicePath(), plc.Format(), 300, CPlcLink::kBufferSize,
-                                            CPlcLink::kBufferSize));
-        frame.m_bConnected = 1;
+        ASSERT_TRUE(ConnectToFakePlc(frame, plc, 300));
     }
 
     // What the view handed the worker, as request texts again: the element

@@ -161,6 +161,16 @@ TEST_F(LadderLayoutTest, ScrollingFollowsTheCursor)
     EXPECT_EQ(view.ScrollX(), 0);
 }
 
+TEST_F(LadderLayoutTest, AViewNotYetSizedKeepsTheFirstRowInView)
+{
+    LoadIl({"LD X000", "OUT Y000", "END"});
+    RecordingLadderView view(frame);
+    view.SetClientSize(0, 0);
+    unit->m_nCursorRow = 0;
+    view.ScrollToCursor();
+    EXPECT_EQ(view.ScrollY(), 0);
+}
+
 TEST_F(LadderLayoutTest, AUnitWithoutCellRungsKeepsItsScrollSizes)
 {
     unit->DeleteAllRungs();

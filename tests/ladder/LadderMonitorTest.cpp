@@ -9,6 +9,7 @@
 #include "monitor/MonitorSession.h"
 #include "tests/app/ScriptedPrompts.h"
 #include "tests/support/FakePlc.h"
+#include "tests/support/FakePlcConnect.h"
 #include "tests/support/RecordingViews.h"
 
 #include <chrono>
@@ -37,10 +38,7 @@ protected:
 
     void Connect()
     {
-        frame.m_pLink = std::make_unique<CPlcLink>(&frame);
-        ASSERT_TRUE(frame.m_pLink->InitComm(plc.DevicePath(), plc.Format(), 300, CPlcLink::kBufferSize,
-                                            CPlcLink::kBufferSize));
-        frame.m_bConnected = 1;
+        ASSERT_TRUE(ConnectToFakePlc(frame, plc, 300));
     }
 
     std::vector<std::string> Elements()

@@ -13,6 +13,7 @@
 #include "program/ResourceTexts.h"
 #include "tests/app/ScriptedPrompts.h"
 #include "tests/support/FakePlc.h"
+#include "tests/support/FakePlcConnect.h"
 #include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +53,7 @@ protected:
 
     void Connect()
     {
-        frame.m_pLink = std::make_unique<CPlcLink>(&frame);
-        ASSERT_TRUE(frame.m_pLink->InitComm(plc.DevicePath(), plc.Format(), 300, CPlcLink::kBufferSize,
-                                            CPlcLink::kBufferSize));
-        frame.m_bConnected = 1;
+        ASSERT_TRUE(ConnectToFakePlc(frame, plc, 300));
     }
 
     // One refresh; the frames it sent.

@@ -12,6 +12,7 @@
 #include "simulator/ElementAccess.h"
 #include "simulator/PlcSimulator.h"
 #include "tests/app/ScriptedPrompts.h"
+#include "tests/sfc/SfcTestKit.h"
 #include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,30 @@ TEST_F(SimulatorCommands, StopThenRunPreparesAgainWithTheInitialPulse)
     frame.OnSimulatorTimer();
     FinishScan();
     EXPECT_EQ(Bit("Y0"), 0);
+}
+
+TEST_F(SimulatorCommands, AnSfcProgramRunsAsItsStepLadder)
+{
+    Program({"LD M8002", "SET S0"});
+    const int32_t index = frame.m_pDoc->InsertNewProgram(-1, "chart", 0);
+    auto& chart = *dynamic_cast<CSfcProgram&>(*frame.m_pDoc->GetUnit(index)).GetChart();
+    sfctest::PutSequence(chart);
+    frame.OnSimulate();
+    ASSERT_TRUE(frame.IsSimulating()) << (script.messages.empty() ? "" : script.messages[0]);
+    FinishScan();
+    EXPECT_EQ(Bit("S0"), 1);
+    EXPECT_EQ(Bit("Y0"), 1);
+    EXPECT_EQ(Bit("S20"), 0);
+
+    ASSERT_TRUE(Simulator().WriteOperand("X0", 1, kAccessBit));
+    frame.OnSimulatorTimer();
+    FinishScan();
+    EXPECT_EQ(Bit("S20"), 1);
+    EXPECT_EQ(Bit("S0"), 0);
+    frame.OnSimulatorTimer();
+    FinishScan();
+    EXPECT_EQ(Bit("Y1"), 1);
+    frame.OnSimulate();
 }
 
 TEST_F(SimulatorCommands, AScanThreadThatCannotStartEndsTheSimulation)

@@ -1,10 +1,11 @@
 #pragma once
-// The ladder and instruction-list views without a window: each call a view
+// The ladder, instruction-list and SFC chart views without a window: each call a view
 // makes to its window is counted or recorded, and every dialog answers
 // Cancel. A test that needs a dialog's answer overrides that one call.
 
 #include "il/BooleanViewCore.h"
 #include "ladder/LadderViewCore.h"
+#include "sfc/SfcViewCore.h"
 
 #include <functional>
 #include <optional>
@@ -70,4 +71,33 @@ protected:
     void OpenReplaceDialog() override { ++replaceDialogs; }
     void PostFrameCommand(int32_t command) override { posted.push_back(command); }
     void CellsChanged(int32_t /*first*/, int32_t /*last*/) override {}
+};
+
+// The SFC chart view: its calls to the frame and the window as lines of
+// `calls` ("pane 1 2 3" for a ladder pane with the record of a transition
+// numbered 3), the scroll sizes it reported.
+class RecordingChartView : public CQYPlcViewCore {
+public:
+    using CQYPlcViewCore::CQYPlcViewCore;
+
+    std::vector<std::string> calls;
+    std::vector<DrawSize> scrollSizes;
+    int invalidations = 0;
+
+protected:
+    void InvalidateAll() override { ++invalidations; }
+    void ScrollSizesChanged(const DrawSize& total) override { scrollSizes.push_back(total); }
+    void ScrollPositionChanged() override {}
+    void ShowDetailPane(int32_t kind, const SfcPaneRecord* record) override
+    {
+        std::string call = "pane " + std::to_string(kind);
+        if (record != nullptr)
+            call += " " + std::to_string(record->nKind) + " " + record->szNumber;
+        calls.push_back(call);
+    }
+    void ActivatePane(int32_t pane) override { calls.push_back("activate " + std::to_string(pane)); }
+    void CollectMonitorElementsAgain() override { calls.push_back("collect"); }
+    CLadderViewCore* DetailLadderView() const override { return nullptr; }
+    void RunCommand(int32_t command) override { calls.push_back("command " + std::to_string(command)); }
+    void OpenSymbolDialog() override { calls.push_back("symbol dialog"); }
 };

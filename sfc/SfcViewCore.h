@@ -1,0 +1,226 @@
+#pragma once
+// The SFC chart view without its window: the editing chart of the current
+// SFC program on a grid of 306 rows by 16 columns, the current position and
+// the area dragged with the mouse, the paint of labels, grid and cells
+// through the symbol painter, the hit test, the keys, and what the frame is
+// told: which detail editor the current cell needs, and when the elements
+// to monitor change. The Qt view is a scroll area over it; tests drive it
+// directly with a client size of their own.
+//
+// Coordinates are logical units, one a pixel, y down: the grid's top-left
+// corner stands at (30, 16).
+
+#include "app/DrawContext.h"
+#include "ladder/LadderValueSource.h"
+#include "sfc/SfcPainter.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CLadderViewCore;
+class CMainFrameCore;
+class CSfcCell;
+class CSfcChart;
+class CSfcProgram;
+
+// The current position; the ladder editor reads it to learn which cell its
+// ladder belongs to.
+struct SfcSelection {
+    bool bHasCell = false;
+    CSfcCell* pCell = nullptr;
+    int32_t nRow = 1;
+    int32_t nColumn = 1;
+};
+
+// One position of the area selection.
+struct SfcAreaCell {
+    int32_t nRow = 0;
+    int32_t nColumn = 0;
+    bool bHasCell = false;
+    CSfcCell* pCell = nullptr;
+};
+
+// What the detail pane gets with a cell that carries a ladder: the cell's
+// kind and its number text (the ladder's print header).
+struct SfcPaneRecord {
+    int32_t nKind = 0;
+    char szNumber[20] = {};
+};
+
+// The detail editor a cell needs.
+enum SfcPaneKind : int32_t { kSfcPaneEmpty = -1, kSfcPaneIl = 0, kSfcPaneLadder = 1 };
+// Which pane the frame activates.
+enum SfcPaneFocus : int32_t { kSfcFocusChart = 1, kSfcFocusDetail = 2 };
+
+enum class SfcKey { Left, Up, Right, Down, F5, F6, F7, F8, F9, Delete, Other };
+
+// Grid geometry.
+inline constexpr int32_t kSfcGridLeft = 30;
+inline constexpr int32_t kSfcGridTop = 16;
+inline constexpr DrawColor kSfcGridColor = Rgb(255, 204, 102);
+inline constexpr DrawColor kSfcLockedColor = Rgb(255, 0, 0);
+
+// The commands the chart's keys run (the chart's editing commands).
+enum SfcCommandId : int32_t {
+    kCmdSfcInitialStep = 32831,
+    kCmdSfcStep = 32832,
+    kCmdSfcJump = 32833,
+    kCmdSfcSelBranch = 32834,
+    kCmdSfcSelMerge = 32835,
+    kCmdSfcParBranch = 32836,
+    kCmdSfcParMerge = 32837,
+    kCmdSfcVertical = 32838,
+    kCmdSfcTransition = 32839,
+    kCmdSfcEnd = 32840,
+    kCmdSfcDelete = 32846,
+};
+
+enum SfcViewStringId : int32_t {
+    kStrSfcProgramLocked = 62861,
+    kStrSfcOverwriteMode = 62768,
+    kStrSfcErrorCaption = 61633,
+};
+// The view's own SFC error: the current cell's ladder does not compile.
+inline constexpr int32_t kSfcErrorCellLadder = 1;
+
+// What may be placed at a position: -1 nothing, 0 an initial step, 1 a
+// step, jump or end, 2 a transition or a branch or merge line.
+int32_t SfcPlaceContext(const CSfcChart& chart, int32_t row, int32_t column);
+
+class CQYPlcViewCore {
+public:
+    explicit CQYPlcViewCore(CMainFrameCore& frame);
+    virtual ~CQYPlcViewCore();
+    CQYPlcViewCore(const CQYPlcViewCore&) = delete;
+    CQYPlcViewCore& operator=(const CQYPlcViewCore&) = delete;
+
+    CMainFrameCore& Frame() const { return m_frame; }
+    // The document's current SFC program and its editing chart; null when
+    // the current program is none.
+    CSfcProgram* GetProgram() const;
+    CSfcChart* GetChart() const;
+    // The current position, its cell looked up afresh.
+    SfcSelection GetSelection() const;
+    CSfcPainter& GetPainter() { return m_painter; }
+
+    // --- geometry -----------------------------------------------------------------
+    int32_t CellWidth() const;
+    int32_t RowHeight() const;
+    // (16 w + 60, 306 h + 32).
+    DrawSize TotalSize() const;
+    DrawRect CellRect(int32_t row, int32_t column) const;
+    // The grid position under a point; false (and -1, -1) outside the grid.
+    // A point on a grid line belongs to the column or row before it.
+    bool GridPosition(int32_t x, int32_t y, int32_t& row, int32_t& column) const;
+    // What the window reports: its client size and its scroll position.
+    void SetClientSize(int32_t width, int32_t height);
+    void SetScrollPosition(int32_t x, int32_t y);
+    int32_t ScrollX() const { return m_nScrollX; }
+    int32_t ScrollY() const { return m_nScrollY; }
+    DrawRect ClientRect() const;
+
+    // --- painting -----------------------------------------------------------------
+    void OnDraw(CDrawContext& dc);
+    // One cell: its outline as the current cell, its symbol with its texts.
+    void DrawCell(CDrawContext& dc, CSfcCell& cell);
+
+    // --- position and selection -----------------------------------------------------
+    void OnInitialUpdate();
+    bool HitTest(int32_t x, int32_t y);
+    // A keyboard or go-to move: refused while the current cell's ladder does
+    // not compile; anywhere on the grid.
+    void SelectCell(int32_t row, int32_t column);
+    void SelectPosition(int32_t row, int32_t column);
+    void UpdatePlacementFlags();
+    void NotifyDetailPane();
+    bool CompileCurrentCell();
+    void SetShowComments(bool show);
+    bool IsShowingComments() const { return m_bShowComments; }
+    void EnsureCursorVisible();
+    const std::vector<SfcAreaCell>& AreaSelection() const { return m_areaSelection; }
+    void ClearAreaSelection();
+
+    // --- mouse and keys -------------------------------------------------------------
+    void OnLButtonDown(int32_t x, int32_t y);
+    void OnMouseMove(int32_t x, int32_t y);
+    void OnLButtonUp();
+    void OnLButtonDblClk();
+    void OnKeyDown(SfcKey key);
+    // Ctrl+Tab: the next program of the project, after the last the first.
+    void OnNextProgram();
+
+    // --- monitoring -----------------------------------------------------------------
+    void SetMonitorValues(MonitorValueList values);
+    const MonitorValueList& MonitorValues() const { return m_monitorValues; }
+    // "S" and the number of every initial step and step, sorted, once each.
+    void CollectStepElements(std::vector<std::string>& elements) const;
+
+    // The nine placement flags.
+    bool m_bCanInitialStep = false;
+    bool m_bCanStep = false;
+    bool m_bCanJump = false;
+    bool m_bCanEnd = false;
+    bool m_bCanTransition = false;
+    bool m_bCanSelBranch = false;
+    bool m_bCanSelMerge = false;
+    bool m_bCanParBranch = false;
+    bool m_bCanParMerge = false;
+
+    int32_t m_nClickRow = -1;
+    int32_t m_nClickColumn = -1;
+
+protected:
+    // The window side.
+    virtual void InvalidateAll() = 0;
+    // The scroll area's size changed; the view scrolled itself.
+    virtual void ScrollSizesChanged(const DrawSize& total) = 0;
+    virtual void ScrollPositionChanged() = 0;
+    // The frame's detail pane: the editor a cell needs (with the cell's
+    // record for a ladder), which pane is active, and the elements to
+    // monitor collected again.
+    virtual void ShowDetailPane(int32_t kind, const SfcPaneRecord* record) = 0;
+    virtual void ActivatePane(int32_t pane) = 0;
+    virtual void CollectMonitorElementsAgain() = 0;
+    // The ladder view of the detail pane; null while it shows another.
+    virtual CLadderViewCore* DetailLadderView() const = 0;
+    // One of the chart's editing commands; the symbol dialog on the current
+    // position.
+    virtual void RunCommand(int32_t command) = 0;
+    virtual void OpenSymbolDialog() = 0;
+
+private:
+    void LayoutChart(CSfcChart& chart);
+    void DrawGrid(CDrawContext& dc, const CSfcChart& chart);
+    void DrawLockedNotice(CDrawContext& dc);
+    void ShowCellLadderError();
+    // Refused with SFC error 1 and the detail pane focused while the
+    // current cell's ladder does not compile.
+    bool CompileBeforeMove();
+    void SetCurrent(CSfcChart& chart, int32_t row, int32_t column);
+    void RebuildAreaSelection();
+    void MoveScroll(int32_t x, int32_t y);
+    bool IsEditable() const;
+
+    CMainFrameCore& m_frame;
+    CSfcPainter m_painter;
+    SfcSelection m_sel;
+    std::vector<SfcAreaCell> m_areaSelection;
+    MonitorValueList m_monitorValues;
+    bool m_bDragging = false;
+    bool m_bButtonDown = false;
+    bool m_bScrollToCursor = false;
+    bool m_bShowComments = false;
+    int32_t m_nAnchorRow = 0;
+    int32_t m_nAnchorColumn = 0;
+    int32_t m_nDragRow = 0;
+    int32_t m_nDragColumn = 0;
+    int32_t m_nScrollX = 0;
+    int32_t m_nScrollY = 0;
+    int32_t m_nClientWidth = 0;
+    int32_t m_nClientHeight = 0;
+    DrawSize m_total;
+    DrawPen m_penGrid = DrawPen::Styled(PenStyle::Dot, kSfcGridColor, 0);
+    DrawPen m_penCursor = DrawPen::Solid(kSfcBlue, 0);
+    DrawFont m_font = DrawFont::Face("Times New Roman", 15, 0, 400);
+};

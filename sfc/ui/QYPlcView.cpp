@@ -1,0 +1,173 @@
+#include "sfc/ui/QYPlcView.h"
+
+#include "app/MainFrameCore.h"
+#include "app/ui/QtDrawContext.h"
+#include "app/ui/ScrollBars.h"
+#include "ladder/ui/LadderView.h"
+#include "sfc/ui/SFCFrame.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+CQYPlcView::CQYPlcView(CMainFrameCore& frame, CSFCFrame& sfcFrame, QWidget* parent)
+    : QAbstractScrollArea(parent), CQYPlcViewCore(frame), m_sfcFrame(sfcFrame)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ScrollSizesChanged(TotalSize());
+}
+
+CQYPlcView::~CQYPlcView() = default;
+
+void CQYPlcView::ReadScrollBars()
+{
+    SetScrollPosition(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+DrawPoint CQYPlcView::ViewPoint(const QPoint& point) const { return {point.x() + ScrollX(), point.y() + ScrollY()}; }
+
+void CQYPlcView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    CQtDrawContext dc(painter, false);
+    const QRect r = event->rect();
+    dc.SetDeviceClip({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    dc.SetViewportOrg(-ScrollX(), -ScrollY());
+    OnDraw(dc);
+}
+
+void CQYPlcView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    SetClientSize(viewport()->width(), viewport()->height());
+    ScrollSizesChanged(TotalSize());
+}
+
+void CQYPlcView::scrollContentsBy(int, int)
+{
+    if (!m_bMovingBars) {
+        ReadScrollBars();
+    }
+    viewport()->update();
+}
+
+void CQYPlcView::ScrollSizesChanged(const DrawSize& total)
+{
+    m_bMovingBars = true;
+    SetScrollBarRanges(*this, total, CellWidth() / 10, RowHeight());
+    m_bMovingBars = false;
+    ReadScrollBars();
+}
+
+void CQYPlcView::ScrollPositionChanged()
+{
+    m_bMovingBars = true;
+    SetScrollBarValues(*this, ScrollX(), ScrollY());
+    m_bMovingBars = false;
+    ReadScrollBars();
+    viewport()->update();
+}
+
+void CQYPlcView::InvalidateAll() { viewport()->update(); }
+
+// --- Mouse and keys ---------------------------------------------------------------
+
+void CQYPlcView::mousePressEvent(QMouseEvent* event)
+{
+    m_sfcFrame.ActivatePane(kSfcFocusChart);
+    if (event->button() == Qt::LeftButton) {
+        const DrawPoint p = ViewPoint(event->position().toPoint());
+        OnLButtonDown(p.x, p.y);
+    }
+}
+
+void CQYPlcView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonUp();
+    }
+}
+
+void CQYPlcView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDblClk();
+    }
+}
+
+void CQYPlcView::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::LeftButton) != 0) {
+        const DrawPoint p = ViewPoint(event->position().toPoint());
+        OnMouseMove(p.x, p.y);
+    }
+}
+
+bool CQYPlcView::event(QEvent* event)
+{
+    // Taken before the key becomes a shortcut: Ctrl+F4 never closes the
+    // SFC window, Ctrl+Tab goes to the next program, Delete deletes.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool ctrl = (key->modifiers() & Qt::ControlModifier) != 0;
+        if (ctrl && (key->key() == Qt::Key_F4 || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress && key->key() != Qt::Key_F4) {
+                m_sfcFrame.SelectNextProgramLater();
+            }
+            return true;
+        }
+        if (!ctrl && key->key() == Qt::Key_Delete && event->type() == QEvent::KeyPress) {
+            OnKeyDown(SfcKey::Delete);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void CQYPlcView::keyPressEvent(QKeyEvent* event)
+{
+    struct KeyMap {
+        int qt;
+        SfcKey key;
+    };
+    static constexpr KeyMap kKeys[] = {
+        {Qt::Key_Left, SfcKey::Left}, {Qt::Key_Up, SfcKey::Up}, {Qt::Key_Right, SfcKey::Right},
+        {Qt::Key_Down, SfcKey::Down}, {Qt::Key_F5, SfcKey::F5}, {Qt::Key_F6, SfcKey::F6},
+        {Qt::Key_F7, SfcKey::F7},     {Qt::Key_F8, SfcKey::F8}, {Qt::Key_F9, SfcKey::F9},
+    };
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        for (const KeyMap& entry : kKeys) {
+            if (entry.qt == event->key()) {
+                OnKeyDown(entry.key);
+                return;
+            }
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+// --- The window side of the chart ---------------------------------------------------
+
+void CQYPlcView::ShowDetailPane(int32_t kind, const SfcPaneRecord* record) { m_sfcFrame.SetDetailPane(kind, record); }
+
+void CQYPlcView::ActivatePane(int32_t pane) { m_sfcFrame.ActivatePane(pane); }
+
+void CQYPlcView::CollectMonitorElementsAgain() { m_sfcFrame.CollectMonitorElements(); }
+
+CLadderViewCore* CQYPlcView::DetailLadderView() const { return m_sfcFrame.PaneLadderView(); }
+
+void CQYPlcView::RunCommand(int32_t command)
+{
+    if (m_runCommand) {
+        m_runCommand(command);
+    }
+}
+
+// Stand-in: the symbol dialog comes with the chart's editing commands.
+void CQYPlcView::OpenSymbolDialog() {}

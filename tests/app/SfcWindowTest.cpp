@@ -1,0 +1,384 @@
+// The SFC window in the running frame, offscreen: opened by a click on its
+// tree item, the chart grabbed with comments off and on, real clicks, drags
+// and keys on the chart, the detail pane following the current cell, the
+// close that keeps the project, and monitoring against the fake PLC on a
+// pseudo-terminal and in the simulator.
+
+#include "FrameFixture.h"
+#include "WindowShots.h"
+
+#include "app/ui/CJTreeCtrl.h"
+#include "il/ui/BooleanView.h"
+#include "ladder/ui/LadderView.h"
+#include "link/PlcFrames.h"
+#include "monitor/PollMap.h"
+#include "program/BooleanProgram.h"
+#include "program/CommentStore.h"
+#include "sfc/SfcChart.h"
+#include "sfc/SfcProgram.h"
+#include "sfc/ui/QYPlcView.h"
+#include "sfc/ui/SFCFrame.h"
+#include "tests/ladder/LadderDiagram.h"
+#include "tests/support/FakePlc.h"
+#include "tests/support/FakePlcConnect.h"
+
+#include <QImage>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTest>
+
+namespace {
+
+constexpr int kCmdMonitor = 32808;
+constexpr int kCmdSimulate = 32977;
+
+class SfcWindowTest : public FrameTest {
+protected:
+    void TearDown() override
+    {
+        if (frame->IsSimulating()) {
+            frame->RunCommand(kCmdSimulate);
+            WaitFor([this] { return !frame->m_worker.HasThread(); }, 3000);
+        }
+        frame->SetMonitoring(false);
+        frame->StopMonitorWorker();
+        frame->m_pLink.reset();
+        frame->m_bConnected = 0;
+        frame->m_bModified = 0;
+        FrameTest::TearDown();
+    }
+
+    // A ladder main program and an SFC program behind it holding the
+    // sequence S0, transition, S20 with its action, transition, jump to 0,
+    // and an instruction-list block below; the SFC program shown by a click
+    // on its tree item.
+    void OpenChart(int32_t mainKind = 1)
+    {
+        NewProject(mainKind);
+        // 32772 with the SFC choice: the new program comes up in an SFC window.
+        SelectItem(kTreePrograms);
+        script.newPrograms.push_back(NewProgramChoice{"SFC", 0});
+        frame->RunCommand(32772);
+        ASSERT_EQ(frame->m_pDoc->m_programs.size(), 2u);
+        ASSERT_NE(CSFCFrame::Of(*frame), nullptr);
+        EXPECT_EQ(frame->m_nEditorKind, kEditorSfc);
+        auto* unit = dynamic_cast<CSfcProgram*>(frame->m_pDoc->m_programs[1].pUnit.get());
+        ASSERT_NE(unit, nullptr);
+        chart = unit->GetChart();
+        ASSERT_NE(chart, nullptr);
+        SetLadder(*chart->PutCell(kSfcInitialStep, kSfcBranchPiece, "0", "", 1, 1), {"X004 (Y004)"}, 2);
+        SetLadder(*chart->PutCell(kSfcTransition, kSfcBranchPiece, "0", "", 2, 1), {"X000 #TRAN"}, 1);
+        chart->PutCell(kSfcVertical, kSfcBranchPiece, "", "", 3, 1);
+        SetLadder(*chart->PutCell(kSfcStep, kSfcBranchPiece, "20", "", 4, 1), {"X002 (Y000)"}, 2);
+        SetLadder(*chart->PutCell(kSfcTransition, kSfcBranchPiece, "1", "", 5, 1), {"X001 #TRAN"}, 1);
+        chart->PutCell(kSfcVertical, kSfcBranchPiece, "", "", 6, 1);
+        chart->PutCell(kSfcJump, kSfcBranchPiece, "0", "", 7, 1);
+        CSfcCell* block = chart->PutCell(kSfcIlBlock, kSfcBranchPiece, "", "", 10, 1);
+        block->SetKind(kSfcIlBlock);
+        block->GetIl()->AppendLine(kIlInstruction, 1, "LD X003");
+        block->GetIl()->AppendLine(kIlInstruction, 1, "OUT Y003");
+        frame->m_pDoc->EnsureCommentStore();
+        frame->m_pDoc->m_pComments->SetComment("S20", platform::Utf8ToGbk("第二步 灌装阀打开等待液位到达"));
+        frame->resize(1600, 1000);
+        frame->show();
+        // The main program's item, then the chart's: a fresh SFC window.
+        CCJTreeCtrl* tree = frame->GetProjectTreeCtrl();
+        QApplication::processEvents();
+        for (const int32_t data : {int32_t{kTreeFirstProgram}, int32_t{kTreeFirstProgram + 1}}) {
+            const QRect item = tree->visualItemRect(tree->WidgetItem(ItemOf(data)));
+            ASSERT_TRUE(item.isValid());
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, item.center());
+            QApplication::processEvents();
+            EXPECT_EQ(frame->m_nEditorKind, data == kTreeFirstProgram ? mainKind : kEditorSfc);
+        }
+        sfc = CSFCFrame::Of(*frame);
+        ASSERT_NE(sfc, nullptr);
+        view = sfc->GetChartView();
+        QApplication::processEvents();
+    }
+    static void SetLadder(CSfcCell& cell, const std::vector<std::string>& rows, int32_t role)
+    {
+        cell.m_pLadder = laddertest::MakeDiagram(rows, 1);
+        cell.m_pLadder->m_nSfcCellRole = role;
+    }
+    // A point inside cell (row, column) of the chart's viewport.
+    QPoint Inside(int32_t row, int32_t column) const
+    {
+        const DrawRect r = view->CellRect(row, column);
+        return {r.left + 50 - view->ScrollX(), r.top + r.Height() / 2 - view->ScrollY()};
+    }
+    void ClickCell(int32_t row, int32_t column)
+    {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, Inside(row, column));
+    }
+    std::pair<int32_t, int32_t> Position() const { return {view->GetSelection().nRow, view->GetSelection().nColumn}; }
+    void Shot(QWidget* widget, const std::string& name)
+    {
+        QApplication::processEvents();
+        EXPECT_TRUE(widget->grab().save(QString::fromStdString(ShotPath(name))));
+    }
+    // The colour of the chart's pixel at a viewport point.
+    QColor Pixel(const QPoint& point)
+    {
+        return view->viewport()->grab().toImage().pixelColor(point);
+    }
+    void Connect()
+    {
+        ASSERT_TRUE(ConnectToFakePlc(*frame, plc, 500));
+        frame->m_bSyncedWithPlc = 1;
+    }
+    // Step 20's box edge at (1, 12) of its cell, drawn blue while it is active.
+    bool Step20Blue()
+    {
+        const DrawRect r = view->CellRect(4, 1);
+        const QColor c = Pixel({r.left + 1 - view->ScrollX(), r.top + 12 - view->ScrollY()});
+        return c.blue() > 200 && c.red() < 80 && c.green() < 80;
+    }
+
+    CSfcChart* chart = nullptr;
+    CSFCFrame* sfc = nullptr;
+    CQYPlcView* view = nullptr;
+    FakePlc plc;
+};
+
+TEST_F(SfcWindowTest, ATreeClickOpensTheChartWithCommentsOffAndOn)
+{
+    OpenChart();
+    EXPECT_EQ(frame->m_nEditorKind, kEditorSfc);
+    EXPECT_EQ(frame->GetMdiArea()->currentSubWindow(), sfc);
+    EXPECT_EQ(view->GetChart(), chart);
+    // The two panes share the window's width.
+    const QList<int> sizes = sfc->GetSplitter()->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_LE(std::abs(sizes[0] - sizes[1]), 12);
+    sfc->resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_LE(std::abs(sfc->GetSplitter()->sizes()[0] - sfc->GetSplitter()->sizes()[1]), 12);
+    sfc->showMaximized();
+    Shot(sfc, "sfc-chart.png");
+    // The pane shows the initial step's ladder from its first rung.
+    EXPECT_EQ(sfc->GetDetailPane(), sfc->GetLadderPane());
+    EXPECT_EQ(sfc->GetLadderPane()->GetProgram(), chart->GetCell(1, 1)->m_pLadder.get());
+    EXPECT_EQ(sfc->GetLadderPane()->ScrollY(), 0);
+    // Dotted grid lines in the grid's colour, white elsewhere.
+    EXPECT_EQ(Pixel({30 + 100, 16 + 3}), QColor(255, 204, 102));
+    view->SetShowComments(true);
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 30632 - view->viewport()->height());
+    Shot(sfc, "sfc-chart-comments.png");
+    view->SetShowComments(false);
+}
+
+TEST_F(SfcWindowTest, MouseAndKeysOnTheChart)
+{
+    OpenChart();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(130, 41));
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{1, 1}));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(131, 42));
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{2, 2}));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{3, 3}));
+    // Back left, the chart scrolls back with the cursor.
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(view->ScrollX(), 0);
+    // A drag from (4, 1) to (6, 2) selects six places, blue until the next click.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, Inside(4, 1));
+    QTest::mouseMove(view->viewport(), Inside(5, 2));
+    QTest::mouseMove(view->viewport(), Inside(6, 2));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, Inside(6, 2));
+    EXPECT_EQ(view->AreaSelection().size(), 6u);
+    view->viewport()->repaint();
+    const QColor filled = Pixel(Inside(6, 2));
+    EXPECT_EQ(filled, QColor(0, 0, 255));
+    Shot(sfc, "sfc-drag.png");
+    ClickCell(12, 4);
+    EXPECT_TRUE(view->AreaSelection().empty());
+    EXPECT_EQ(Pixel(Inside(6, 2)), QColor(255, 255, 255));
+    // Ctrl+F4 leaves the window open; Ctrl+Tab goes on to the next program
+    // (the first, after the last) and its tree item.
+    QTest::keyClick(view, Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(CSFCFrame::Of(*frame), sfc);
+    QTest::keyClick(view, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([this] { return frame->m_nCurProgram == 0; }));
+    EXPECT_EQ(frame->m_nEditorKind, kEditorLadder);
+    EXPECT_EQ(frame->GetProjectTree().GetSelectedItem(), ItemOf(kTreeFirstProgram));
+    // The project stayed as it was.
+    EXPECT_EQ(frame->m_pDoc->m_programs.size(), 2u);
+}
+
+TEST_F(SfcWindowTest, TheDetailPaneFollowsTheCurrentCell)
+{
+    OpenChart();
+    ClickCell(4, 1);
+    ASSERT_EQ(sfc->GetDetailPane(), sfc->GetLadderPane());
+    EXPECT_EQ(sfc->GetLadderPane()->GetProgram(), chart->GetCell(4, 1)->GetLadder());
+    Shot(sfc, "sfc-step-ladder.png");
+    // Between two steps the ladder view stays, without the last one's history.
+    const auto* ladderPane = sfc->GetLadderPane();
+    ClickCell(2, 1);
+    EXPECT_EQ(sfc->GetDetailPane(), ladderPane);
+    EXPECT_EQ(sfc->GetLadderPane()->GetProgram(), chart->GetCell(2, 1)->GetLadder());
+    EXPECT_TRUE(sfc->GetLadderPane()->UndoFiles().empty());
+    ClickCell(10, 1);
+    ASSERT_EQ(sfc->GetDetailPane(), sfc->GetIlPane());
+    EXPECT_EQ(sfc->GetIlPane()->GetIlUnit(), chart->GetCell(10, 1)->GetIl());
+    EXPECT_EQ(sfc->GetIlPane()->CellText(0, kIlInstructionColumn), "LD");
+    ClickCell(3, 1);
+    EXPECT_EQ(sfc->GetDetailPane(), sfc->GetBlackPane());
+    ClickCell(8, 5);
+    EXPECT_EQ(sfc->GetDetailPane(), sfc->GetBlackPane());
+    // A shared command runs on the pane's editor while it is active.
+    ClickCell(10, 1);
+    QTest::mouseClick(sfc->GetIlPane()->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_TRUE(sfc->IsDetailPaneActive());
+    EXPECT_EQ(CSFCFrame::CommandIlView(*frame), sfc->GetIlPane());
+    ClickCell(3, 1);
+    EXPECT_FALSE(sfc->IsDetailPaneActive());
+    EXPECT_EQ(CSFCFrame::CommandIlView(*frame), nullptr);
+    // A compile's failure selects its cell.
+    frame->SelectSfcCell(5, 1);
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{5, 1}));
+    EXPECT_EQ(chart->GetCell(5, 1)->m_bCursor, 1);
+}
+
+TEST_F(SfcWindowTest, ClosingTheWindowKeepsTheProject)
+{
+    OpenChart();
+    sfc->close();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(CSFCFrame::Of(*frame), nullptr);
+    ASSERT_NE(frame->m_pDoc, nullptr);
+    EXPECT_EQ(frame->m_pDoc->m_programs.size(), 2u);
+    EXPECT_EQ(frame->m_monitorClients[kEditorSfc], nullptr);
+    // Values of a pass that ends after the window went reach no one.
+    frame->SetMonitoring(true);
+    frame->OnMonitorValues({{"S20", 1}});
+    frame->SetMonitoring(false);
+}
+
+TEST_F(SfcWindowTest, MonitoringShowsActiveStepsFromTheFakePlc)
+{
+    OpenChart();
+    Connect();
+    ClickCell(4, 1);
+    plc.ClearLog();
+    frame->RunCommand(kCmdMonitor);
+    ASSERT_TRUE(frame->IsMonitoring());
+    // The start read the model register once: 01 03 62 79 00 01 4A 6B.
+    const auto reads = plc.Requests(kFnReadRegisters);
+    ASSERT_FALSE(reads.empty());
+    EXPECT_EQ(reads.front(), (std::vector<uint8_t>{0x01, 0x03, 0x62, 0x79, 0x00, 0x01, 0x4A, 0x6B}));
+    // The chart's steps and the pane's elements, sorted, once each.
+    const std::vector<std::string>& polled = sfc->MonitorClient().m_monitorElements;
+    EXPECT_EQ(polled, (std::vector<std::string>{"S0", "S20", "X002", "Y000"}));
+    int32_t s20 = 0;
+    ASSERT_TRUE(GetCoilAddress("S20", s20));
+    EXPECT_FALSE(Step20Blue());
+    plc.SetCoil(static_cast<uint16_t>(s20), true);
+    ASSERT_TRUE(WaitFor([this] { return view->GetPainter().GetMonitoredValue("S20") == 1; }));
+    view->viewport()->repaint();
+    EXPECT_TRUE(Step20Blue());
+    Shot(sfc, "sfc-monitor.png");
+    // The IL block shows its value rows while monitoring.
+    ClickCell(10, 1);
+    ASSERT_EQ(sfc->GetDetailPane(), sfc->GetIlPane());
+    ASSERT_TRUE(WaitFor([this] {
+        const auto& list = sfc->MonitorClient().m_monitorElements;
+        return std::find(list.begin(), list.end(), "X003") != list.end();
+    }));
+    EXPECT_TRUE(sfc->GetIlPane()->IsMonitorRow(1));
+    // X003 is off in the PLC: its value row says so once a pass came back.
+    EXPECT_TRUE(WaitFor([this] { return !sfc->GetIlPane()->CellText(1, kIlOperand1Column).empty(); }));
+    Shot(sfc, "sfc-monitor-il.png");
+    // Closing while monitoring is refused.
+    script.messages.clear();
+    sfc->close();
+    QApplication::processEvents();
+    EXPECT_EQ(CSFCFrame::Of(*frame), sfc);
+    EXPECT_EQ(script.messages, (std::vector<std::string>{platform::GbkToUtf8(LoadDocumentString(61471))}));
+    script.messages.clear();
+    frame->RunCommand(kCmdMonitor);
+    EXPECT_FALSE(frame->IsMonitoring());
+    EXPECT_FALSE(sfc->GetIlPane()->IsMonitorRow(1));
+    // A name of 12 bytes is cut, the first of two values counts, none clears.
+    sfc->MonitorClient().OnMonitorValues({{"S20", 1}, {"S20", 0}, {"S2000000000000", 1}});
+    EXPECT_EQ(view->GetPainter().GetMonitoredValue("S20"), 1);
+    EXPECT_EQ(view->GetPainter().GetMonitoredValue("S2000000000000"), -1);
+    sfc->MonitorClient().OnMonitorValues({});
+    EXPECT_EQ(view->GetPainter().GetMonitoredValue("S20"), -1);
+}
+
+TEST_F(SfcWindowTest, TheStartChecksThePlcFirst)
+{
+    OpenChart();
+    Connect();
+    // F3 in the pane's ladder starts the chart's monitoring with one model read.
+    ClickCell(4, 1);
+    plc.ClearLog();
+    QTest::keyClick(sfc->GetLadderPane(), Qt::Key_F3);
+    ASSERT_TRUE(frame->IsMonitoring());
+    EXPECT_EQ(plc.Requests(kFnReadRegisters).front(), BuildReadRegistersFrame(1, 0x6279, 1));
+    frame->RunCommand(kCmdMonitor);
+    EXPECT_FALSE(frame->IsMonitoring());
+
+    // Another function byte, the other model class: each its message.
+    plc.InjectFault(FakePlcFault::WrongFunction, 1, kFnReadRegisters);
+    frame->RunCommand(kCmdMonitor);
+    EXPECT_FALSE(frame->IsMonitoring());
+    plc.ClearFaults();
+    plc.SetModel(1);  // a JQX model against the project's
+    frame->RunCommand(kCmdMonitor);
+    EXPECT_FALSE(frame->IsMonitoring());
+    ASSERT_EQ(script.messages.size(), 2u);
+    EXPECT_EQ(script.messages[0], "读PLC机型失败!");
+    EXPECT_NE(script.messages[1].find("机型不符"), std::string::npos);
+    script.messages.clear();
+    plc.SetModel(static_cast<uint16_t>(frame->m_nModelCode));
+
+    // State 0x401: the password is asked once while the project is open;
+    // Cancel sends nothing more.
+    plc.SetPassword("1234ABCD", 1, 4);
+    script.passwords.push_back(std::nullopt);
+    plc.ClearLog();
+    frame->RunCommand(kCmdMonitor);
+    EXPECT_FALSE(frame->IsMonitoring());
+    EXPECT_TRUE(plc.Requests(kFnCommand).empty());
+    script.passwords.push_back(std::string("1234ABCD"));
+    frame->RunCommand(kCmdMonitor);
+    EXPECT_TRUE(frame->IsMonitoring());
+    frame->RunCommand(kCmdMonitor);
+    frame->RunCommand(kCmdMonitor);
+    EXPECT_TRUE(frame->IsMonitoring());
+    EXPECT_TRUE(script.passwords.empty());
+    frame->RunCommand(kCmdMonitor);
+
+    // A PLC that does not answer: its message, monitoring off.
+    plc.InjectFault(FakePlcFault::NoAnswer, 5);
+    frame->RunCommand(kCmdMonitor);
+    EXPECT_FALSE(frame->IsMonitoring());
+    EXPECT_FALSE(script.messages.empty());
+    script.messages.clear();
+}
+
+TEST_F(SfcWindowTest, SimulatingShowsTheActiveStep)
+{
+    // The main program sets step 20 on the first scan.
+    OpenChart(0);
+    CPlcProgram* main = frame->m_pDoc->GetUnit(0);
+    main->m_lines.clear();
+    main->AppendLine(kIlInstruction, 1, "LD M8002");
+    main->AppendLine(kIlInstruction, 1, "SET S20");
+    frame->RunCommand(kCmdSimulate);
+    ASSERT_TRUE(frame->IsSimulating()) << (script.messages.empty() ? "" : script.messages.back());
+    ASSERT_TRUE(WaitFor([this] {
+        view->viewport()->repaint();
+        return Step20Blue();
+    }));
+    Shot(sfc, "sfc-simulate.png");
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// The chart compile to step-ladder statements and its error records, and
+// the unit's compile around it.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "SfcTestKit.h"
+#include "tests/ladder/LadderDiagram.h"
+
+using namespace sfctest;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+void PutSequence(SfcUnit& sfc, int32_t last = kSfcJump) { sfctest::PutSequence(sfc.Chart(), last); }
+
+struct ErrorRecord {
+    int32_t code, row, column;
+    bool operator==(const ErrorRecord&) const = default;
+};
+
+void PrintTo(const ErrorRecord& e, std::ostream* out) { *out << e.code << "@" << e.row << "," << e.column; }
+
+ErrorRecord ErrorOf(const CSfcChart& chart) { return {chart.m_nErrorCode, chart.m_nErrorRow, chart.m_nErrorColumn}; }
+
+} // namespace
+
+TEST(SfcCompile, ASequenceCompilesToStepLadder)
+{
+    SfcUnit sfc;
+    PutSequence(sfc);
+    ASSERT_EQ(sfc.unit.Compile(), 1) << ErrorOf(sfc.Chart()).code;
+    EXPECT_EQ(Texts(sfc.unit.m_lines), (Strings{"STL S0", "OUT Y000", "LD X000", "SET S20", "STL S20", "OUT Y001",
+                                                 "LD X001", "OUT S0", "RET"}));
+    for (const IlLine& line : sfc.unit.m_lines) {
+        EXPECT_EQ(line.kind, kIlInstruction);
+        EXPECT_GT(line.steps, 0) << line.text;
+    }
+    // The cells know their lines; the jump's are those of its OUT.
+    EXPECT_EQ(sfc.Chart().GetCell(1, 1)->m_nFirstLine, 0);
+    EXPECT_EQ(sfc.Chart().GetCell(1, 1)->m_nLastLine, 1);
+    EXPECT_EQ(sfc.Chart().GetCell(7, 1)->m_nFirstLine, 7);
+    EXPECT_EQ(sfc.Chart().GetCell(7, 1)->m_nLastLine, 7);
+    // The conditions keep their TRAN and their drawing.
+    const CLadderProgram* condition = sfc.Chart().GetLadderAt(2, 1);
+    EXPECT_EQ(Texts(condition->m_lines), (Strings{"LD X000", "TRAN"}));
+    EXPECT_GE(condition->m_rungs.size(), 2u);
+
+    // Compiled again, the same; "RET" is never doubled.
+    ASSERT_EQ(sfc.unit.Compile(), 1);
+    EXPECT_EQ(sfc.unit.m_lines.size(), 9u);
+
+    SfcUnit end;
+    PutSequence(end, kSfcEnd);
+    ASSERT_EQ(end.unit.Compile(), 1);
+    EXPECT_EQ(Texts(end.unit.m_lines)[7], "RST S20");
+}
+
+TEST(SfcCompile, AParallelConvergenceEntersEveryLegAgain)
+{
+    SfcUnit sfc;
+    sfc.Put(1, 1, kSfcInitialStep, "0");
+    sfc.Put(2, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+    sfc.Put(3, 1, kSfcParLeft, {}, {}, kSfcBranchPiece);
+    sfc.Put(3, 2, kSfcParBranchRight);
+    sfc.Put(4, 1, kSfcStep, "30", {"OUT Y030"});
+    sfc.Put(4, 2, kSfcStep, "40", {"OUT Y040"});
+    sfc.Put(5, 1, kSfcVertical);
+    sfc.Put(5, 2, kSfcVertical);
+    sfc.Put(6, 1, kSfcParLeft, {}, {}, kSfcMergePiece);
+    sfc.Put(6, 2, kSfcParMergeRight, {}, {}, kSfcMergePiece);
+    sfc.Put(7, 1, kSfcVertical);
+    sfc.Put(8, 1, kSfcTransition, "1", {"LD X001", "TRAN"});
+    sfc.Put(9, 1, kSfcVertical);
+    sfc.Put(10, 1, kSfcStep, "50");
+    sfc.Put(11, 1, kSfcTransition, "2", {"LD X002", "TRAN"});
+    sfc.Put(12, 1, kSfcVertical);
+    sfc.Put(13, 1, kSfcJump, "0");
+    ASSERT_EQ(sfc.unit.Compile(), 1) << ErrorOf(sfc.Chart()).code;
+    EXPECT_EQ(Texts(sfc.unit.m_lines),
+              (Strings{"STL S0", "LD X000", "SET S30", "SET S40", "STL S30", "OUT Y030", "STL S40", "OUT Y040",
+                       "STL S30", "STL S40", "LD X001", "SET S50", "STL S50", "LD X002", "OUT S0", "RET"}));
+}
+
+TEST(SfcCompile, ASelectionDivergenceOfJumpsEndsTheWalk)
+{
+    SfcUnit sfc;
+    sfc.Put(1, 1, kSfcInitialStep, "0");
+    sfc.Put(2, 1, kSfcSelLeft);
+    sfc.Put(2, 2, kSfcSelBranchRight);
+    sfc.Put(3, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+    sfc.Put(3, 2, kSfcTransition, "1", {"LD X001", "TRAN"});
+    sfc.Put(4, 1, kSfcJump, "0");
+    sfc.Put(4, 2, kSfcEnd, "0");
+    ASSERT_EQ(sfc.unit.Compile(), 1) << ErrorOf(sfc.Chart()).code;
+    EXPECT_EQ(Texts(sfc.unit.m_lines), (Strings{"STL S0", "LD X000", "OUT S0", "LD X001", "RST S0", "RET"}));
+}
+
+TEST(SfcCompile, StructuralFailuresLeaveTheirRecord)
+{
+    const struct {
+        const char* name;
+        std::function<void(SfcUnit&)> build;
+        ErrorRecord error;
+    } cases[] = {
+        {"InitialStepAlone", [](SfcUnit& s) { s.Put(1, 1, kSfcInitialStep, "0"); }, {2, 2, 1}},
+        {"NoInitialStepFirst", [](SfcUnit& s) { s.Put(1, 1, kSfcStep, "20"); }, {2, 1, 1}},
+        {"OneRungTransition",
+         [](SfcUnit& s) {
+             PutSequence(s);
+             s.Chart().GetCell(5, 1)->AttachNew(kSfcProgramLadder);
+         },
+         {2, 5, 1}},
+        {"StepRightBelow",
+         [](SfcUnit& s) {
+             s.Put(1, 1, kSfcInitialStep, "0");
+             s.Put(2, 1, kSfcStep, "20");
+             s.Put(3, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+             s.Put(4, 1, kSfcJump, "0");
+         },
+         {2, 2, 1}},
+        {"UnpairedMerge",
+         [](SfcUnit& s) {
+             s.Put(1, 1, kSfcInitialStep, "0");
+             s.Put(2, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+             s.Put(3, 1, kSfcSelLeft, {}, {}, kSfcMergePiece);
+             s.Put(3, 2, kSfcSelMergeRight, {}, {}, kSfcMergePiece);
+             s.Put(4, 1, kSfcJump, "0");
+         },
+         {-1, -1, -1}},
+        {"TransitionBeforeSelectionBranch",
+         [](SfcUnit& s) {
+             s.Put(1, 1, kSfcInitialStep, "0");
+             s.Put(2, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+             s.Put(3, 1, kSfcSelLeft);
+             s.Put(3, 2, kSfcSelBranchRight);
+             s.Put(4, 1, kSfcJump, "0");
+             s.Put(4, 2, kSfcJump, "0");
+         },
+         {2, 3, 1}},
+        // A step whose action does not compile fails the chart at its cell.
+        {"ActionDoesNotCompile",
+         [](SfcUnit& s) {
+             PutSequence(s);
+             s.Chart().GetCell(4, 1)->AdoptLadder(laddertest::MakeDiagram({"X000 X001"}, 1));
+         },
+         {1, 4, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SfcUnit sfc;
+        c.build(sfc);
+        sfc.unit.m_lines = Lines({"LD X007"});
+        EXPECT_EQ(sfc.unit.Compile(), 0);
+        EXPECT_EQ(ErrorOf(sfc.Chart()), c.error);
+        // The unit keeps the lines of its last good compile.
+        EXPECT_EQ(Texts(sfc.unit.m_lines), Strings{"LD X007"});
+    }
+}
+
+TEST(SfcCompile, BlocksJoinTheirLinesAndAnEmptyUnitHasNone)
+{
+    SfcUnit empty;
+    EXPECT_EQ(empty.unit.Compile(), 1);
+    EXPECT_TRUE(empty.unit.m_lines.empty());
+
+    SfcUnit sfc;
+    CSfcCell* il = sfc.Chart().PutCell(kSfcIlBlock, kSfcBranchPiece, "", "", 1, 1);
+    il->SetKind(kSfcIlBlock);
+    il->GetIl()->m_lines = Lines({"LD X010", "OUT Y010"});
+    sfc.Put(4, 1, kSfcInitialStep, "1");
+    sfc.Put(5, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+    sfc.Put(6, 1, kSfcVertical);
+    sfc.Put(7, 1, kSfcJump, "1");
+    CSfcCell* ladder = sfc.Put(10, 1, kSfcLadderBlock);
+    DrawLadder(*ladder->GetLadder(), {"LD X011", "OUT Y011"});
+    ASSERT_EQ(sfc.unit.Compile(), 1);
+    EXPECT_EQ(Texts(sfc.unit.m_lines),
+              (Strings{"LD X010", "OUT Y010", "STL S1", "LD X000", "OUT S1", "RET", "LD X011", "OUT Y011"}));
+
+    // A ladder block that does not compile fails the unit.
+    ladder->AdoptLadder(laddertest::MakeDiagram({"X000 X001"}));
+    EXPECT_EQ(sfc.unit.Compile(), 0);
+    EXPECT_EQ(sfc.unit.m_lines.size(), 8u);
+}
+
+TEST(SfcCompile, CheckStructureLooksAtTheLinesOnly)
+{
+    SfcUnit sfc;
+    EXPECT_EQ(sfc.Chart().CheckStructure(), 1);
+    sfc.Put(1, 1, kSfcInitialStep, "0");
+    sfc.Put(2, 1, kSfcSelLeft);
+    sfc.Put(2, 2, kSfcSelLine);
+    EXPECT_EQ(sfc.Chart().CheckStructure(), 0);
+    sfc.Put(2, 3, kSfcSelBranchRight);
+    EXPECT_EQ(sfc.Chart().CheckStructure(), 1);
+    sfc.Put(5, 1, kSfcSelLeft, {}, {}, kSfcMergePiece);
+    sfc.Put(5, 2, kSfcSelMergeRight, {}, {}, kSfcMergePiece);
+    EXPECT_EQ(sfc.Chart().CheckStructure(), 0);
+}
+
+// Charts of random cells end with 0 or 1 in bounded time.
+TEST(SfcCompile, RandomChartsEnd)
+{
+    std::mt19937 random(49);
+    const int32_t kinds[] = {0, 1, 2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+    for (int round = 0; round < 300; ++round) {
+        SfcUnit sfc;
+        const int32_t rows = 1 + static_cast<int32_t>(random() % 30);
+        const int32_t columns = 1 + static_cast<int32_t>(random() % 6);
+        for (int32_t row = 1; row <= rows; ++row) {
+            for (int32_t column = 1; column <= columns; ++column) {
+                if (random() % 4 == 0)
+                    continue;
+                const int32_t kind = kinds[random() % std::size(kinds)];
+                const std::string number = std::to_string(random() % 40);
+                CSfcCell* cell = sfc.Put(row, column, kind, number, {}, random() % 2 ? kSfcMergePiece : kSfcBranchPiece);
+                if (kind == kSfcTransition)
+                    DrawLadder(*cell->GetLadder(), {"LD X000", "TRAN"});
+            }
+        }
+        sfc.Put(1, 1, kSfcInitialStep, "0");
+        const int32_t compiled = sfc.Chart().Compile();
+        EXPECT_TRUE(compiled == 0 || compiled == 1);
+        const int32_t checked = sfc.Chart().CheckStructure();
+        EXPECT_TRUE(checked == 0 || checked == 1);
+    }
+}
