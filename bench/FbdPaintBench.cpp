@@ -5,6 +5,7 @@
 // fill of the same image in the same run.
 
 #include "app/ui/QtDrawContext.h"
+#include "bench/BenchGui.h"
 #include "bench/BenchHome.h"
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
@@ -15,7 +16,6 @@
 #include "program/ResourceTexts.h"
 #include "tests/support/RecordingFrame.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -26,17 +26,6 @@
 namespace {
 
 constexpr int kNetworks = 2000;
-
-void EnsureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "vantor_bench";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
 
 // The view measuring with the fonts the paint uses, on an image of its own.
 class CBenchFbdView final : public CFBDViewCore {
