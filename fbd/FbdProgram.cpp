@@ -441,10 +441,7 @@ void CFBDProgram::RebuildElementUsage()
     ResetUsageTables();
     for (const CFBDNetwork& network : m_networks) {
         for (const auto& block : network.m_blocks) {
-            FbdUsageTable table = kUsageX;
-            int32_t number = 0;
-            if (UsageOf(*block, table, number))
-                AddElementUsage(table, number, 1);
+            AddBlockUsage(*block, 1);
         }
     }
 }
@@ -456,6 +453,14 @@ void CFBDProgram::AddElementUsage(FbdUsageTable table, int32_t number, int32_t d
     int32_t& count = m_usage[table][static_cast<std::size_t>(number)];
     const int64_t sum = int64_t{count} + delta;
     count = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
+}
+
+void CFBDProgram::AddBlockUsage(const CFBDBlock& block, int32_t delta)
+{
+    FbdUsageTable table = kUsageX;
+    int32_t number = 0;
+    if (UsageOf(block, table, number))
+        AddElementUsage(table, number, delta);
 }
 
 int32_t CFBDProgram::GetElementUsage(FbdUsageTable table, int32_t number) const

@@ -83,6 +83,8 @@ public:
     // table and never below 0; a number outside the table changes nothing.
     void AddElementUsage(FbdUsageTable table, int32_t number, int32_t delta);
     int32_t GetElementUsage(FbdUsageTable table, int32_t number) const;
+    // Counts an element box's number by `delta`; other blocks count nothing.
+    void AddBlockUsage(const CFBDBlock& block, int32_t delta);
 
     FbdCommentFlags CommentFlags() const { return {m_bBlockComments, m_bShowNetworkComments, m_bShowComments}; }
     // The three comment flags at once, as the show-comments command sets them.

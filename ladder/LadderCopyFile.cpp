@@ -1,15 +1,10 @@
 #include "ladder/LadderCopyFile.h"
 
-#include "platform/Paths.h"
 #include "program/ByteStream.h"
+#include "program/CopyBufferFile.h"
 #include "program/ProjectFileVersion.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -113,56 +108,20 @@ bool ReadLadderCopyBytes(std::span<const uint8_t> bytes, LadderCopyItems& items)
     return true;
 }
 
-std::string LadderCopyFilePath()
-{
-    const std::string folder = platform::UserFolder();
-    return folder.empty() ? std::string() : folder + kLadderCopyFileName;
-}
+std::string LadderCopyFilePath() { return CopyBufferPath(kLadderCopyFileName); }
 
-bool LadderCopyFileExists()
-{
-    const std::string path = LadderCopyFilePath();
-    struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+bool LadderCopyFileExists() { return CopyBufferExists(kLadderCopyFileName); }
 
 bool SaveLadderCopyFile(const LadderCopyItems& items)
 {
-    const std::string path = LadderCopyFilePath();
-    if (path.empty()) {
-        return false;
-    }
-    std::remove(path.c_str());
-    // A private new file, whole before it takes the name.
-    const std::optional<std::string> temporary =
-        platform::CreateUniqueFile(platform::UserFolder(), std::string(kLadderCopyFileName) + ".", ".new");
-    if (!temporary) {
-        return false;
-    }
-    const std::vector<uint8_t> bytes = WriteLadderCopyBytes(items);
-    {
-        std::ofstream out(*temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::remove(temporary->c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary->c_str(), path.c_str()) != 0) {
-        std::remove(temporary->c_str());
-        return false;
-    }
-    return true;
+    return WriteCopyBufferFile(kLadderCopyFileName, WriteLadderCopyBytes(items));
 }
 
 bool LoadLadderCopyFile(LadderCopyItems& items)
 {
     items.clear();
-    const std::string path = LadderCopyFilePath();
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) {
+    std::vector<uint8_t> bytes;
+    if (!ReadCopyBufferFile(kLadderCopyFileName, bytes))
         return true;
-    }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ReadLadderCopyBytes(bytes, items);
 }

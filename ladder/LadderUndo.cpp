@@ -10,20 +10,15 @@
 #include "ladder/LadderMessages.h"
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderSnapshot.h"
-#include "platform/Paths.h"
-#include "platform/Processes.h"
 #include "program/ByteStream.h"
 #include "program/ResourceTexts.h"
+#include "program/SnapshotFiles.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
-constexpr std::size_t kMaxSnapshots = 17;
 constexpr std::string_view kSnapshotStem = "ladder-";
-
-std::string SnapshotPrefix() { return std::string(kSnapshotStem) + std::to_string(platform::CurrentProcessId()) + "-"; }
 
 std::string LoadText(int32_t id)
 {
@@ -55,48 +50,11 @@ std::vector<uint8_t> CLadderViewCore::WithoutCursor(std::vector<uint8_t> body)
     return body;
 }
 
-void CLadderViewCore::RemoveOrphanSnapshots()
-{
-    const std::string folder = platform::UserSubfolder("temp");
-    if (folder.empty()) {
-        return;
-    }
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(kSnapshotStem, 0) != 0) {
-            continue;
-        }
-        // The process that wrote it: its snapshots stay while it runs.
-        const std::size_t dash = name.find('-', kSnapshotStem.size());
-        int64_t pid = 0;
-        try {
-            pid = std::stoll(name.substr(kSnapshotStem.size(), dash - kSnapshotStem.size()));
-        } catch (...) {
-            continue;
-        }
-        if (!platform::IsProcessRunning(pid)) {
-            std::filesystem::remove(entry.path(), error);
-        }
-    }
-}
+void CLadderViewCore::RemoveOrphanSnapshots() { ::RemoveOrphanSnapshots(kSnapshotStem); }
 
 std::optional<std::string> CLadderViewCore::WriteSnapshotFile(const std::function<bool(platform::OutputFile&)>& write)
 {
-    const std::string folder = platform::UserSubfolder("temp");
-    if (folder.empty()) {
-        return std::nullopt;
-    }
-    platform::OutputFile file(folder, SnapshotPrefix(), "");
-    if (file.Path().empty()) {
-        return std::nullopt;
-    }
-    if (!write(file)) {
-        file.Close();
-        DeleteSnapshotFile(file.Path());
-        return std::nullopt;
-    }
-    return file.Path();
+    return ::WriteSnapshotFile(kSnapshotStem, write);
 }
 
 std::optional<std::string> CLadderViewCore::WriteSnapshotFile(const CLadderProgram& unit)
@@ -104,38 +62,16 @@ std::optional<std::string> CLadderViewCore::WriteSnapshotFile(const CLadderProgr
     return WriteSnapshotFile([&](platform::OutputFile& file) { return WriteLadderSnapshot(file, unit); });
 }
 
-void CLadderViewCore::DeleteSnapshotFile(const std::string& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
+void CLadderViewCore::DeleteSnapshotFile(const std::string& path) { ::DeleteSnapshotFile(path); }
 
 void CLadderViewCore::DiscardSnapshots(bool undo)
 {
-    std::vector<std::string>& files = undo ? m_undoFiles : m_redoFiles;
-    for (const std::string& path : files) {
-        DeleteSnapshotFile(path);
-    }
-    files.clear();
+    DiscardSnapshotFiles(undo ? m_undoFiles : m_redoFiles);
 }
 
 bool CLadderViewCore::PushSnapshot(std::vector<std::string>& files, const std::optional<std::string>& path)
 {
-    if (!path) {
-        // The edit goes on; the user learns once that it cannot be undone.
-        if (!m_bUndoFailureShown) {
-            m_bUndoFailureShown = true;
-            ShowLadderNotice(LoadText(kStrUndoUnavailable));
-        }
-        return false;
-    }
-    m_bUndoFailureShown = false;
-    if (files.size() >= kMaxSnapshots) {
-        DeleteSnapshotFile(files.front());
-        files.erase(files.begin());
-    }
-    files.push_back(*path);
-    return true;
+    return KeepSnapshot(files, path, m_bUndoFailureShown, [this] { ShowLadderNotice(LoadText(kStrUndoUnavailable)); });
 }
 
 bool CLadderViewCore::PushUnitSnapshot(std::vector<std::string>& files)

@@ -227,11 +227,36 @@ void CMainFrame::DefineCommands() {
     DefinePrintCommands();
     DefineLadderCommands();
     DefineIlCommands();
+    DefineFbdCommands();
     DefineLinkCommands();
     DefineMonitorCommands();
     DefineSimulatorCommands();
     DefineSfcCommands();
     DefineProjectCommands();
+}
+
+void CMainFrame::ChainEditorCommand(int command, std::function<bool()> active, Command own)
+{
+    const Command other = m_commands.count(command) != 0 ? m_commands[command] : Command{};
+    std::function<bool()> checked;
+    if (own.checked || other.checked)
+        checked = [active, own, other] {
+            if (active())
+                return own.checked ? own.checked() : false;
+            return other.checked ? other.checked() : false;
+        };
+    m_commands[command] = {[active, own, other] {
+                               if (active())
+                                   own.run();
+                               else if (other.run)
+                                   other.run();
+                           },
+                           [active, own, other] {
+                               if (active())
+                                   return own.enabled ? own.enabled() : true;
+                               return other.enabled ? other.enabled() : static_cast<bool>(other.run);
+                           },
+                           std::move(checked)};
 }
 
 std::function<void()> CMainFrame::DocumentCommand(void (CQY700Doc::*command)()) {
@@ -716,10 +741,6 @@ void CMainFrame::SetTreeCursor(int32_t cursor) {
 void CMainFrame::FocusMainFrame() { setFocus(); }
 
 // No FBD editor exists yet, so there is no view to take a tool.
-bool CMainFrame::SetFbdTool(int32_t /*tool*/, int32_t /*cursor*/) { return false; }
-
-int32_t CMainFrame::GetFbdTool() const { return -1; }
-
 void CMainFrame::AddToRecentFileList(const std::string& path) {
     if (GetApp() != nullptr) {
         GetApp()->AddToRecentFileList(path);

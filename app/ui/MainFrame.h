@@ -156,6 +156,11 @@ private:
     void DefinePrintCommands();
     void DefineLadderCommands();
     void DefineIlCommands();
+    void DefineFbdCommands();
+    // Gives a command number that several editors share to an editor: its
+    // definition holds while `active` says the editor is current, the
+    // earlier one (another editor's) otherwise. Checkable when either is.
+    void ChainEditorCommand(int command, std::function<bool()> active, Command own);
     void DefineLinkCommands();
     void DefineMonitorCommands();
     // 32978: the graph monitor, modal (monitor/ui/MonitorCommandsUi.cpp).

@@ -62,26 +62,11 @@ void CMainFrame::DefineIlCommands()
     }
     for (int command : kViewCommands) {
         // The ladder editor takes the same numbers while it is the editor.
-        Command ladder = m_commands.count(command) != 0 ? m_commands[command] : Command{};
-        // Only a command with a check state in either editor is checkable.
-        std::function<bool()> checked;
-        if (CBooleanView::HasCheckState(command) || ladder.checked)
-            checked = [view, ladder, command] {
-                if (CBooleanView* v = view())
-                    return v->IsCommandChecked(command);
-                return ladder.checked ? ladder.checked() : false;
-            };
-        m_commands[command] = {[view, ladder, command] {
-                                   if (CBooleanView* v = view())
-                                       v->RunCommand(command);
-                                   else if (ladder.run)
-                                       ladder.run();
-                               },
-                               [view, ladder, command] {
-                                   if (CBooleanView* v = view())
-                                       return v->IsCommandEnabled(command);
-                                   return ladder.enabled ? ladder.enabled() : static_cast<bool>(ladder.run);
-                               },
-                               std::move(checked)};
+        ChainEditorCommand(command, [view] { return view() != nullptr; },
+                           {[view, command] { view()->RunCommand(command); },
+                            [view, command] { return view()->IsCommandEnabled(command); },
+                            CBooleanView::HasCheckState(command)
+                                ? std::function<bool()>([view, command] { return view()->IsCommandChecked(command); })
+                                : nullptr});
     }
 }

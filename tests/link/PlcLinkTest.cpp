@@ -110,7 +110,9 @@ TEST_P(FramedLinkTest, NoAnswerTimesOutWithinFiftyMilliseconds) {
     Exchange(BuildReadRegistersFrame(1, kRegVersion, 1), 7, result);
     const long long elapsed = MillisecondsSince(start);
     EXPECT_EQ(result, kLinkTimeout);
-    EXPECT_GE(elapsed, kTestTimeoutMs);
+    // The port's clock counts whole milliseconds, so its wait may end up to
+    // one millisecond short of this clock's.
+    EXPECT_GE(elapsed, kTestTimeoutMs - 1);
     // Generous on a loaded machine; the wait itself is the port's poll.
     EXPECT_LT(elapsed, kTestTimeoutMs + 50 + 200);
 }

@@ -1,0 +1,121 @@
+// Painting the FBD window over a program of the largest capacity, 2000
+// networks of an ADD box feeding a BCD box, into an image: at the top, at
+// the last network, and after a mouse move over the middle, which repaints
+// the whole view. One paint must fit a 16.7 ms frame; the floor is a plain
+// fill of the same image in the same run.
+
+#include "app/ui/QtDrawContext.h"
+#include "bench/BenchGui.h"
+#include "bench/BenchHome.h"
+#include "document/QY700Doc.h"
+#include "fbd/FbdProgram.h"
+#include "fbd/FbdViewCore.h"
+#include "fbd/blocks/FBDBlock.h"
+#include "platform/Numbers.h"
+#include "platform/SharedLibrary.h"
+#include "program/ResourceTexts.h"
+#include "tests/support/RecordingFrame.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kNetworks = 2000;
+
+// The view measuring with the fonts the paint uses, on an image of its own.
+class CBenchFbdView final : public CFBDViewCore {
+public:
+    explicit CBenchFbdView(CMainFrameCore& frame)
+        : CFBDViewCore(frame, 96), m_measureImage(1, 1, QImage::Format_RGB32), m_painter(&m_measureImage),
+          m_measure(m_painter, false)
+    {
+    }
+    DrawSize MeasureText(const DrawFont& font, std::string_view text) const override
+    {
+        m_measure.SelectFont(font);
+        return m_measure.GetTextExtent(text);
+    }
+
+protected:
+    void InvalidateAll() override {}
+    void ScrollSizesChanged() override {}
+    void ScrollPositionChanged() override {}
+    void CursorChanged(FbdCursor) override {}
+    void ShowContextMenu(const FbdContextMenu&) override {}
+    void TakeFocus() override {}
+
+private:
+    QImage m_measureImage;
+    QPainter m_painter;
+    mutable CQtDrawContext m_measure;
+};
+
+class FbdPaint : public benchmark::Fixture {
+public:
+    void SetUp(benchmark::State&) override
+    {
+        if (m_view != nullptr)
+            return;
+        EnsureGuiApplication();
+        if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
+            SetResourceModule(&m_lingvar);
+        m_frame.m_pDoc = &m_doc;
+        auto unit = std::make_shared<CFBDProgram>();
+        for (int n = 0; n < kNetworks; ++n) {
+            CFBDNetwork& network = unit->m_networks.emplace_back();
+            if (n % 10 == 0)
+                network.m_comments.emplace_back().SetText("network " + std::to_string(n));
+            CFBDBlock& add = network.AddBlock(CreateBlockForStatement(platform::Format("ADD D%d K%d D2", n % 500, n)));
+            CFBDBlock& bcd = network.AddBlock(CreateBlockForStatement(platform::Format("BCD D2 D%d", 500 + n % 500)));
+            network.Connect(add, bcd, 0);
+            network.m_bCompiled = n % 3 != 0;
+        }
+        unit->SetShowComments(1);
+        m_doc.m_programs.push_back({kProgramFbd, unit, "fbd", 0});
+        m_doc.m_pCurFbd = unit.get();
+        m_view = std::make_unique<CBenchFbdView>(m_frame);
+        m_view->SetClientSize(1200, 800);
+        m_view->AttachProgram();
+        m_image = QImage(1200, 800, QImage::Format_RGB32);
+    }
+
+    void Paint(benchmark::State& state, int32_t scrollY, bool move)
+    {
+        m_view->SetScrollPosition(0, scrollY);
+        for (auto _ : state) {
+            if (move)
+                m_view->OnMouseMove({300, m_view->ScrollY() + 400}, false);
+            QPainter painter(&m_image);
+            CQtDrawContext dc(painter, false);
+            dc.SetViewportOrg(-m_view->ScrollX(), -m_view->ScrollY());
+            m_view->OnDraw(dc);
+        }
+        state.counters["networks"] = kNetworks;
+        state.counters["height"] = m_view->TotalSize().cy;
+    }
+
+    BenchHome m_home;
+    platform::SharedLibrary m_lingvar;
+    RecordingFrameCore m_frame;
+    CQY700Doc m_doc;
+    std::unique_ptr<CBenchFbdView> m_view;
+    QImage m_image;
+};
+
+BENCHMARK_F(FbdPaint, Floor)(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QPainter painter(&m_image);
+        painter.fillRect(m_image.rect(), Qt::white);
+    }
+}
+BENCHMARK_F(FbdPaint, AtTheTop)(benchmark::State& state) { Paint(state, 0, false); }
+BENCHMARK_F(FbdPaint, AtTheEnd)(benchmark::State& state) { Paint(state, m_view->TotalSize().cy, false); }
+BENCHMARK_F(FbdPaint, AfterAMouseMove)(benchmark::State& state) { Paint(state, m_view->TotalSize().cy / 2, true); }
+
+} // namespace

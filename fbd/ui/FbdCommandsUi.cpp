@@ -1,0 +1,43 @@
+// The main frame's commands of the FBD editor: undo and redo, copy, cut and paste, select all and delete, and
+// the palette tool the project tree gives the view. They take the numbers
+// the ladder and the instruction list use while the FBD editor is current.
+
+#include "app/ui/MainFrame.h"
+#include "fbd/ui/FbdFrame.h"
+#include "fbd/ui/FbdView.h"
+
+namespace {
+
+constexpr int kFbdCommands[] = {57643, 32796, 57634, 57635, 57637, 32879, 33009};
+
+} // namespace
+
+void CMainFrame::DefineFbdCommands()
+{
+    // A maker put in before the frame (a test's) stays.
+    if (CEditorFrame::Factory before = CEditorFrame::RegisterFactory(kEditorFbd, &CFBDFrame::Make);
+        before != nullptr && before != &CFBDFrame::Make)
+        CEditorFrame::RegisterFactory(kEditorFbd, before);
+    m_editorKeys[kEditorFbd] = CFBDView::EditorKeys();
+    const auto view = [this] { return m_nEditorKind == kEditorFbd ? CFBDFrame::ViewOf(*this) : nullptr; };
+    for (int command : kFbdCommands) {
+        ChainEditorCommand(command, [view] { return view() != nullptr; },
+                           {[view, command] { view()->RunCommand(command); },
+                            [view, command] { return view()->IsCommandEnabled(command); }, nullptr});
+    }
+}
+
+bool CMainFrame::SetFbdTool(int32_t tool, int32_t)
+{
+    CFBDView* view = m_nEditorKind == kEditorFbd ? CFBDFrame::ViewOf(*this) : nullptr;
+    if (view == nullptr)
+        return false;
+    view->SetTool(tool);
+    return true;
+}
+
+int32_t CMainFrame::GetFbdTool() const
+{
+    CFBDView* view = m_nEditorKind == kEditorFbd ? CFBDFrame::ViewOf(*this) : nullptr;
+    return view != nullptr ? view->m_nToolMode : -1;
+}

@@ -1,0 +1,206 @@
+#include "fbd/ui/FbdView.h"
+
+#include "app/MainFrameCore.h"
+#include "app/ui/EditorKeys.h"
+#include "app/ui/QtDrawContext.h"
+#include "app/ui/ResourceMenus.h"
+#include "program/ResourceTexts.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kFbdContextMenu = 245;
+constexpr int kCmdUndo = 57643;
+constexpr int kCmdRedo = 32796;
+constexpr int kCmdShowComments = 32845;
+
+// The keys that reach the FBD editor as commands; every other key goes to
+// the view.
+constexpr EditorKey kFbdKeys[] = {
+    {QKeyCombination(Qt::CTRL, Qt::Key_Z), 57643},
+    {QKeyCombination(Qt::CTRL, Qt::Key_Y), 32796},
+    {QKeyCombination(Qt::CTRL, Qt::Key_A), 32879},
+    {QKeyCombination(Qt::CTRL, Qt::Key_C), 57634},
+    {QKeyCombination(Qt::CTRL, Qt::Key_X), 57635},
+    {QKeyCombination(Qt::CTRL, Qt::Key_V), 57637},
+};
+
+// The view's own cursors, drawn here: a cross for placing a block, a
+// pointing hand where a wire may end, the forbidden sign where it may not.
+QCursor CursorOf(FbdCursor cursor)
+{
+    switch (cursor) {
+    case FbdCursor::Place: return QCursor(Qt::CrossCursor);
+    case FbdCursor::Join: return QCursor(Qt::PointingHandCursor);
+    case FbdCursor::Refused: return QCursor(Qt::ForbiddenCursor);
+    case FbdCursor::Arrow: break;
+    }
+    return QCursor(Qt::ArrowCursor);
+}
+
+} // namespace
+
+CFBDView::CFBDView(CMainFrameCore& frame, QWidget* parent)
+    : QAbstractScrollArea(parent), CFBDViewCore(frame, logicalDpiY()), m_measureImage(1, 1, QImage::Format_RGB32)
+{
+    m_pMeasurePainter = std::make_unique<QPainter>(&m_measureImage);
+    m_pMeasure = std::make_unique<CQtDrawContext>(*m_pMeasurePainter, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    UpdateScrollSizes();
+}
+
+CFBDView::~CFBDView()
+{
+    m_pMeasure.reset();
+    m_pMeasurePainter.reset();
+}
+
+std::span<const EditorKey> CFBDView::EditorKeys() { return kFbdKeys; }
+
+DrawSize CFBDView::MeasureText(const DrawFont& font, std::string_view text) const
+{
+    m_pMeasure->SelectFont(font);
+    return m_pMeasure->GetTextExtent(text);
+}
+
+void CFBDView::ReadScrollBars()
+{
+    SetScrollPosition(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CFBDView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    CQtDrawContext dc(painter, false);
+    dc.SetDeviceClip({event->rect().left(), event->rect().top(), event->rect().right() + 1,
+                      event->rect().bottom() + 1});
+    dc.SetViewportOrg(-ScrollX(), -ScrollY());
+    OnDraw(dc);
+}
+
+void CFBDView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    SetClientSize(viewport()->width(), viewport()->height());
+    UpdateScrollSizes();
+}
+
+void CFBDView::scrollContentsBy(int, int)
+{
+    // The bars hold 32-bit positions: a drag on a drawing taller than
+    // 65,535 lands where it was dragged.
+    if (!m_bMovingBars)
+        ReadScrollBars();
+    viewport()->update();
+}
+
+void CFBDView::ScrollSizesChanged()
+{
+    m_bMovingBars = true;
+    const DrawSize total = TotalSize();
+    horizontalScrollBar()->setRange(0, std::max(0, total.cx - viewport()->width()));
+    horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
+    verticalScrollBar()->setRange(0, std::max(0, total.cy - viewport()->height()));
+    verticalScrollBar()->setPageStep(std::max(1, viewport()->height()));
+    m_bMovingBars = false;
+}
+
+void CFBDView::ScrollPositionChanged()
+{
+    m_bMovingBars = true;
+    horizontalScrollBar()->setValue(ScrollX());
+    verticalScrollBar()->setValue(ScrollY());
+    m_bMovingBars = false;
+    viewport()->update();
+}
+
+void CFBDView::InvalidateAll() { viewport()->update(); }
+
+void CFBDView::CursorChanged(FbdCursor cursor) { viewport()->setCursor(CursorOf(cursor)); }
+
+void CFBDView::TakeFocus() { setFocus(Qt::MouseFocusReason); }
+
+void CFBDView::ShowContextMenu(const FbdContextMenu& state)
+{
+    if (CResourceTexts::GetInstance() == nullptr)
+        return;
+    const std::unique_ptr<QMenu> menu(MakeResourcePopup(kFbdContextMenu, this));
+    for (QAction* action : menu->actions()) {
+        const int command = action->data().toInt();
+        if (command == kCmdUndo)
+            action->setEnabled(state.undo);
+        else if (command == kCmdRedo)
+            action->setEnabled(state.redo);
+        else if (command != 0)
+            action->setEnabled(IsCommandEnabled(command));
+        if (command == kCmdShowComments) {
+            action->setCheckable(true);
+            action->setChecked(state.showComments);
+        }
+    }
+    QAction* chosen = menu->exec(QCursor::pos());
+    if (chosen != nullptr && m_runCommand)
+        m_runCommand(chosen->data().toInt());
+}
+
+// --- Mouse and keys -------------------------------------------------------------
+
+DrawPoint CFBDView::ViewPoint(const QPoint& point) const { return {point.x() + ScrollX(), point.y() + ScrollY()}; }
+
+void CFBDView::mousePressEvent(QMouseEvent* event)
+{
+    const DrawPoint p = ViewPoint(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown(p, (event->modifiers() & Qt::ControlModifier) != 0);
+    else if (event->button() == Qt::RightButton)
+        OnRButtonDown(p);
+}
+
+void CFBDView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonUp();
+}
+
+void CFBDView::mouseMoveEvent(QMouseEvent* event)
+{
+    const bool leftOnly = event->buttons() == Qt::LeftButton &&
+                          (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
+    OnMouseMove(ViewPoint(event->position().toPoint()), leftOnly);
+}
+
+void CFBDView::keyPressEvent(QKeyEvent* event)
+{
+    struct KeyMap {
+        int qt;
+        FbdKey key;
+    };
+    static constexpr KeyMap kKeys[] = {
+        {Qt::Key_PageUp, FbdKey::PageUp}, {Qt::Key_PageDown, FbdKey::PageDown}, {Qt::Key_Home, FbdKey::Home},
+        {Qt::Key_End, FbdKey::End},       {Qt::Key_Up, FbdKey::Up},             {Qt::Key_Down, FbdKey::Down},
+        {Qt::Key_Insert, FbdKey::Insert}, {Qt::Key_Delete, FbdKey::Delete},     {Qt::Key_F, FbdKey::F},
+    };
+    // A key of the table reaches the view only while its command is
+    // disabled: it does nothing then.
+    if (FindEditorKey(EditorKeys(), *event) != nullptr)
+        return;
+    FbdKey key = FbdKey::Other;
+    for (const KeyMap& entry : kKeys)
+        if (entry.qt == event->key())
+            key = entry.key;
+    if (key == FbdKey::Other) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    OnKeyDown(key, (event->modifiers() & Qt::ControlModifier) != 0);
+}
