@@ -244,10 +244,8 @@ bool CQYPlcViewCore::PlaceSymbolAt(int32_t code, const std::string& number, cons
     const int32_t result = chart->PlaceSymbol(code, number, comment, m_sel.nRow, m_sel.nColumn);
     bool placed = false;
     if (result == kPlaced) {
-        SelectPosition(m_sel.nRow, m_sel.nColumn);
-        UpdatePlacementFlags();
+        ShowEditedChart(false);
         CollectMonitorElementsAgain();
-        InvalidateAll();
         placed = true;
     } else if (result >= kPlaceBadNumber && result <= kPlaceNumberUsed) {
         // Results 0 to 3 are SFC errors 2 to 5.
@@ -275,13 +273,7 @@ void CQYPlcViewCore::DeleteSymbolAtCursor()
     }
     ClearCursorFlag();
     switch (chart->DeleteCell(m_sel.nRow, m_sel.nColumn)) {
-    case 0:
-        SelectPosition(m_sel.nRow, m_sel.nColumn);
-        UpdatePlacementFlags();
-        CollectMonitorElementsAgain();
-        InvalidateAll();
-        SetModified();
-        break;
+    case 0: ShowEditedChart(true); break;
     case 2:
         if (CSfcCell* cell = chart->GetCell(m_sel.nRow, m_sel.nColumn)) {
             cell->SetCursor(1);
@@ -313,10 +305,8 @@ void CQYPlcViewCore::DeleteArea()
         break;
     }
     ClearAreaSelection();
-    SelectPosition(m_sel.nRow, m_sel.nColumn);
-    UpdatePlacementFlags();
+    ShowEditedChart(false);
     CollectMonitorElementsAgain();
-    InvalidateAll();
 }
 
 // --- the copy buffer ---------------------------------------------------------------------------
@@ -360,12 +350,7 @@ void CQYPlcViewCore::OnEditCut()
     }
     ClearCursorFlag();
     switch (chart->DeleteCell(m_sel.nRow, m_sel.nColumn)) {
-    case 0:
-        SelectPosition(m_sel.nRow, m_sel.nColumn);
-        UpdatePlacementFlags();
-        CollectMonitorElementsAgain();
-        SetModified();
-        break;
+    case 0: ShowEditedChart(true); break;
     case 2:
         ShowSfcError(kSfcErrorCannotDelete);
         m_copyBuffer.clear();
@@ -411,11 +396,7 @@ void CQYPlcViewCore::OnEditPaste()
         }
     }
     m_copyBuffer.clear();
-    SelectPosition(m_sel.nRow, m_sel.nColumn);
-    UpdatePlacementFlags();
-    CollectMonitorElementsAgain();
-    InvalidateAll();
-    SetModified();
+    ShowEditedChart(true);
 }
 
 // --- rows and columns ---------------------------------------------------------------------
@@ -433,10 +414,7 @@ void CQYPlcViewCore::InsertRowsAtClick()
         SelectPosition(m_sel.nRow, m_sel.nColumn);
         return;
     }
-    SetModified();
-    SelectPosition(m_sel.nRow, m_sel.nColumn);
-    UpdatePlacementFlags();
-    InvalidateAll();
+    ShowEditedChart(true);
 }
 
 void CQYPlcViewCore::DeleteRowAtClick()
@@ -455,12 +433,7 @@ void CQYPlcViewCore::DeleteRowAtClick()
         changed = true;
         SelectPosition(m_nClickRow, column);
     }
-    if (changed) {
-        SetModified();
-        CollectMonitorElementsAgain();
-    }
-    UpdatePlacementFlags();
-    InvalidateAll();
+    ShowEditedChart(changed);
 }
 
 void CQYPlcViewCore::InsertColumnAtClick()
@@ -472,13 +445,7 @@ void CQYPlcViewCore::InsertColumnAtClick()
     }
     ClearCursorFlag();
     // A refusal (a cell would fall off the grid) is not reported.
-    const bool inserted = chart->InsertColumn(m_nClickColumn) == 0;
-    SelectPosition(m_sel.nRow, m_sel.nColumn);
-    UpdatePlacementFlags();
-    InvalidateAll();
-    if (inserted) {
-        SetModified();
-    }
+    ShowEditedChart(chart->InsertColumn(m_nClickColumn) == 0);
 }
 
 void CQYPlcViewCore::DeleteColumnAtClick()
@@ -498,13 +465,20 @@ void CQYPlcViewCore::DeleteColumnAtClick()
         }
     }
     ClearAreaSelection();
+    ShowEditedChart(changed);
+}
+
+// The current position selected again on the chart as an edit left it;
+// a change marks the project and renews the monitored steps.
+void CQYPlcViewCore::ShowEditedChart(bool changed)
+{
     SelectPosition(m_sel.nRow, m_sel.nColumn);
     UpdatePlacementFlags();
-    InvalidateAll();
     if (changed) {
-        SetModified();
         CollectMonitorElementsAgain();
+        SetModified();
     }
+    InvalidateAll();
 }
 
 // The current cell looked up afresh: an edit may have replaced it.

@@ -278,6 +278,7 @@ private:
     void SetModified();
     void PlaceBranchSymbol(int32_t code);
     void ClearCursorFlag();
+    void ShowEditedChart(bool changed);
     void InsertRowsAtClick();
     void DeleteRowAtClick();
     void InsertColumnAtClick();
