@@ -3,8 +3,10 @@
 // viewport, set from the picture's size and the position it is scrolled to.
 
 #include "app/DrawContext.h"
+#include "app/ui/QtDrawContext.h"
 
 #include <QAbstractScrollArea>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -26,4 +28,16 @@ inline void SetScrollBarValues(QAbstractScrollArea& area, int x, int y)
 {
     area.horizontalScrollBar()->setValue(x);
     area.verticalScrollBar()->setValue(y);
+}
+
+// Paints the dirty rectangle of the area's viewport: `draw` is given a
+// context clipped to it, its origin moved by the scroll position.
+template <class Draw>
+void PaintScrolledViewport(QAbstractScrollArea& area, const QRect& dirty, int scrollX, int scrollY, Draw&& draw)
+{
+    QPainter painter(area.viewport());
+    CQtDrawContext dc(painter, false);
+    dc.SetDeviceClip({dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1});
+    dc.SetViewportOrg(-scrollX, -scrollY);
+    draw(dc);
 }

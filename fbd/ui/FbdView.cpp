@@ -3,6 +3,7 @@
 #include "app/MainFrameCore.h"
 #include "app/ui/EditorKeys.h"
 #include "app/ui/QtDrawContext.h"
+#include "app/ui/ScrollBars.h"
 #include "app/ui/ResourceMenus.h"
 #include "program/ResourceTexts.h"
 
@@ -80,12 +81,7 @@ void CFBDView::ReadScrollBars()
 
 void CFBDView::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(viewport());
-    CQtDrawContext dc(painter, false);
-    dc.SetDeviceClip({event->rect().left(), event->rect().top(), event->rect().right() + 1,
-                      event->rect().bottom() + 1});
-    dc.SetViewportOrg(-ScrollX(), -ScrollY());
-    OnDraw(dc);
+    PaintScrolledViewport(*this, event->rect(), ScrollX(), ScrollY(), [this](CDrawContext& dc) { OnDraw(dc); });
 }
 
 void CFBDView::resizeEvent(QResizeEvent* event)

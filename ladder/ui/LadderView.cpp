@@ -72,12 +72,7 @@ void CLadderView::ReadScrollBars()
 
 void CLadderView::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(viewport());
-    CQtDrawContext dc(painter, false);
-    dc.SetDeviceClip({event->rect().left(), event->rect().top(), event->rect().right() + 1,
-                      event->rect().bottom() + 1});
-    dc.SetViewportOrg(-ScrollX(), -ScrollY());
-    OnDraw(dc);
+    PaintScrolledViewport(*this, event->rect(), ScrollX(), ScrollY(), [this](CDrawContext& dc) { OnDraw(dc); });
 }
 
 void CLadderView::resizeEvent(QResizeEvent* event)

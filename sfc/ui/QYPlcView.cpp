@@ -37,12 +37,7 @@ DrawPoint CQYPlcView::ViewPoint(const QPoint& point) const { return {point.x() +
 
 void CQYPlcView::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(viewport());
-    CQtDrawContext dc(painter, false);
-    const QRect r = event->rect();
-    dc.SetDeviceClip({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
-    dc.SetViewportOrg(-ScrollX(), -ScrollY());
-    OnDraw(dc);
+    PaintScrolledViewport(*this, event->rect(), ScrollX(), ScrollY(), [this](CDrawContext& dc) { OnDraw(dc); });
 }
 
 void CQYPlcView::resizeEvent(QResizeEvent* event)
