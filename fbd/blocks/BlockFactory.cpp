@@ -38,7 +38,10 @@ constexpr std::string_view kAscForms[] = {"ASC"};
 
 // The families join here as they are built.
 constexpr FamilyRow kFamilyRows[] = {
-    {kFbdTypeC, 6106, {}, &Make<CFBDC0>},    {kFbdTypeAnd, 6107, {}, &Make<CFBDAND>},
+    {kFbdTypeX, 6101, {}, &Make<CFBDX000>},  {kFbdTypeY, 6102, {}, &Make<CFBDY000>},
+    {kFbdTypeM, 6103, {}, &Make<CFBDM0>},    {kFbdTypeS, 6104, {}, &Make<CFBDS0>},
+    {kFbdTypeT, 6105, {}, &Make<CFBDT0>},    {kFbdTypeC, 6106, {}, &Make<CFBDC0>},
+    {kFbdTypeAnd, 6107, {}, &Make<CFBDAND>},
     {1, 6202, kCallForms, &Make<CFBDCALL>},  {0, 6201, kCjForms, &Make<CFBDCJ>},
     {5, 6206, kDiForms, &Make<CFBDDI>},      {76, 6907, kAscForms, &Make<CFBDASC>},
 };

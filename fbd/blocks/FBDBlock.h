@@ -185,6 +185,8 @@ public:
     // The contact emitter of the compare contacts: the statement, the
     // branches of the outputs, then the deferred pass.
     bool EmitContactIL(IlLines& lines, const CFBDBlock* stop, bool directOnly);
+    // Its step, for a contact's PlanIL.
+    bool PlanContactIL(CEmitPlan& plan, const EmitCall& call);
     // The outputs depth first, each followed by its own outputs unless it
     // is a contact, coil, gate or other box of type 224 and up.
     std::vector<CFBDBlock*>& CollectOutputTree(std::vector<CFBDBlock*>& list) const;
