@@ -41,7 +41,7 @@ constexpr FamilyRow kFamilyRows[] = {
     {kFbdTypeX, 6101, {}, &Make<CFBDX000>},  {kFbdTypeY, 6102, {}, &Make<CFBDY000>},
     {kFbdTypeM, 6103, {}, &Make<CFBDM0>},    {kFbdTypeS, 6104, {}, &Make<CFBDS0>},
     {kFbdTypeT, 6105, {}, &Make<CFBDT0>},    {kFbdTypeC, 6106, {}, &Make<CFBDC0>},
-    {kFbdTypeAnd, 6107, {}, &Make<CFBDAND>},
+    {kFbdTypeAnd, 6107, {}, &Make<CFBDAND>}, {kFbdTypeOr, 6108, {}, &Make<CFBDOR>},
     {1, 6202, kCallForms, &Make<CFBDCALL>},  {0, 6201, kCjForms, &Make<CFBDCJ>},
     {5, 6206, kDiForms, &Make<CFBDDI>},      {76, 6907, kAscForms, &Make<CFBDASC>},
 };
