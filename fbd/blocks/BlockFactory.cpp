@@ -1,10 +1,11 @@
 // Making blocks by type id, by statement and by palette code: the standard
-// boxes through their descriptor rows, every other family through a row of
-// its own below.
+// boxes and the comparison contacts through their descriptor rows, every
+// other family through a row of its own below.
 
 #include "fbd/blocks/FBDBlock.h"
 
 #include "fbd/blocks/BareBlock.h"
+#include "fbd/blocks/CompareContact.h"
 #include "fbd/blocks/ElementBox.h"
 #include "fbd/blocks/GateBlock.h"
 #include "fbd/blocks/OperationBox.h"
@@ -61,6 +62,9 @@ std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId)
     if (const OperationBoxRow* row = FindOperationRowByTypeId(typeId)) {
         return std::make_unique<COperationBox>(*row);
     }
+    if (const CompareContactRow* row = FindCompareContactRowByTypeId(typeId)) {
+        return std::make_unique<CFBDCompareContact>(*row);
+    }
     if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) { return f.typeId == typeId; })) {
         return family->make();
     }
@@ -71,6 +75,9 @@ std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode)
 {
     if (const OperationBoxRow* row = FindOperationRowByPaletteCode(paletteCode)) {
         return std::make_unique<COperationBox>(*row);
+    }
+    if (const CompareContactRow* row = FindCompareContactRowByPaletteCode(paletteCode)) {
+        return std::make_unique<CFBDCompareContact>(*row);
     }
     if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) { return f.paletteCode == paletteCode; })) {
         return family->make();
@@ -84,6 +91,8 @@ std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement)
     std::unique_ptr<CFBDBlock> block;
     if (const OperationBoxRow* row = FindOperationRowByMnemonic(mnemonic)) {
         block = std::make_unique<COperationBox>(*row);
+    } else if (const CompareContactRow* contact = FindCompareContactRowByMnemonic(mnemonic)) {
+        block = std::make_unique<CFBDCompareContact>(*contact);
     } else if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) {
                    return std::find(f.mnemonics.begin(), f.mnemonics.end(), mnemonic) != f.mnemonics.end();
                })) {

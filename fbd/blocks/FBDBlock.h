@@ -279,8 +279,10 @@ protected:
 
     // The standard instruction box: outline, pins, name, "IN" and "OUT",
     // the operand labels of the positions in use and their values; the box
-    // is `boxHeight` high below the comment band.
-    void DrawStandardBox(CDrawContext& dc, std::span<const int32_t> positions, int32_t boxHeight);
+    // is `boxHeight` high below the comment band. A box without an input
+    // draws no input stub and no "IN".
+    void DrawStandardBox(CDrawContext& dc, std::span<const int32_t> positions, int32_t boxHeight,
+                         bool inputSide = true);
     // Where the operand row of a position lies, from the top of the page
     // area (the comment band included while it shows).
     int32_t OperandRowY(int32_t position, std::span<const int32_t> positions, bool commentsShown) const;
