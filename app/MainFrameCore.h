@@ -111,8 +111,10 @@ public:
     void OnConvertIlToLadder();
     void OnShowAsIl();
     void OnShowAsLadder();
+    void OnShowAsFbd();
     bool CanShowAsIl() const;
     bool CanShowAsLadder() const;
+    bool CanShowAsFbd() const;
     // The current entry's type, -1 without one.
     int32_t CurrentProgramType() const;
 

@@ -298,6 +298,10 @@ bool CMainFrameCore::CanShowAsLadder() const {
     return m_bEditEnabled != 0 && m_nEditorKind != kEditorLadder && m_nEditorKind != kEditorNone;
 }
 
+bool CMainFrameCore::CanShowAsFbd() const {
+    return m_bEditEnabled != 0 && m_nEditorKind != kEditorFbd && m_nEditorKind != kEditorNone;
+}
+
 void CMainFrameCore::OnConvertLadderToIl() {
     if (m_pDoc == nullptr || CurrentProgramType() != kProgramLadder) {
         return;
@@ -391,4 +395,36 @@ void CMainFrameCore::OnShowAsLadder() {
         return;
     }
     ShowEditingToolBars(false, true);
+}
+
+void CMainFrameCore::OnShowAsFbd() {
+    if (m_pDoc == nullptr || HasEditorWindow(kEditorFbd) || !CanShowAsFbd()) {
+        return;
+    }
+    const std::optional<int32_t> showComments = CurrentShowComments(*m_pDoc);
+    if (m_pDoc->CompileCurrentProgram() == 0 || m_pDoc->CheckProgramConvertible() == 0) {
+        ShowMessageById(kMsgConversionFailed);
+        return;
+    }
+    // As on the way to the ladder: a list the converter refuses leaves the
+    // program as it was.
+    ProgramEntry& entry = m_pDoc->m_programs[static_cast<std::size_t>(m_pDoc->m_nCurProgram)];
+    const ProgramEntry before = entry;
+    m_pDoc->ConvertCurrentToIl();
+    if (m_pDoc->ConvertIlToFbd() == 0) {
+        entry = before;
+        m_pDoc->ReselectProgram(static_cast<uint32_t>(m_pDoc->m_nCurProgram));
+        ShowMessageById(kMsgConversionFailed);
+        return;
+    }
+    SetCurrentShowComments(*m_pDoc, showComments);
+    ShowEditor(kEditorFbd);
+    m_nCurProgram = m_pDoc->m_nCurProgram;
+    BuildProjectTree();
+    RefreshProgramBranch();
+    SelectProgramTreeItem();
+    if (CFBDProgram* fbd = m_pDoc->GetCurrentFbdProgram()) {
+        fbd->RebuildElementUsage();
+    }
+    SetModified();
 }

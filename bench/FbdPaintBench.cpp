@@ -1,17 +1,18 @@
-// Painting the FBD window over a program of the largest capacity, 2000
-// networks of an ADD box feeding a BCD box, into an image: at the top, at
-// the last network, and after a mouse move over the middle, which repaints
-// the whole view. One paint must fit a 16.7 ms frame; the floor is a plain
-// fill of the same image in the same run.
+// Painting the FBD window over a program of the largest capacity, the
+// 16000-step ladder unit compiled and converted to FBD, into an image: at
+// the top, at the last network, and after a mouse move over the middle,
+// which repaints the whole view. One paint must fit a 16.7 ms frame; the
+// floor is a plain fill of the same image in the same run.
 
 #include "app/ui/QtDrawContext.h"
 #include "bench/BenchGui.h"
 #include "bench/BenchHome.h"
+#include "bench/LargeLadder.h"
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/FbdViewCore.h"
+#include "fbd/IlToFbdConverter.h"
 #include "fbd/blocks/FBDBlock.h"
-#include "platform/Numbers.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
 #include "tests/support/RecordingFrame.h"
@@ -24,8 +25,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kNetworks = 2000;
 
 // The view measuring with the fonts the paint uses, on an image of its own.
 class CBenchFbdView final : public CFBDViewCore {
@@ -66,14 +65,13 @@ public:
             SetResourceModule(&m_lingvar);
         m_frame.m_pDoc = &m_doc;
         auto unit = std::make_shared<CFBDProgram>();
-        for (int n = 0; n < kNetworks; ++n) {
-            CFBDNetwork& network = unit->m_networks.emplace_back();
-            if (n % 10 == 0)
-                network.m_comments.emplace_back().SetText("network " + std::to_string(n));
-            CFBDBlock& add = network.AddBlock(CreateBlockForStatement(platform::Format("ADD D%d K%d D2", n % 500, n)));
-            CFBDBlock& bcd = network.AddBlock(CreateBlockForStatement(platform::Format("BCD D2 D%d", 500 + n % 500)));
-            network.Connect(add, bcd, 0);
-            network.m_bCompiled = n % 3 != 0;
+        const std::unique_ptr<CLadderProgram> ladder = LargeLadderUnit();
+        CIlToFbdConverter converter;
+        converter.m_pLines = &ladder->m_lines;
+        converter.m_pProgram = unit.get();
+        if (ladder->Compile() == 0 || !converter.Convert()) {
+            m_failure = "the large ladder does not convert to FBD";
+            return;
         }
         unit->SetShowComments(1);
         m_doc.m_programs.push_back({kProgramFbd, unit, "fbd", 0});
@@ -84,9 +82,14 @@ public:
         m_image = QImage(1200, 800, QImage::Format_RGB32);
     }
 
-    void Paint(benchmark::State& state, int32_t scrollY, bool move)
+    // `at` is the scroll position as a part of the drawing's height.
+    void Paint(benchmark::State& state, double at, bool move)
     {
-        m_view->SetScrollPosition(0, scrollY);
+        if (!m_failure.empty()) {
+            state.SkipWithError(m_failure.c_str());
+            return;
+        }
+        m_view->SetScrollPosition(0, static_cast<int32_t>(at * m_view->TotalSize().cy));
         for (auto _ : state) {
             if (move)
                 m_view->OnMouseMove({300, m_view->ScrollY() + 400}, false);
@@ -95,7 +98,7 @@ public:
             dc.SetViewportOrg(-m_view->ScrollX(), -m_view->ScrollY());
             m_view->OnDraw(dc);
         }
-        state.counters["networks"] = kNetworks;
+        state.counters["networks"] = static_cast<double>(m_doc.GetCurrentFbdProgram()->m_networks.size());
         state.counters["height"] = m_view->TotalSize().cy;
     }
 
@@ -105,6 +108,7 @@ public:
     CQY700Doc m_doc;
     std::unique_ptr<CBenchFbdView> m_view;
     QImage m_image;
+    std::string m_failure;
 };
 
 BENCHMARK_F(FbdPaint, Floor)(benchmark::State& state)
@@ -114,8 +118,8 @@ BENCHMARK_F(FbdPaint, Floor)(benchmark::State& state)
         painter.fillRect(m_image.rect(), Qt::white);
     }
 }
-BENCHMARK_F(FbdPaint, AtTheTop)(benchmark::State& state) { Paint(state, 0, false); }
-BENCHMARK_F(FbdPaint, AtTheEnd)(benchmark::State& state) { Paint(state, m_view->TotalSize().cy, false); }
-BENCHMARK_F(FbdPaint, AfterAMouseMove)(benchmark::State& state) { Paint(state, m_view->TotalSize().cy / 2, true); }
+BENCHMARK_F(FbdPaint, AtTheTop)(benchmark::State& state) { Paint(state, 0.0, false); }
+BENCHMARK_F(FbdPaint, AtTheEnd)(benchmark::State& state) { Paint(state, 1.0, false); }
+BENCHMARK_F(FbdPaint, AfterAMouseMove)(benchmark::State& state) { Paint(state, 0.5, true); }
 
 } // namespace

@@ -55,6 +55,7 @@ enum FrameCommandId : int {
     kCmdConvertLadderToIl = 32812,
     kCmdConvertIlToLadder = 32814,
     kCmdShowAsLadder = 32826,
+    kCmdShowAsFbd = 33000,
     kCmdShowAsIl = 32827,
     kCmdFileNew = 32822,
     kCmdFileOpen = 32855,
@@ -205,6 +206,7 @@ void CMainFrame::DefineCommands() {
                                          [this] { return m_nEditorKind == kEditorIl; }, nullptr};
     m_commands[kCmdShowAsIl] = {[this] { OnShowAsIl(); }, [this] { return CanShowAsIl(); }, nullptr};
     m_commands[kCmdShowAsLadder] = {[this] { OnShowAsLadder(); }, [this] { return CanShowAsLadder(); }, nullptr};
+    m_commands[kCmdShowAsFbd] = {[this] { OnShowAsFbd(); }, [this] { return CanShowAsFbd(); }, nullptr};
     m_commands[kCmdAppExit] = {[this] { close(); }, nullptr, nullptr};
     m_commands[kCmdAppAbout] = {[] {
                                     if (GetApp() != nullptr) {

@@ -1,18 +1,23 @@
-// Making blocks by type id, by statement and by palette code: the standard
-// boxes and the comparison contacts through their descriptor rows, every
-// other family through a row of its own below.
+// Making blocks by type id, by statement and by palette code, through one
+// registry: the standard boxes and the comparison contacts through their
+// descriptor rows, the row families through theirs, every other family
+// through a row of its own.
 
 #include "fbd/blocks/FBDBlock.h"
 
 #include "fbd/blocks/BareBlock.h"
 #include "fbd/blocks/CompareContact.h"
+#include "fbd/blocks/ControlBoxes.h"
 #include "fbd/blocks/ElementBox.h"
+#include "fbd/blocks/FlowBoxes.h"
 #include "fbd/blocks/GateBlock.h"
 #include "fbd/blocks/OperationBox.h"
 #include "fbd/blocks/PointerBlock.h"
 #include "fbd/blocks/TextBlock.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 namespace {
 
@@ -34,7 +39,6 @@ std::unique_ptr<CFBDBlock> Make()
 
 constexpr std::string_view kCallForms[] = {"CALL", "CALLP"};
 constexpr std::string_view kCjForms[] = {"CJ", "CJP"};
-constexpr std::string_view kDiForms[] = {"DI"};
 constexpr std::string_view kAscForms[] = {"ASC"};
 
 // The families join here as they are built.
@@ -44,62 +48,141 @@ constexpr FamilyRow kFamilyRows[] = {
     {kFbdTypeT, 6105, {}, &Make<CFBDT0>},    {kFbdTypeC, 6106, {}, &Make<CFBDC0>},
     {kFbdTypeAnd, 6107, {}, &Make<CFBDAND>}, {kFbdTypeOr, 6108, {}, &Make<CFBDOR>},
     {1, 6202, kCallForms, &Make<CFBDCALL>},  {0, 6201, kCjForms, &Make<CFBDCJ>},
-    {5, 6206, kDiForms, &Make<CFBDDI>},      {76, 6907, kAscForms, &Make<CFBDASC>},
+    {76, 6907, kAscForms, &Make<CFBDASC>},
 };
-constexpr std::span<const FamilyRow> kFamilies = kFamilyRows;
+
+// One entry of the registry.
+struct BlockMaker {
+    int32_t typeId = 0;
+    int32_t paletteCode = 0;
+    std::vector<std::string_view> mnemonics;
+    std::function<std::unique_ptr<CFBDBlock>()> make;
+};
+
+template <class Block, class Row>
+BlockMaker RowMaker(const Row& row, int32_t typeId, int32_t paletteCode, std::vector<std::string_view> mnemonics)
+{
+    return {typeId, paletteCode, std::move(mnemonics), [&row] { return std::make_unique<Block>(row); }};
+}
+
+std::vector<std::string_view> VariantNames(const OperationBoxRow& row)
+{
+    std::vector<std::string_view> names;
+    for (const OperationVariant& variant : row.variants) {
+        names.push_back(variant.name);
+    }
+    return names;
+}
+
+const std::vector<BlockMaker>& Registry()
+{
+    static const std::vector<BlockMaker> makers = [] {
+        std::vector<BlockMaker> all;
+        for (const OperationBoxRow& row : OperationBoxRows()) {
+            all.push_back(RowMaker<COperationBox>(row, row.typeId, row.paletteCode, VariantNames(row)));
+        }
+        // A comparison contact is made by its load forms: the statement
+        // factory loads an AND or OR form as its load form.
+        for (const CompareContactRow& row : CompareContactRows()) {
+            all.push_back(RowMaker<CFBDCompareContact>(row, row.box.typeId, row.box.paletteCode, VariantNames(row.box)));
+        }
+        for (const ControlBoxRow& row : ControlBoxRows()) {
+            // The converter makes the inverter itself.
+            std::vector<std::string_view> names = row.box.typeId == kFbdTypeInv ? std::vector<std::string_view>{}
+                                                                                 : VariantNames(row.box);
+            all.push_back(RowMaker<CFBDControlBox>(row, row.box.typeId, row.box.paletteCode, std::move(names)));
+        }
+        for (const BareBlockRow& row : BareBlockRows()) {
+            // A label box is made from the label, not from a mnemonic.
+            std::vector<std::string_view> names;
+            if (!row.label) {
+                names.push_back(row.mnemonic);
+            }
+            all.push_back(RowMaker<CFBDBareBlock>(row, row.typeId, row.paletteCode, std::move(names)));
+        }
+        for (const FlowBoxRow& row : FlowBoxRows()) {
+            all.push_back(RowMaker<CFBDFlowBox>(row, row.typeId, row.paletteCode, {row.mnemonic}));
+        }
+        for (const FamilyRow& row : kFamilyRows) {
+            all.push_back({row.typeId, row.paletteCode, {row.mnemonics.begin(), row.mnemonics.end()}, row.make});
+        }
+        return all;
+    }();
+    return makers;
+}
 
 template <class Match>
-const FamilyRow* FindFamily(Match match)
+std::unique_ptr<CFBDBlock> MakeFirst(Match match)
 {
-    const auto found = std::find_if(kFamilies.begin(), kFamilies.end(), match);
-    return found == kFamilies.end() ? nullptr : &*found;
+    const std::vector<BlockMaker>& makers = Registry();
+    const auto found = std::find_if(makers.begin(), makers.end(), match);
+    return found == makers.end() ? nullptr : found->make();
+}
+
+// The comparison operators, longest first.
+constexpr std::array<std::string_view, 6> kCompareOperators = {"<>", "<=", ">=", "=", ">", "<"};
+
+// An AND or OR form of a comparison contact in its LD form (DAND<> D0 D2
+// is DLD<> D0 D2); any other statement as it is.
+std::string LdFormOfComparison(const std::string& statement)
+{
+    const std::size_t blank = statement.find(' ');
+    const std::string_view mnemonic = std::string_view(statement).substr(0, blank);
+    for (const std::string_view prefix : {"AND", "DAND", "OR", "DOR"}) {
+        if (!mnemonic.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view op = mnemonic.substr(prefix.size());
+        if (std::find(kCompareOperators.begin(), kCompareOperators.end(), op) != kCompareOperators.end()) {
+            const std::string rest = blank == std::string::npos ? std::string() : statement.substr(blank);
+            return (prefix.front() == 'D' ? "DLD" : "LD") + std::string(op) + rest;
+        }
+    }
+    return statement;
 }
 
 } // namespace
 
 std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId)
 {
-    if (const OperationBoxRow* row = FindOperationRowByTypeId(typeId)) {
-        return std::make_unique<COperationBox>(*row);
-    }
-    if (const CompareContactRow* row = FindCompareContactRowByTypeId(typeId)) {
-        return std::make_unique<CFBDCompareContact>(*row);
-    }
-    if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) { return f.typeId == typeId; })) {
-        return family->make();
-    }
-    return nullptr;
+    return MakeFirst([&](const BlockMaker& maker) { return maker.typeId == typeId; });
 }
 
 std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode)
 {
-    if (const OperationBoxRow* row = FindOperationRowByPaletteCode(paletteCode)) {
-        return std::make_unique<COperationBox>(*row);
-    }
-    if (const CompareContactRow* row = FindCompareContactRowByPaletteCode(paletteCode)) {
-        return std::make_unique<CFBDCompareContact>(*row);
-    }
-    if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) { return f.paletteCode == paletteCode; })) {
-        return family->make();
-    }
-    return nullptr;
+    return MakeFirst([&](const BlockMaker& maker) { return maker.paletteCode == paletteCode; });
 }
 
 std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement)
 {
-    const std::string mnemonic = statement.substr(0, statement.find(' '));
-    std::unique_ptr<CFBDBlock> block;
-    if (const OperationBoxRow* row = FindOperationRowByMnemonic(mnemonic)) {
-        block = std::make_unique<COperationBox>(*row);
-    } else if (const CompareContactRow* contact = FindCompareContactRowByMnemonic(mnemonic)) {
-        block = std::make_unique<CFBDCompareContact>(*contact);
-    } else if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) {
-                   return std::find(f.mnemonics.begin(), f.mnemonics.end(), mnemonic) != f.mnemonics.end();
-               })) {
-        block = family->make();
-    }
+    const std::string loaded = LdFormOfComparison(statement);
+    const std::string mnemonic = loaded.substr(0, loaded.find(' '));
+    std::unique_ptr<CFBDBlock> block = MakeFirst([&](const BlockMaker& maker) {
+        return std::find(maker.mnemonics.begin(), maker.mnemonics.end(), mnemonic) != maker.mnemonics.end();
+    });
     if (block != nullptr) {
-        block->LoadFromStatement(statement);
+        block->LoadFromStatement(loaded);
+        return block;
     }
+    if (CPlcProgram::IsPointerLabel(statement) == 0) {
+        return nullptr;
+    }
+    block = MakeBlockByTypeId(statement.front() == 'P' ? kFbdTypePLabel : kFbdTypeILabel);
+    block->m_strName = statement;
     return block;
+}
+
+std::unique_ptr<CFBDBlock> CreateElementBox(const std::string& element)
+{
+    // The element boxes' type ids follow their letters.
+    constexpr std::string_view kLetters = "XYMSTC";
+    const std::size_t letter = element.empty() ? std::string_view::npos : kLetters.find(element.front());
+    if (letter == std::string_view::npos) {
+        return nullptr;
+    }
+    std::unique_ptr<CFBDBlock> box = MakeBlockByTypeId(kFbdTypeX + static_cast<int32_t>(letter));
+    if (box != nullptr) {
+        box->m_strName = element;
+    }
+    return box;
 }
