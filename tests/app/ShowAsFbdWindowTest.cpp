@@ -152,9 +152,11 @@ TEST_F(ShowAsFbdWindowTest, ControlBoxesShowWithTheirComments)
 TEST_F(ShowAsFbdWindowTest, RefusedProgramsStayAsTheyWere)
 {
     NewProject(0);
-    // A contact structure the checker blocks, then a stack the converter cannot pop.
+    // Contact structures the checker blocks, then an operand word longer
+    // than a block keeps, which the converter refuses.
     for (const std::vector<std::string>& list :
-         {std::vector<std::string>{"OUT Y000", "END"}, std::vector<std::string>{"LD X000", "MPP", "OUT Y000", "END"}}) {
+         {std::vector<std::string>{"OUT Y000", "END"}, std::vector<std::string>{"LD X000", "MPP", "OUT Y000", "END"},
+          std::vector<std::string>{"LD X000", "DEMOV E1.2345678901234 D0", "END"}}) {
         ShowList(list);
         const std::shared_ptr<CPlcProgram> before = frame->m_pDoc->m_programs[0].pUnit;
         script.messages.clear();
