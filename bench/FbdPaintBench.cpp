@@ -1,5 +1,5 @@
 // Painting the FBD window over a program of the largest capacity, the
-// 16000-step ladder unit compiled and converted to FBD, into an image: at
+// 16000-step ladder unit's list converted to FBD, into an image: at
 // the top, at the last network, and after a mouse move over the middle,
 // which repaints the whole view. One paint must fit a 16.7 ms frame; the
 // floor is a plain fill of the same image in the same run.
@@ -58,18 +58,18 @@ class FbdPaint : public benchmark::Fixture {
 public:
     void SetUp(benchmark::State&) override
     {
-        if (m_view != nullptr)
+        if (m_view != nullptr || !m_failure.empty())
             return;
         EnsureGuiApplication();
         if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
             SetResourceModule(&m_lingvar);
         m_frame.m_pDoc = &m_doc;
+        const IlLines lines = LargeLadderLines();
         auto unit = std::make_shared<CFBDProgram>();
-        const std::unique_ptr<CLadderProgram> ladder = LargeLadderUnit();
         CIlToFbdConverter converter;
-        converter.m_pLines = &ladder->m_lines;
+        converter.m_pLines = &lines;
         converter.m_pProgram = unit.get();
-        if (ladder->Compile() == 0 || !converter.Convert()) {
+        if (lines.empty() || !converter.Convert()) {
             m_failure = "the large ladder does not convert to FBD";
             return;
         }
@@ -113,6 +113,10 @@ public:
 
 BENCHMARK_F(FbdPaint, Floor)(benchmark::State& state)
 {
+    if (!m_failure.empty()) {
+        state.SkipWithError(m_failure.c_str());
+        return;
+    }
     for (auto _ : state) {
         QPainter painter(&m_image);
         painter.fillRect(m_image.rect(), Qt::white);

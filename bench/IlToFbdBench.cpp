@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr double kBudgetMs = 1000;
+
 bool ConvertToFbd(const IlLines& lines, CFBDProgram& unit)
 {
     CIlToFbdConverter converter;
@@ -41,6 +43,7 @@ void BM_ConvertToFbd(benchmark::State& state)
     }
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines.size()),
                                                    benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["budget_ms"] = kBudgetMs;
 }
 BENCHMARK(BM_ConvertToFbd)->Unit(benchmark::kMillisecond);
 
@@ -60,6 +63,7 @@ void BM_CompileConvertedFbd(benchmark::State& state)
         benchmark::DoNotOptimize(unit.m_lines.data());
     }
     state.counters["networks"] = static_cast<double>(unit.m_networks.size());
+    state.counters["budget_ms"] = kBudgetMs;
 }
 BENCHMARK(BM_CompileConvertedFbd)->Unit(benchmark::kMillisecond);
 
