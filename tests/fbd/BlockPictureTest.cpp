@@ -57,6 +57,18 @@ struct CBlockPicture {
         SimulateValues(context, frame, fill);
     }
 
+    // Lays the network out with comments shown, draws it as the view does
+    // and saves the picture under the name.
+    bool DrawNetwork(CFBDNetwork& network, const std::string& shot)
+    {
+        const FbdCommentFlags flags{1, 0, 0};
+        network.Layout(10, flags);
+        CFbdFixedViewContext view;
+        network.Draw(dc, view, flags);
+        painter.end();
+        return image.save(QString::fromStdString(ShotPath(shot)));
+    }
+
     QImage image;
     QPainter painter;
     CQtDrawContext dc;
@@ -192,12 +204,7 @@ TEST(FbdBlockPicture, AndGateWithCounterBoxesOnAndOff)
     ASSERT_TRUE(network.Connect(upper, gate, 0));
     ASSERT_TRUE(network.Connect(lower, gate, 1));
     ASSERT_TRUE(network.Connect(gate, coil, 0));
-    const FbdCommentFlags flags{1, 0, 0};
-    network.Layout(10, flags);
-    CFbdFixedViewContext view;
-    network.Draw(picture.dc, view, flags);
-    picture.painter.end();
-    ASSERT_TRUE(image.save(QString::fromStdString(ShotPath("fbd-and-counters.png"))));
+    ASSERT_TRUE(picture.DrawNetwork(network, "fbd-and-counters.png"));
 
     // C0's outline is in the on-state green, C1's is not, and C1 says OFF in red.
     const auto count = [&](const CFBDBlock& block, QRgb colour) {
@@ -248,13 +255,8 @@ TEST(FbdBlockPicture, ElementBoxesOrGateAndCompareContactOnAndOff)
         ASSERT_TRUE(network.Connect(gate, m0, 0));
         ASSERT_TRUE(network.Connect(m0, t0, 0));
         ASSERT_TRUE(network.Connect(t0, y0, 0));
-        const FbdCommentFlags flags{1, 0, 0};
-        network.Layout(10, flags);
-        CFbdFixedViewContext view;
-        network.Draw(picture.dc, view, flags);
-        picture.painter.end();
+        ASSERT_TRUE(picture.DrawNetwork(network, on ? "fbd-elements-on.png" : "fbd-elements-off.png"));
         const QImage& image = picture.image;
-        ASSERT_TRUE(image.save(QString::fromStdString(ShotPath(on ? "fbd-elements-on.png" : "fbd-elements-off.png"))));
 
         // Each element box is green when on, and says OFF in red when off.
         for (const CFBDElementBox* box : {&x, &m0, &t0, &y0}) {

@@ -23,41 +23,6 @@
 
 namespace {
 
-std::vector<uint8_t> RecordOf(const CFBDBlock& block)
-{
-    CByteWriter out;
-    EXPECT_TRUE(block.Save(out));
-    return out.TakeBytes();
-}
-
-// The record a class writes: its integers, then its texts.
-std::vector<uint8_t> Record(std::initializer_list<int32_t> ints, std::initializer_list<const char*> texts)
-{
-    CByteWriter out;
-    for (int32_t value : ints) {
-        out.WriteInt32(value);
-    }
-    for (const char* text : texts) {
-        CFBDBlock::WriteRecordText(out, text);
-    }
-    return out.TakeBytes();
-}
-
-// Reads a record back after its type id, as the network does.
-std::unique_ptr<CFBDBlock> Reload(const std::vector<uint8_t>& bytes)
-{
-    CByteReader reader(bytes);
-    int32_t type = 0;
-    EXPECT_TRUE(reader.ReadInt32(type));
-    std::unique_ptr<CFBDBlock> block = MakeBlockByTypeId(type);
-    EXPECT_NE(block, nullptr);
-    if (block != nullptr) {
-        EXPECT_TRUE(block->Load(reader));
-        EXPECT_TRUE(reader.AtEnd());
-    }
-    return block;
-}
-
 class FbdElementBox : public testing::Test {
 protected:
     CFbdFixedBlockContext m_context;
@@ -254,8 +219,8 @@ TEST_F(FbdElementBox, OddModesAndCoilKindsLoad)
     EXPECT_EQ(untouched.m_strName, "S0");
 }
 
-// Every box in a network of a program saves, reloads and saves the same
-// bytes, links included.
+// Every box in a network of a program, an OR gate and a comparison contact
+// among them, saves, reloads and saves the same bytes, links included.
 TEST_F(FbdElementBox, ProgramOfEveryLetterReopensToTheSameBytes)
 {
     CFBDProgram unit;
@@ -270,7 +235,11 @@ TEST_F(FbdElementBox, ProgramOfEveryLetterReopensToTheSameBytes)
     CFBDBlock& t0 = network.AddBlock(std::move(timer));
     CFBDBlock& s0 = network.AddBlock(Element("S0", 2));
     CFBDBlock& y0 = network.AddBlock(Element("Y000"));
-    ASSERT_TRUE(network.Connect(x, m0, 0));
+    CFBDBlock& gate = network.AddBlock(std::make_unique<CFBDOR>());
+    CFBDBlock& contact = network.AddBlock(CreateBlockForStatement("DLD>= D0 D10"));
+    ASSERT_TRUE(network.Connect(x, gate, 0));
+    ASSERT_TRUE(network.Connect(contact, gate, 1));
+    ASSERT_TRUE(network.Connect(gate, m0, 0));
     ASSERT_TRUE(network.Connect(m0, t0, 0));
     ASSERT_TRUE(network.Connect(t0, s0, 0));
     ASSERT_TRUE(network.Connect(s0, y0, 0));
@@ -285,8 +254,8 @@ TEST_F(FbdElementBox, ProgramOfEveryLetterReopensToTheSameBytes)
     CFBDNetwork& back = reread.m_networks[0];
     int32_t failing = -1;
     ASSERT_EQ(back.Compile(failing), 1) << back.m_strMessage;
-    EXPECT_EQ(Texts(back.m_lines), (Lines{"LDP X000", "OUTI M0", "<relay", "LD M0", "OUT T0 K50", "LD T0", "OUT S0",
-                                          "LDI S0", "OUT Y000"}));
+    EXPECT_EQ(Texts(back.m_lines), (Lines{"LDP X000", "DOR>= D0 D10", "OUTI M0", "<relay", "LD M0", "OUT T0 K50",
+                                          "LD T0", "OUT S0", "LDI S0", "OUT Y000"}));
 }
 
 // --- Checks, finds, usage -----------------------------------------------------------------
@@ -385,6 +354,11 @@ TEST_F(FbdElementBox, UsageAndElements)
     auto t = Element("T2", 2);
     t->SetPreset("D10");
     t->SetOperandFlag(0, 0);
+    int32_t code = 0;
+    int32_t number = 0;
+    t->GetOperandSpec(code, number, 3);
+    EXPECT_EQ(code, 28);  // the preset of OUT, whatever the position
+    EXPECT_EQ(number, 2);
     std::vector<OperandUsage> usage;
     t->CollectOperandUsage(usage);
     EXPECT_EQ(usage, (std::vector<OperandUsage>{{"D10", 16, 1}, {"T2", 0, 1}, {"T2", 16, 1}}));
