@@ -185,24 +185,10 @@ TEST(FbdCompareContact, RecordKeepsNoComment)
     std::unique_ptr<CFBDBlock> box = Statement("DLD<> D0 D10");
     box->m_nIndex = 6;
     box->SetComment("not kept");
-    CByteWriter out;
-    ASSERT_TRUE(box->Save(out));
-    CByteWriter expected;
-    for (int32_t value : {228, 6, 1}) {
-        expected.WriteInt32(value);
-    }
-    for (const char* text : {"DLD<>", "D0", "D10"}) {
-        CFBDBlock::WriteRecordText(expected, text);
-    }
-    const std::vector<uint8_t> bytes = out.TakeBytes();
-    EXPECT_EQ(bytes, expected.TakeBytes());
-
-    CByteReader reader(bytes);
-    int32_t type = 0;
-    ASSERT_TRUE(reader.ReadInt32(type));
-    std::unique_ptr<CFBDBlock> back = MakeBlockByTypeId(type);
-    ASSERT_TRUE(back->Load(reader));
-    EXPECT_TRUE(reader.AtEnd());
+    const std::vector<uint8_t> bytes = RecordOf(*box);
+    EXPECT_EQ(bytes, Record({228, 6, 1}, {"DLD<>", "D0", "D10"}));
+    std::unique_ptr<CFBDBlock> back = Reload(bytes);
+    ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_nIndex, 6);
     EXPECT_EQ(back->m_strName, "DLD<>");
     EXPECT_TRUE(back->Is32Bit());

@@ -1,21 +1,58 @@
 #pragma once
 // Element boxes and gates wired by hand into a network and compiled as the
-// editor compiles it, for the tests of the element boxes, the gates and
-// the comparison contacts.
+// editor compiles it, and block records written and read back, for the
+// tests of the element boxes, the gates and the comparison contacts.
 
 #include "fbd/FbdNetwork.h"
 #include "fbd/blocks/ElementBox.h"
 #include "fbd/blocks/GateBlock.h"
+#include "program/ByteStream.h"
 #include "tests/fbd/ChainKit.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 using Lines = std::vector<std::string>;
+
+inline std::vector<uint8_t> RecordOf(const CFBDBlock& block)
+{
+    CByteWriter out;
+    EXPECT_TRUE(block.Save(out));
+    return out.TakeBytes();
+}
+
+// The record a class writes: its integers, then its texts.
+inline std::vector<uint8_t> Record(std::initializer_list<int32_t> ints, std::initializer_list<const char*> texts)
+{
+    CByteWriter out;
+    for (int32_t value : ints) {
+        out.WriteInt32(value);
+    }
+    for (const char* text : texts) {
+        CFBDBlock::WriteRecordText(out, text);
+    }
+    return out.TakeBytes();
+}
+
+// Reads a record back after its type id, as the network does.
+inline std::unique_ptr<CFBDBlock> Reload(const std::vector<uint8_t>& bytes)
+{
+    CByteReader reader(bytes);
+    int32_t type = 0;
+    EXPECT_TRUE(reader.ReadInt32(type));
+    std::unique_ptr<CFBDBlock> block = MakeBlockByTypeId(type);
+    EXPECT_NE(block, nullptr);
+    if (block != nullptr) {
+        EXPECT_TRUE(block->Load(reader));
+        EXPECT_TRUE(reader.AtEnd());
+    }
+    return block;
+}
 
 // The element box of a name's letter, named so; mode 1 and 3 set the flag
 // whose suffix the name carries.

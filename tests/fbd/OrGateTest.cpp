@@ -107,20 +107,10 @@ TEST(FbdOrGate, CheckFindAndRecord)
 
     gate.m_nIndex = 3;
     gate.SetComment("never stored");
-    CByteWriter out;
-    ASSERT_TRUE(gate.Save(out));
-    CByteWriter expected;
-    expected.WriteInt32(70007);
-    expected.WriteInt32(3);
-    CFBDBlock::WriteRecordText(expected, "OR");
-    const std::vector<uint8_t> bytes = out.TakeBytes();
-    EXPECT_EQ(bytes, expected.TakeBytes());
-    CByteReader reader(bytes);
-    int32_t type = 0;
-    ASSERT_TRUE(reader.ReadInt32(type));
-    std::unique_ptr<CFBDBlock> back = MakeBlockByTypeId(type);
+    const std::vector<uint8_t> bytes = RecordOf(gate);
+    EXPECT_EQ(bytes, Record({70007, 3}, {"OR"}));
+    std::unique_ptr<CFBDBlock> back = Reload(bytes);
     ASSERT_NE(dynamic_cast<CFBDOR*>(back.get()), nullptr);
-    ASSERT_TRUE(back->Load(reader));
     EXPECT_EQ(back->m_strName, "OR");
     EXPECT_EQ(back->m_nIndex, 3);
     EXPECT_TRUE(back->GetComment().empty());
