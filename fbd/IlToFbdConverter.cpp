@@ -5,6 +5,7 @@
 
 #include "fbd/FbdLinks.h"
 #include "fbd/FbdProgram.h"
+#include "fbd/blocks/CompareContact.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "platform/CodePage.h"
 
@@ -56,25 +57,23 @@ constexpr StatementRow kStatementRows[] = {
     {"FEND", Action::kAlone},    {"FOR", Action::kAlone},    {"NEXT", Action::kAlone},
 };
 
-constexpr std::array<std::string_view, 6> kCompareOperators = {"=", ">", "<", "<>", "<=", ">="};
-
-// The row of a comparison contact's name: LD, AND or OR (each also with a
-// leading "D") and an operator.
+// The row of a comparison contact's name: its load, AND or OR form.
 const StatementRow* CompareRow(std::string_view mnemonic)
 {
-    static constexpr StatementRow kForms[] = {
-        {"LD", Action::kLoad}, {"AND", Action::kAnd}, {"OR", Action::kOr}};
-    if (mnemonic.starts_with('D')) {
-        mnemonic.remove_prefix(1);
+    static constexpr StatementRow kLoad{"LD", Action::kLoad};
+    static constexpr StatementRow kAnd{"AND", Action::kAnd};
+    static constexpr StatementRow kOr{"OR", Action::kOr};
+    const CompareContactRow* contact = FindCompareContactRowByMnemonic(mnemonic);
+    if (contact == nullptr) {
+        return nullptr;
     }
-    for (const StatementRow& form : kForms) {
-        if (mnemonic.starts_with(form.mnemonic) &&
-            std::find(kCompareOperators.begin(), kCompareOperators.end(), mnemonic.substr(form.mnemonic.size())) !=
-                kCompareOperators.end()) {
-            return &form;
-        }
+    if (std::find(contact->andForms.begin(), contact->andForms.end(), mnemonic) != contact->andForms.end()) {
+        return &kAnd;
     }
-    return nullptr;
+    if (std::find(contact->orForms.begin(), contact->orForms.end(), mnemonic) != contact->orForms.end()) {
+        return &kOr;
+    }
+    return &kLoad;
 }
 
 bool IsComparison(std::string_view mnemonic) { return CompareRow(mnemonic) != nullptr; }

@@ -81,10 +81,13 @@ const std::vector<BlockMaker>& Registry()
         for (const OperationBoxRow& row : OperationBoxRows()) {
             all.push_back(RowMaker<COperationBox>(row, row.typeId, row.paletteCode, VariantNames(row)));
         }
-        // A comparison contact is made by its load forms: the statement
-        // factory loads an AND or OR form as its load form.
+        // A comparison contact is made by its load, AND and OR forms, each
+        // of which it loads as its load form.
         for (const CompareContactRow& row : CompareContactRows()) {
-            all.push_back(RowMaker<CFBDCompareContact>(row, row.box.typeId, row.box.paletteCode, VariantNames(row.box)));
+            std::vector<std::string_view> names = VariantNames(row.box);
+            names.insert(names.end(), row.andForms.begin(), row.andForms.end());
+            names.insert(names.end(), row.orForms.begin(), row.orForms.end());
+            all.push_back(RowMaker<CFBDCompareContact>(row, row.box.typeId, row.box.paletteCode, std::move(names)));
         }
         for (const ControlBoxRow& row : ControlBoxRows()) {
             // The converter makes the inverter itself.
@@ -119,28 +122,6 @@ std::unique_ptr<CFBDBlock> MakeFirst(Match match)
     return found == makers.end() ? nullptr : found->make();
 }
 
-// The comparison operators, longest first.
-constexpr std::array<std::string_view, 6> kCompareOperators = {"<>", "<=", ">=", "=", ">", "<"};
-
-// An AND or OR form of a comparison contact in its LD form (DAND<> D0 D2
-// is DLD<> D0 D2); any other statement as it is.
-std::string LdFormOfComparison(const std::string& statement)
-{
-    const std::size_t blank = statement.find(' ');
-    const std::string_view mnemonic = std::string_view(statement).substr(0, blank);
-    for (const std::string_view prefix : {"AND", "DAND", "OR", "DOR"}) {
-        if (!mnemonic.starts_with(prefix)) {
-            continue;
-        }
-        const std::string_view op = mnemonic.substr(prefix.size());
-        if (std::find(kCompareOperators.begin(), kCompareOperators.end(), op) != kCompareOperators.end()) {
-            const std::string rest = blank == std::string::npos ? std::string() : statement.substr(blank);
-            return (prefix.front() == 'D' ? "DLD" : "LD") + std::string(op) + rest;
-        }
-    }
-    return statement;
-}
-
 } // namespace
 
 std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId)
@@ -155,13 +136,12 @@ std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode)
 
 std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement)
 {
-    const std::string loaded = LdFormOfComparison(statement);
-    const std::string mnemonic = loaded.substr(0, loaded.find(' '));
+    const std::string mnemonic = statement.substr(0, statement.find(' '));
     std::unique_ptr<CFBDBlock> block = MakeFirst([&](const BlockMaker& maker) {
         return std::find(maker.mnemonics.begin(), maker.mnemonics.end(), mnemonic) != maker.mnemonics.end();
     });
     if (block != nullptr) {
-        block->LoadFromStatement(loaded);
+        block->LoadFromStatement(statement);
         return block;
     }
     if (CPlcProgram::IsPointerLabel(statement) == 0) {

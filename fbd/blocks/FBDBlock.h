@@ -318,8 +318,8 @@ private:
 // with its class's defaults; null for an id no class has.
 std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId);
 // The instruction block whose mnemonics hold the statement's first word,
-// filled from the statement (the AND and OR forms of a comparison contact
-// in their LD form), or the P or I box of a pointer label; null when no
+// filled from the statement (a comparison contact also by its AND and OR
+// forms), or the P or I box of a pointer label; null when no
 // class takes it.
 std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement);
 // The element box of an element name (X, Y, M, S, T or C and a number,
