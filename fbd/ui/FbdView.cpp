@@ -62,6 +62,7 @@ CFBDView::CFBDView(CMainFrameCore& frame, QWidget* parent)
 
 CFBDView::~CFBDView()
 {
+    CloseOperandEditorWindow();
     m_pMeasure.reset();
     m_pMeasurePainter.reset();
 }
@@ -173,6 +174,12 @@ void CFBDView::mouseMoveEvent(QMouseEvent* event)
     const bool leftOnly = event->buttons() == Qt::LeftButton &&
                           (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
     OnMouseMove(ViewPoint(event->position().toPoint()), leftOnly);
+}
+
+void CFBDView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(ViewPoint(event->position().toPoint()), (event->modifiers() & Qt::ControlModifier) != 0);
 }
 
 void CFBDView::keyPressEvent(QKeyEvent* event)
