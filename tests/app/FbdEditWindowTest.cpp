@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -292,6 +293,53 @@ TEST_F(FbdEditWindowTest, NetworkCommentsComeFromTheEditMenuAndShowCommentsSwitc
     }
     View()->viewport()->repaint();
     Save(*View()->viewport(), "fbd-network-comment.png");
+}
+
+TEST_F(FbdEditWindowTest, ARelayFedByAnInputTakesItsNumberModeFormAndCommentFromItsDialog)
+{
+    Open();
+    SelectItem(6101);
+    frame->OnTreeSelect();
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, QPoint(200, 60));
+    View()->viewport()->repaint();
+    SelectItem(6103);
+    frame->OnTreeSelect();
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, ClientPoint(Block(0, 0).GetOutputPinPos()));
+    QTest::mouseClick(View()->viewport(), Qt::RightButton, {}, QPoint(600, 500));
+    View()->viewport()->repaint();
+    ASSERT_EQ(Unit().m_networks.at(0).m_blocks.size(), 2u);
+    CFBDBlock& relay = Block(0, 1);
+    ASSERT_EQ(relay.m_strName, "M0");
+    modal.Expect([this](QWidget* window) {
+        auto* dialog = qobject_cast<CFBDOutputDlg*>(window);
+        ASSERT_NE(dialog, nullptr);
+        QLineEdit* number = dialog->NumberBox()->lineEdit();
+        number->selectAll();
+        QTest::keyClicks(number, "M1036");
+        EXPECT_EQ(number->text(), QStringLiteral("M1036"));
+        auto radios = dialog->findChildren<QRadioButton*>();
+        ASSERT_EQ(radios.size(), 6);
+        radios[1]->click();  // rising edge
+        radios[5]->click();  // negated output
+        ASSERT_TRUE(dialog->CommentField()->isEnabled());
+        // Typed one character at a time, as an input method hands them over.
+        for (const QChar c : QStringLiteral("进料泵运行中请勿操作设备")) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(dialog->CommentField(), &key);
+        }
+        EXPECT_EQ(dialog->CommentField()->toPlainText(), QStringLiteral("进料泵运行中请勿\n操作设备"));
+        Save(*dialog, "fbd-relay-dialog.png");
+        dialog->accept();
+    });
+    QTest::mouseDClick(View()->viewport(), Qt::LeftButton, {}, ClientPoint(Centre(relay)));
+    QApplication::processEvents();
+    EXPECT_TRUE(modal.Done());
+    EXPECT_TRUE(script.messages.empty()) << "every M its list offers is taken";
+    EXPECT_EQ(relay.m_strName, "M1036P");
+    EXPECT_EQ(relay.m_bInvertedOutput, 1);
+    EXPECT_EQ(platform::GbkToUtf8(relay.GetComment()), "进料泵运行中请勿操作设备");
+    View()->viewport()->repaint();
+    Save(*View()->viewport(), "fbd-relay-placed.png");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "program/CopyBufferFile.h"
 #include "program/SnapshotFiles.h"
 #include "fbd/FbdCopyBuffer.h"
+#include "fbd/FbdLinks.h"
 #include "fbd/FbdPropertyModels.h"
 #include "fbd/OperandEditRules.h"
 #include "ladder/LadderProgram.h"
@@ -710,7 +711,7 @@ TEST_F(FbdPlacingTest, EveryPaletteItemWithABlockPlacesItsClassAsOneUndoStep)
         EXPECT_EQ(block.m_bSelected, 1);
         EXPECT_EQ(m_view.m_nToolMode, code) << "the tool stays";
     }
-    EXPECT_GE(placed, 124u);
+    EXPECT_GE(placed, 136u);
     EXPECT_EQ(m_frame.m_bModified, 1);
 }
 
@@ -1134,4 +1135,83 @@ TEST(FbdNetworkCommentLimit, TheRecordHoldsNinetyNineBytesTheLaddersLinesNineHun
     line.kind = LadderCommentModel::Kind::Line;
     line.text = std::string(900, 'a');
     EXPECT_TRUE(line.OnOK());
+}
+
+TEST_F(FbdPlacingTest, PlacedInputBoxesCountOnInOctalAndTimersJumpOnTheJqxLine)
+{
+    for (int32_t n = 0; n < 6; ++n)
+        Unit().AddElementUsage(kUsageX, n, 1);
+    Place(6101, {100, 40});
+    EXPECT_EQ(Block(0, 0).m_strName, "X006");
+    Unit().AddElementUsage(kUsageX, 7, 1);
+    Place(6101, BelowAll());
+    EXPECT_EQ(Unit().m_networks.back().m_blocks.back()->m_strName, "X010");
+    m_frame.m_bJQXModel = 1;
+    for (int32_t n = 0; n < 40; ++n)
+        Unit().AddElementUsage(kUsageT, n, 1);
+    Place(6105, BelowAll());
+    EXPECT_EQ(Unit().m_networks.back().m_blocks.back()->m_strName, "T196");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageT, 196), 1);
+}
+
+TEST_F(FbdPlacingTest, AComparisonContactFeedsAFreeGateInputButHasNoInputToHangBy)
+{
+    Unit().m_networks.emplace_back().AddBlock(MakeBlockByPaletteCode(6107));
+    LayOut();
+    Place(7702, Block(0, 0).GetInputPinPos());
+    ASSERT_EQ(Unit().m_networks.size(), 1u);
+    EXPECT_EQ(Block(0, 1).m_strName, "LD>");
+    EXPECT_EQ(Block(0, 0).m_pInput, &Block(0, 1));
+    Place(7702, Block(0, 0).GetOutputPinPos());
+    ASSERT_EQ(Unit().m_networks.size(), 2u);
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"LD>"}));
+    // An X box has only its output too: on the gate's output it stands alone.
+    Place(6101, Block(0, 0).GetOutputPinPos());
+    EXPECT_EQ(Unit().m_networks.size(), 3u);
+}
+
+TEST_F(FbdPlacingTest, AnInputBoxRenumberedWithARisingEdgeMovesItsCountInOctal)
+{
+    Place(6101, {100, 40});
+    m_view.SetTool(kFbdToolSelect);
+    CFBDBlock& input = Block(0, 0);
+    ASSERT_EQ(input.m_strName, "X000");
+    m_view.elementDialog = [](CFbdElementDlgModel& model) {
+        EXPECT_EQ(model.TemplateId(), 241);
+        EXPECT_EQ(model.m_strName, "X000");
+        model.m_nMode = 1;
+        return model.OnOK("X17", nullptr);
+    };
+    m_view.OnLButtonDblClk(Centre(input), false);
+    EXPECT_EQ(input.m_strName, "X017P");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageX, 0), 0);
+    EXPECT_EQ(Unit().GetElementUsage(kUsageX, 15), 1);
+    EXPECT_EQ(GetBaseName(input), "X017");
+}
+
+TEST_F(FbdPlacingTest, TheOutputAndRelayDialogsStartFromTheNameWithoutItsEdge)
+{
+    Place(6103, {100, 40});
+    m_view.SetTool(kFbdToolSelect);
+    CFBDBlock& relay = Block(0, 0);
+    int32_t kind = -1;
+    m_view.elementDialog = [&](CFbdElementDlgModel& model) {
+        kind = model.Kind();
+        EXPECT_EQ(model.TemplateId(), 30732);
+        model.m_nMode = 3;
+        model.m_nOutputForm = 1;
+        return model.OnOK("M0012", nullptr);
+    };
+    m_view.OnLButtonDblClk(Centre(relay), false);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(relay.m_strName, "M12F");
+    EXPECT_EQ(relay.m_bInvertedOutput, 1);
+    std::string shown;
+    m_view.elementDialog = [&](CFbdElementDlgModel& model) {
+        shown = model.m_strName;
+        return false;
+    };
+    m_view.OnLButtonDblClk(Centre(relay), false);
+    EXPECT_EQ(shown, "M12");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageM, 12), 1);
 }
