@@ -40,6 +40,8 @@ enum : int {
     kStrContactKind = 65228,
 };
 
+constexpr int kMinimumWidth = 280;
+
 // The field's Qt text ('\n' breaks) and a caret as code-page bytes with
 // CR LF breaks and a byte offset, and back.
 std::pair<std::string, std::size_t> ToField(const QString& text, int caret)
@@ -176,6 +178,7 @@ CFBDElementNumberDlg::CFBDElementNumberDlg(CFbdElementDlgModel& model, IUserProm
     : QDialog(parent), m_model(model), m_pPrompts(prompts)
 {
     setWindowTitle(ToQString(model.Title()));
+    setMinimumWidth(kMinimumWidth);
     auto* layout = new QVBoxLayout(this);
 
     auto* numberBox = new QGroupBox(LoadQString(kStrNumberGroup), this);
@@ -183,6 +186,7 @@ CFBDElementNumberDlg::CFBDElementNumberDlg(CFbdElementDlgModel& model, IUserProm
     m_pNumber = new QComboBox(numberBox);
     m_pNumber->setEditable(true);
     m_pNumber->setInsertPolicy(QComboBox::NoInsert);
+    m_pNumber->setCompleter(nullptr);  // what is typed stays as typed
     for (const std::string& text : model.NumberTexts())
         m_pNumber->addItem(ToQString(text));
     m_pNumber->setCurrentIndex(model.InitialIndex());

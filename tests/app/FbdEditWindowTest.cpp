@@ -9,6 +9,7 @@
 
 #include "app/ui/CJTreeCtrl.h"
 #include "fbd/FbdProgram.h"
+#include "fbd/FbdPropertyModels.h"
 #include "tests/fbd/FbdTestKit.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "fbd/ui/FbdFrame.h"
@@ -178,6 +179,10 @@ TEST_F(FbdEditWindowTest, TheEditorKeepsCtrlKeysAndDiscardsWhenTheFocusLeaves)
     EXPECT_EQ(Unit().m_networks.size(), 1u) << "no network pasted";
     QTest::keyClick(editor, Qt::Key_Tab);
     EXPECT_TRUE(editor->hasFocus());
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(editor->text(), QStringLiteral("77"));
+    EXPECT_EQ(Unit().m_networks.at(0).m_blocks.size(), 1u) << "Delete stays in the editor";
     // The focus moving to the tree throws the text away.
     frame->GetProjectTreeCtrl()->setFocus();
     QApplication::processEvents();
@@ -204,6 +209,9 @@ TEST_F(FbdEditWindowTest, ADoubleClickOpensTheInstructionDialogAndItsFormsAreWri
         radios[1]->click();
         QTest::keyClicks(dialog->CommentField(), "abcdefghijklmnopqr");
         EXPECT_EQ(dialog->CommentField()->toPlainText(), QStringLiteral("abcdefghijklmnop\nqr"));
+        // Past 64 bytes every keystroke is refused.
+        QTest::keyClicks(dialog->CommentField(), QString(60, QLatin1Char('z')));
+        EXPECT_EQ(dialog->CommentField()->toPlainText().remove(QLatin1Char('\n')).size(), 64);
         Save(*dialog, "fbd-instruction-dialog.png");
         dialog->accept();
     });
@@ -211,7 +219,7 @@ TEST_F(FbdEditWindowTest, ADoubleClickOpensTheInstructionDialogAndItsFormsAreWri
     QApplication::processEvents();
     EXPECT_TRUE(modal.Done());
     EXPECT_EQ(mov.m_strName, "DMOV");
-    EXPECT_EQ(mov.GetComment(), "abcdefghijklmnopqr");
+    EXPECT_EQ(mov.GetComment(), "abcdefghijklmnopqr" + std::string(46, 'z'));
 }
 
 TEST_F(FbdEditWindowTest, TheCounterDialogChecksEachKeystrokeAndRefusesARangeItDoesNotOffer)
@@ -340,6 +348,49 @@ TEST_F(FbdEditWindowTest, ARelayFedByAnInputTakesItsNumberModeFormAndCommentFrom
     EXPECT_EQ(platform::GbkToUtf8(relay.GetComment()), "进料泵运行中请勿操作设备");
     View()->viewport()->repaint();
     Save(*View()->viewport(), "fbd-relay-placed.png");
+}
+
+TEST_F(FbdEditWindowTest, TheInputLabelAndPointerDialogsTakeOnlyTheirNumbers)
+{
+    Open();
+    struct Case {
+        FbdUsageTable letter;
+        const char* name;
+        const char* typed;     // after the whole text is selected
+        const char* shown;     // what the keystroke check leaves
+        const char* accepted;  // null: refused with the message
+        const char* shot;
+    };
+    const Case cases[] = {
+        {kUsageX, "X000", "X18", "X1", "X001", "fbd-input-dialog.png"},
+        {kUsageP, "P7", "P063", "P063", nullptr, "fbd-label-dialog.png"},
+        {kUsageI, "I100", "I0159", "I015", nullptr, "fbd-pointer-dialog.png"},
+        {kUsageI, "I100", "I10", "I10", "I010", nullptr},
+    };
+    for (const Case& c : cases) {
+        script.messages.clear();
+        CFbdElementDlgModel model(c.letter, false);
+        model.m_strName = c.name;
+        CFBDElementNumberDlg dialog(model, frame->GetPrompts(), View());
+        dialog.show();
+        QLineEdit* number = dialog.NumberBox()->lineEdit();
+        EXPECT_EQ(number->text().toStdString(), c.name);
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, c.typed);
+        EXPECT_EQ(number->text().toStdString(), c.shown) << c.typed;
+        if (c.shot != nullptr)
+            Save(dialog, c.shot);
+        QTest::keyClick(number, Qt::Key_Return);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted != nullptr) << c.typed;
+        if (c.accepted != nullptr) {
+            EXPECT_EQ(model.m_strName, c.accepted);
+        } else {
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(script.messages.size(), 1u);
+            dialog.reject();
+        }
+    }
 }
 
 } // namespace
