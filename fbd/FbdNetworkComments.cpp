@@ -24,14 +24,21 @@ std::string LoadText(int32_t id)
 
 std::string Trimmed(std::string_view text) { return std::string(TrimWhiteSpace(text)); }
 
-} // namespace
-
-void CFBDViewCore::EditNetworkCommentText(CFBDProgram& unit, std::size_t network, std::size_t comment)
+// The line comment dialog over a network comment, which its record limits.
+LadderCommentModel NetworkCommentModel(std::string_view text)
 {
     LadderCommentModel model;
     model.kind = LadderCommentModel::Kind::FbdNetwork;
     model.title = LoadText(kStrBlockCommentTitle);
-    model.text = Trimmed(unit.m_networks[network].m_comments[comment].GetText());
+    model.text = Trimmed(text);
+    return model;
+}
+
+} // namespace
+
+void CFBDViewCore::EditNetworkCommentText(CFBDProgram& unit, std::size_t network, std::size_t comment)
+{
+    LadderCommentModel model = NetworkCommentModel(unit.m_networks[network].m_comments[comment].GetText());
     if (!RunCommentDialog(model))
         return;
     SaveUndoSnapshot();
@@ -58,11 +65,8 @@ void CFBDViewCore::OnNetworkComment()
     CFBDNetwork& network = unit->m_networks[static_cast<std::size_t>(n)];
     int32_t& c = unit->m_nCurComment;
     const bool onComment = c >= 0 && static_cast<std::size_t>(c) < network.m_comments.size();
-    LadderCommentModel model;
-    model.kind = LadderCommentModel::Kind::FbdNetwork;
-    model.title = LoadText(kStrBlockCommentTitle);
-    if (onComment)
-        model.text = Trimmed(network.m_comments[static_cast<std::size_t>(c)].GetText());
+    LadderCommentModel model =
+        NetworkCommentModel(onComment ? network.m_comments[static_cast<std::size_t>(c)].GetText() : std::string());
     CFbdBlockContextScope scope(*this);
     if (RunCommentDialog(model)) {
         SaveUndoSnapshot();

@@ -5,6 +5,7 @@
 #include "app/ui/QtDrawContext.h"
 #include "app/ui/ScrollBars.h"
 #include "app/ui/ResourceMenus.h"
+#include "fbd/ui/OperandEdit.h"
 #include "program/ResourceTexts.h"
 
 #include <QCursor>
@@ -62,7 +63,11 @@ CFBDView::CFBDView(CMainFrameCore& frame, QWidget* parent)
 
 CFBDView::~CFBDView()
 {
-    CloseOperandEditorWindow();
+    // An editor still open goes with the view, telling it nothing.
+    if (m_pOperandEditWindow != nullptr) {
+        m_pOperandEditWindow->Detach();
+        delete m_pOperandEditWindow;
+    }
     m_pMeasure.reset();
     m_pMeasurePainter.reset();
 }

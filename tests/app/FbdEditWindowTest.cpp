@@ -134,6 +134,16 @@ TEST_F(FbdEditWindowTest, OperandsAreTypedIntoTheEditorOverTheirLabel)
     EXPECT_EQ(mov.GetOperand(100), "D100");
     EXPECT_EQ(frame->m_bModified, 1);
 
+    // x17 typed into a bit operand is stored in its canonical form.
+    AddBox("SFTR X0 M0 K16 K4");
+    editor = OpenEditor(Block(1, 0), 0);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "x17");
+    QTest::keyClick(editor, Qt::Key_Enter);
+    QApplication::processEvents();
+    EXPECT_EQ(Block(1, 0).GetOperand(0), "X017");
+    EXPECT_EQ(Block(1, 0).GetOperandFlag(0), 0);
+
     // Fourteen characters at most; typing widens the field.
     editor = OpenEditor(mov, 100);
     ASSERT_NE(editor, nullptr);
@@ -174,6 +184,11 @@ TEST_F(FbdEditWindowTest, TheEditorKeepsCtrlKeysAndDiscardsWhenTheFocusLeaves)
     COperandEdit* editor = OpenEditor(mov, 0);
     ASSERT_NE(editor, nullptr);
     frame->UpdateCommandUi();
+    QApplication::clipboard()->setText(QStringLiteral("D1234567890123456789"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text().size(), 14) << "a longer paste is cut to the field";
+    editor->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("D77"));
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor->text(), QStringLiteral("D77")) << "pasted into the editor";
     EXPECT_EQ(Unit().m_networks.size(), 1u) << "no network pasted";
@@ -189,6 +204,11 @@ TEST_F(FbdEditWindowTest, TheEditorKeepsCtrlKeysAndDiscardsWhenTheFocusLeaves)
     EXPECT_EQ(View()->OperandEditWindow(), nullptr);
     EXPECT_EQ(mov.GetOperand(0), "D0");
     EXPECT_EQ(frame->m_bModified, 0);
+    // An editor still open when the window closes goes with it.
+    ASSERT_NE(OpenEditor(mov, 0), nullptr);
+    frame->GetEditorFrame(kEditorFbd)->close();
+    QApplication::processEvents();
+    EXPECT_EQ(mov.GetOperand(0), "D0");
 }
 
 TEST_F(FbdEditWindowTest, ADoubleClickOpensTheInstructionDialogAndItsFormsAreWrittenBack)

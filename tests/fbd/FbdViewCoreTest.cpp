@@ -1187,6 +1187,20 @@ TEST_F(FbdPlacingTest, AnInputBoxRenumberedWithARisingEdgeMovesItsCountInOctal)
     EXPECT_EQ(Unit().GetElementUsage(kUsageX, 0), 0);
     EXPECT_EQ(Unit().GetElementUsage(kUsageX, 15), 1);
     EXPECT_EQ(GetBaseName(input), "X017");
+
+    // A box whose number lies past the table (a damaged file) counts nowhere
+    // until it is renumbered.
+    input.m_strName = "X400";
+    input.m_bPulse = 0;
+    m_view.elementDialog = [](CFbdElementDlgModel& model) {
+        EXPECT_EQ(model.InitialIndex(), -1);
+        model.m_nMode = 0;
+        return model.OnOK("X1", nullptr);
+    };
+    m_view.OnLButtonDblClk(Centre(input), false);
+    EXPECT_EQ(input.m_strName, "X001");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageX, 1), 1);
+    EXPECT_EQ(Unit().GetElementUsage(kUsageX, 15), 1);
 }
 
 TEST_F(FbdPlacingTest, TheOutputAndRelayDialogsStartFromTheNameWithoutItsEdge)
@@ -1214,4 +1228,30 @@ TEST_F(FbdPlacingTest, TheOutputAndRelayDialogsStartFromTheNameWithoutItsEdge)
     m_view.OnLButtonDblClk(Centre(relay), false);
     EXPECT_EQ(shown, "M12");
     EXPECT_EQ(Unit().GetElementUsage(kUsageM, 12), 1);
+}
+
+TEST_F(FbdPlacingTest, ADoubleClickOnAShownNetworkCommentEditsItsText)
+{
+    MakeBoxes({"MOV D0 D1"});
+    Unit().m_networks[0].m_comments.emplace_back().SetText("  old ");
+    LayOut();
+    const CFBDComment& comment = Unit().m_networks[0].m_comments[0];
+    m_view.commentDialog = [](LadderCommentModel& model) {
+        EXPECT_EQ(model.text, "old");
+        model.text = " new\r\nline ";
+        return true;
+    };
+    // Hidden comments are not there to click.
+    m_view.OnLButtonDblClk({700, comment.m_y + 2}, false);
+    EXPECT_EQ(m_view.dialogs, 0);
+    Unit().SetShowComments(1);
+    LayOut();
+    m_view.OnLButtonDblClk({700, comment.m_y + 2}, true);
+    EXPECT_EQ(m_view.dialogs, 0) << "not with Ctrl";
+    m_view.OnLButtonDblClk({700, comment.m_y + 2}, false);
+    EXPECT_EQ(m_view.dialogs, 1);
+    EXPECT_EQ(comment.GetText(), "new\r\nline");
+    EXPECT_EQ(m_view.UndoFiles().size(), 1u);
+    EXPECT_EQ(Unit().m_networks[0].m_bCompiled, 0);
+    EXPECT_EQ(m_frame.m_bModified, 1);
 }
