@@ -27,8 +27,33 @@ std::optional<FbdUsageTable> AutoNumberedLetter(int32_t paletteCode)
     return std::nullopt;
 }
 
+// Where a new block hangs: the wire from source into target's pin.
+struct Attachment {
+    CFBDBlock* source = nullptr;
+    CFBDBlock* target = nullptr;
+    int32_t pin = 0;
+};
+
 bool HasInputSide(FbdPinProfile profile) { return profile == FbdPinProfile::kInput || profile == FbdPinProfile::kBoth; }
 bool HasOutputSide(FbdPinProfile profile) { return profile == FbdPinProfile::kOutput || profile == FbdPinProfile::kBoth; }
+
+// The first block of the network with a pin under the point that the new
+// block's pins and the wiring rule let it hang on: its first input, its
+// output, then its second input.
+std::optional<Attachment> FindAttachment(const CFBDViewCore& view, const CFBDNetwork& network, CFBDBlock& placed,
+                                         FbdPinProfile profile, DrawPoint point)
+{
+    for (const auto& block : network.m_blocks) {
+        CFBDBlock& existing = *block;
+        if (existing.HitInputPin(point) && HasOutputSide(profile) && view.CanConnect(existing, placed, 0))
+            return Attachment{&placed, &existing, 0};
+        if (existing.HitOutputPin(point) && HasInputSide(profile) && view.CanConnect(placed, existing, 0))
+            return Attachment{&existing, &placed, 0};
+        if (existing.HitSecondInputPin(point) && HasOutputSide(profile) && view.CanConnect(existing, placed, 1))
+            return Attachment{&placed, &existing, 1};
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -56,38 +81,18 @@ int32_t CFBDViewCore::PlaceBlock(CFBDProgram& unit, DrawPoint point)
     CFBDBlock* placed = made.get();
 
     const FbdPinProfile profile = PinProfileOfPaletteCode(m_nToolMode);
-    if (profile != FbdPinProfile::kNone) {
-        for (std::size_t n = 0; n < unit.m_networks.size(); ++n) {
-            CFBDNetwork& network = unit.m_networks[n];
-            if (!InDiagramBand(network, point.y))
-                continue;
-            for (const auto& block : network.m_blocks) {
-                CFBDBlock& existing = *block;
-                CFBDBlock* source = nullptr;
-                CFBDBlock* target = nullptr;
-                int32_t pin = 0;
-                if (existing.HitInputPin(point) && HasOutputSide(profile) && CanConnect(existing, *placed, 0)) {
-                    source = placed;
-                    target = &existing;
-                } else if (existing.HitOutputPin(point) && HasInputSide(profile) && CanConnect(*placed, existing, 0)) {
-                    source = &existing;
-                    target = placed;
-                } else if (existing.HitSecondInputPin(point) && HasOutputSide(profile) &&
-                           CanConnect(existing, *placed, 1)) {
-                    source = placed;
-                    target = &existing;
-                    pin = 1;
-                } else {
-                    continue;
-                }
-                network.AddBlock(std::move(made));
-                network.Connect(*source, *target, pin);
-                network.m_bSelected = 1;
-                m_bPinMarker = 0;
-                return static_cast<int32_t>(n);
-            }
+    for (std::size_t n = 0; profile != FbdPinProfile::kNone && n < unit.m_networks.size(); ++n) {
+        CFBDNetwork& network = unit.m_networks[n];
+        if (!InDiagramBand(network, point.y))
+            continue;
+        const std::optional<Attachment> attach = FindAttachment(*this, network, *placed, profile, point);
+        if (!attach)
             break;  // only the network whose band holds the click
-        }
+        network.AddBlock(std::move(made));
+        network.Connect(*attach->source, *attach->target, attach->pin);
+        network.m_bSelected = 1;
+        m_bPinMarker = 0;
+        return static_cast<int32_t>(n);
     }
     CFBDNetwork network;
     network.AddBlock(std::move(made));
