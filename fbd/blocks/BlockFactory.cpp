@@ -23,13 +23,16 @@ namespace {
 
 // A block family with its own class: its type id, palette code, the
 // mnemonics its statements begin with (none: the statement factory does
-// not make it) and its maker.
+// not make it), its maker and the pins a placed block hangs on by.
 struct FamilyRow {
     int32_t typeId;
     int32_t paletteCode;
     std::span<const std::string_view> mnemonics;
     std::unique_ptr<CFBDBlock> (*make)();
+    FbdPinProfile pinProfile;
 };
+
+using enum FbdPinProfile;
 
 template <class Block>
 std::unique_ptr<CFBDBlock> Make()
@@ -43,12 +46,17 @@ constexpr std::string_view kAscForms[] = {"ASC"};
 
 // The families join here as they are built.
 constexpr FamilyRow kFamilyRows[] = {
-    {kFbdTypeX, 6101, {}, &Make<CFBDX000>},  {kFbdTypeY, 6102, {}, &Make<CFBDY000>},
-    {kFbdTypeM, 6103, {}, &Make<CFBDM0>},    {kFbdTypeS, 6104, {}, &Make<CFBDS0>},
-    {kFbdTypeT, 6105, {}, &Make<CFBDT0>},    {kFbdTypeC, 6106, {}, &Make<CFBDC0>},
-    {kFbdTypeAnd, 6107, {}, &Make<CFBDAND>}, {kFbdTypeOr, 6108, {}, &Make<CFBDOR>},
-    {1, 6202, kCallForms, &Make<CFBDCALL>},  {0, 6201, kCjForms, &Make<CFBDCJ>},
-    {76, 6907, kAscForms, &Make<CFBDASC>},
+    {kFbdTypeX, 6101, {}, &Make<CFBDX000>, kOutput},
+    {kFbdTypeY, 6102, {}, &Make<CFBDY000>, kBoth},
+    {kFbdTypeM, 6103, {}, &Make<CFBDM0>, kBoth},
+    {kFbdTypeS, 6104, {}, &Make<CFBDS0>, kBoth},
+    {kFbdTypeT, 6105, {}, &Make<CFBDT0>, kBoth},
+    {kFbdTypeC, 6106, {}, &Make<CFBDC0>, kBoth},
+    {kFbdTypeAnd, 6107, {}, &Make<CFBDAND>, kBoth},
+    {kFbdTypeOr, 6108, {}, &Make<CFBDOR>, kBoth},
+    {1, 6202, kCallForms, &Make<CFBDCALL>, kInput},
+    {0, 6201, kCjForms, &Make<CFBDCJ>, kInput},
+    {76, 6907, kAscForms, &Make<CFBDASC>, kBoth},
 };
 
 // One entry of the registry.
@@ -57,12 +65,14 @@ struct BlockMaker {
     int32_t paletteCode = 0;
     std::vector<std::string_view> mnemonics;
     std::function<std::unique_ptr<CFBDBlock>()> make;
+    FbdPinProfile pinProfile = kBoth;
 };
 
 template <class Block, class Row>
-BlockMaker RowMaker(const Row& row, int32_t typeId, int32_t paletteCode, std::vector<std::string_view> mnemonics)
+BlockMaker RowMaker(const Row& row, int32_t typeId, int32_t paletteCode, std::vector<std::string_view> mnemonics,
+                    FbdPinProfile pinProfile)
 {
-    return {typeId, paletteCode, std::move(mnemonics), [&row] { return std::make_unique<Block>(row); }};
+    return {typeId, paletteCode, std::move(mnemonics), [&row] { return std::make_unique<Block>(row); }, pinProfile};
 }
 
 std::vector<std::string_view> VariantNames(const OperationBoxRow& row)
@@ -79,7 +89,7 @@ const std::vector<BlockMaker>& Registry()
     static const std::vector<BlockMaker> makers = [] {
         std::vector<BlockMaker> all;
         for (const OperationBoxRow& row : OperationBoxRows()) {
-            all.push_back(RowMaker<COperationBox>(row, row.typeId, row.paletteCode, VariantNames(row)));
+            all.push_back(RowMaker<COperationBox>(row, row.typeId, row.paletteCode, VariantNames(row), row.pinProfile));
         }
         // A comparison contact is made by its load, AND and OR forms, each
         // of which it loads as its load form.
@@ -87,13 +97,16 @@ const std::vector<BlockMaker>& Registry()
             std::vector<std::string_view> names = VariantNames(row.box);
             names.insert(names.end(), row.andForms.begin(), row.andForms.end());
             names.insert(names.end(), row.orForms.begin(), row.orForms.end());
-            all.push_back(RowMaker<CFBDCompareContact>(row, row.box.typeId, row.box.paletteCode, std::move(names)));
+            all.push_back(RowMaker<CFBDCompareContact>(row, row.box.typeId, row.box.paletteCode, std::move(names),
+                                                       row.box.pinProfile));
         }
         for (const ControlBoxRow& row : ControlBoxRows()) {
             // The converter makes the inverter itself.
             std::vector<std::string_view> names = row.box.typeId == kFbdTypeInv ? std::vector<std::string_view>{}
                                                                                  : VariantNames(row.box);
-            all.push_back(RowMaker<CFBDControlBox>(row, row.box.typeId, row.box.paletteCode, std::move(names)));
+            // A control box hangs on an output pin; the inverter also drives one.
+            all.push_back(RowMaker<CFBDControlBox>(row, row.box.typeId, row.box.paletteCode, std::move(names),
+                                                   row.outputPin ? kBoth : kInput));
         }
         for (const BareBlockRow& row : BareBlockRows()) {
             // A label box is made from the label, not from a mnemonic.
@@ -101,13 +114,17 @@ const std::vector<BlockMaker>& Registry()
             if (!row.label) {
                 names.push_back(row.mnemonic);
             }
-            all.push_back(RowMaker<CFBDBareBlock>(row, row.typeId, row.paletteCode, std::move(names)));
+            all.push_back(RowMaker<CFBDBareBlock>(row, row.typeId, row.paletteCode, std::move(names), kNone));
         }
         for (const FlowBoxRow& row : FlowBoxRows()) {
-            all.push_back(RowMaker<CFBDFlowBox>(row, row.typeId, row.paletteCode, {row.mnemonic}));
+            // A step's blocks hang on its output; a loop or master-control
+            // end stands alone.
+            all.push_back(RowMaker<CFBDFlowBox>(row, row.typeId, row.paletteCode, {row.mnemonic},
+                                                row.chainsOutputs ? kOutput : kNone));
         }
         for (const FamilyRow& row : kFamilyRows) {
-            all.push_back({row.typeId, row.paletteCode, {row.mnemonics.begin(), row.mnemonics.end()}, row.make});
+            all.push_back(
+                {row.typeId, row.paletteCode, {row.mnemonics.begin(), row.mnemonics.end()}, row.make, row.pinProfile});
         }
         return all;
     }();
@@ -132,6 +149,14 @@ std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId)
 std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode)
 {
     return MakeFirst([&](const BlockMaker& maker) { return maker.paletteCode == paletteCode; });
+}
+
+FbdPinProfile PinProfileOfPaletteCode(int32_t paletteCode)
+{
+    const std::vector<BlockMaker>& makers = Registry();
+    const auto found = std::find_if(makers.begin(), makers.end(),
+                                    [&](const BlockMaker& maker) { return maker.paletteCode == paletteCode; });
+    return found == makers.end() ? kNone : found->pinProfile;
 }
 
 std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement)

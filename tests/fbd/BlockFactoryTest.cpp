@@ -89,4 +89,16 @@ TEST(FbdFactory, ElementBoxesByTheirLetter)
     EXPECT_EQ(CreateElementBox("x0"), nullptr);
 }
 
+TEST(FbdFactory, PaletteBlocksHangOnThePinsTheyHave)
+{
+    // A control box on an output pin, the inverter anywhere, a step's
+    // blocks on its output; loops, labels and bare boxes stand alone.
+    using enum FbdPinProfile;
+    for (const auto& [code, profile] : std::initializer_list<std::pair<int32_t, FbdPinProfile>>{
+             {6114, kInput}, {6208, kInput}, {6109, kInput}, {6111, kBoth}, {6116, kOutput}, {6209, kNone},
+             {6110, kNone}, {6122, kNone}, {6123, kNone}, {6206, kNone}, {6101, kOutput}, {6404, kBoth}}) {
+        EXPECT_EQ(PinProfileOfPaletteCode(code), profile) << code;
+    }
+}
+
 } // namespace
