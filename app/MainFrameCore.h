@@ -22,6 +22,7 @@ class CDrawContext;
 class CLadderProgram;
 class CPlcProgram;
 class CQY700Doc;
+class CQYPlcViewCore;
 struct CPrintInfo;
 struct ProgramEntry;
 struct ListFindHit;
@@ -283,8 +284,10 @@ public:
     // The compile command of a program that failed in the compile-all:
     // ladder and FBD through the frame's compile, SFC through its view.
     void RunCompileCommand(int32_t programKind) override;
-    // Until the SFC editor can select a cell, the program is shown.
+    // The SFC program is shown; its window selects the cell.
     void SelectSfcCell(int32_t row, int32_t column) override;
+    // The chart of the SFC window; null without one.
+    virtual CQYPlcViewCore* SfcChartView() const = 0;
 
     int32_t m_bPrintingProject = 0;  // a project print runs through the editors
     // Pages a project print has printed so far: its pages are numbered on

@@ -231,8 +231,9 @@ void CMainFrame::DefineCommands() {
     DefineLinkCommands();
     DefineMonitorCommands();
     DefineSimulatorCommands();
-    DefineSfcCommands();
     DefineProjectCommands();
+    // Last: the numbers the chart shares with the others chain to theirs.
+    DefineSfcCommands();
 }
 
 void CMainFrame::ChainEditorCommand(int command, std::function<bool()> active, Command own)

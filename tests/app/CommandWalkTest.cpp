@@ -156,9 +156,9 @@ const std::vector<RuleRow>& Rules()
          [](const Situation& s) { return s.List() && !s.simulating && !s.monitoring; }},
         // SFC and FBD programs are not built: nothing converts to or shows them.
         {{32815, 32828, 33000}, kNever},
-        // The SFC toolbar's placing commands act on an SFC chart only, and
-        // no situation here shows one.
-        {{32831, 32832, 32833, 32834, 32835, 32836, 32837, 32838, 32839, 32840}, kNever},
+        // The SFC toolbar's placing commands, the chart's check and its print
+        // act on an SFC chart only, and no situation here shows one.
+        {{32831, 32832, 32833, 32834, 32835, 32836, 32837, 32838, 32839, 32840, 32816, 32881}, kNever},
     };
     return rules;
 }

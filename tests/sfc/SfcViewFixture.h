@@ -5,6 +5,7 @@
 #include "app/MainFrameCore.h"
 #include "document/QY700Doc.h"
 #include "platform/SharedLibrary.h"
+#include "program/ResourceTexts.h"
 #include "sfc/SfcChart.h"
 #include "sfc/SfcViewCore.h"
 #include "tests/app/ScriptedPrompts.h"
