@@ -604,6 +604,15 @@ TEST_F(SfcWindowTest, ThePlcsErrorStepAndGoToStepLeadIntoAStepsAction)
     EXPECT_EQ(cell->m_strText, "Y000");
     Shot(sfc, "sfc-error-step.png");
 
+    // A line of the instruction-list block selects its row in the pane.
+    const IlLines& lines = frame->m_pDoc->m_pCurSfc->m_lines;
+    const auto out = std::find_if(lines.begin(), lines.end(), [](const IlLine& l) { return l.text == "OUT Y003"; });
+    ASSERT_NE(out, lines.end());
+    frame->SelectErrorLine(static_cast<int32_t>(out - lines.begin()));
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{10, 1}));
+    ASSERT_EQ(sfc->GetDetailPane(), sfc->GetIlPane());
+    EXPECT_EQ(sfc->GetIlPane()->FirstSelectedRow(), sfc->GetIlPane()->LineToRow(1));
+
     // Go to step (32802) on the chart: the transition's condition X001.
     int32_t transition = 0;
     for (const IlLine& line : frame->m_pDoc->m_pCurSfc->m_lines) {

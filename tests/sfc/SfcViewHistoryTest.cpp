@@ -22,9 +22,7 @@ protected:
     void SetUp() override
     {
         SfcViewFixture::SetUp();
-        view.runCommands = true;
-        view.OnInitialUpdate();
-        frame.m_bModified = 0;
+        StartEditing();
     }
     void TearDown() override
     {
