@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -54,8 +55,11 @@ void BM_SfcEditWithUndoStep16000(benchmark::State& state)
         state.ResumeTiming();
         editing.DeleteStep();
     }
-    if (editing.View().UndoFiles().empty())
+    if (editing.View().UndoFiles().empty()) {
         state.SkipWithError("the edit took no undo step");
+        return;
+    }
+    state.counters["step bytes"] = static_cast<double>(std::filesystem::file_size(editing.View().UndoFiles().back()));
 }
 BENCHMARK(BM_SfcEditWithUndoStep16000)->Unit(benchmark::kMillisecond);
 

@@ -246,7 +246,7 @@ public:
     void DiscardSnapshots();
     const std::vector<std::string>& UndoFiles() const { return m_undoFiles; }
     const std::vector<std::string>& RedoFiles() const { return m_redoFiles; }
-    // The unit's body as its steps hold it.
+    // The unit's body as its steps hold it, its text fields packed.
     std::vector<uint8_t> UnitBytes() const;
 
     // --- compile, check, comments, go-to (SfcViewCompile.cpp) -------------------------

@@ -1,7 +1,8 @@
-// Undo and redo of the chart view: the SFC unit's body in step files of
-// the per-user "temp" folder (program/SnapshotFiles.h), at most 17 a list.
-// An edit keeps the state before it as an undo step only when it changed
-// the unit, so a refused or cancelled edit takes none.
+// Undo and redo of the chart view: the SFC unit's body, its text fields
+// packed, in step files of the per-user "temp" folder
+// (program/SnapshotFiles.h), at most 17 a list. An edit keeps the state
+// before it as an undo step only when it changed the unit, so a refused or
+// cancelled edit takes none.
 
 #include "sfc/SfcViewCore.h"
 
@@ -21,7 +22,9 @@ constexpr std::string_view kSnapshotStem = "sfc-";
 
 std::vector<uint8_t> CQYPlcViewCore::UnitBytes() const
 {
-    CByteWriter out;
+    // Text fields packed: the padded body of the largest unit is nearly all
+    // the zeros of its ladders' texts.
+    CByteWriter out(std::vector<uint8_t>{}, TextFields::Packed);
     if (const CSfcProgram* program = GetProgram()) {
         program->Save(out);
     }
@@ -88,7 +91,7 @@ bool CQYPlcViewCore::RestoreSnapshot(std::vector<std::string>& from, bool redo)
     if (bytes) {
         // A damaged body leaves the unit as it was.
         CProjectFileVersionScope version(kCurrentProjectFileVersion);
-        CByteReader reader(*bytes);
+        CByteReader reader(*bytes, TextFields::Packed);
         loaded = program->Load(reader);
     }
     from.pop_back();

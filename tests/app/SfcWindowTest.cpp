@@ -229,11 +229,13 @@ TEST_F(SfcWindowTest, SymbolsArePlacedThroughTheDialogAndDeleted)
     // A double click on step 20 shows its number; cancelled, nothing changes.
     ModalAnswers answers;
     std::string shownNumber;
+    std::string shownComment;
     bool numberEnabled = false;
     answers.Expect([&](QWidget* modal) {
         auto* dialog = qobject_cast<CSfcSymbolDlg*>(modal);
         ASSERT_NE(dialog, nullptr);
         shownNumber = dialog->NumberField()->text().toStdString();
+        shownComment = dialog->CommentField()->text().toStdString();
         numberEnabled = dialog->NumberField()->isEnabled();
         EXPECT_TRUE(dialog->grab().save(QString::fromStdString(ShotPath("sfc-symbol-dialog.png"))));
         dialog->reject();
@@ -243,6 +245,7 @@ TEST_F(SfcWindowTest, SymbolsArePlacedThroughTheDialogAndDeleted)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, Inside(4, 1));
     EXPECT_TRUE(answers.Done());
     EXPECT_EQ(shownNumber, "20");
+    EXPECT_EQ(shownComment, "第二步 灌装阀打开等待液位到达");
     EXPECT_TRUE(numberEnabled);
     EXPECT_EQ(frame->m_bModified, 0);
 
@@ -530,7 +533,8 @@ TEST_F(SfcWindowTest, UndoAndRedoRunFromTheKeysAndTheEditMenu)
     ASSERT_TRUE(frame->GetAction(57643)->isEnabled());
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     chart = view->GetChart();
-    ASSERT_NE(chart->GetCell(13, 3), nullptr);
+    ASSERT_NE(chart->GetCell(13, 3), nullptr) << testing::PrintToString(script.messages) << view->UndoFiles().size()
+                                              << view->RedoFiles().size();
     EXPECT_EQ(view->UnitBytes(), before);
     EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{13, 3}));
     frame->UpdateCommandUi();

@@ -4,6 +4,7 @@
 // or damaged on disk that leave the unit as it is.
 
 #include "platform/Paths.h"
+#include "program/BooleanProgram.h"
 #include "program/ResourceTexts.h"
 #include "program/SnapshotFiles.h"
 #include "sfc/SfcProgram.h"
@@ -72,6 +73,10 @@ TEST_F(SfcViewHistoryTest, UndoAndRedoGiveTheSameBodyAndANewEditEmptiesRedo)
 {
     Put(kSfcInitialStep, "0", 1, 1);
     ASSERT_TRUE(sfctest::DrawLadder(*Put(kSfcStep, "20", 4, 2)->GetLadder(), {"LD X002", "OUT Y000"}));
+    CSfcCell* block = Put(kSfcIlBlock, "", 10, 1);
+    block->SetKind(kSfcIlBlock);
+    block->GetIl()->AppendLine(kIlInstruction, 1, "LD X003");
+    block->GetIl()->AppendLine(kIlInstruction, 1, "OUT Y003");
     view.SelectCell(4, 2);  // compiles the ladder of the cell left
     const std::vector<uint8_t> before = view.UnitBytes();
     view.OnCommand(kCmdSfcDelete);
@@ -87,6 +92,13 @@ TEST_F(SfcViewHistoryTest, UndoAndRedoGiveTheSameBodyAndANewEditEmptiesRedo)
     EXPECT_EQ(step->GetLadder()->Compile(), 1);
     EXPECT_EQ(sfctest::Texts(*step->GetProgramLines()), (std::vector<std::string>{"LD X002", "OUT Y000"}));
     EXPECT_EQ(view.GetSelection().nRow, 4);  // the position stays
+    // The block keeps its list, laid out below the chart again.
+    const CSfcCell* list = nullptr;
+    for (const CSfcRow* row : view.GetChart()->m_rows)
+        if (row->GetFirstCell() != nullptr && row->GetFirstCell()->m_nKind == kSfcIlBlock)
+            list = row->GetFirstCell();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(sfctest::Texts(list->GetIl()->m_lines), (std::vector<std::string>{"LD X003", "OUT Y003"}));
     EXPECT_TRUE(view.UndoFiles().empty());
     ASSERT_EQ(view.RedoFiles().size(), 1u);
     EXPECT_TRUE(view.IsCommandEnabled(kCmdSfcRedo));
