@@ -79,7 +79,7 @@ TEST_F(SfcPrintPdfTest, TheChartPrintsItsRowsOnTheComputedPagesAfterAsking)
     for (const char* expected : {"ZB05", "20", "页码 1"})
         EXPECT_NE(first.find(expected), std::string::npos) << expected;
     EXPECT_NE(pdf::Text(pdf, pages).find("30"), std::string::npos);
-    EXPECT_TRUE(pdf::RenderPng(pdf, Png("vantor-sfc-chart-page.png"), 80));
+    EXPECT_TRUE(pdf::RenderPng(pdf, Png("vantor-sfc-chart-page.png"), 150));
 
     // Answering No prints nothing.
     std::filesystem::remove(pdf);
