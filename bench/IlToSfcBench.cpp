@@ -2,8 +2,8 @@
 // an SFC unit and compiled back, against the plain ladder conversion of the
 // same lines.
 
+#include "bench/LadderConversion.h"
 #include "ladder/IlToLadderConverter.h"
-#include "ladder/LadderProgram.h"
 #include "sfc/IlToSfcConverter.h"
 #include "sfc/SfcProgram.h"
 
@@ -51,15 +51,7 @@ IlLines StepLadderProgram(int64_t programSteps)
 // The reference: the same lines drawn as one ladder.
 void BM_StepLadderToLadder(benchmark::State& state)
 {
-    const IlLines lines = StepLadderProgram(state.range(0));
-    for (auto _ : state) {
-        CLadderProgram unit;
-        CIlToLadderConverter converter;
-        converter.m_pLines = &lines;
-        converter.m_pTarget = &unit;
-        benchmark::DoNotOptimize(converter.Convert());
-        benchmark::DoNotOptimize(unit.m_nRungCount);
-    }
+    TimeLadderConversion(state, StepLadderProgram(state.range(0)));
 }
 BENCHMARK(BM_StepLadderToLadder)->Arg(kProgramSteps)->Unit(benchmark::kMillisecond);
 
@@ -72,10 +64,7 @@ void BM_ConvertIlToSfc(benchmark::State& state)
         CSfcProgram unit;
         unit.m_pIlToLadder = &ladder;
         CIlToSfcConverter converter;
-        converter.m_pLines = &lines;
-        converter.m_pProgram = &unit;
-        converter.m_pIlToLadder = &ladder;
-        converter.Convert();
+        converter.ConvertInto(lines, unit, ladder);
         unit.RebuildChart();
         benchmark::DoNotOptimize(unit.Compile());
         charts = 0;

@@ -70,14 +70,7 @@ std::unique_ptr<CSfcProgram> CQY700Doc::MakeSfcFromIl(const CPlcProgram& il)
     EnsureIlToSfcConverter();
     EnsureCommentStore();
     std::unique_ptr<CSfcProgram> sfc = MakeSfcUnit(*this);
-    m_pIlToSfc->m_pLines = &il.m_lines;
-    m_pIlToSfc->m_pProgram = sfc.get();
-    m_pIlToSfc->m_pIlToLadder = m_pIlToLadder.get();
-    m_pIlToSfc->m_pComments = m_pComments.get();
-    const int32_t converted = m_pIlToSfc->Convert();
-    m_pIlToSfc->m_pLines = nullptr;
-    m_pIlToSfc->m_pProgram = nullptr;
-    if (!converted)
+    if (!m_pIlToSfc->ConvertInto(il.m_lines, *sfc, *m_pIlToLadder, m_pComments.get()))
         return nullptr;
     sfc->m_lines = il.m_lines;
     CarryProgramPassword(il, *sfc);

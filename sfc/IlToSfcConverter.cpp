@@ -34,6 +34,8 @@ std::optional<int32_t> LeadingNumber(std::string_view text)
     return value;
 }
 
+SfcBranchElement StepElement(int32_t number) { return {IsInitialStep(number) ? kSfcInitialStep : kSfcStep, 0, number}; }
+
 IlLine Instruction(const char* text) { return {1, kIlInstruction, text, 0}; }
 
 // The statements of the lines, in the comma form.
@@ -154,6 +156,21 @@ int32_t CIlToSfcConverter::Convert()
     AssembleBlocks();
     m_sections.clear();
     return 1;
+}
+
+int32_t CIlToSfcConverter::ConvertInto(const IlLines& lines, CSfcProgram& unit, CIlToLadderConverter& ladder,
+                                       CCommentStore* comments)
+{
+    m_pLines = &lines;
+    m_pProgram = &unit;
+    m_pIlToLadder = &ladder;
+    m_pComments = comments;
+    const int32_t converted = Convert();
+    m_pLines = nullptr;
+    m_pProgram = nullptr;
+    m_pIlToLadder = nullptr;
+    m_pComments = nullptr;
+    return converted;
 }
 
 void CIlToSfcConverter::ClearSection()
@@ -320,6 +337,8 @@ SfcNodeLink CIlToSfcConverter::LinkTo(const SfcBranchElement& element, int32_t r
 
 std::optional<SfcBranchElement> CIlToSfcConverter::PlaceTarget(const SfcStepRecord& record, int32_t row)
 {
+    if (record.number > kMostStepNumber)
+        return std::nullopt;
     SfcGridNode node;
     switch (record.kind) {
     case SfcStepRecord::kSet:
@@ -458,7 +477,7 @@ bool CIlToSfcConverter::PlaceSequence(const Group& group, int32_t row)
     const SfcStepRecord& step = m_stepRecords[static_cast<std::size_t>(group.first)];
     const SfcStepRecord& leaving = m_stepRecords[static_cast<std::size_t>(group.end - 1)];
     const int32_t next = row + 3;
-    if (group.end - 1 == group.first || leaving.number > kMostStepNumber)
+    if (group.end - 1 == group.first)
         return false;
     SfcNodeLink link;
     if (leaving.kind == SfcStepRecord::kSet && leaving.number >= 10 && FindStep(leaving.number)) {
@@ -487,7 +506,7 @@ bool CIlToSfcConverter::PlaceSequence(const Group& group, int32_t row)
         }
         if (targetRow < next)
             MoveStep(target, next);
-        merge->members.push_back({IsInitialStep(step.number) ? kSfcInitialStep : kSfcStep, 0, step.number});
+        merge->members.push_back(StepElement(step.number));
         link = {FindStep(target)->row, kSfcStep, target};
     } else {
         const auto placed = PlaceTarget(leaving, next);
@@ -495,6 +514,13 @@ bool CIlToSfcConverter::PlaceSequence(const Group& group, int32_t row)
             return false;
         link = LinkTo(*placed, next);
     }
+    LeaveStep(step, row, leaving.line, {link});
+    return true;
+}
+
+void CIlToSfcConverter::LeaveStep(const SfcStepRecord& step, int32_t row, int32_t lastLine,
+                                  const std::vector<SfcNodeLink>& links)
+{
     SfcGridNode* node = nullptr;
     if (IsInitialStep(step.number)) {
         SfcGridNode initial;
@@ -506,9 +532,8 @@ bool CIlToSfcConverter::PlaceSequence(const Group& group, int32_t row)
         node = NodeAt(place->row, place->index);
     }
     node->firstLine = step.line;
-    node->lastLine = leaving.line;
-    node->links.push_back(link);
-    return true;
+    node->lastLine = lastLine;
+    node->links.insert(node->links.end(), links.begin(), links.end());
 }
 
 bool CIlToSfcConverter::PlaceDivergence(const Group& group, int32_t row)
@@ -522,12 +547,10 @@ bool CIlToSfcConverter::PlaceDivergence(const Group& group, int32_t row)
 
     SfcBranchRecord record;
     record.type = selection ? SfcBranchRecord::kSelBranch : SfcBranchRecord::kParBranch;
-    record.element = {IsInitialStep(step.number) ? kSfcInitialStep : kSfcStep, 0, step.number};
+    record.element = StepElement(step.number);
     std::vector<SfcNodeLink> links;
     int32_t previousLine = step.line;
     for (auto target = begin; target != end; ++target) {
-        if (target->number > kMostStepNumber)
-            return false;
         const auto placed = PlaceTarget(*target, row + 3);
         if (!placed)
             return false;
@@ -540,19 +563,7 @@ bool CIlToSfcConverter::PlaceDivergence(const Group& group, int32_t row)
     if (!selection)
         record.lineRanges.emplace_back(step.line, begin->line);
 
-    SfcGridNode* node = nullptr;
-    if (IsInitialStep(step.number)) {
-        SfcGridNode initial;
-        initial.kind = kSfcInitialStep;
-        initial.number = step.number;
-        node = &PutNode(row, initial);
-    } else {
-        const auto place = FindStep(step.number);
-        node = NodeAt(place->row, place->index);
-    }
-    node->firstLine = step.line;
-    node->lastLine = (end - 1)->line;
-    node->links.insert(node->links.end(), links.begin(), links.end());
+    LeaveStep(step, row, (end - 1)->line, links);
     m_branches.push_back(std::move(record));
     return true;
 }
@@ -586,8 +597,6 @@ bool CIlToSfcConverter::PlaceParallelConvergence(const Group& group)
             record.lineRanges.emplace_back(m_stepRecords[i].line, m_stepRecords[i + 1].line);
     record.lineRanges.emplace_back(m_stepRecords[closing - 1].line, m_stepRecords[closing].line);
 
-    if (m_stepRecords[closing].number > kMostStepNumber)
-        return false;
     const auto placed = PlaceTarget(m_stepRecords[closing], lowest + 3);
     if (!placed)
         return false;
@@ -615,21 +624,19 @@ void CIlToSfcConverter::AssignColumns()
     // further one starts right of all that was placed before it, so the
     // legs of a line never share a column.
     int32_t counter = 1;
-    m_visit.clear();
-    m_visit.emplace_back(1, initial);
-    std::vector<std::size_t> nextLink{0};
+    // The path from the initial step: each node's place and its next link.
+    std::vector<std::pair<NodePlace, std::size_t>> path{{NodePlace{1, initial}, 0}};
     {
         SfcGridNode& root = first->second[initial];
         root.column = counter;
         root.placed = 1;
     }
-    while (!m_visit.empty()) {
-        const auto [row, index] = m_visit.back();
-        const SfcGridNode& node = *NodeAt(row, index);
-        std::size_t& linkIndex = nextLink.back();
+    while (!path.empty()) {
+        const NodePlace at = path.back().first;
+        const SfcGridNode& node = *NodeAt(at.row, at.index);
+        std::size_t& linkIndex = path.back().second;
         if (linkIndex >= node.links.size()) {
-            m_visit.pop_back();
-            nextLink.pop_back();
+            path.pop_back();
             continue;
         }
         const SfcNodeLink link = node.links[linkIndex];
@@ -647,8 +654,7 @@ void CIlToSfcConverter::AssignColumns()
         target.placed = 1;
         if (target.column > kSfcMaxColumns)
             m_bTooLarge = true;
-        m_visit.emplace_back(place->row, place->index);
-        nextLink.push_back(0);
+        path.emplace_back(*place, 0);
     }
 }
 

@@ -91,6 +91,9 @@ public:
 
     // The blocks of m_pLines appended to m_pProgram; returns 1.
     int32_t Convert();
+    // Convert with these inputs, which are forgotten again afterwards.
+    int32_t ConvertInto(const IlLines& lines, CSfcProgram& unit, CIlToLadderConverter& ladder,
+                        CCommentStore* comments = nullptr);
 
     // The step instruction a line holds: STL Sn, SET Sn, OUT Sn or RST Sn
     // with an upper-case mnemonic; none for other lines, for a statement
@@ -137,6 +140,9 @@ private:
     bool PlaceSequence(const Group& group, int32_t row);
     bool PlaceDivergence(const Group& group, int32_t row);
     bool PlaceParallelConvergence(const Group& group);
+    // The node of the step a group leaves (made here for an initial step)
+    // gets its lines and its new successors.
+    void LeaveStep(const SfcStepRecord& step, int32_t row, int32_t lastLine, const std::vector<SfcNodeLink>& links);
     void AssignColumns();
     bool LayOutBranches();
     bool AddSequenceTransitions();
@@ -164,6 +170,5 @@ private:
     SfcNodeLink LinkTo(const SfcBranchElement& element, int32_t row) const;
 
     std::unordered_map<int32_t, int32_t> m_stepRows;  // step number → row
-    std::vector<std::pair<int32_t, std::size_t>> m_visit;  // AssignColumns' stack
     bool m_bTooLarge = false;
 };

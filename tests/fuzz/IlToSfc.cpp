@@ -50,10 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CSfcProgram unit;
     unit.m_pIlToLadder = &ladder;
     CIlToSfcConverter converter;
-    converter.m_pLines = &lines;
-    converter.m_pProgram = &unit;
-    converter.m_pIlToLadder = &ladder;
-    FUZZ_CHECK(converter.Convert() == 1);
+    FUZZ_CHECK(converter.ConvertInto(lines, unit, ladder) == 1);
     FUZZ_CHECK(!unit.m_blocks.empty());
     FUZZ_CHECK(CSfcProgram::FitsTheGrid(unit.m_blocks));
     unit.RebuildChart();

@@ -24,10 +24,7 @@ struct Converted {
     explicit Converted(IlLines input) : lines(std::move(input))
     {
         unit.m_pIlToLadder = &ladder;
-        converter.m_pLines = &lines;
-        converter.m_pProgram = &unit;
-        converter.m_pIlToLadder = &ladder;
-        EXPECT_EQ(converter.Convert(), 1);
+        EXPECT_EQ(converter.ConvertInto(lines, unit, ladder), 1);
         unit.RebuildChart();
     }
 
