@@ -394,7 +394,7 @@ bool CMainFrameCore::ShowCurrentThroughIl(int32_t (CQY700Doc::*convert)(), int32
     const int32_t type = CurrentProgramType();
     const std::optional<int32_t> showComments = CurrentShowComments(*m_pDoc);
     if (m_pDoc->CompileCurrentProgram() == 0) {
-        if (type == kProgramLadder && editor == kEditorSfc) {
+        if (type == kProgramLadder) {
             ShowMessage(m_pDoc->m_strCompileError);
         }
         ShowFbdCompileFailure(*this, *m_pDoc);
