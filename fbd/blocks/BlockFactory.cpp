@@ -1,10 +1,11 @@
 // Making blocks by type id, by statement and by palette code: the standard
-// boxes through their descriptor rows, every other family through a row of
-// its own below.
+// boxes and the comparison contacts through their descriptor rows, every
+// other family through a row of its own below.
 
 #include "fbd/blocks/FBDBlock.h"
 
 #include "fbd/blocks/BareBlock.h"
+#include "fbd/blocks/CompareContact.h"
 #include "fbd/blocks/ElementBox.h"
 #include "fbd/blocks/GateBlock.h"
 #include "fbd/blocks/OperationBox.h"
@@ -38,7 +39,10 @@ constexpr std::string_view kAscForms[] = {"ASC"};
 
 // The families join here as they are built.
 constexpr FamilyRow kFamilyRows[] = {
-    {kFbdTypeC, 6106, {}, &Make<CFBDC0>},    {kFbdTypeAnd, 6107, {}, &Make<CFBDAND>},
+    {kFbdTypeX, 6101, {}, &Make<CFBDX000>},  {kFbdTypeY, 6102, {}, &Make<CFBDY000>},
+    {kFbdTypeM, 6103, {}, &Make<CFBDM0>},    {kFbdTypeS, 6104, {}, &Make<CFBDS0>},
+    {kFbdTypeT, 6105, {}, &Make<CFBDT0>},    {kFbdTypeC, 6106, {}, &Make<CFBDC0>},
+    {kFbdTypeAnd, 6107, {}, &Make<CFBDAND>}, {kFbdTypeOr, 6108, {}, &Make<CFBDOR>},
     {1, 6202, kCallForms, &Make<CFBDCALL>},  {0, 6201, kCjForms, &Make<CFBDCJ>},
     {5, 6206, kDiForms, &Make<CFBDDI>},      {76, 6907, kAscForms, &Make<CFBDASC>},
 };
@@ -58,6 +62,9 @@ std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId)
     if (const OperationBoxRow* row = FindOperationRowByTypeId(typeId)) {
         return std::make_unique<COperationBox>(*row);
     }
+    if (const CompareContactRow* row = FindCompareContactRowByTypeId(typeId)) {
+        return std::make_unique<CFBDCompareContact>(*row);
+    }
     if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) { return f.typeId == typeId; })) {
         return family->make();
     }
@@ -68,6 +75,9 @@ std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode)
 {
     if (const OperationBoxRow* row = FindOperationRowByPaletteCode(paletteCode)) {
         return std::make_unique<COperationBox>(*row);
+    }
+    if (const CompareContactRow* row = FindCompareContactRowByPaletteCode(paletteCode)) {
+        return std::make_unique<CFBDCompareContact>(*row);
     }
     if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) { return f.paletteCode == paletteCode; })) {
         return family->make();
@@ -81,6 +91,8 @@ std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement)
     std::unique_ptr<CFBDBlock> block;
     if (const OperationBoxRow* row = FindOperationRowByMnemonic(mnemonic)) {
         block = std::make_unique<COperationBox>(*row);
+    } else if (const CompareContactRow* contact = FindCompareContactRowByMnemonic(mnemonic)) {
+        block = std::make_unique<CFBDCompareContact>(*contact);
     } else if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) {
                    return std::find(f.mnemonics.begin(), f.mnemonics.end(), mnemonic) != f.mnemonics.end();
                })) {

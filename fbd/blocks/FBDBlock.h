@@ -185,6 +185,8 @@ public:
     // The contact emitter of the compare contacts: the statement, the
     // branches of the outputs, then the deferred pass.
     bool EmitContactIL(IlLines& lines, const CFBDBlock* stop, bool directOnly);
+    // Its step, for a contact's PlanIL.
+    bool PlanContactIL(CEmitPlan& plan, const EmitCall& call);
     // The outputs depth first, each followed by its own outputs unless it
     // is a contact, coil, gate or other box of type 224 and up.
     std::vector<CFBDBlock*>& CollectOutputTree(std::vector<CFBDBlock*>& list) const;
@@ -277,8 +279,10 @@ protected:
 
     // The standard instruction box: outline, pins, name, "IN" and "OUT",
     // the operand labels of the positions in use and their values; the box
-    // is `boxHeight` high below the comment band.
-    void DrawStandardBox(CDrawContext& dc, std::span<const int32_t> positions, int32_t boxHeight);
+    // is `boxHeight` high below the comment band. A box without an input
+    // draws no input stub and no "IN".
+    void DrawStandardBox(CDrawContext& dc, std::span<const int32_t> positions, int32_t boxHeight,
+                         bool inputSide = true);
     // Where the operand row of a position lies, from the top of the page
     // area (the comment band included while it shows).
     int32_t OperandRowY(int32_t position, std::span<const int32_t> positions, bool commentsShown) const;
