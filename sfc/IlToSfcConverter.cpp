@@ -141,14 +141,11 @@ int32_t CIlToSfcConverter::Convert()
         CollectStepRecords();
         std::size_t from = 0;
         while (const auto first = FindInitialStep(from)) {
-            ClearSection();
             std::size_t stopped = *first + 1;
-            if (ConvertSection(*first, stopped)) {
-                auto chart = std::make_unique<CSfcChart>(m_pProgram);
-                chart->m_pIlToLadder = m_pIlToLadder;
-                if (BuildChart(*chart) && chart->CheckStructure())
-                    AcceptSection(*first, stopped - 1, std::move(chart));
-            }
+            // Laid out compactly first; where that does not give a chart,
+            // with every branch right of all before it.
+            if (!ChartSection(*first, stopped, true) && m_bCompacted)
+                ChartSection(*first, stopped, false);
             ClearSection();
             from = std::max(stopped, *first + 1);
         }
@@ -173,6 +170,18 @@ int32_t CIlToSfcConverter::ConvertInto(const IlLines& lines, CSfcProgram& unit, 
     return converted;
 }
 
+bool CIlToSfcConverter::ChartSection(std::size_t first, std::size_t& stopped, bool compact)
+{
+    ClearSection();
+    m_bCompact = compact;
+    m_bCompacted = false;
+    if (!ConvertSection(first, stopped))
+        return false;
+    auto chart = std::make_unique<CSfcChart>(m_pProgram);
+    chart->m_pIlToLadder = m_pIlToLadder;
+    return BuildChart(*chart) && chart->CheckStructure() && AcceptSection(first, stopped - 1, std::move(chart));
+}
+
 void CIlToSfcConverter::ClearSection()
 {
     m_gridRows.clear();
@@ -183,7 +192,7 @@ void CIlToSfcConverter::ClearSection()
     m_bTooLarge = false;
 }
 
-void CIlToSfcConverter::AcceptSection(std::size_t firstRecord, std::size_t lastRecord, std::unique_ptr<CSfcChart> chart)
+bool CIlToSfcConverter::AcceptSection(std::size_t firstRecord, std::size_t lastRecord, std::unique_ptr<CSfcChart> chart)
 {
     const IlLines& lines = *m_pLines;
     const int32_t count = static_cast<int32_t>(lines.size());
@@ -201,8 +210,9 @@ void CIlToSfcConverter::AcceptSection(std::size_t firstRecord, std::size_t lastR
     // The chart's compile writes its own RET; a section that would not
     // come back as it was written stays instruction list.
     if (!CompilesBack(*chart, first, last))
-        return;
+        return false;
     m_sections.push_back({first, last, std::move(chart)});
+    return true;
 }
 
 bool CIlToSfcConverter::CompilesBack(CSfcChart& chart, int32_t firstLine, int32_t lastLine)
@@ -621,41 +631,98 @@ void CIlToSfcConverter::AssignColumns()
     if (initial == first->second.size())
         return;
     // Depth first: a first successor goes on in its step's column, every
-    // further one starts right of all that was placed before it, so the
-    // legs of a line never share a column.
-    int32_t counter = 1;
-    // The path from the initial step: each node's place and its next link.
-    std::vector<std::pair<NodePlace, std::size_t>> path{{NodePlace{1, initial}, 0}};
-    {
-        SfcGridNode& root = first->second[initial];
-        root.column = counter;
-        root.placed = 1;
-    }
+    // further one right of the one before it. Placed right of all that was
+    // placed before, the legs of a line never share a column; compact, a
+    // branch takes the first column that holds no node in the rows the
+    // branch spans, down to where it joins what is placed.
+    int32_t rightmost = 1;
+    std::vector<std::vector<int32_t>> rowsIn(kSfcMaxColumns + 2);  // per column the rows placed
+    const auto place = [&](SfcGridNode& node, int32_t row, int32_t column) {
+        node.column = column;
+        node.placed = 1;
+        rightmost = std::max(rightmost, column);
+        if (static_cast<std::size_t>(column) >= rowsIn.size())
+            rowsIn.resize(static_cast<std::size_t>(column) + 1);
+        rowsIn[static_cast<std::size_t>(column)].push_back(row);
+        if (column > kSfcMaxColumns)
+            m_bTooLarge = true;
+    };
+    const auto isFree = [&](int32_t column, int32_t top, int32_t bottom) {
+        const std::vector<int32_t>& rows = rowsIn[static_cast<std::size_t>(column)];
+        return std::none_of(rows.begin(), rows.end(), [&](int32_t row) { return row >= top && row <= bottom; });
+    };
+    struct Visit {
+        NodePlace at;
+        std::size_t nextLink = 0;
+        int32_t lastLeg = 0;  // the column of the successor visited before
+    };
+    std::vector<Visit> path{{NodePlace{1, initial}}};
+    place(first->second[initial], 1, 1);
     while (!path.empty()) {
-        const NodePlace at = path.back().first;
-        const SfcGridNode& node = *NodeAt(at.row, at.index);
-        std::size_t& linkIndex = path.back().second;
-        if (linkIndex >= node.links.size()) {
+        Visit& visit = path.back();
+        const SfcGridNode& node = *NodeAt(visit.at.row, visit.at.index);
+        if (visit.nextLink >= node.links.size()) {
             path.pop_back();
             continue;
         }
-        const SfcNodeLink link = node.links[linkIndex];
-        const bool further = linkIndex++ > 0;
-        const auto place = FindElement(link.kind == kSfcStep ? SfcBranchElement{kSfcStep, 0, link.number}
-                                                             : SfcBranchElement{link.kind, link.number, 0});
-        if (!place)
+        const SfcNodeLink link = node.links[visit.nextLink];
+        const bool further = visit.nextLink++ > 0;
+        const auto found = FindLinked(link);
+        if (!found)
             continue;
-        SfcGridNode& target = *NodeAt(place->row, place->index);
-        if (target.placed)
+        SfcGridNode& target = *NodeAt(found->row, found->index);
+        if (target.placed) {
+            visit.lastLeg = target.column;
             continue;
-        if (further)
-            ++counter;
-        target.column = counter;
-        target.placed = 1;
-        if (target.column > kSfcMaxColumns)
-            m_bTooLarge = true;
-        path.emplace_back(*place, 0);
+        }
+        int32_t column = node.column;
+        if (further) {
+            column = rightmost + 1;
+            if (m_bCompact) {
+                const int32_t bottom = BranchBottom(*found);
+                int32_t free = visit.lastLeg + 1;
+                while (free < column && !isFree(free, found->row - 2, bottom))
+                    ++free;
+                m_bCompacted = m_bCompacted || free < column;
+                column = free;
+            }
+        }
+        visit.lastLeg = column;
+        place(target, found->row, column);
+        path.push_back({*found});
     }
+}
+
+std::optional<CIlToSfcConverter::NodePlace> CIlToSfcConverter::FindLinked(const SfcNodeLink& link) const
+{
+    return FindElement(link.kind == kSfcStep ? SfcBranchElement{kSfcStep, 0, link.number}
+                                             : SfcBranchElement{link.kind, link.number, 0});
+}
+
+int32_t CIlToSfcConverter::BranchBottom(const NodePlace& start)
+{
+    // The unplaced nodes reachable from the start, and the rows above the
+    // placed ones they lead to.
+    int32_t bottom = start.row;
+    std::vector<NodePlace> open{start};
+    std::vector<const SfcGridNode*> seen;
+    while (!open.empty()) {
+        const NodePlace at = open.back();
+        open.pop_back();
+        const SfcGridNode* node = NodeAt(at.row, at.index);
+        if (std::find(seen.begin(), seen.end(), node) != seen.end())
+            continue;
+        seen.push_back(node);
+        bottom = std::max(bottom, at.row);
+        for (const SfcNodeLink& link : node->links)
+            if (const auto next = FindLinked(link)) {
+                if (NodeAt(next->row, next->index)->placed)
+                    bottom = std::max(bottom, next->row - 1);
+                else
+                    open.push_back(*next);
+            }
+    }
+    return bottom;
 }
 
 bool CIlToSfcConverter::LayOutBranches()

@@ -144,12 +144,20 @@ private:
     // gets its lines and its new successors.
     void LeaveStep(const SfcStepRecord& step, int32_t row, int32_t lastLine, const std::vector<SfcNodeLink>& links);
     void AssignColumns();
+    std::optional<NodePlace> FindLinked(const SfcNodeLink& link) const;
+    // The lowest row a branch from the node reaches before it joins nodes
+    // already placed.
+    int32_t BranchBottom(const NodePlace& start);
     bool LayOutBranches();
     bool AddSequenceTransitions();
     bool ExtractLadderSegment(int32_t first, int32_t last, int32_t row, int32_t column, int32_t type);
     // The built chart's compile gives back the statements of the lines.
     bool CompilesBack(CSfcChart& chart, int32_t firstLine, int32_t lastLine);
-    void AcceptSection(std::size_t firstRecord, std::size_t lastRecord, std::unique_ptr<CSfcChart> chart);
+    // Records the section's range with its chart when the chart compiles
+    // back to the section's statements.
+    bool AcceptSection(std::size_t firstRecord, std::size_t lastRecord, std::unique_ptr<CSfcChart> chart);
+    // The section walked, laid out and accepted as a chart.
+    bool ChartSection(std::size_t first, std::size_t& stopped, bool compact);
 
     void AssembleBlocks();
     void AppendPlainBlock(int32_t firstLine, int32_t endLine);
@@ -171,4 +179,6 @@ private:
 
     std::unordered_map<int32_t, int32_t> m_stepRows;  // step number → row
     bool m_bTooLarge = false;
+    bool m_bCompact = true;     // the column rule: compact, or right of all
+    bool m_bCompacted = false;  // the compact rule put a branch further left
 };

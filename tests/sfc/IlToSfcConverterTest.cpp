@@ -291,6 +291,27 @@ TEST(IlToSfcConverter, CorpusAndGeneratedProgramsComeBackExactly)
     }
 }
 
+TEST(IlToSfcConverter, LaterBranchesReuseTheColumnsOfEarlierOnes)
+{
+    // Twenty selections one below the other, each of two legs that join
+    // again: two columns, not twenty-one.
+    std::vector<std::string> lines{"STL S0", "LD X000", "SET S20"};
+    int32_t step = 20;
+    for (int32_t i = 0; i < 20; ++i, step += 3) {
+        const std::string a = std::to_string(step + 1);
+        const std::string b = std::to_string(step + 2);
+        const std::string joined = std::to_string(step + 3);
+        lines.insert(lines.end(), {"STL S" + std::to_string(step), "LD X001", "SET S" + a, "LD X002", "SET S" + b,
+                                   "STL S" + a, "LD X003", "SET S" + joined, "STL S" + b, "LD X004",
+                                   "SET S" + joined});
+    }
+    lines.insert(lines.end(), {"STL S" + std::to_string(step), "LD X005", "OUT S0", "RET"});
+    Converted c(lines);
+    ASSERT_EQ(c.Kinds(), "C");
+    EXPECT_EQ(c.Chart(0).GetMaxColumn(), 2);
+    EXPECT_EQ(c.Compiled(), Statements(c.lines));
+}
+
 TEST(IlToSfcConverter, SectionsPastTheGridStayPlain)
 {
     // Thousands of steps in one sequence: far past the chart's rows.
