@@ -18,13 +18,16 @@ namespace {
 
 // A block family with its own class: its type id, palette code, the
 // mnemonics its statements begin with (none: the statement factory does
-// not make it) and its maker.
+// not make it), its maker and the pins a placed block hangs on by.
 struct FamilyRow {
     int32_t typeId;
     int32_t paletteCode;
     std::span<const std::string_view> mnemonics;
     std::unique_ptr<CFBDBlock> (*make)();
+    FbdPinProfile pinProfile;
 };
+
+using enum FbdPinProfile;
 
 template <class Block>
 std::unique_ptr<CFBDBlock> Make()
@@ -39,12 +42,18 @@ constexpr std::string_view kAscForms[] = {"ASC"};
 
 // The families join here as they are built.
 constexpr FamilyRow kFamilyRows[] = {
-    {kFbdTypeX, 6101, {}, &Make<CFBDX000>},  {kFbdTypeY, 6102, {}, &Make<CFBDY000>},
-    {kFbdTypeM, 6103, {}, &Make<CFBDM0>},    {kFbdTypeS, 6104, {}, &Make<CFBDS0>},
-    {kFbdTypeT, 6105, {}, &Make<CFBDT0>},    {kFbdTypeC, 6106, {}, &Make<CFBDC0>},
-    {kFbdTypeAnd, 6107, {}, &Make<CFBDAND>}, {kFbdTypeOr, 6108, {}, &Make<CFBDOR>},
-    {1, 6202, kCallForms, &Make<CFBDCALL>},  {0, 6201, kCjForms, &Make<CFBDCJ>},
-    {5, 6206, kDiForms, &Make<CFBDDI>},      {76, 6907, kAscForms, &Make<CFBDASC>},
+    {kFbdTypeX, 6101, {}, &Make<CFBDX000>, kOutput},
+    {kFbdTypeY, 6102, {}, &Make<CFBDY000>, kBoth},
+    {kFbdTypeM, 6103, {}, &Make<CFBDM0>, kBoth},
+    {kFbdTypeS, 6104, {}, &Make<CFBDS0>, kBoth},
+    {kFbdTypeT, 6105, {}, &Make<CFBDT0>, kBoth},
+    {kFbdTypeC, 6106, {}, &Make<CFBDC0>, kBoth},
+    {kFbdTypeAnd, 6107, {}, &Make<CFBDAND>, kBoth},
+    {kFbdTypeOr, 6108, {}, &Make<CFBDOR>, kBoth},
+    {1, 6202, kCallForms, &Make<CFBDCALL>, kInput},
+    {0, 6201, kCjForms, &Make<CFBDCJ>, kInput},
+    {5, 6206, kDiForms, &Make<CFBDDI>, kNone},
+    {76, 6907, kAscForms, &Make<CFBDASC>, kBoth},
 };
 constexpr std::span<const FamilyRow> kFamilies = kFamilyRows;
 
@@ -83,6 +92,16 @@ std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode)
         return family->make();
     }
     return nullptr;
+}
+
+FbdPinProfile PinProfileOfPaletteCode(int32_t paletteCode)
+{
+    if (const OperationBoxRow* row = FindOperationRowByPaletteCode(paletteCode))
+        return row->pinProfile;
+    if (const CompareContactRow* row = FindCompareContactRowByPaletteCode(paletteCode))
+        return row->box.pinProfile;
+    const FamilyRow* family = FindFamily([&](const FamilyRow& f) { return f.paletteCode == paletteCode; });
+    return family != nullptr ? family->pinProfile : FbdPinProfile::kNone;
 }
 
 std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement)

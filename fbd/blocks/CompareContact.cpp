@@ -19,20 +19,21 @@ constexpr V kLe[] = {{"LD<=", 0, 0, 74}, {"DLD<=", 1, 0, 75}};
 constexpr V kGe[] = {{"LD>=", 0, 0, 86}, {"DLD>=", 1, 0, 87}};
 
 // The box row (class, type id, name, forms, loader rule, fixed 32-bit,
-// statement order, record integers, palette code, hooks, comment kept),
+// statement order, record integers, palette code, hooks, comment kept,
+// pins: the output alone),
 // then the AND and OR forms.
 constexpr CompareContactRow kRows[] = {
-    {{"CFBDLDEQ", 224, "LD=", kEq, R::kFirstWord, false, kS0_1, kD, 7701, nullptr, false}, {"AND=", "DAND="},
+    {{"CFBDLDEQ", 224, "LD=", kEq, R::kFirstWord, false, kS0_1, kD, 7701, nullptr, false, FbdPinProfile::kOutput}, {"AND=", "DAND="},
      {"OR=", "DOR="}},
-    {{"CFBDLDGT", 225, "LD>", kGt, R::kFirstWord, false, kS0_1, kD, 7702, nullptr, false}, {"AND>", "DAND>"},
+    {{"CFBDLDGT", 225, "LD>", kGt, R::kFirstWord, false, kS0_1, kD, 7702, nullptr, false, FbdPinProfile::kOutput}, {"AND>", "DAND>"},
      {"OR>", "DOR>"}},
-    {{"CFBDLDLT", 226, "LD<", kLt, R::kFirstWord, false, kS0_1, kD, 7703, nullptr, false}, {"AND<", "DAND<"},
+    {{"CFBDLDLT", 226, "LD<", kLt, R::kFirstWord, false, kS0_1, kD, 7703, nullptr, false, FbdPinProfile::kOutput}, {"AND<", "DAND<"},
      {"OR<", "DOR<"}},
-    {{"CFBDLDNE", 228, "LD<>", kNe, R::kFirstWord, false, kS0_1, kD, 7704, nullptr, false}, {"AND<>", "DAND<>"},
+    {{"CFBDLDNE", 228, "LD<>", kNe, R::kFirstWord, false, kS0_1, kD, 7704, nullptr, false, FbdPinProfile::kOutput}, {"AND<>", "DAND<>"},
      {"OR<>", "DOR<>"}},
-    {{"CFBDLDLE", 229, "LD<=", kLe, R::kFirstWord, false, kS0_1, kD, 7705, nullptr, false}, {"AND<=", "DAND<="},
+    {{"CFBDLDLE", 229, "LD<=", kLe, R::kFirstWord, false, kS0_1, kD, 7705, nullptr, false, FbdPinProfile::kOutput}, {"AND<=", "DAND<="},
      {"OR<=", "DOR<="}},
-    {{"CFBDLDGE", 230, "LD>=", kGe, R::kFirstWord, false, kS0_1, kD, 7706, nullptr, false}, {"AND>=", "DAND>="},
+    {{"CFBDLDGE", 230, "LD>=", kGe, R::kFirstWord, false, kS0_1, kD, 7706, nullptr, false, FbdPinProfile::kOutput}, {"AND>=", "DAND>="},
      {"OR>=", "DOR>="}},
 };
 

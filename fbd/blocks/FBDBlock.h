@@ -321,3 +321,10 @@ std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId);
 std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement);
 // The block a palette item places; null for a category item or an unknown code.
 std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode);
+
+// The pins a block placed from the palette can hang on a block by: none
+// (a network of its own), its input only (on an output pin), its output
+// only (on an input pin), or either.
+enum class FbdPinProfile : uint8_t { kNone, kInput, kOutput, kBoth };
+// The profile of a palette item's block; none for an unknown code.
+FbdPinProfile PinProfileOfPaletteCode(int32_t paletteCode);

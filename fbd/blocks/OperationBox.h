@@ -55,6 +55,7 @@ struct OperationBoxRow {
     int32_t paletteCode = 0;
     const OperationBoxHooks* hooks = nullptr;
     bool recordComment = true;                // the record ends in the comment
+    FbdPinProfile pinProfile = FbdPinProfile::kBoth;
 
     // The positions in use, left ones first, each side top to bottom: the
     // order of the record's texts.

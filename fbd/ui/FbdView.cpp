@@ -5,6 +5,7 @@
 #include "app/ui/QtDrawContext.h"
 #include "app/ui/ScrollBars.h"
 #include "app/ui/ResourceMenus.h"
+#include "fbd/ui/OperandEdit.h"
 #include "program/ResourceTexts.h"
 
 #include <QCursor>
@@ -62,6 +63,11 @@ CFBDView::CFBDView(CMainFrameCore& frame, QWidget* parent)
 
 CFBDView::~CFBDView()
 {
+    // An editor still open goes with the view, telling it nothing.
+    if (m_pOperandEditWindow != nullptr) {
+        m_pOperandEditWindow->Detach();
+        delete m_pOperandEditWindow;
+    }
     m_pMeasure.reset();
     m_pMeasurePainter.reset();
 }
@@ -173,6 +179,12 @@ void CFBDView::mouseMoveEvent(QMouseEvent* event)
     const bool leftOnly = event->buttons() == Qt::LeftButton &&
                           (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
     OnMouseMove(ViewPoint(event->position().toPoint()), leftOnly);
+}
+
+void CFBDView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(ViewPoint(event->position().toPoint()), (event->modifiers() & Qt::ControlModifier) != 0);
 }
 
 void CFBDView::keyPressEvent(QKeyEvent* event)
