@@ -114,6 +114,11 @@ public:
     void OnShowAsLadder();
     bool CanShowAsIl() const;
     bool CanShowAsLadder() const;
+    // An instruction list turned into an SFC program, and any other kind
+    // shown as one.
+    void OnConvertIlToSfc();
+    void OnShowAsSfc();
+    bool CanShowAsSfc() const;
     // The current entry's type, -1 without one.
     int32_t CurrentProgramType() const;
 
@@ -461,6 +466,12 @@ private:
     void ApplyPaletteItem(int32_t data, bool withCursor);
     // The IL-to-ladder steps once the current program is an instruction list.
     bool ConvertCurrentIlToLadder(const int32_t* showComments);
+    // The current instruction list converted by the document's operation,
+    // then shown in that editor with the tree rebuilt; 61685 on failure.
+    bool ConvertCurrentIl(int32_t (CQY700Doc::*convert)(), int32_t editor, const int32_t* showComments);
+    // Compiled, made an instruction list, then converted as above; the
+    // program as it was when that fails.
+    bool ShowCurrentThroughIl(int32_t (CQY700Doc::*convert)(), int32_t editor);
 
     void SetRunStatePane(int32_t state);
     void OpenHelp(const char* file, int32_t missingMessage);
