@@ -28,6 +28,7 @@ class CByteWriter;
 class CCommentStore;
 class CIlToFbdConverter;
 class CIlToLadderConverter;
+class CIlToSfcConverter;
 class CMainFrameState;
 class CPlcLink;
 class IProjectWindow;
@@ -114,6 +115,7 @@ public:
     CIlToLadderConverter* GetIlToLadderConverter() const { return m_pIlToLadder.get(); }
     void EnsureIlToLadderConverter();
     void EnsureIlToFbdConverter();
+    void EnsureIlToSfcConverter();
     // Whether a line holds a real-number instruction older PLCs lack.
     bool ContainsFloatInstruction(const IlLines& lines) const;
 
@@ -217,6 +219,12 @@ public:
     std::shared_ptr<CFBDProgram> BuildFbdProgram(const IlLines& lines);
     // Compiles the ladder unit first; a failed compile leaves its error text.
     int32_t ConvertLadderToIl();
+    // The IL entry becomes an SFC one: its step-ladder sections charts, the
+    // lines around them ladder or instruction-list blocks.
+    int32_t ConvertIlToSfc();
+    // An SFC unit of the document made of the instruction list, its editing
+    // chart laid out; the lines and password are the list's.
+    std::unique_ptr<CSfcProgram> MakeSfcFromIl(const CPlcProgram& il);
     // A ladder, SFC or FBD entry becomes an instruction-list one holding the
     // lines the unit was last compiled to.
     int32_t ConvertCurrentToIl();
@@ -338,6 +346,7 @@ public:
     std::unique_ptr<CCommentStore> m_pComments;
     std::unique_ptr<CIlToLadderConverter> m_pIlToLadder;
     std::unique_ptr<CIlToFbdConverter> m_pIlToFbd;  // made on first use
+    std::unique_ptr<CIlToSfcConverter> m_pIlToSfc;
     std::string m_strCompileError;
     int32_t m_nCurProgram = -1;
     ProjectFileHeader m_header;

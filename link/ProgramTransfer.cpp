@@ -20,6 +20,7 @@
 #include "program/BooleanParser.h"
 #include "program/BooleanProgram.h"
 #include "program/TextHelpers.h"
+#include "sfc/SfcProgram.h"
 
 #include <algorithm>
 #include <bit>
@@ -501,6 +502,12 @@ int32_t CQY700Doc::ReadProgramFromPlc() {
                 fbd->RebuildElementUsage();
                 entry.nType = kProgramFbd;
                 entry.pUnit = fbd;
+            }
+        }
+        if (type == kProgramSfc && !CheckerBlocksConversion(unit->m_lines)) {
+            if (std::shared_ptr<CSfcProgram> sfc = MakeSfcFromIl(*unit)) {
+                entry.nType = kProgramSfc;
+                entry.pUnit = std::move(sfc);
             }
         }
         entry.pUnit->m_nPasswordState = password ? 1 : 0;
