@@ -686,24 +686,17 @@ protected:
     }
 };
 
-TEST_F(FbdPlacingTest, EveryPaletteItemWithABlockPlacesItsClassAsOneUndoStep)
+TEST_F(FbdPlacingTest, EveryPaletteItemPlacesItsClassAsOneUndoStep)
 {
     const std::vector<int32_t> codes = PaletteBlockCodes();
     EXPECT_EQ(codes.size(), 159u);
-    std::size_t placed = 0;
     for (const int32_t code : codes) {
         const std::unique_ptr<CFBDBlock> expected = MakeBlockByPaletteCode(code);
+        ASSERT_NE(expected, nullptr) << code;
         const std::size_t networks = Unit().m_networks.size();
         const std::size_t steps = m_view.UndoFiles().size();
         m_view.SetTool(code);
         Click({300, 5});
-        if (expected == nullptr) {
-            // A block the editor does not have yet places nothing and keeps no step.
-            EXPECT_EQ(Unit().m_networks.size(), networks) << code;
-            EXPECT_EQ(m_view.UndoFiles().size(), steps) << code;
-            continue;
-        }
-        ++placed;
         ASSERT_EQ(Unit().m_networks.size(), networks + 1) << code;
         EXPECT_EQ(m_view.UndoFiles().size(), std::min<std::size_t>(steps + 1, 17)) << code;
         const CFBDBlock& block = *Unit().m_networks[Unit().m_nCurNetwork].m_blocks.back();
@@ -711,7 +704,6 @@ TEST_F(FbdPlacingTest, EveryPaletteItemWithABlockPlacesItsClassAsOneUndoStep)
         EXPECT_EQ(block.m_bSelected, 1);
         EXPECT_EQ(m_view.m_nToolMode, code) << "the tool stays";
     }
-    EXPECT_GE(placed, 136u);
     EXPECT_EQ(m_frame.m_bModified, 1);
 }
 
@@ -789,6 +781,21 @@ TEST_F(FbdPlacingTest, APinlessBlockAlwaysGetsANetworkAndAnEmptyUnitItsFirst)
     Place(6303, BelowAll());
     ASSERT_EQ(Unit().m_networks.size(), 3u);
     EXPECT_EQ(Names(2), (std::vector<std::string>{"MOV"}));
+}
+
+TEST_F(FbdPlacingTest, SetHangsOnAnOutputPinAndEndOnAPinGetsItsOwnNetwork)
+{
+    MakeBoxes({"MOV D0 D1", "MOV D2 D3"});
+    Place(6114, Block(0, 0).GetOutputPinPos());
+    ASSERT_EQ(Unit().m_networks.size(), 2u);
+    ASSERT_EQ(Unit().m_networks[0].m_blocks.size(), 2u);
+    EXPECT_EQ(Block(0, 1).m_strName, "SET");
+    EXPECT_EQ(Block(0, 1).m_pInput, &Block(0, 0));
+
+    Place(6122, Block(1, 0).GetOutputPinPos());
+    ASSERT_EQ(Unit().m_networks.size(), 3u);
+    EXPECT_EQ(Unit().m_networks[1].m_blocks.size(), 1u);
+    EXPECT_EQ(Names(2), (std::vector<std::string>{"END"}));
 }
 
 TEST_F(FbdPlacingTest, ABlockOnTheFreeInputOfAGateFeedsItAndAnUndoTakesItBack)
