@@ -48,6 +48,8 @@ protected:
     void CursorChanged(FbdCursor) override {}
     void ShowContextMenu(const FbdContextMenu&) override {}
     void TakeFocus() override {}
+    void RunListFindDialog(const std::string&) override {}
+    std::optional<int32_t> AskGoToStep() override { return std::nullopt; }
 
 private:
     QImage m_measureImage;

@@ -25,6 +25,8 @@ constexpr int32_t kCmdCut = 57635;
 constexpr int32_t kCmdPaste = 57637;
 constexpr int32_t kCmdSelectAll = 32879;
 constexpr int32_t kCmdDelete = 33009;
+constexpr int32_t kCmdListFind = 33001;
+constexpr int32_t kCmdGoTo = 32802;
 constexpr int32_t kPinMarkerHalf = 5;
 constexpr int32_t kAutoScrollEdge = 20;
 constexpr int32_t kAutoScrollStep = 15;
@@ -706,7 +708,7 @@ void CFBDViewCore::OnKeyDown(FbdKey key, bool ctrl)
     m_bPinMarker = 0;
     const bool simulating = m_frame.IsSimulating();
     if (ctrl && key == FbdKey::F) {
-        // The list find is not part of this view yet; Ctrl+F does nothing.
+        OnListFind();
         return;
     }
     switch (key) {
@@ -1015,7 +1017,8 @@ void CFBDViewCore::DeleteSelection()
 
 bool CFBDViewCore::HandlesCommand(int32_t command)
 {
-    static constexpr int32_t kCommands[] = {kCmdSelectAll, kCmdDelete, kCmdUndo, kCmdRedo, kCmdCopy, kCmdCut, kCmdPaste};
+    static constexpr int32_t kCommands[] = {kCmdSelectAll, kCmdDelete, kCmdUndo,     kCmdRedo, kCmdCopy,
+                                            kCmdCut,       kCmdPaste,  kCmdListFind, kCmdGoTo};
     return std::find(std::begin(kCommands), std::end(kCommands), command) != std::end(kCommands);
 }
 
@@ -1024,6 +1027,11 @@ bool CFBDViewCore::IsCommandEnabled(int32_t command) const
     const bool editable = CanEdit() && !m_frame.IsSimulating();
     if (command == kCmdUndo || command == kCmdRedo)
         return CanUndoRedo(command == kCmdUndo);
+    // Go to always shows disabled here; the list find works while simulating.
+    if (command == kCmdGoTo)
+        return false;
+    if (command == kCmdListFind)
+        return CanEdit() && m_frame.m_pDoc != nullptr;
     return HandlesCommand(command) && editable;
 }
 
@@ -1043,6 +1051,10 @@ void CFBDViewCore::RunCommand(int32_t command)
         OnEditCut();
     else if (command == kCmdPaste)
         OnEditPaste();
+    else if (command == kCmdListFind)
+        OnListFind();
+    else if (command == kCmdGoTo)
+        OnGoTo();
 }
 
 // --- Undo and redo -----------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// The main frame's commands of the FBD editor: undo and redo, copy, cut and paste, select all and delete, and
-// the palette tool the project tree gives the view. They take the numbers
+// The main frame's commands of the FBD editor: undo and redo, copy, cut and paste, select all and delete, list
+// find and go to, and the palette tool the project tree gives the view. They take the numbers
 // the ladder and the instruction list use while the FBD editor is current.
 
 #include "app/ui/MainFrame.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFbdCommands[] = {57643, 32796, 57634, 57635, 57637, 32879, 33009};
+constexpr int kFbdCommands[] = {57643, 32796, 57634, 57635, 57637, 32879, 33009, 33001, 32802};
 
 } // namespace
 

@@ -46,6 +46,8 @@ protected:
     void CursorChanged(FbdCursor cursor) override;
     void ShowContextMenu(const FbdContextMenu& menu) override;
     void TakeFocus() override;
+    void RunListFindDialog(const std::string& text) override;
+    std::optional<int32_t> AskGoToStep() override;
 
 private:
     void ReadScrollBars();

@@ -31,8 +31,16 @@ public:
 
     int32_t menus = 0;
     std::vector<FbdCursor> cursors;
+    std::vector<std::string> listFinds;  // the list find's first texts
+    int32_t goToDialogs = 0;
 
 protected:
+    void RunListFindDialog(const std::string& text) override { listFinds.push_back(text); }
+    std::optional<int32_t> AskGoToStep() override
+    {
+        ++goToDialogs;
+        return 5;
+    }
     void InvalidateAll() override {}
     void ScrollSizesChanged() override {}
     void ScrollPositionChanged() override {}

@@ -1,0 +1,129 @@
+// Replace and list find through a project of three 16000-step programs: an
+// FBD unit of move and add boxes, and a ladder and an instruction list of
+// the same wide rungs (WideRungs.h). The project replace runs from the FBD
+// editor, D1 by D2 and back; the list find lists every use of D1. Each
+// must stay within 1 s. Their floor is a copy of the texts they read.
+
+#include "bench/BenchHome.h"
+#include "bench/FbdBenchUnit.h"
+#include "bench/LadderBenchProject.h"
+#include "bench/ProjectTexts.h"
+#include "document/FindRequests.h"
+#include "document/ListFind.h"
+#include "document/QY700Doc.h"
+#include "fbd/FbdProgram.h"
+#include "fbd/FbdViewCore.h"
+#include "platform/SharedLibrary.h"
+#include "program/BooleanProgram.h"
+#include "program/ResourceTexts.h"
+#include "tests/support/RecordingFrame.h"
+#include "tests/support/WideRungs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kSteps = 16000;
+
+// The view with a window that does nothing.
+class BenchFbdView : public CFBDViewCore {
+public:
+    explicit BenchFbdView(CMainFrameCore& frame) : CFBDViewCore(frame, 96) { SetClientSize(1000, 700); }
+    DrawSize MeasureText(const DrawFont& font, std::string_view text) const override
+    {
+        return {static_cast<int32_t>(8 * text.size()), std::abs(font.height)};
+    }
+
+protected:
+    void InvalidateAll() override {}
+    void ScrollSizesChanged() override {}
+    void ScrollPositionChanged() override {}
+    void CursorChanged(FbdCursor) override {}
+    void ShowContextMenu(const FbdContextMenu&) override {}
+    void TakeFocus() override {}
+    void RunListFindDialog(const std::string&) override {}
+    std::optional<int32_t> AskGoToStep() override { return std::nullopt; }
+};
+
+// Program 0 the ladder, 1 the list, 2 the FBD unit (current).
+class SearchProject {
+public:
+    SearchProject()
+    {
+        m_lines = WideRungs(kSteps);
+        MakeLadderBenchProject(m_frame, m_lingvar, m_lines);
+        m_frame.m_pDoc->InsertProgramAt(1, "list", kProgramIl);
+        static_cast<CBooleanProgram&>(*m_frame.m_pDoc->m_programs.back().pUnit).m_lines = m_lines;
+        m_frame.m_pDoc->InsertProgramAt(2, "fbd", kProgramFbd);
+        m_frame.SelectProgram(2);
+        m_view = std::make_unique<BenchFbdView>(m_frame);
+        CFbdBlockContextScope scope(*m_view);
+        m_fbdSteps = FillFbdBenchUnit(*m_frame.m_pDoc->GetCurrentFbdProgram(), kSteps);
+        SetMainFrameState(&m_frame);
+    }
+    ~SearchProject()
+    {
+        SetMainFrameState(nullptr);
+        m_view.reset();
+        SetResourceModule(nullptr);
+    }
+
+    const CQY700Doc& Doc() const { return *m_frame.m_pDoc; }
+    const CMainFrameCore& Frame() const { return m_frame; }
+    CFBDViewCore& View() { return *m_view; }
+    int FbdSteps() const { return m_fbdSteps; }
+
+private:
+    BenchHome m_home;
+    platform::SharedLibrary m_lingvar;
+    RecordingFrameCore m_frame;
+    IlLines m_lines;
+    std::unique_ptr<BenchFbdView> m_view;
+    int m_fbdSteps = 0;
+};
+
+SearchProject& Project()
+{
+    static SearchProject project;
+    return project;
+}
+
+void BM_FbdProjectReplace(benchmark::State& state)
+{
+    SearchProject& project = Project();
+    bool forth = true;
+    for (auto _ : state) {
+        project.View().OnReplace(ReplaceRequest{1, forth ? "D1" : "D2", forth ? "D2" : "D1"}, kReplaceInProject);
+        forth = !forth;
+    }
+    state.counters["fbd_steps"] = project.FbdSteps();
+}
+BENCHMARK(BM_FbdProjectReplace)->Unit(benchmark::kMillisecond);
+
+void BM_FbdListFind(benchmark::State& state)
+{
+    SearchProject& project = Project();
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        hits = FindElementUses(project.Frame(), "D1").size();
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["uses"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_FbdListFind)->Unit(benchmark::kMillisecond);
+
+// The floor of both: a copy of every text they read.
+void BM_FbdSearchFloor(benchmark::State& state)
+{
+    SearchProject& project = Project();
+    for (auto _ : state) {
+        std::vector<std::string> texts = CopyProjectTexts(project.Doc());
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+BENCHMARK(BM_FbdSearchFloor)->Unit(benchmark::kMillisecond);
+
+} // namespace
