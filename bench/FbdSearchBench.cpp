@@ -12,41 +12,20 @@
 #include "document/ListFind.h"
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
-#include "fbd/FbdViewCore.h"
 #include "platform/SharedLibrary.h"
 #include "program/BooleanProgram.h"
 #include "program/ResourceTexts.h"
+#include "tests/support/RecordingFbdView.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/WideRungs.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
 
 constexpr int kSteps = 16000;
-
-// The view with a window that does nothing.
-class BenchFbdView : public CFBDViewCore {
-public:
-    explicit BenchFbdView(CMainFrameCore& frame) : CFBDViewCore(frame, 96) { SetClientSize(1000, 700); }
-    DrawSize MeasureText(const DrawFont& font, std::string_view text) const override
-    {
-        return {static_cast<int32_t>(8 * text.size()), std::abs(font.height)};
-    }
-
-protected:
-    void InvalidateAll() override {}
-    void ScrollSizesChanged() override {}
-    void ScrollPositionChanged() override {}
-    void CursorChanged(FbdCursor) override {}
-    void ShowContextMenu(const FbdContextMenu&) override {}
-    void TakeFocus() override {}
-    void RunListFindDialog(const std::string&) override {}
-    std::optional<int32_t> AskGoToStep() override { return std::nullopt; }
-};
 
 // Program 0 the ladder, 1 the list, 2 the FBD unit (current).
 class SearchProject {
@@ -59,7 +38,7 @@ public:
         static_cast<CBooleanProgram&>(*m_frame.m_pDoc->m_programs.back().pUnit).m_lines = m_lines;
         m_frame.m_pDoc->InsertProgramAt(2, "fbd", kProgramFbd);
         m_frame.SelectProgram(2);
-        m_view = std::make_unique<BenchFbdView>(m_frame);
+        m_view = std::make_unique<RecordingFbdView>(m_frame);
         CFbdBlockContextScope scope(*m_view);
         m_fbdSteps = FillFbdBenchUnit(*m_frame.m_pDoc->GetCurrentFbdProgram(), kSteps);
         SetMainFrameState(&m_frame);
@@ -81,7 +60,7 @@ private:
     platform::SharedLibrary m_lingvar;
     RecordingFrameCore m_frame;
     IlLines m_lines;
-    std::unique_ptr<BenchFbdView> m_view;
+    std::unique_ptr<RecordingFbdView> m_view;
     int m_fbdSteps = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "program/CommentStore.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -45,13 +46,19 @@ FbdReplaceResult ReplaceAt(CFBDNetwork& network, CFBDBlock& block, int32_t posit
 bool FindFbdBlock(CFBDProgram& unit, const UnitQuery& query, bool forward, int32_t& network, int32_t& block)
 {
     const auto count = static_cast<int32_t>(unit.m_networks.size());
-    const int32_t start = std::max(network, 0);
+    // A position past the last network stands after its last block.
+    int32_t start = std::max(network, 0);
+    int32_t from = block;
+    if (start >= count) {
+        start = count - 1;
+        from = INT32_MAX;
+    }
     for (int32_t n = start; n >= 0 && n < count; n += forward ? 1 : -1) {
         const auto& blocks = unit.m_networks[static_cast<std::size_t>(n)].m_blocks;
         const auto size = static_cast<int32_t>(blocks.size());
         int32_t b = forward ? 0 : size - 1;
         if (n == start)
-            b = forward ? std::max(block + 1, 0) : std::min(block, size) - 1;
+            b = forward ? (from >= size ? size : std::max(from + 1, 0)) : std::min(from, size) - 1;
         for (; b >= 0 && b < size; b += forward ? 1 : -1) {
             if (BlockHolds(*blocks[static_cast<std::size_t>(b)], query)) {
                 SelectFbdHit(unit, n, b);

@@ -23,8 +23,9 @@ struct FbdPlace {
 // The first block after (forward) or before (backward) block `block` of
 // network `network` that holds the query: an element among its operands,
 // or the query's mnemonic as its instruction. A negative network counts
-// as network 0; block -1 begins a forward scan at block 0 and passes a
-// backward one on to the network before. A hit becomes the unit's current
+// as network 0, one past the last as the place behind its last block;
+// block -1 begins a forward scan at block 0 and passes a backward one on
+// to the network before. A hit becomes the unit's current
 // block, selected with its network alone, and network and block name it;
 // with none nothing changes.
 bool FindFbdBlock(CFBDProgram& unit, const UnitQuery& query, bool forward, int32_t& network, int32_t& block);

@@ -2,8 +2,6 @@
 // project of FBD, instruction-list, ladder and SFC programs; and the FBD
 // units reached from the instruction-list and ladder views.
 
-#include "fbd/FbdViewCore.h"
-
 #include "document/ListFind.h"
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
@@ -18,6 +16,7 @@
 #include "program/CommentStore.h"
 #include "program/ResourceTexts.h"
 #include "tests/app/ScriptedPrompts.h"
+#include "tests/support/RecordingFbdView.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/RecordingViews.h"
 
@@ -29,33 +28,6 @@
 namespace {
 
 using Texts = std::vector<std::string>;
-
-class CFindFbdView : public CFBDViewCore {
-public:
-    explicit CFindFbdView(CMainFrameCore& frame) : CFBDViewCore(frame, 96) { SetClientSize(800, 600); }
-
-    DrawSize MeasureText(const DrawFont& font, std::string_view text) const override
-    {
-        return {static_cast<int32_t>(8 * text.size()), std::abs(font.height)};
-    }
-
-    Texts listFinds;  // the list find's first texts
-    int32_t goToDialogs = 0;
-
-protected:
-    void InvalidateAll() override {}
-    void ScrollSizesChanged() override {}
-    void ScrollPositionChanged() override {}
-    void CursorChanged(FbdCursor) override {}
-    void ShowContextMenu(const FbdContextMenu&) override {}
-    void TakeFocus() override {}
-    void RunListFindDialog(const std::string& text) override { listFinds.push_back(text); }
-    std::optional<int32_t> AskGoToStep() override
-    {
-        ++goToDialogs;
-        return 5;
-    }
-};
 
 constexpr const char* kInvalidElement = "无效元件名称!";
 constexpr const char* kSearchedToEnd = "已查找至最后!";
@@ -74,7 +46,7 @@ protected:
         SetMainFrameState(&frame);
         frame.SetPrompts(&prompts);
         frame.AttachNewDocument(std::make_unique<CQY700Doc>(&frame), kProgramFbd);
-        view = std::make_unique<CFindFbdView>(frame);
+        view = std::make_unique<RecordingFbdView>(frame);
     }
     void TearDown() override
     {
@@ -209,7 +181,7 @@ protected:
     platform::SharedLibrary m_lingvar;
     RecordingFrameCore frame;
     ScriptedPrompts prompts;
-    std::unique_ptr<CFindFbdView> view;
+    std::unique_ptr<RecordingFbdView> view;
 };
 
 // --- Find --------------------------------------------------------------------------------------
@@ -239,6 +211,12 @@ TEST_F(FbdFindTest, FindNextWalksTheUnitFromTheCurrentBlock)
     Place(1, -1);
     EXPECT_EQ(Find(kFindElementDown, "D5"), Texts{});
     EXPECT_EQ(Where(), std::make_tuple(0, 1, 0));
+    // A position past the last network stands behind its last block.
+    Place(7, 0);
+    EXPECT_EQ(Find(kFindElementUp, "D1"), Texts{});
+    EXPECT_EQ(Where(), std::make_tuple(0, 2, 0));
+    Place(7, 0);
+    EXPECT_EQ(Find(kFindElementDown, "D1"), Texts{kSearchedToEnd});
     EXPECT_EQ(frame.m_bModified, 0);
 }
 
