@@ -50,6 +50,14 @@ protected:
     void TakeFocus() override {}
     void RunListFindDialog(const std::string&) override {}
     std::optional<int32_t> AskGoToStep() override { return std::nullopt; }
+    // The paint is all it is measured for: no editor and no dialogs open.
+    void RedrawNow() override {}
+    void ShowOperandEditor(const OperandEditorPlacement&, const std::string&) override {}
+    std::string OperandEditorText() const override { return {}; }
+    void CloseOperandEditorWindow() override {}
+    bool RunElementDialog(CFbdElementDlgModel&) override { return false; }
+    bool RunInstrPropDialog(CFbdInstrPropModel&) override { return false; }
+    bool RunCommentDialog(LadderCommentModel&) override { return false; }
 
 private:
     QImage m_measureImage;

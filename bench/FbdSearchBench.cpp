@@ -1,11 +1,11 @@
 // Replace and list find through a project of three 16000-step programs: an
-// FBD unit of move and add boxes, and a ladder and an instruction list of
-// the same wide rungs (WideRungs.h). The project replace runs from the FBD
+// FBD unit of networks of a move from D1 and an add (FbdBenchUnit.h), and
+// a ladder and an instruction list of the same wide rungs (WideRungs.h). The project replace runs from the FBD
 // editor, D1 by D2 and back; the list find lists every use of D1. Each
 // must stay within 1 s. Their floor is a copy of the texts they read.
 
 #include "bench/BenchHome.h"
-#include "bench/FbdBenchUnit.h"
+#include "tests/support/FbdBenchUnit.h"
 #include "bench/LadderBenchProject.h"
 #include "bench/ProjectTexts.h"
 #include "document/FindRequests.h"
@@ -54,6 +54,7 @@ public:
     const CMainFrameCore& Frame() const { return m_frame; }
     CFBDViewCore& View() { return *m_view; }
     int FbdSteps() const { return m_fbdSteps; }
+    std::size_t Networks() const { return m_frame.m_pDoc->GetCurrentFbdProgram()->m_networks.size(); }
 
 private:
     BenchHome m_home;
@@ -64,21 +65,24 @@ private:
     int m_fbdSteps = 0;
 };
 
-SearchProject& Project()
+// The replace works on a project of its own: the others find D1 always.
+SearchProject& Project(bool replaced = false)
 {
     static SearchProject project;
-    return project;
+    static SearchProject replacedProject;
+    return replaced ? replacedProject : project;
 }
 
 void BM_FbdProjectReplace(benchmark::State& state)
 {
-    SearchProject& project = Project();
+    SearchProject& project = Project(true);
     bool forth = true;
     for (auto _ : state) {
         project.View().OnReplace(ReplaceRequest{1, forth ? "D1" : "D2", forth ? "D2" : "D1"}, kReplaceInProject);
         forth = !forth;
     }
     state.counters["fbd_steps"] = project.FbdSteps();
+    state.counters["fbd_networks"] = static_cast<double>(project.Networks());
 }
 BENCHMARK(BM_FbdProjectReplace)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,7 @@
 #include "fbd/blocks/BlockContext.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +23,13 @@
 class CFBDBlock;
 class CFBDNetwork;
 class CFBDProgram;
+class CFbdElementDlgModel;
+class CFbdInstrPropModel;
 class CMainFrameCore;
 struct UnitQuery;
+class COperandEditModel;
+struct LadderCommentModel;
+struct OperandEditorPlacement;
 
 // The cursors of the view: the arrow, placing a block, a wire may end here,
 // a wire may not end here.
@@ -168,6 +174,34 @@ public:
     bool CanEdit() const;
     FbdCursor Cursor() const { return m_cursor; }
 
+    // --- Placing from the palette (FbdPlacing.cpp): the network the block
+    // of the tool went into, -1 when none was placed; then the placement
+    // becomes the current position.
+    int32_t PlaceBlock(CFBDProgram& unit, DrawPoint point);
+    void FinishPlacement(CFBDProgram& unit, int32_t network);
+
+    // --- The in-place operand editor (FbdOperandEdit.cpp). At most one is
+    // open; the label's point is in drawing coordinates.
+    void OpenOperandEditor(CFBDBlock& block, int32_t position, int32_t network, DrawPoint label, int32_t labelWidth);
+    // A click elsewhere in the view: the text is applied and the editor closes.
+    void CommitOperandEditor();
+    // Undo, redo, a dialog, another unit: the editor closes, nothing applied.
+    void CancelOperandEditor();
+    // What the editor's window reports: Enter, Esc, the focus gone elsewhere.
+    void OnOperandEditorEnter(const std::string& text);
+    void OnOperandEditorEscape();
+    void OnOperandEditorFocusLost(const std::string& text);
+    const COperandEditModel* OperandEditor() const { return m_pOperandEdit.get(); }
+
+    // --- Double click: a network comment's text or a block's properties
+    // (FbdProperties.cpp).
+    void OnLButtonDblClk(DrawPoint point, bool ctrl);
+
+    // --- Network comments and the comment display (FbdNetworkComments.cpp).
+    void OnNetworkComment();
+    void OnShowComments();
+    bool IsCommandChecked(int32_t command) const;
+
     // --- IFbdViewContext and IFbdBlockContext: the view's resources.
     DrawPen GetWirePen() const override { return m_viewResources.GetWirePen(); }
     DrawPen GetSelectedBoxPen() const override { return m_viewResources.GetSelectedBoxPen(); }
@@ -229,6 +263,17 @@ protected:
     virtual void RunListFindDialog(const std::string& text) = 0;
     // The go-to dialog, modal; its step, none when cancelled.
     virtual std::optional<int32_t> AskGoToStep() = 0;
+    // Paints at once, before the call returns.
+    virtual void RedrawNow() = 0;
+    // The operand editor's window: shown over a label with the text all
+    // selected, its text, and its closing.
+    virtual void ShowOperandEditor(const OperandEditorPlacement& placement, const std::string& text) = 0;
+    virtual std::string OperandEditorText() const = 0;
+    virtual void CloseOperandEditorWindow() = 0;
+    // The modal dialogs over their models; true for OK.
+    virtual bool RunElementDialog(CFbdElementDlgModel& model) = 0;
+    virtual bool RunInstrPropDialog(CFbdInstrPropModel& model) = 0;
+    virtual bool RunCommentDialog(LadderCommentModel& model) = 0;
 
     void UpdateCursor();
     void SetCursor(FbdCursor cursor);
@@ -238,6 +283,7 @@ private:
     struct PinHit {
         bool hit = false;       // a pin was under the point
         bool completed = false; // a wire was completed
+        bool label = false;     // the operand editor opened on a label
     };
 
     int32_t NetworkOfBlock(const CFBDBlock& block) const;
@@ -273,6 +319,11 @@ private:
     std::vector<std::string> m_undoFiles;
     std::vector<std::string> m_redoFiles;
     bool m_bUndoFailureShown = false;
+    std::unique_ptr<COperandEditModel> m_pOperandEdit;
+
+    void FinishOperandEdit(const std::string& text);
+    void EditNetworkCommentText(CFBDProgram& unit, std::size_t network, std::size_t comment);
+    void EditBlockProperties(CFBDProgram& unit, std::size_t network, CFBDBlock& block);
 };
 
 // The layout's idea of an FBD palette code: a block placed by it (above 6100

@@ -31,10 +31,9 @@ std::string Unmarked(const std::string& text, std::size_t mark)
 
 bool LadderCommentModel::OnOK()
 {
-    static constexpr std::size_t kLimits[] = {50, 900, 64};
-    static constexpr int32_t kMessages[] = {39, 40, 41};
-    const std::size_t index = static_cast<std::size_t>(kind);
-    if (text.size() > kLimits[index]) {
+    static constexpr int32_t kMessages[] = {39, 40, 41, 46};
+    if (text.size() > Limit()) {
+        const std::size_t index = static_cast<std::size_t>(kind);
         messageCode = kMessages[index];
         return false;
     }
@@ -44,7 +43,8 @@ bool LadderCommentModel::OnOK()
 
 std::size_t LadderCommentModel::Limit() const
 {
-    return kind == Kind::Element ? 50 : kind == Kind::Line ? 900 : 64;
+    static constexpr std::size_t kLimits[] = {50, 900, 64, 99};
+    return kLimits[static_cast<std::size_t>(kind)];
 }
 
 std::string CLadderViewCore::FindElementName(const std::string& statement) { return GetFirstElementName(statement); }

@@ -76,9 +76,11 @@ struct LadderKeyPress {
 };
 
 // A comment dialog's text and its byte limit: element comments 50 bytes
-// (message 39), line comments 900 (40), output comments 64 (41).
+// (message 39), line comments 900 (40), output comments 64 (41), and the
+// FBD's network comments, line comments that a 99-byte record holds (46).
 struct LadderCommentModel {
-    enum class Kind { Element = 0, Line = 1, Output = 2 };
+    enum class Kind { Element = 0, Line = 1, Output = 2, FbdNetwork = 3 };
+    bool IsMultiLine() const { return kind == Kind::Line || kind == Kind::FbdNetwork; }
     Kind kind = Kind::Element;
     std::string title;
     std::string element;

@@ -31,8 +31,13 @@ CFBDView* CFBDFrame::ViewOf(const CMainFrame& frame)
     return fbd != nullptr ? fbd->GetView() : nullptr;
 }
 
-// Another unit becomes current: a pending pasted selection does not carry over.
-void CFBDFrame::LeaveProgram() { m_pView->ClearSelection(); }
+// Another unit becomes current: a pending pasted selection and an open
+// operand editor do not carry over.
+void CFBDFrame::LeaveProgram()
+{
+    m_pView->CancelOperandEditor();
+    m_pView->ClearSelection();
+}
 
 void CFBDFrame::DiscardHistory() { m_pView->DiscardSnapshots(); }
 

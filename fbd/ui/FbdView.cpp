@@ -6,6 +6,7 @@
 #include "app/ui/ScrollBars.h"
 #include "app/ui/ResourceMenus.h"
 #include "document/ui/FindDialogs.h"
+#include "fbd/ui/OperandEdit.h"
 #include "program/ResourceTexts.h"
 
 #include <QCursor>
@@ -64,6 +65,11 @@ CFBDView::CFBDView(CMainFrameCore& frame, QWidget* parent)
 
 CFBDView::~CFBDView()
 {
+    // An editor still open goes with the view, telling it nothing.
+    if (m_pOperandEditWindow != nullptr) {
+        m_pOperandEditWindow->Detach();
+        delete m_pOperandEditWindow;
+    }
     m_pMeasure.reset();
     m_pMeasurePainter.reset();
 }
@@ -184,6 +190,12 @@ void CFBDView::mouseMoveEvent(QMouseEvent* event)
     const bool leftOnly = event->buttons() == Qt::LeftButton &&
                           (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
     OnMouseMove(ViewPoint(event->position().toPoint()), leftOnly);
+}
+
+void CFBDView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(ViewPoint(event->position().toPoint()), (event->modifiers() & Qt::ControlModifier) != 0);
 }
 
 void CFBDView::keyPressEvent(QKeyEvent* event)

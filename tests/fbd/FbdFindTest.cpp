@@ -16,6 +16,8 @@
 #include "program/CommentStore.h"
 #include "program/ResourceTexts.h"
 #include "tests/app/ScriptedPrompts.h"
+#include "tests/fbd/ElementNet.h"
+#include "tests/support/FbdBenchUnit.h"
 #include "tests/support/RecordingFbdView.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/RecordingViews.h"
@@ -461,6 +463,30 @@ TEST_F(FbdFindTest, AProjectReplaceReachesEveryKindButSfc)
     EXPECT_EQ(LadderTexts(ladder), (Texts{"X000", "MOV", "D4", "D10"}));
 }
 
+// The replace benchmark's FBD unit, smaller: every move from D1 takes D2
+// and nothing else changes (the moves' D10 to D109 hold D1 without being
+// it); the list find then lists every move.
+TEST_F(FbdFindTest, AProjectReplaceOfTheBenchmarkUnitChangesEveryUseAndNothingElse)
+{
+    CFbdBlockContextScope scope(*view);
+    const int steps = FillFbdBenchUnit(Fbd(0), 1500);
+    CFBDProgram expected;
+    FillFbdBenchUnit(expected, 1500, "D2");
+    const auto operands = [](const CFBDProgram& unit) {
+        Texts texts;
+        for (const CFBDNetwork& network : unit.m_networks)
+            for (const auto& block : network.m_blocks)
+                for (int32_t position : kFbdOperandPositions)
+                    texts.push_back(block->m_strName + " " + *block->OperandText(position));
+        return texts;
+    };
+    ASSERT_NE(operands(Fbd(0)), operands(expected));
+    EXPECT_EQ(Replace(kReplaceInProject, "D1", "D2"), Texts{});
+    EXPECT_EQ(operands(Fbd(0)), operands(expected));
+    EXPECT_EQ(FindElementUses(frame, "D2").size(), static_cast<std::size_t>(steps / 12));
+    EXPECT_TRUE(FindElementUses(frame, "D1").empty());
+}
+
 // --- List find and go to -----------------------------------------------------------------------
 
 TEST_F(FbdFindTest, TheListFindListsFbdBlocksAndOpensThem)
@@ -509,6 +535,26 @@ TEST_F(FbdFindTest, TheListFindIsPresetFromTheSelectedBlock)
     EXPECT_TRUE(view->IsCommandEnabled(33001));
     frame.m_bSimulating = 1;
     EXPECT_TRUE(view->IsCommandEnabled(33001));
+}
+
+// Element boxes are found by their element, which presets the list find.
+TEST_F(FbdFindTest, ElementBoxesAreFoundAndPresetByTheirElement)
+{
+    CFBDNetwork& boxes = Fbd(0).m_networks.emplace_back();
+    boxes.AddBlock(Element("Y001"));
+    boxes.AddBlock(Element("X010"));
+    boxes.AddBlock(Element("T0")).SetOperand("K10", 0);
+    EXPECT_EQ(Find(kFindElementDown, "x10"), Texts{});
+    const auto [program, network, block] = Where();
+    ASSERT_GE(block, 0);
+    const CFBDBlock& found = *Fbd(0).m_networks.at(static_cast<std::size_t>(network)).m_blocks.at(static_cast<std::size_t>(block));
+    EXPECT_EQ(found.m_nTypeId, kFbdTypeX);
+    view->RunCommand(33001);
+    Place(-1, -1);
+    EXPECT_EQ(Find(kFindElementDown, "K10"), Texts{kInvalidElement});
+    EXPECT_EQ(Find(kFindElementDown, "t0"), Texts{});
+    view->RunCommand(33001);
+    EXPECT_EQ(view->listFinds, (Texts{"X010", "T0"}));
 }
 
 TEST_F(FbdFindTest, GoToIsDisabledAndLeadsNowhere)

@@ -1,7 +1,8 @@
 #pragma once
 // The FBD view without a window, for tests and benchmarks: texts measure
-// 8 units a byte and a font's height, the window's calls do nothing, and
-// the dialogs the view opens are recorded (the go-to dialog answers 5).
+// 8 units a byte and a font's height, the window's calls do nothing, the
+// property dialogs answer Cancel, and the list find and go-to dialogs are
+// recorded (the go-to dialog answers 5).
 
 #include "fbd/FbdViewCore.h"
 
@@ -28,6 +29,14 @@ protected:
     void CursorChanged(FbdCursor) override {}
     void ShowContextMenu(const FbdContextMenu&) override {}
     void TakeFocus() override {}
+    void RedrawNow() override {}
+    void ShowOperandEditor(const OperandEditorPlacement&, const std::string&) override {}
+    std::string OperandEditorText() const override { return {}; }
+    void CloseOperandEditorWindow() override {}
+    // The property and comment dialogs answer Cancel.
+    bool RunElementDialog(CFbdElementDlgModel&) override { return false; }
+    bool RunInstrPropDialog(CFbdInstrPropModel&) override { return false; }
+    bool RunCommentDialog(LadderCommentModel&) override { return false; }
     void RunListFindDialog(const std::string& text) override { listFinds.push_back(text); }
     std::optional<int32_t> AskGoToStep() override
     {
