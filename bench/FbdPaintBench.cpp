@@ -9,11 +9,11 @@
 #include "bench/BenchHome.h"
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
-#include "fbd/FbdViewCore.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "platform/Numbers.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
+#include "tests/support/RecordingFbdView.h"
 #include "tests/support/RecordingFrame.h"
 
 #include <QImage>
@@ -27,11 +27,12 @@ namespace {
 
 constexpr int kNetworks = 2000;
 
-// The view measuring with the fonts the paint uses, on an image of its own.
-class CBenchFbdView final : public CFBDViewCore {
+// The view measuring with the fonts the paint uses, on an image of its own;
+// the paint is all it is measured for, no editor and no dialog opens.
+class CBenchFbdView final : public RecordingFbdView {
 public:
     explicit CBenchFbdView(CMainFrameCore& frame)
-        : CFBDViewCore(frame, 96), m_measureImage(1, 1, QImage::Format_RGB32), m_painter(&m_measureImage),
+        : RecordingFbdView(frame), m_measureImage(1, 1, QImage::Format_RGB32), m_painter(&m_measureImage),
           m_measure(m_painter, false)
     {
     }
@@ -40,24 +41,6 @@ public:
         m_measure.SelectFont(font);
         return m_measure.GetTextExtent(text);
     }
-
-protected:
-    void InvalidateAll() override {}
-    void ScrollSizesChanged() override {}
-    void ScrollPositionChanged() override {}
-    void CursorChanged(FbdCursor) override {}
-    void ShowContextMenu(const FbdContextMenu&) override {}
-    void TakeFocus() override {}
-    void RunListFindDialog(const std::string&) override {}
-    std::optional<int32_t> AskGoToStep() override { return std::nullopt; }
-    // The paint is all it is measured for: no editor and no dialogs open.
-    void RedrawNow() override {}
-    void ShowOperandEditor(const OperandEditorPlacement&, const std::string&) override {}
-    std::string OperandEditorText() const override { return {}; }
-    void CloseOperandEditorWindow() override {}
-    bool RunElementDialog(CFbdElementDlgModel&) override { return false; }
-    bool RunInstrPropDialog(CFbdInstrPropModel&) override { return false; }
-    bool RunCommentDialog(LadderCommentModel&) override { return false; }
 
 private:
     QImage m_measureImage;
