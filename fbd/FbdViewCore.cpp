@@ -14,8 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -1100,11 +1098,7 @@ std::vector<uint8_t> CFBDViewCore::UnitBytes() const
 
 bool CFBDViewCore::PushSnapshot(std::vector<std::string>& files, const std::vector<uint8_t>& bytes)
 {
-    const std::optional<std::string> path = WriteSnapshotFile(kSnapshotStem, [&](platform::OutputFile& file) {
-        const bool written = file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-        return file.Close() && written;
-    });
-    return KeepSnapshot(files, path, m_bUndoFailureShown,
+    return KeepSnapshot(files, WriteSnapshotBytes(kSnapshotStem, bytes), m_bUndoFailureShown,
                         [this] { m_frame.ShowMessage(LoadText(kStrFbdUndoUnavailable)); });
 }
 
@@ -1135,12 +1129,11 @@ namespace {
 // A step read back into a new unit; false for a file missing, cut or damaged.
 bool ReadSnapshot(const std::string& path, CFBDProgram& unit)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::vector<uint8_t>> bytes = ReadSnapshotBytes(path);
+    if (!bytes)
         return false;
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     CProjectFileVersionScope version(kCurrentProjectFileVersion);
-    CByteReader reader(bytes);
+    CByteReader reader(*bytes);
     return unit.Load(reader) && reader.AtEnd();
 }
 

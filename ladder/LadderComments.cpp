@@ -10,6 +10,8 @@
 #include "program/CommentStore.h"
 #include "program/ResourceTexts.h"
 #include "program/TextHelpers.h"
+#include "sfc/SfcProgram.h"
+#include "sfc/SfcViewCore.h"
 
 namespace {
 
@@ -87,8 +89,15 @@ void CLadderViewCore::OnShowAllComments()
     unit->m_bShowLineComments = on;
     unit->m_bShowOutputComments = on;
     RedrawNow();
-    if (m_frame.m_pDoc != nullptr) {
-        m_frame.m_pDoc->ShowComments(on);
+    if (m_frame.m_pDoc == nullptr) {
+        return;
+    }
+    m_frame.m_pDoc->ShowComments(on);
+    // The chart beside an SFC cell's ladder shows the unit's setting.
+    const CSfcProgram* sfc = m_frame.m_pDoc->m_pCurSfc;
+    CQYPlcViewCore* chart = m_frame.SfcChartView();
+    if (sfc != nullptr && chart != nullptr && m_frame.CurrentProgramType() == kProgramSfc) {
+        chart->SetShowComments(sfc->m_bShowComments != 0);
     }
 }
 

@@ -145,7 +145,9 @@ const std::vector<RuleRow>& Rules()
         {{32874, 32744, 32866, 32966, 32967, 32993, 32882, 32862, 32863}, kLadder},
         // The language changes follow the current program, its window open or not.
         {{32812, 32827}, [](const Situation& s) { return s.project && s.current == 1; }},
-        {{32814, 32826}, [](const Situation& s) { return s.project && s.current == 0; }},
+        {{32814, 32815, 32826}, [](const Situation& s) { return s.project && s.current == 0; }},
+        // No situation here shows an SFC program.
+        {{32828}, kProject},
         {{32845}, kEditorOpen},
         {{32802}, kEditorOpen},
         // The instruction list's print, direct print and preview, its check and its help.
@@ -154,11 +156,11 @@ const std::vector<RuleRow>& Rules()
         // select item is accepted and ignored).
         {{32786, 32784, 32789, 32783, 32780, 32787, 32788, 32781, 32792, 32782, 32753},
          [](const Situation& s) { return s.List() && !s.simulating && !s.monitoring; }},
-        // SFC and FBD programs are not built: nothing converts to or shows them.
-        {{32815, 32828, 33000}, kNever},
-        // The SFC toolbar's placing commands act on an SFC chart only, and
-        // no situation here shows one.
-        {{32831, 32832, 32833, 32834, 32835, 32836, 32837, 32838, 32839, 32840}, kNever},
+        // FBD programs are not built: nothing shows them.
+        {{33000}, kNever},
+        // The SFC toolbar's placing commands, the chart's check and its print
+        // act on an SFC chart only, and no situation here shows one.
+        {{32831, 32832, 32833, 32834, 32835, 32836, 32837, 32838, 32839, 32840, 32816, 32881}, kNever},
     };
     return rules;
 }
