@@ -10,11 +10,11 @@
 #include "bench/LargeLadder.h"
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
-#include "fbd/FbdViewCore.h"
 #include "fbd/IlToFbdConverter.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
+#include "tests/support/RecordingFbdView.h"
 #include "tests/support/RecordingFrame.h"
 
 #include <QImage>
@@ -26,11 +26,12 @@
 
 namespace {
 
-// The view measuring with the fonts the paint uses, on an image of its own.
-class CBenchFbdView final : public CFBDViewCore {
+// The view measuring with the fonts the paint uses, on an image of its own;
+// the paint is all it is measured for, no editor and no dialog opens.
+class CBenchFbdView final : public RecordingFbdView {
 public:
     explicit CBenchFbdView(CMainFrameCore& frame)
-        : CFBDViewCore(frame, 96), m_measureImage(1, 1, QImage::Format_RGB32), m_painter(&m_measureImage),
+        : RecordingFbdView(frame), m_measureImage(1, 1, QImage::Format_RGB32), m_painter(&m_measureImage),
           m_measure(m_painter, false)
     {
     }
@@ -39,22 +40,6 @@ public:
         m_measure.SelectFont(font);
         return m_measure.GetTextExtent(text);
     }
-
-protected:
-    void InvalidateAll() override {}
-    void ScrollSizesChanged() override {}
-    void ScrollPositionChanged() override {}
-    void CursorChanged(FbdCursor) override {}
-    void ShowContextMenu(const FbdContextMenu&) override {}
-    void TakeFocus() override {}
-    // The paint is all it is measured for: no editor and no dialogs open.
-    void RedrawNow() override {}
-    void ShowOperandEditor(const OperandEditorPlacement&, const std::string&) override {}
-    std::string OperandEditorText() const override { return {}; }
-    void CloseOperandEditorWindow() override {}
-    bool RunElementDialog(CFbdElementDlgModel&) override { return false; }
-    bool RunInstrPropDialog(CFbdInstrPropModel&) override { return false; }
-    bool RunCommentDialog(LadderCommentModel&) override { return false; }
 
 private:
     QImage m_measureImage;

@@ -24,6 +24,8 @@ constexpr int32_t kCmdCut = 57635;
 constexpr int32_t kCmdPaste = 57637;
 constexpr int32_t kCmdSelectAll = 32879;
 constexpr int32_t kCmdDelete = 33009;
+constexpr int32_t kCmdListFind = 33001;
+constexpr int32_t kCmdGoTo = 32802;
 constexpr int32_t kCmdNetworkComment = 32805;
 constexpr int32_t kCmdMenuNetworkComment = 33004;
 constexpr int32_t kCmdShowComments = 32845;
@@ -720,7 +722,7 @@ void CFBDViewCore::OnKeyDown(FbdKey key, bool ctrl)
     m_bPinMarker = 0;
     const bool simulating = m_frame.IsSimulating();
     if (ctrl && key == FbdKey::F) {
-        // The list find is not part of this view yet; Ctrl+F does nothing.
+        OnListFind();
         return;
     }
     switch (key) {
@@ -1033,7 +1035,7 @@ bool CFBDViewCore::HandlesCommand(int32_t command)
     static constexpr int32_t kCommands[] = {kCmdSelectAll, kCmdDelete,         kCmdUndo,
                                             kCmdRedo,      kCmdCopy,           kCmdCut,
                                             kCmdPaste,     kCmdNetworkComment, kCmdMenuNetworkComment,
-                                            kCmdShowComments};
+                                            kCmdShowComments, kCmdListFind,    kCmdGoTo};
     return std::find(std::begin(kCommands), std::end(kCommands), command) != std::end(kCommands);
 }
 
@@ -1042,6 +1044,11 @@ bool CFBDViewCore::IsCommandEnabled(int32_t command) const
     const bool editable = CanEdit() && !m_frame.IsSimulating();
     if (command == kCmdUndo || command == kCmdRedo)
         return CanUndoRedo(command == kCmdUndo);
+    // Go to always shows disabled here; the list find works while simulating.
+    if (command == kCmdGoTo)
+        return false;
+    if (command == kCmdListFind)
+        return CanEdit() && m_frame.m_pDoc != nullptr;
     if (command == kCmdShowComments)
         return CanEdit();
     return HandlesCommand(command) && editable;
@@ -1069,6 +1076,10 @@ void CFBDViewCore::RunCommand(int32_t command)
         OnEditCut();
     else if (command == kCmdPaste)
         OnEditPaste();
+    else if (command == kCmdListFind)
+        OnListFind();
+    else if (command == kCmdGoTo)
+        OnGoTo();
     else if (command == kCmdNetworkComment || command == kCmdMenuNetworkComment)
         OnNetworkComment();
     else if (command == kCmdShowComments)

@@ -10,11 +10,13 @@
 // scroll position is the origin of the client area.
 
 #include "app/DrawContext.h"
+#include "document/FindRequests.h"
 #include "fbd/FbdViewContext.h"
 #include "fbd/blocks/BlockContext.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ class CFBDProgram;
 class CFbdElementDlgModel;
 class CFbdInstrPropModel;
 class CMainFrameCore;
+struct UnitQuery;
 class COperandEditModel;
 struct LadderCommentModel;
 struct OperandEditorPlacement;
@@ -54,7 +57,7 @@ inline constexpr int32_t kStrFbdCopyBufferDamaged = 63604;
 // The ladder message that refuses a paste of comments alone with nothing current.
 inline constexpr int32_t kLadFbdCannotPasteHere = 43;
 
-class CFBDViewCore : public IFbdViewContext, public IFbdBlockContext {
+class CFBDViewCore : public IFbdViewContext, public IFbdBlockContext, public IFindReceiver {
 public:
     // Paint margins around the drawing, and the larger scroll margins'
     // counterparts: the scroll size leaves 10 and 150.
@@ -137,6 +140,28 @@ public:
     // Reads the buffer and inserts its networks at the current position;
     // false when nothing was pasted.
     bool PasteFromBuffer();
+
+    // --- Find, replace, list find and go to (FbdViewFind.cpp): the shared
+    // dialogs' requests, through this unit and then the other programs.
+    void OnFindNext(const FindRequest& request) override;
+    void OnReplace(const ReplaceRequest& request, int32_t mode) override;
+    // Each true with the hit shown, here or in the editor of its program;
+    // option 0 or 10 backward, else forward. The element is canonical, the
+    // statement trimmed and upper case (an FBD block matches its mnemonic).
+    bool FindElementNext(const std::string& element, int32_t option);
+    bool FindElementFromStart(const std::string& element);
+    bool FindInstructionNext(const std::string& statement, int32_t option);
+    bool FindInstructionFromStart(const std::string& statement);
+    // Modes 512 and 513 in this unit, 256 and 257 in the project.
+    void ReplaceAll(const ReplaceRequest& request, int32_t mode);
+    void ReplaceInProject(const std::string& find, const std::string& replace, bool follows);
+    // Command 33001 and Ctrl+F: the list find, preset with ListFindSeed.
+    void OnListFind();
+    // The element of the first selected block: an element box's own, else
+    // that of its first set operand naming one; empty for none.
+    std::string ListFindSeed() const;
+    // Command 32802, disabled here: the dialog's step leads nowhere.
+    void OnGoTo();
 
     // The frame's commands of the view.
     bool IsCommandEnabled(int32_t command) const;
@@ -234,6 +259,10 @@ protected:
     virtual void ShowContextMenu(const FbdContextMenu& menu) = 0;
     // Takes the keyboard focus (select all, right click).
     virtual void TakeFocus() = 0;
+    // The project's list find, modal, with its first text.
+    virtual void RunListFindDialog(const std::string& text) = 0;
+    // The go-to dialog, modal; its step, none when cancelled.
+    virtual std::optional<int32_t> AskGoToStep() = 0;
     // Paints at once, before the call returns.
     virtual void RedrawNow() = 0;
     // The operand editor's window: shown over a label with the text all
@@ -277,6 +306,8 @@ private:
     bool RestoreSnapshot(std::vector<std::string>& from, bool redo);
 
     void ScrollBy(int32_t dx, int32_t dy);
+    bool FindNext(const UnitQuery& query, bool forward);
+    bool FindFromStart(const UnitQuery& query);
 
     CMainFrameCore& m_frame;
     CFbdFixedViewContext m_viewResources;

@@ -1,5 +1,5 @@
 // The main frame's commands of the FBD editor: undo and redo, copy, cut and paste, select all and delete,
-// network comments and the comment display, and the palette tool the project tree gives the view. They take the numbers
+// network comments and the comment display, list find and go to, and the palette tool the project tree gives the view. They take the numbers
 // the ladder and the instruction list use while the FBD editor is current.
 
 #include "app/ui/MainFrame.h"
@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kCmdShowComments = 32845;
-constexpr int kFbdCommands[] = {57643, 32796, 57634, 57635, 57637, 32879, 33009, 32805, 33004, 32845};
+constexpr int kFbdCommands[] = {57643, 32796, 57634, 57635, 57637, 32879, 33009, 32805, 33004, 32845, 33001, 32802};
 
 } // namespace
 

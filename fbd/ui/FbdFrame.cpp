@@ -46,8 +46,7 @@ void CFBDFrame::ShowProgram() { m_pView->AttachProgram(); }
 // The FBD print is not part of this window yet.
 IPrintPageSource* CFBDFrame::GetProgramPageSource() { return nullptr; }
 
-// Find and replace do not reach the FBD view yet.
-IFindReceiver* CFBDFrame::GetFindReceiver() { return nullptr; }
+IFindReceiver* CFBDFrame::GetFindReceiver() { return m_pView; }
 
 // An FBD unit shows no instruction-list lines of its own.
 void CFBDFrame::SelectLine(int32_t) {}

@@ -5,6 +5,7 @@
 #include "app/ui/QtDrawContext.h"
 #include "app/ui/ScrollBars.h"
 #include "app/ui/ResourceMenus.h"
+#include "document/ui/FindDialogs.h"
 #include "fbd/ui/OperandEdit.h"
 #include "program/ResourceTexts.h"
 
@@ -32,6 +33,7 @@ constexpr EditorKey kFbdKeys[] = {
     {QKeyCombination(Qt::CTRL, Qt::Key_C), 57634},
     {QKeyCombination(Qt::CTRL, Qt::Key_X), 57635},
     {QKeyCombination(Qt::CTRL, Qt::Key_V), 57637},
+    {QKeyCombination(Qt::CTRL, Qt::Key_F), 33001, 32989},
 };
 
 // The view's own cursors, drawn here: a cross for placing a block, a
@@ -131,6 +133,15 @@ void CFBDView::InvalidateAll() { viewport()->update(); }
 void CFBDView::CursorChanged(FbdCursor cursor) { viewport()->setCursor(CursorOf(cursor)); }
 
 void CFBDView::TakeFocus() { setFocus(Qt::MouseFocusReason); }
+
+void CFBDView::RunListFindDialog(const std::string& text)
+{
+    CListFindDlg dialog(Frame(), this);
+    dialog.m_strFind = text;
+    dialog.exec();
+}
+
+std::optional<int32_t> CFBDView::AskGoToStep() { return CGotoDlg::AskStep(this); }
 
 void CFBDView::ShowContextMenu(const FbdContextMenu& state)
 {

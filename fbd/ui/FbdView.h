@@ -52,6 +52,8 @@ protected:
     void CursorChanged(FbdCursor cursor) override;
     void ShowContextMenu(const FbdContextMenu& menu) override;
     void TakeFocus() override;
+    void RunListFindDialog(const std::string& text) override;
+    std::optional<int32_t> AskGoToStep() override;
     void RedrawNow() override;
     void ShowOperandEditor(const OperandEditorPlacement& placement, const std::string& text) override;
     std::string OperandEditorText() const override;

@@ -134,8 +134,8 @@ const std::vector<RuleRow>& Rules()
         {{32763}, [](const Situation& s) { return !s.monitorWindow; }},
         // The editors' commands.
         {{32739, 32769, 32797, 32803, 32805, 32879, 57634, 57635}, kEditing},
-        // The FBD editor's delete: no situation here shows an FBD program.
-        {{33009}, kNever},
+        // The FBD editor's delete and list find: no situation here shows an FBD program.
+        {{33009, 33001}, kNever},
         {{32741}, [](const Situation& s) { return s.project && !s.simulating; }},
         {{32829, 32830, 32841, 32843, 32844, 32856, 32857, 32859, 32869, 32870, 32871, 32872, 32873, 32875, 32876,
           32877, 32878, 32746, 32747, 32748, 32865, 32867, 32868, 32970, 32971, 32972, 32973, 32974, 32992},

@@ -40,6 +40,8 @@ public:
 
     int32_t menus = 0;
     std::vector<FbdCursor> cursors;
+    std::vector<std::string> listFinds;  // the list find's first texts
+    int32_t goToDialogs = 0;
     // The operand editor's window as shown, its text and whether it is open.
     bool editorShown = false;
     OperandEditorPlacement editorPlacement;
@@ -52,6 +54,12 @@ public:
     int32_t redraws = 0;
 
 protected:
+    void RunListFindDialog(const std::string& text) override { listFinds.push_back(text); }
+    std::optional<int32_t> AskGoToStep() override
+    {
+        ++goToDialogs;
+        return 5;
+    }
     void InvalidateAll() override {}
     void ScrollSizesChanged() override {}
     void ScrollPositionChanged() override {}
