@@ -21,6 +21,7 @@
 #include "tests/support/RecordingFbdView.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/RecordingViews.h"
+#include "tests/support/RecordingProject.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,7 @@ class FbdFindTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so")) << m_lingvar.LastError();
-        SetResourceModule(&m_lingvar);
-        SetMainFrameState(&frame);
-        frame.SetPrompts(&prompts);
-        frame.AttachNewDocument(std::make_unique<CQY700Doc>(&frame), kProgramFbd);
+        ASSERT_TRUE(OpenRecordingProject(m_lingvar, frame, &prompts, kProgramFbd));
         view = std::make_unique<RecordingFbdView>(frame);
     }
     void TearDown() override

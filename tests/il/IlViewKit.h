@@ -26,6 +26,7 @@
 #include "tests/support/StringClipboard.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/RecordingViews.h"
+#include "tests/support/RecordingProject.h"
 
 namespace iltest {
 
@@ -112,11 +113,7 @@ class IlViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so")) << m_lingvar.LastError();
-        SetResourceModule(&m_lingvar);
-        SetMainFrameState(&frame);
-        frame.SetPrompts(&prompts);
-        frame.AttachNewDocument(std::make_unique<CQY700Doc>(&frame), kProgramIl);
+        ASSERT_TRUE(OpenRecordingProject(m_lingvar, frame, &prompts, kProgramIl));
         unit = frame.m_pDoc->GetCurrentIlProgram();
         ASSERT_NE(unit, nullptr);
         unit->m_lines.clear();

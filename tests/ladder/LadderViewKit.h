@@ -20,6 +20,7 @@
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
 #include "tests/support/RecordingFrame.h"
+#include "tests/support/RecordingProject.h"
 
 namespace laddertest {
 
@@ -69,11 +70,8 @@ class LadderViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so")) << m_lingvar.LastError();
-        SetResourceModule(&m_lingvar);
-        SetMainFrameState(&frame);
         g_fLadderZoom = 1.0f;
-        frame.AttachNewDocument(std::make_unique<CQY700Doc>(&frame), kProgramLadder);
+        ASSERT_TRUE(OpenRecordingProject(m_lingvar, frame, nullptr, kProgramLadder));
         unit = frame.m_pDoc->GetCurrentLadderProgram();
         ASSERT_NE(unit, nullptr);
     }

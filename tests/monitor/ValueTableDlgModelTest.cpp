@@ -15,6 +15,7 @@
 #include "tests/support/FakePlc.h"
 #include "tests/support/FakePlcConnect.h"
 #include "tests/support/RecordingFrame.h"
+#include "tests/support/RecordingProject.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,7 @@ class ValueTableTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so")) << m_lingvar.LastError();
-        SetResourceModule(&m_lingvar);
-        SetMainFrameState(&frame);
-        frame.SetPrompts(&script);
-        frame.AttachNewDocument(std::make_unique<CQY700Doc>(&frame), kProgramIl);
+        ASSERT_TRUE(OpenRecordingProject(m_lingvar, frame, &script, kProgramIl));
         frame.m_bModified = 0;
     }
     void TearDown() override

@@ -11,6 +11,7 @@
 #include "tests/app/ScriptedPrompts.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/RecordingViews.h"
+#include "tests/support/RecordingProject.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,7 @@ class SfcViewFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so")) << m_lingvar.LastError();
-        SetResourceModule(&m_lingvar);
-        SetMainFrameState(&frame);
-        frame.SetPrompts(&prompts);
-        frame.AttachNewDocument(std::make_unique<CQY700Doc>(&frame), kProgramSfc);
+        ASSERT_TRUE(OpenRecordingProject(m_lingvar, frame, &prompts, kProgramSfc));
         chart = view.GetChart();
         ASSERT_NE(chart, nullptr);
         view.SetClientSize(800, 600);

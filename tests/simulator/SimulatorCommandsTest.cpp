@@ -14,6 +14,7 @@
 #include "tests/app/ScriptedPrompts.h"
 #include "tests/sfc/SfcTestKit.h"
 #include "tests/support/RecordingFrame.h"
+#include "tests/support/RecordingProject.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,7 @@ class SimulatorCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so")) << m_lingvar.LastError();
-        SetResourceModule(&m_lingvar);
-        SetMainFrameState(&frame);
-        frame.SetPrompts(&script);
-        frame.AttachNewDocument(std::make_unique<CQY700Doc>(&frame), kProgramIl);
+        ASSERT_TRUE(OpenRecordingProject(m_lingvar, frame, &script, kProgramIl));
         ASSERT_NE(frame.m_pDoc, nullptr);
     }
     void TearDown() override
