@@ -25,6 +25,7 @@ constexpr int32_t kCmdCut = 57635;
 constexpr int32_t kCmdPaste = 57637;
 constexpr int32_t kCmdSelectAll = 32879;
 constexpr int32_t kCmdDelete = 33009;
+constexpr int32_t kCmdPrintUnit = 33002;
 constexpr int32_t kPinMarkerHalf = 5;
 constexpr int32_t kAutoScrollEdge = 20;
 constexpr int32_t kAutoScrollStep = 15;
@@ -106,9 +107,6 @@ bool CFBDViewCore::ShowComments() const
 bool CFBDViewCore::GetOpenOperandEditor(int32_t&, bool&) const { return false; }
 
 const CMainFrameState* CFBDViewCore::GetFrame() const { return &m_frame; }
-
-// Monitoring does not reach the FBD view yet: no values are shown.
-const std::vector<MonitorResult>* CFBDViewCore::GetMonitorResults() const { return nullptr; }
 
 // --- Scrolling -----------------------------------------------------------------------
 
@@ -1024,6 +1022,9 @@ bool CFBDViewCore::IsCommandEnabled(int32_t command) const
     const bool editable = CanEdit() && !m_frame.IsSimulating();
     if (command == kCmdUndo || command == kCmdRedo)
         return CanUndoRedo(command == kCmdUndo);
+    // The frame prints the unit; the view only says when it may.
+    if (command == kCmdPrintUnit)
+        return CanEdit();
     return HandlesCommand(command) && editable;
 }
 

@@ -10,6 +10,7 @@
 // scroll position is the origin of the client area.
 
 #include "app/DrawContext.h"
+#include "fbd/FbdMonitor.h"
 #include "fbd/FbdViewContext.h"
 #include "fbd/blocks/BlockContext.h"
 
@@ -94,6 +95,9 @@ public:
     void OnLButtonUp();
     void OnRButtonDown(DrawPoint point);
     void OnKeyDown(FbdKey key, bool ctrl);
+    // The tip of the operand under the point while selecting or wiring:
+    // its number, data width and usable elements; empty over anything else.
+    std::string OperandTipAt(DrawPoint point);
     // The wiring rule: whether source's output may go into target's pin.
     bool CanConnect(const CFBDBlock& target, const CFBDBlock& source, int32_t pin) const;
 
@@ -142,6 +146,19 @@ public:
 
     bool CanEdit() const;
     FbdCursor Cursor() const { return m_cursor; }
+
+    // --- Online monitoring (fbd/FbdMonitor.cpp): switched on and off, the
+    // requests of every block before each pass, the pass's values kept for
+    // the blocks to draw.
+    void OnMonitorOnOff();
+    void SetMonitorElementLists();
+    void OnMonitorValues(const std::vector<MonitorResult>& values);
+    void OnSimulationChanged();
+    // A double click while monitoring (not in sync update) or simulating
+    // opens the element setting on the selected block of the network under
+    // the point; false at any other time.
+    bool OnMonitorDoubleClick(DrawPoint point);
+    CFBDMonitorClient m_monitorClient{*this};
 
     // --- IFbdViewContext and IFbdBlockContext: the view's resources.
     DrawPen GetWirePen() const override { return m_viewResources.GetWirePen(); }
@@ -242,6 +259,8 @@ private:
     std::vector<std::string> m_undoFiles;
     std::vector<std::string> m_redoFiles;
     bool m_bUndoFailureShown = false;
+    std::vector<MonitorResult> m_monitorResults;
+    bool m_bHasMonitorResults = false;
 };
 
 // The layout's idea of an FBD palette code: a block placed by it (above 6100

@@ -1,4 +1,4 @@
-// The main frame's commands of the FBD editor: undo and redo, copy, cut and paste, select all and delete, and
+// The main frame's commands of the FBD editor: undo and redo, copy, cut and paste, select all and delete, print and preview, and
 // the palette tool the project tree gives the view. They take the numbers
 // the ladder and the instruction list use while the FBD editor is current.
 
@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int kFbdCommands[] = {57643, 32796, 57634, 57635, 57637, 32879, 33009};
+constexpr int kCmdFbdPrint = 33002;
+constexpr int kCmdFbdPreview = 57609;
 
 } // namespace
 
@@ -25,6 +27,15 @@ void CMainFrame::DefineFbdCommands()
                            {[view, command] { view()->RunCommand(command); },
                             [view, command] { return view()->IsCommandEnabled(command); }, nullptr});
     }
+    // The unit's own print (menu 245) and preview; the File menu prints the project.
+    const auto window = [this] {
+        return m_nEditorKind == kEditorFbd ? qobject_cast<CFBDFrame*>(GetEditorFrame(kEditorFbd)) : nullptr;
+    };
+    const auto printable = [view] { return view()->IsCommandEnabled(kCmdFbdPrint); };
+    ChainEditorCommand(kCmdFbdPrint, [window] { return window() != nullptr; },
+                       {[window] { window()->PrintProgram(); }, printable, nullptr});
+    ChainEditorCommand(kCmdFbdPreview, [window] { return window() != nullptr; },
+                       {[window] { window()->PreviewProgram(); }, printable, nullptr});
 }
 
 bool CMainFrame::SetFbdTool(int32_t tool, int32_t)
