@@ -1,18 +1,25 @@
 #pragma once
 // The FBD program of the largest capacity the FBD benchmarks work on, 2000
-// networks of an ADD box feeding a BCD box, and the view that lays it out,
-// measuring with the fonts the paint uses on an image of its own.
+// networks of an ADD box feeding a BCD box, the view that lays it out,
+// measuring with the fonts the paint uses on an image of its own, and the
+// fixture that holds both.
 
 #include "app/ui/QtDrawContext.h"
 #include "bench/BenchGui.h"
+#include "bench/BenchHome.h"
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/FbdViewCore.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "platform/Numbers.h"
+#include "platform/SharedLibrary.h"
+#include "program/ResourceTexts.h"
+#include "tests/support/RecordingFrame.h"
 
 #include <QImage>
 #include <QPainter>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -65,3 +72,29 @@ inline CFBDProgram& MakeFbdBenchUnit(CQY700Doc& doc)
     doc.m_pCurFbd = unit.get();
     return *unit;
 }
+
+// A benchmark over the unit: made once, with the program's texts, shown by
+// a view of the client size.
+class FbdBenchFixture : public benchmark::Fixture {
+public:
+    void SetUp(benchmark::State&) override
+    {
+        if (m_view != nullptr)
+            return;
+        if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
+            SetResourceModule(&m_lingvar);
+        m_frame.m_pDoc = &m_doc;
+        m_unit = &MakeFbdBenchUnit(m_doc);
+        m_view = std::make_unique<CBenchFbdView>(m_frame);
+        m_view->SetClientSize(1200, 800);
+        m_view->AttachProgram();
+    }
+
+protected:
+    BenchHome m_home;
+    platform::SharedLibrary m_lingvar;
+    RecordingFrameCore m_frame;
+    CQY700Doc m_doc;
+    CFBDProgram* m_unit = nullptr;
+    std::unique_ptr<CBenchFbdView> m_view;
+};

@@ -4,30 +4,17 @@
 // the whole view. One paint must fit a 16.7 ms frame; the floor is a plain
 // fill of the same image in the same run.
 
-#include "bench/BenchHome.h"
 #include "bench/FbdBenchUnit.h"
-#include "platform/SharedLibrary.h"
-#include "program/ResourceTexts.h"
-#include "tests/support/RecordingFrame.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
-class FbdPaint : public benchmark::Fixture {
+class FbdPaint : public FbdBenchFixture {
 public:
-    void SetUp(benchmark::State&) override
+    void SetUp(benchmark::State& state) override
     {
-        if (m_view != nullptr)
-            return;
-        if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
-            SetResourceModule(&m_lingvar);
-        m_frame.m_pDoc = &m_doc;
-        MakeFbdBenchUnit(m_doc);
-        m_view = std::make_unique<CBenchFbdView>(m_frame);
-        m_view->SetClientSize(1200, 800);
-        m_view->AttachProgram();
-        m_image = QImage(1200, 800, QImage::Format_RGB32);
+        FbdBenchFixture::SetUp(state);
+        if (m_image.isNull())
+            m_image = QImage(1200, 800, QImage::Format_RGB32);
     }
 
     void Paint(benchmark::State& state, int32_t scrollY, bool move)
@@ -45,11 +32,6 @@ public:
         state.counters["height"] = m_view->TotalSize().cy;
     }
 
-    BenchHome m_home;
-    platform::SharedLibrary m_lingvar;
-    RecordingFrameCore m_frame;
-    CQY700Doc m_doc;
-    std::unique_ptr<CBenchFbdView> m_view;
     QImage m_image;
 };
 

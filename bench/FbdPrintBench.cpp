@@ -3,39 +3,22 @@
 // pages counted), which must stay within 1 s. The floor is a walk over the
 // four corners of every block in the same run.
 
-#include "bench/BenchHome.h"
 #include "bench/FbdBenchUnit.h"
 #include "fbd/FbdPrint.h"
-#include "platform/SharedLibrary.h"
-#include "program/ResourceTexts.h"
 #include "tests/support/RecordingDrawContext.h"
-#include "tests/support/RecordingFrame.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
-class FbdPrint : public benchmark::Fixture {
+class FbdPrint : public FbdBenchFixture {
 public:
-    void SetUp(benchmark::State&) override
+    void SetUp(benchmark::State& state) override
     {
-        if (m_view != nullptr)
-            return;
-        if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
-            SetResourceModule(&m_lingvar);
-        m_frame.m_pDoc = &m_doc;
-        m_unit = &MakeFbdBenchUnit(m_doc);
-        m_view = std::make_unique<CBenchFbdView>(m_frame);
-        m_view->AttachProgram();
-        m_pages = std::make_unique<CFBDPrintPages>(*m_view);
+        FbdBenchFixture::SetUp(state);
+        if (m_pages == nullptr)
+            m_pages = std::make_unique<CFBDPrintPages>(*m_view);
     }
 
-    BenchHome m_home;
-    platform::SharedLibrary m_lingvar;
-    RecordingFrameCore m_frame;
-    CQY700Doc m_doc;
-    CFBDProgram* m_unit = nullptr;
-    std::unique_ptr<CBenchFbdView> m_view;
+protected:
     std::unique_ptr<CFBDPrintPages> m_pages;
 };
 

@@ -256,20 +256,12 @@ void CFBDPrintPages::PrintSlots(CDrawContext& dc, const CPrintInfo& info, const 
 {
     const PrintSettings& settings = m_view.Frame().m_printSettings;
     CDrawStateGuard guard(dc);
-    DrawFont font;
-    font.height = 18;
-    font.width = 11;
-    font.weight = 400;
-    font.pitchAndFamily = kFontFamilySwiss;
-    dc.SelectFont(font);
-    dc.SetTextColor(kDrawBlack);
-    dc.SetBkMode(BackgroundMode::Transparent);
+    SelectProgramSlotFont(dc);
     dc.SetTextCodePage(platform::ProjectCodePage());
     const DrawRect all = dc.GetClipBox();
-    const int32_t width = all.right - all.left;
-    const int32_t originX = dc.DeviceToLogicalX(geometry.nLeftOffset);
+    const std::array<int32_t, 3> xs =
+        ProgramSlotColumns(all.right - all.left, dc.DeviceToLogicalX(geometry.nLeftOffset));
     const int32_t band = dc.DeviceToLogicalY(MmToPixels(geometry.nBandMm, dc.GetDevice().dpiY));
-    const int32_t xs[] = {0, width / 2 - originX, width / 4 * 3 - originX};
     const std::array<std::string, 3> headers = PageHeaderTexts(settings, info.PageNumber());
     const std::array<std::string, 3> footers = PageFooterTexts(settings, info.PageNumber());
     for (std::size_t k = 0; k < 3; ++k) {

@@ -24,10 +24,7 @@ class FbdMonitorWindowTest : public FrameTest {
 protected:
     void TearDown() override
     {
-        frame->SetMonitoring(false);
-        frame->StopMonitorWorker();
-        frame->m_pLink.reset();
-        frame->m_bConnected = 0;
+        DisconnectFromFakePlc(*frame);
         FrameTest::TearDown();
     }
 

@@ -18,8 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -106,9 +104,7 @@ protected:
     FbdMonitorTest() { frame.m_pElementSetDialog = &elementSet; }
     void TearDown() override
     {
-        frame.StopMonitorWorker();
-        frame.SetMonitoring(false);
-        frame.m_pLink.reset();
+        DisconnectFromFakePlc(frame);
         FbdViewFixture::TearDown();
     }
 
@@ -138,12 +134,6 @@ protected:
     }
     static std::string Text(int32_t id) { return platform::GbkToUtf8(LoadLinkString(id)); }
     void Connect() { ASSERT_TRUE(ConnectToFakePlc(frame, plc, 300)); }
-    void WaitIdle()
-    {
-        for (int i = 0; i < 5000 && frame.m_worker.IsRunning(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_FALSE(frame.m_worker.IsRunning());
-    }
 
     CRecordingElementSet elementSet;
     FakePlc plc;
@@ -200,10 +190,10 @@ TEST_F(FbdMonitorTest, StartsAgainstTheFakePlcAndPollsTheBlocksValues)
     EXPECT_TRUE(script.messages.empty());
     ASSERT_NE(frame.m_pMonitorWorker, nullptr);
     EXPECT_EQ(frame.m_pMonitorWorker->List('D'), (MonitorRequestList{{0, 0}, {0, 10}}));
-    WaitIdle();
+    ASSERT_TRUE(WaitForIdleWorker(frame));
     posted.clear();
     frame.OnMonitorTimer();
-    WaitIdle();
+    ASSERT_TRUE(WaitForIdleWorker(frame));
     ASSERT_EQ(posted.size(), 1u);
     frame.OnMonitorValues(posted[0]);
     EXPECT_TRUE(Has(Paint(), "5")) << "D0's value under the MOV";
