@@ -12,6 +12,8 @@
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderRung.h"
 #include "link/SyncUpdate.h"
+#include "program/ProgramSteps.h"
+#include "sfc/SfcViewCore.h"
 
 #include <algorithm>
 
@@ -49,17 +51,6 @@ void RestoreDisplay(CLadderProgram& unit, const LadderDisplay& shown)
     }
 }
 
-int64_t InstructionSteps(const CPlcProgram& unit)
-{
-    int64_t steps = 0;
-    for (const IlLine& line : unit.m_lines) {
-        if (line.IsInstruction()) {
-            steps += line.steps;
-        }
-    }
-    return steps;
-}
-
 PlcInPlaceWrite InPlaceWriteOf(const SyncUpdatePlan& plan)
 {
     PlcInPlaceWrite write;
@@ -73,10 +64,14 @@ PlcInPlaceWrite InPlaceWriteOf(const SyncUpdatePlan& plan)
 
 } // namespace
 
+// The SFC window's chart takes the compile itself while it is the active
+// pane; the frame's compile is that of the detail pane's ladder.
 bool CMainFrameCore::OnUpdateCompile() const
 {
     return (m_nEditorKind == kEditorLadder && HasEditorWindow(kEditorLadder)) ||
-           (m_nEditorKind == kEditorFbd && HasEditorWindow(kEditorFbd));
+           (m_nEditorKind == kEditorFbd && HasEditorWindow(kEditorFbd)) ||
+           (m_nEditorKind == kEditorSfc && SfcChartView() != nullptr && m_pDoc != nullptr &&
+            m_pDoc->GetCurrentLadderProgram() != nullptr);
 }
 
 void CMainFrameCore::OnCompile()
@@ -87,6 +82,10 @@ void CMainFrameCore::OnCompile()
         CompileLadder();
     } else if (m_nEditorKind == kEditorFbd) {
         CompileFbd();
+    } else if (m_nEditorKind == kEditorSfc) {
+        if (CQYPlcViewCore* chart = SfcChartView()) {
+            chart->CompileFromPane();
+        }
     }
 }
 
@@ -96,9 +95,12 @@ void CMainFrameCore::RunCompileCommand(int32_t programKind)
         OnCompile();
         return;
     }
-    // An SFC program's own compile reports its failure at the chart's cell.
+    // An SFC program's compile in its window reports the failure at the
+    // chart's cell.
     if (programKind == kEditorSfc) {
-        if (m_pDoc != nullptr) {
+        if (CQYPlcViewCore* chart = SfcChartView()) {
+            chart->OnCompile();
+        } else if (m_pDoc != nullptr) {
             m_pDoc->CompileCurrentProgram();
         }
         return;
@@ -158,7 +160,7 @@ bool CMainFrameCore::CompileWithinCapacity(const CLadderProgram& unit)
     if (m_pDoc->CompileCurrentProgram() == 0) {
         return false;
     }
-    if (InstructionSteps(unit) > m_pDoc->m_nProgramCapacity) {
+    if (InstructionSteps(unit.m_lines) > m_pDoc->m_nProgramCapacity) {
         m_pDoc->m_strCompileError = LoadDocumentString(kStrOverCapacity);
         return false;
     }

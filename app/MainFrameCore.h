@@ -22,6 +22,7 @@ class CDrawContext;
 class CLadderProgram;
 class CPlcProgram;
 class CQY700Doc;
+class CQYPlcViewCore;
 struct CPrintInfo;
 struct ProgramEntry;
 struct ListFindHit;
@@ -113,6 +114,11 @@ public:
     void OnShowAsLadder();
     bool CanShowAsIl() const;
     bool CanShowAsLadder() const;
+    // An instruction list turned into an SFC program, and any other kind
+    // shown as one.
+    void OnConvertIlToSfc();
+    void OnShowAsSfc();
+    bool CanShowAsSfc() const;
     // The current entry's type, -1 without one.
     int32_t CurrentProgramType() const;
 
@@ -283,8 +289,10 @@ public:
     // The compile command of a program that failed in the compile-all:
     // ladder and FBD through the frame's compile, SFC through its view.
     void RunCompileCommand(int32_t programKind) override;
-    // Until the SFC editor can select a cell, the program is shown.
+    // The SFC program is shown; its window selects the cell.
     void SelectSfcCell(int32_t row, int32_t column) override;
+    // The chart of the SFC window; null without one.
+    virtual CQYPlcViewCore* SfcChartView() const = 0;
 
     int32_t m_bPrintingProject = 0;  // a project print runs through the editors
     // Pages a project print has printed so far: its pages are numbered on
@@ -458,6 +466,12 @@ private:
     void ApplyPaletteItem(int32_t data, bool withCursor);
     // The IL-to-ladder steps once the current program is an instruction list.
     bool ConvertCurrentIlToLadder(const int32_t* showComments);
+    // The current instruction list converted by the document's operation,
+    // then shown in that editor with the tree rebuilt; 61685 on failure.
+    bool ConvertCurrentIl(int32_t (CQY700Doc::*convert)(), int32_t editor, const int32_t* showComments);
+    // Compiled, made an instruction list, then converted as above; the
+    // program as it was when that fails.
+    bool ShowCurrentThroughIl(int32_t (CQY700Doc::*convert)(), int32_t editor);
 
     void SetRunStatePane(int32_t state);
     void OpenHelp(const char* file, int32_t missingMessage);

@@ -7,6 +7,7 @@
 #include "fbd/FbdProgram.h"
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
+#include "sfc/SfcProgram.h"
 
 #include <optional>
 
@@ -32,13 +33,19 @@ int32_t* ShowCommentsFlag(const ProgramEntry& entry) {
     if (auto* fbd = dynamic_cast<CFBDProgram*>(entry.pUnit.get())) {
         return &fbd->m_bShowComments;
     }
+    if (auto* sfc = dynamic_cast<CSfcProgram*>(entry.pUnit.get())) {
+        return &sfc->m_bShowComments;
+    }
     return nullptr;
 }
 
-// An FBD program keeps its three comment flags alike.
+// An FBD program keeps its three comment flags alike, an SFC program passes
+// its flag on to its blocks.
 void SetShowComments(const ProgramEntry& entry, int32_t value) {
     if (auto* fbd = dynamic_cast<CFBDProgram*>(entry.pUnit.get())) {
         fbd->SetShowComments(value);
+    } else if (auto* sfc = dynamic_cast<CSfcProgram*>(entry.pUnit.get())) {
+        sfc->SetShowComments(value);
     } else if (int32_t* flag = ShowCommentsFlag(entry)) {
         *flag = value;
     }
@@ -298,6 +305,11 @@ bool CMainFrameCore::CanShowAsLadder() const {
     return m_bEditEnabled != 0 && m_nEditorKind != kEditorLadder && m_nEditorKind != kEditorNone;
 }
 
+bool CMainFrameCore::CanShowAsSfc() const {
+    return m_bEditEnabled != 0 && m_nEditorKind != kEditorSfc && m_nEditorKind != kEditorNone &&
+           (m_pDoc == nullptr || m_pDoc->m_bSyncUpdate == 0);
+}
+
 void CMainFrameCore::OnConvertLadderToIl() {
     if (m_pDoc == nullptr || CurrentProgramType() != kProgramLadder) {
         return;
@@ -313,15 +325,15 @@ void CMainFrameCore::OnConvertLadderToIl() {
     SetModified();
 }
 
-bool CMainFrameCore::ConvertCurrentIlToLadder(const int32_t* showComments) {
-    if (m_pDoc->ConvertIlToLadder() == 0) {
+bool CMainFrameCore::ConvertCurrentIl(int32_t (CQY700Doc::*convert)(), int32_t editor, const int32_t* showComments) {
+    if ((m_pDoc->*convert)() == 0) {
         ShowMessageById(kMsgConversionFailed);
         return false;
     }
     if (showComments != nullptr) {
         SetCurrentShowComments(*m_pDoc, *showComments);
     }
-    ShowEditor(kEditorLadder);
+    ShowEditor(editor);
     m_nCurProgram = m_pDoc->m_nCurProgram;
     BuildProjectTree();
     RefreshProgramBranch();
@@ -330,12 +342,24 @@ bool CMainFrameCore::ConvertCurrentIlToLadder(const int32_t* showComments) {
     return true;
 }
 
+bool CMainFrameCore::ConvertCurrentIlToLadder(const int32_t* showComments) {
+    return ConvertCurrentIl(&CQY700Doc::ConvertIlToLadder, kEditorLadder, showComments);
+}
+
 void CMainFrameCore::OnConvertIlToLadder() {
     if (m_pDoc == nullptr || CurrentProgramType() != kProgramIl) {
         return;
     }
     const std::optional<int32_t> showComments = CurrentShowComments(*m_pDoc);
     ConvertCurrentIlToLadder(showComments ? &*showComments : nullptr);
+}
+
+void CMainFrameCore::OnConvertIlToSfc() {
+    if (m_pDoc == nullptr || CurrentProgramType() != kProgramIl) {
+        return;
+    }
+    const std::optional<int32_t> showComments = CurrentShowComments(*m_pDoc);
+    ConvertCurrentIl(&CQY700Doc::ConvertIlToSfc, kEditorSfc, showComments ? &*showComments : nullptr);
 }
 
 void CMainFrameCore::OnShowAsIl() {
@@ -366,29 +390,49 @@ void CMainFrameCore::OnShowAsIl() {
     SetModified();
 }
 
-void CMainFrameCore::OnShowAsLadder() {
-    if (m_pDoc == nullptr || HasEditorWindow(kEditorLadder) || !CanShowAsLadder()) {
-        return;
-    }
+bool CMainFrameCore::ShowCurrentThroughIl(int32_t (CQY700Doc::*convert)(), int32_t editor) {
+    const int32_t type = CurrentProgramType();
     const std::optional<int32_t> showComments = CurrentShowComments(*m_pDoc);
     if (m_pDoc->CompileCurrentProgram() == 0) {
+        if (type == kProgramLadder) {
+            ShowMessage(m_pDoc->m_strCompileError);
+        }
         ShowFbdCompileFailure(*this, *m_pDoc);
-        return;
+        return false;
     }
     if (m_pDoc->CheckProgramConvertible() == 0) {
         ShowMessageById(kMsgConversionFailed);
-        return;
+        return false;
     }
-    // The way to the ladder leads through the instruction list; when no
-    // ladder comes of it, the program goes back to what it was.
+    // The way leads through the instruction list; when nothing comes of
+    // it, the program goes back to what it was.
     ProgramEntry& entry = m_pDoc->m_programs[static_cast<std::size_t>(m_pDoc->m_nCurProgram)];
     const ProgramEntry before = entry;
     m_pDoc->ConvertCurrentToIl();
     SetCurrentShowComments(*m_pDoc, showComments);
-    if (!ConvertCurrentIlToLadder(showComments ? &*showComments : nullptr)) {
+    if (!ConvertCurrentIl(convert, editor, showComments ? &*showComments : nullptr)) {
         entry = before;
         m_pDoc->ReselectProgram(static_cast<uint32_t>(m_pDoc->m_nCurProgram));
+        return false;
+    }
+    return true;
+}
+
+void CMainFrameCore::OnShowAsLadder() {
+    if (m_pDoc == nullptr || HasEditorWindow(kEditorLadder) || !CanShowAsLadder()) {
         return;
     }
-    ShowEditingToolBars(false, true);
+    if (ShowCurrentThroughIl(&CQY700Doc::ConvertIlToLadder, kEditorLadder)) {
+        ShowEditingToolBars(false, true);
+    }
+}
+
+void CMainFrameCore::OnShowAsSfc() {
+    if (m_pDoc == nullptr || HasEditorWindow(kEditorSfc) || !CanShowAsSfc()) {
+        return;
+    }
+    if (ShowCurrentThroughIl(&CQY700Doc::ConvertIlToSfc, kEditorSfc)) {
+        m_pDoc->m_bSyncUpdate = 0;
+        ShowEditingToolBars(true, true);
+    }
 }

@@ -4,17 +4,77 @@
 // the whole view. One paint must fit a 16.7 ms frame; the floor is a plain
 // fill of the same image in the same run.
 
-#include "bench/FbdBenchUnit.h"
+#include "app/ui/QtDrawContext.h"
+#include "bench/BenchGui.h"
+#include "bench/BenchHome.h"
+#include "document/QY700Doc.h"
+#include "fbd/FbdProgram.h"
+#include "fbd/blocks/FBDBlock.h"
+#include "platform/Numbers.h"
+#include "platform/SharedLibrary.h"
+#include "program/ResourceTexts.h"
+#include "tests/support/RecordingFbdView.h"
+#include "tests/support/RecordingFrame.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
-class FbdPaint : public FbdBenchFixture {
+constexpr int kNetworks = 2000;
+
+// The view measuring with the fonts the paint uses, on an image of its own;
+// the paint is all it is measured for, no editor and no dialog opens.
+class CBenchFbdView final : public RecordingFbdView {
 public:
-    void SetUp(benchmark::State& state) override
+    explicit CBenchFbdView(CMainFrameCore& frame)
+        : RecordingFbdView(frame), m_measureImage(1, 1, QImage::Format_RGB32), m_painter(&m_measureImage),
+          m_measure(m_painter, false)
     {
-        FbdBenchFixture::SetUp(state);
-        if (m_image.isNull())
-            m_image = QImage(1200, 800, QImage::Format_RGB32);
+    }
+    DrawSize MeasureText(const DrawFont& font, std::string_view text) const override
+    {
+        m_measure.SelectFont(font);
+        return m_measure.GetTextExtent(text);
+    }
+
+private:
+    QImage m_measureImage;
+    QPainter m_painter;
+    mutable CQtDrawContext m_measure;
+};
+
+class FbdPaint : public benchmark::Fixture {
+public:
+    void SetUp(benchmark::State&) override
+    {
+        if (m_view != nullptr)
+            return;
+        EnsureGuiApplication();
+        if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
+            SetResourceModule(&m_lingvar);
+        m_frame.m_pDoc = &m_doc;
+        auto unit = std::make_shared<CFBDProgram>();
+        for (int n = 0; n < kNetworks; ++n) {
+            CFBDNetwork& network = unit->m_networks.emplace_back();
+            if (n % 10 == 0)
+                network.m_comments.emplace_back().SetText("network " + std::to_string(n));
+            CFBDBlock& add = network.AddBlock(CreateBlockForStatement(platform::Format("ADD D%d K%d D2", n % 500, n)));
+            CFBDBlock& bcd = network.AddBlock(CreateBlockForStatement(platform::Format("BCD D2 D%d", 500 + n % 500)));
+            network.Connect(add, bcd, 0);
+            network.m_bCompiled = n % 3 != 0;
+        }
+        unit->SetShowComments(1);
+        m_doc.m_programs.push_back({kProgramFbd, unit, "fbd", 0});
+        m_doc.m_pCurFbd = unit.get();
+        m_view = std::make_unique<CBenchFbdView>(m_frame);
+        m_view->SetClientSize(1200, 800);
+        m_view->AttachProgram();
+        m_image = QImage(1200, 800, QImage::Format_RGB32);
     }
 
     void Paint(benchmark::State& state, int32_t scrollY, bool move)
@@ -28,10 +88,15 @@ public:
             dc.SetViewportOrg(-m_view->ScrollX(), -m_view->ScrollY());
             m_view->OnDraw(dc);
         }
-        state.counters["networks"] = kFbdBenchNetworks;
+        state.counters["networks"] = kNetworks;
         state.counters["height"] = m_view->TotalSize().cy;
     }
 
+    BenchHome m_home;
+    platform::SharedLibrary m_lingvar;
+    RecordingFrameCore m_frame;
+    CQY700Doc m_doc;
+    std::unique_ptr<CBenchFbdView> m_view;
     QImage m_image;
 };
 

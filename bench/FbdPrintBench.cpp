@@ -1,25 +1,53 @@
-// The printed FBD of the largest program: the page grid of the 16000-step
+// The printed FBD of the largest program: the page grid of a 16000-step
 // unit on A4 at 600 dpi (the page geometry, every block measured, the
 // pages counted), which must stay within 1 s. The floor is a walk over the
 // four corners of every block in the same run.
 
-#include "bench/FbdBenchUnit.h"
+#include "bench/BenchHome.h"
+#include "tests/support/FbdBenchUnit.h"
+#include "document/QY700Doc.h"
 #include "fbd/FbdPrint.h"
+#include "platform/SharedLibrary.h"
+#include "program/ResourceTexts.h"
 #include "tests/support/RecordingDrawContext.h"
+#include "tests/support/RecordingFbdView.h"
+#include "tests/support/RecordingFrame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
-class FbdPrint : public FbdBenchFixture {
+constexpr int kSteps = 16000;
+
+class FbdPrint : public benchmark::Fixture {
 public:
-    void SetUp(benchmark::State& state) override
+    void SetUp(benchmark::State&) override
     {
-        FbdBenchFixture::SetUp(state);
-        if (m_pages == nullptr)
-            m_pages = std::make_unique<CFBDPrintPages>(*m_view);
+        if (m_view != nullptr)
+            return;
+        if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
+            SetResourceModule(&m_lingvar);
+        m_frame.m_pDoc = &m_doc;
+        auto unit = std::make_shared<CFBDProgram>();
+        m_unit = unit.get();
+        m_doc.m_programs.push_back({kProgramFbd, unit, "fbd", 0});
+        m_doc.m_pCurFbd = m_unit;
+        m_view = std::make_unique<RecordingFbdView>(m_frame);
+        CFbdBlockContextScope scope(*m_view);
+        m_steps = FillFbdBenchUnit(*m_unit, kSteps);
+        m_pages = std::make_unique<CFBDPrintPages>(*m_view);
     }
 
-protected:
+    BenchHome m_home;
+    platform::SharedLibrary m_lingvar;
+    RecordingFrameCore m_frame;
+    CQY700Doc m_doc;
+    CFBDProgram* m_unit = nullptr;
+    std::unique_ptr<RecordingFbdView> m_view;
     std::unique_ptr<CFBDPrintPages> m_pages;
+    int m_steps = 0;
 };
 
 BENCHMARK_F(FbdPrint, Floor)(benchmark::State& state)
@@ -41,9 +69,9 @@ BENCHMARK_F(FbdPrint, PageGrid)(benchmark::State& state)
         m_pages->BeginPrinting(dc, info);
         benchmark::DoNotOptimize(info.nMaxPage);
     }
-    state.counters["networks"] = kFbdBenchNetworks;
+    state.counters["steps"] = m_steps;
+    state.counters["networks"] = static_cast<double>(m_unit->m_networks.size());
     state.counters["pages"] = info.nMaxPage;
-    state.counters["rows"] = m_pages->Grid().nRows;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // split into networks alone (what the instruction-list unit's rung map and
 // the SFC converter ask for).
 
+#include "bench/LadderConversion.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 
@@ -106,20 +107,7 @@ void BM_ConvertToLadderCellsFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertToLadderCellsFloor)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
-void BM_ConvertToLadder(benchmark::State& state)
-{
-    const IlLines lines = LargeProgram(state.range(0));
-    for (auto _ : state) {
-        CLadderProgram unit;
-        CIlToLadderConverter converter;
-        converter.m_pLines = &lines;
-        converter.m_pTarget = &unit;
-        benchmark::DoNotOptimize(converter.Convert());
-        benchmark::DoNotOptimize(unit.m_nRungCount);
-    }
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines.size()),
-                                                   benchmark::Counter::kIsIterationInvariantRate);
-}
+void BM_ConvertToLadder(benchmark::State& state) { TimeLadderConversion(state, LargeProgram(state.range(0))); }
 BENCHMARK(BM_ConvertToLadder)->Arg(kProgramSteps)->Arg(4 * kProgramSteps)->Unit(benchmark::kMillisecond);
 
 void BM_SplitIntoNetworks(benchmark::State& state)

@@ -6,7 +6,7 @@
 #include "document/DocumentTexts.h"
 #include "document/ListFind.h"
 #include "document/QY700Doc.h"
-#include "ladder/LadderProgram.h"
+#include "document/UnitOperations.h"
 #include "program/TextHelpers.h"
 
 #include <algorithm>
@@ -30,17 +30,16 @@ void CMainFrameCore::OpenListFindHit(const ListFindHit& hit) {
         SelectProgramTreeItem();
     }
     CPlcProgram* unit = m_pDoc->m_programs[static_cast<std::size_t>(hit.nProgram)].pUnit.get();
-    switch (hit.nProgramType) {
-    case kEditorIl: SelectErrorLine(hit.nPosition); break;
-    case kEditorLadder:
-        if (auto* ladder = dynamic_cast<CLadderProgram*>(unit)) {
-            ladder->m_nCursorRow = hit.nPosition;
-            ladder->m_nCursorColumn = hit.nSubPosition;
-            ladder->m_nCursorRowKind = kRowCells;
-            RevealEditorCursor(kEditorLadder);
-        }
-        break;
-    default: break;
+    const UnitOperations* operations = FindUnitOperations(hit.nProgramType);
+    if (operations == nullptr || unit == nullptr) {
+        return;
+    }
+    operations->moveTo(*unit, hit);
+    // The list's editor selects the line; the others show their position.
+    if (hit.nProgramType == kEditorIl) {
+        SelectErrorLine(hit.nPosition);
+    } else {
+        RevealEditorCursor(hit.nProgramType);
     }
 }
 

@@ -28,6 +28,12 @@ enum ReplaceMode : int32_t {
     kReplaceMovesComment = 1,
 };
 
+// What the ladder and FBD editors say about a request.
+inline constexpr int32_t kStrInvalidElement = 61483;     // "无效元件名称!"
+inline constexpr int32_t kStrSearchedToEnd = 61484;      // "已查找至最后!"
+inline constexpr int32_t kStrCannotReplace = 61485;      // "无法替换元件!"
+inline constexpr int32_t kStrInvalidInstruction = 62799; // "无效指令名称!"
+
 struct FindRequest {
     int32_t nOption = kFindElementDown;
     std::string strText;

@@ -2,9 +2,7 @@
 
 #include "app/MainFrameState.h"
 #include "document/QY700Doc.h"
-#include "ladder/LadderCell.h"
-#include "ladder/LadderProgram.h"
-#include "ladder/LadderRung.h"
+#include "document/UnitOperations.h"
 #include "platform/CodePage.h"
 #include "program/BooleanProgram.h"
 
@@ -44,67 +42,6 @@ bool InRange(std::span<const NumberRange> ranges, char letter, int64_t number) {
     return std::any_of(ranges.begin(), ranges.end(), [&](const NumberRange& range) {
         return range.letter == letter && number >= range.first && number <= range.last;
     });
-}
-
-std::string HitText(const std::string& text) { return platform::CutToByteLimit(text, kListFindTextBytes); }
-
-// One pass: the step of each line is counted on the way, as
-// CBooleanProgram::GetStepAddress counts it.
-void FindInIl(const CBooleanProgram& unit, int32_t program, const std::string& name, std::vector<ListFindHit>& hits) {
-    const std::string element = CBooleanProgram::FormatStatement(name, kFormatOperand);
-    int32_t step = 0;
-    for (std::size_t line = 0; line < unit.m_lines.size(); ++line) {
-        const IlLine& text = unit.m_lines[line];
-        if (CMainFrameState::StatementHasToken(text.text, element)) {
-            hits.push_back({0, program, step, static_cast<int32_t>(line), 0, HitText(text.text)});
-        }
-        if (text.IsInstruction()) {
-            step = AddSteps(step, text.steps);
-        }
-    }
-}
-
-// The cells a search steps over after a hit: the rest of a comparison
-// contact or of an application-instruction box.
-bool ContinuesElement(const CLadderRung& rung, int32_t column) {
-    const CLadderCell* cell = rung.GetCell(column);
-    if (cell == nullptr) {
-        return false;
-    }
-    const int32_t kind = cell->m_nKind;
-    return kind == kCellCompareHead || kind == kCellCompareFirst || kind == kCellBoxHead || kind == kCellBoxOperand;
-}
-
-void FindInLadder(CLadderProgram& unit, int32_t program, const std::string& name, std::vector<ListFindHit>& hits) {
-    const std::string element = CLadderProgram::FormatStatement(name, 0);
-    // The search moves the unit's cursor; the editor's stays where it was.
-    const int32_t cursorRow = unit.m_nCursorRow;
-    const int32_t cursorColumn = unit.m_nCursorColumn;
-    const int32_t cursorKind = unit.m_nCursorRowKind;
-    // Read only: a network list changed through its other accessors checks
-    // its order again at the next search.
-    const RangeList<CompiledNetwork>& compiled = unit.m_compiledNetworks;
-    int32_t row = 0;
-    int32_t column = -1;
-    while (row < unit.RungCount() && unit.FindCellText(element, 1, &column, &row) != 0) {
-        const int32_t network = unit.FindCompiledNetworkIndex(row);
-        const int32_t step = network >= 0 ? compiled[static_cast<std::size_t>(network)].firstStep : -1;
-        hits.push_back({1, program, step, row, column, HitText(unit.GetCellText(row, column))});
-        const CLadderRung* rung = unit.GetRung(row);
-        const int32_t lastColumn = rung != nullptr ? rung->CellCount() - 2 : column;
-        while (rung != nullptr && column < lastColumn && ContinuesElement(*rung, column)) {
-            ++column;
-        }
-        if (column >= lastColumn) {
-            ++row;
-            column = -1;
-        } else {
-            ++column;
-        }
-    }
-    unit.m_nCursorRow = cursorRow;
-    unit.m_nCursorColumn = cursorColumn;
-    unit.m_nCursorRowKind = cursorKind;
 }
 
 } // namespace
@@ -154,19 +91,9 @@ std::vector<ListFindHit> FindElementUses(const CMainFrameState& frame, const std
     const CQY700Doc& doc = *frame.m_pDoc;
     for (std::size_t i = 0; i < doc.m_programs.size(); ++i) {
         const ProgramEntry& entry = doc.m_programs[i];
-        if (entry.pUnit == nullptr || frame.IsProgramLocked(entry.pUnit.get())) {
-            continue;
-        }
-        // SFC programs are passed over; FBD programs have no search yet.
-        const auto program = static_cast<int32_t>(i);
-        if (entry.nType == kProgramIl) {
-            if (const auto* il = dynamic_cast<const CBooleanProgram*>(entry.pUnit.get())) {
-                FindInIl(*il, program, name, hits);
-            }
-        } else if (entry.nType == kProgramLadder) {
-            if (auto* ladder = dynamic_cast<CLadderProgram*>(entry.pUnit.get())) {
-                FindInLadder(*ladder, program, name, hits);
-            }
+        const UnitOperations* operations = FindUnitOperations(entry.nType);
+        if (operations != nullptr && entry.pUnit != nullptr && !frame.IsProgramLocked(entry.pUnit.get())) {
+            operations->listUses(*entry.pUnit, static_cast<int32_t>(i), name, hits);
         }
     }
     return hits;

@@ -1,8 +1,8 @@
 #pragma once
 // List find: where in the project an element is used. One search walks
 // the programs in list order and gives one hit per use: an instruction
-// line, a ladder cell. Programs locked by their own password, SFC programs
-// and the kinds without a search are passed over.
+// line, a ladder cell, an FBD block. Programs locked by their own password
+// and SFC programs are passed over.
 
 #include "app/ListCells.h"
 
@@ -15,12 +15,12 @@ class CMainFrameState;
 class CQY700Doc;
 
 struct ListFindHit {
-    int32_t nProgramType = 0;  // 0 instruction list, 1 ladder
+    int32_t nProgramType = 0;  // 0 instruction list, 1 ladder, 3 FBD
     int32_t nProgram = 0;      // index in the document's program list
-    int32_t nStep = 0;         // where the line or the cell's network begins; -1 never compiled
-    int32_t nPosition = 0;     // line index, or the ladder row
-    int32_t nSubPosition = 0;  // the ladder column
-    std::string strText;       // the statement, at most kListFindTextBytes bytes
+    int32_t nStep = 0;         // where the line or the cell's network begins (-1 never compiled); the FBD network
+    int32_t nPosition = 0;     // line index, the ladder row, or the FBD network
+    int32_t nSubPosition = 0;  // the ladder column, or the FBD block
+    std::string strText;       // the statement or block name, at most kListFindTextBytes bytes
 
     bool operator==(const ListFindHit&) const = default;
 };

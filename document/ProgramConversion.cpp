@@ -6,6 +6,8 @@
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
+#include "sfc/IlToSfcConverter.h"
+#include "sfc/SfcProgram.h"
 
 namespace {
 
@@ -59,6 +61,34 @@ int32_t CQY700Doc::ConvertIlToLadder()
     CarryProgramPassword(*entry->pUnit, *ladder);
     entry->nType = kProgramLadder;
     entry->pUnit = std::move(ladder);
+    ReselectProgram(static_cast<uint32_t>(m_nCurProgram));
+    return 1;
+}
+
+std::unique_ptr<CSfcProgram> CQY700Doc::MakeSfcFromIl(const CPlcProgram& il)
+{
+    EnsureIlToSfcConverter();
+    EnsureCommentStore();
+    std::unique_ptr<CSfcProgram> sfc = MakeSfcUnit(*this);
+    if (!m_pIlToSfc->ConvertInto(il.m_lines, *sfc, *m_pIlToLadder, m_pComments.get()))
+        return nullptr;
+    sfc->m_lines = il.m_lines;
+    CarryProgramPassword(il, *sfc);
+    sfc->RebuildChart();
+    return sfc;
+}
+
+int32_t CQY700Doc::ConvertIlToSfc()
+{
+    ProgramEntry* entry =
+        CurrentEntryOf(m_programs, m_nCurProgram, [](int32_t type) { return type == kProgramIl; });
+    if (!entry)
+        return 0;
+    std::unique_ptr<CSfcProgram> sfc = MakeSfcFromIl(*entry->pUnit);
+    if (!sfc)
+        return 0;
+    entry->nType = kProgramSfc;
+    entry->pUnit = std::move(sfc);
     ReselectProgram(static_cast<uint32_t>(m_nCurProgram));
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 #include "program/CommentStore.h"
+#include "sfc/IlToSfcConverter.h"
 #include "sfc/SfcProgram.h"
 
 namespace {
@@ -236,6 +237,12 @@ void CQY700Doc::EnsureIlToLadderConverter()
 {
     if (!m_pIlToLadder)
         m_pIlToLadder = std::make_unique<CIlToLadderConverter>();
+}
+
+void CQY700Doc::EnsureIlToSfcConverter()
+{
+    if (!m_pIlToSfc)
+        m_pIlToSfc = std::make_unique<CIlToSfcConverter>();
 }
 
 bool CQY700Doc::ContainsFloatInstruction(const IlLines& lines) const

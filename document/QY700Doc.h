@@ -27,6 +27,7 @@ class CByteReader;
 class CByteWriter;
 class CCommentStore;
 class CIlToLadderConverter;
+class CIlToSfcConverter;
 class CMainFrameState;
 class CPlcLink;
 class IProjectWindow;
@@ -112,6 +113,7 @@ public:
 
     CIlToLadderConverter* GetIlToLadderConverter() const { return m_pIlToLadder.get(); }
     void EnsureIlToLadderConverter();
+    void EnsureIlToSfcConverter();
     // Whether a line holds a real-number instruction older PLCs lack.
     bool ContainsFloatInstruction(const IlLines& lines) const;
 
@@ -211,6 +213,12 @@ public:
     int32_t ConvertIlToLadder();
     // Compiles the ladder unit first; a failed compile leaves its error text.
     int32_t ConvertLadderToIl();
+    // The IL entry becomes an SFC one: its step-ladder sections charts, the
+    // lines around them ladder or instruction-list blocks.
+    int32_t ConvertIlToSfc();
+    // An SFC unit of the document made of the instruction list, its editing
+    // chart laid out; the lines and password are the list's.
+    std::unique_ptr<CSfcProgram> MakeSfcFromIl(const CPlcProgram& il);
     // A ladder, SFC or FBD entry becomes an instruction-list one holding the
     // lines the unit was last compiled to.
     int32_t ConvertCurrentToIl();
@@ -331,6 +339,7 @@ public:
     CPlcProgram* m_pCurFbd = nullptr;
     std::unique_ptr<CCommentStore> m_pComments;
     std::unique_ptr<CIlToLadderConverter> m_pIlToLadder;
+    std::unique_ptr<CIlToSfcConverter> m_pIlToSfc;
     std::string m_strCompileError;
     int32_t m_nCurProgram = -1;
     ProjectFileHeader m_header;

@@ -17,6 +17,7 @@ bool CFBDViewCore::BeginClipboardCommand()
     if (!CanEdit() || m_frame.IsSimulating())
         return false;
     DropWireInProgress();
+    CancelOperandEditor();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "document/QY700Doc.h"
 #include "fbd/FbdLinks.h"
 #include "fbd/FbdProgram.h"
+#include "fbd/OperandEditRules.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "platform/Paths.h"
 #include "program/ByteStream.h"
@@ -13,8 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -26,6 +25,11 @@ constexpr int32_t kCmdPaste = 57637;
 constexpr int32_t kCmdSelectAll = 32879;
 constexpr int32_t kCmdDelete = 33009;
 constexpr int32_t kCmdPrintUnit = 33002;
+constexpr int32_t kCmdListFind = 33001;
+constexpr int32_t kCmdGoTo = 32802;
+constexpr int32_t kCmdNetworkComment = 32805;
+constexpr int32_t kCmdMenuNetworkComment = 33004;
+constexpr int32_t kCmdShowComments = 32845;
 constexpr int32_t kPinMarkerHalf = 5;
 constexpr int32_t kAutoScrollEdge = 20;
 constexpr int32_t kAutoScrollStep = 15;
@@ -103,9 +107,6 @@ bool CFBDViewCore::ShowComments() const
     return unit != nullptr && unit->m_bBlockComments != 0;
 }
 
-// The in-place operand editor is not part of this view yet: none is open.
-bool CFBDViewCore::GetOpenOperandEditor(int32_t&, bool&) const { return false; }
-
 const CMainFrameState* CFBDViewCore::GetFrame() const { return &m_frame; }
 
 // --- Scrolling -----------------------------------------------------------------------
@@ -155,6 +156,7 @@ void CFBDViewCore::UpdateScrollSizes()
 
 void CFBDViewCore::AttachProgram()
 {
+    CancelOperandEditor();
     if (CFBDProgram* unit = GetProgram()) {
         CFbdBlockContextScope scope(*this);
         unit->Relayout();
@@ -305,12 +307,15 @@ void CFBDViewCore::OnLButtonDown(DrawPoint point, bool ctrl)
     m_bRefusedCursor = 1;
     m_bButtonDown = 1;
     m_ptAnchor = point;
+    CommitOperandEditor();
     unit->m_nCurNetwork = unit->m_nCurBlock = unit->m_nCurComment = -1;
     ShowInsertMode();
 
     PinHit pins;
     if (!simulating && (m_nToolMode == kFbdToolSelect || m_nToolMode == kFbdToolWire))
         ClickPins(*unit, point, pins);
+    if (pins.label)
+        return;
     if (!pins.completed) {
         if (!ctrl) {
             for (CFBDNetwork& network : unit->m_networks)
@@ -329,10 +334,13 @@ void CFBDViewCore::OnLButtonDown(DrawPoint point, bool ctrl)
         ClickBlocksAndWires(*unit, point, ctrl, pins);
     if (unit->m_bShowComments)
         ClickComments(*unit, point, ctrl);
+    const int32_t placed = IsFbdBlockTool(m_nToolMode) ? PlaceBlock(*unit, point) : -1;
 
     if (m_nToolMode != kFbdToolSelect)
         unit->Relayout();
     UpdateScrollSizes();
+    if (placed >= 0)
+        FinishPlacement(*unit, placed);
     ScrollToSelection();
     InvalidateAll();
     if (!pins.hit && m_nToolMode == kFbdToolSelect) {
@@ -360,12 +368,20 @@ void CFBDViewCore::ClickPins(CFBDProgram& unit, DrawPoint point, PinHit& pins)
         unit.m_nCurComment = -1;
         for (const auto& block : network.m_blocks) {
             int32_t pin = -1;
+            DrawPoint label;
+            int32_t labelWidth = 0;
+            int32_t position = 0;
             if (block->HitInputPin(point))
                 pin = 0;
             else if (block->HitSecondInputPin(point))
                 pin = 1;
             else if (block->HitOutputPin(point))
                 pin = 2;
+            else if (m_nToolMode == kFbdToolSelect && block->HitTestOperand(point, label, labelWidth, position)) {
+                OpenOperandEditor(*block, position, static_cast<int32_t>(n), label, labelWidth);
+                pins.label = true;
+                return;
+            }
             if (pin < 0)
                 continue;
             const std::size_t count = unit.m_networks.size();
@@ -704,7 +720,7 @@ void CFBDViewCore::OnKeyDown(FbdKey key, bool ctrl)
     m_bPinMarker = 0;
     const bool simulating = m_frame.IsSimulating();
     if (ctrl && key == FbdKey::F) {
-        // The list find is not part of this view yet; Ctrl+F does nothing.
+        OnListFind();
         return;
     }
     switch (key) {
@@ -903,6 +919,7 @@ void CFBDViewCore::OnEditDelete()
     if (!CanEdit() || unit == nullptr || m_frame.IsSimulating())
         return;
     DropWireInProgress();
+    CancelOperandEditor();
     CFbdBlockContextScope scope(*this);
     const std::vector<uint8_t> before = UnitBytes();
     DeleteSelection();
@@ -1013,7 +1030,10 @@ void CFBDViewCore::DeleteSelection()
 
 bool CFBDViewCore::HandlesCommand(int32_t command)
 {
-    static constexpr int32_t kCommands[] = {kCmdSelectAll, kCmdDelete, kCmdUndo, kCmdRedo, kCmdCopy, kCmdCut, kCmdPaste};
+    static constexpr int32_t kCommands[] = {kCmdSelectAll, kCmdDelete,         kCmdUndo,
+                                            kCmdRedo,      kCmdCopy,           kCmdCut,
+                                            kCmdPaste,     kCmdNetworkComment, kCmdMenuNetworkComment,
+                                            kCmdShowComments, kCmdListFind,    kCmdGoTo};
     return std::find(std::begin(kCommands), std::end(kCommands), command) != std::end(kCommands);
 }
 
@@ -1025,7 +1045,20 @@ bool CFBDViewCore::IsCommandEnabled(int32_t command) const
     // The frame prints the unit; the view only says when it may.
     if (command == kCmdPrintUnit)
         return CanEdit();
+    // Go to always shows disabled here; the list find works while simulating.
+    if (command == kCmdGoTo)
+        return false;
+    if (command == kCmdListFind)
+        return CanEdit() && m_frame.m_pDoc != nullptr;
+    if (command == kCmdShowComments)
+        return CanEdit();
     return HandlesCommand(command) && editable;
+}
+
+bool CFBDViewCore::IsCommandChecked(int32_t command) const
+{
+    const CFBDProgram* unit = GetProgram();
+    return command == kCmdShowComments && CanEdit() && unit != nullptr && unit->m_bShowComments != 0;
 }
 
 void CFBDViewCore::RunCommand(int32_t command)
@@ -1044,6 +1077,14 @@ void CFBDViewCore::RunCommand(int32_t command)
         OnEditCut();
     else if (command == kCmdPaste)
         OnEditPaste();
+    else if (command == kCmdListFind)
+        OnListFind();
+    else if (command == kCmdGoTo)
+        OnGoTo();
+    else if (command == kCmdNetworkComment || command == kCmdMenuNetworkComment)
+        OnNetworkComment();
+    else if (command == kCmdShowComments)
+        OnShowComments();
 }
 
 // --- Undo and redo -----------------------------------------------------------------------
@@ -1058,11 +1099,7 @@ std::vector<uint8_t> CFBDViewCore::UnitBytes() const
 
 bool CFBDViewCore::PushSnapshot(std::vector<std::string>& files, const std::vector<uint8_t>& bytes)
 {
-    const std::optional<std::string> path = WriteSnapshotFile(kSnapshotStem, [&](platform::OutputFile& file) {
-        const bool written = file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-        return file.Close() && written;
-    });
-    return KeepSnapshot(files, path, m_bUndoFailureShown,
+    return KeepSnapshot(files, WriteSnapshotBytes(kSnapshotStem, bytes), m_bUndoFailureShown,
                         [this] { m_frame.ShowMessage(LoadText(kStrFbdUndoUnavailable)); });
 }
 
@@ -1093,12 +1130,11 @@ namespace {
 // A step read back into a new unit; false for a file missing, cut or damaged.
 bool ReadSnapshot(const std::string& path, CFBDProgram& unit)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::vector<uint8_t>> bytes = ReadSnapshotBytes(path);
+    if (!bytes)
         return false;
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     CProjectFileVersionScope version(kCurrentProjectFileVersion);
-    CByteReader reader(bytes);
+    CByteReader reader(*bytes);
     return unit.Load(reader) && reader.AtEnd();
 }
 
@@ -1119,6 +1155,7 @@ bool CFBDViewCore::RestoreSnapshot(std::vector<std::string>& from, bool redo)
     CFBDProgram* unit = GetProgram();
     if (unit == nullptr || from.empty())
         return false;
+    CancelOperandEditor();
     const std::string path = from.back();
     CFBDProgram restored;
     if (!ReadSnapshot(path, restored)) {

@@ -10,18 +10,27 @@
 // scroll position is the origin of the client area.
 
 #include "app/DrawContext.h"
+#include "document/FindRequests.h"
 #include "fbd/FbdMonitor.h"
 #include "fbd/FbdViewContext.h"
 #include "fbd/blocks/BlockContext.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CFBDBlock;
 class CFBDNetwork;
 class CFBDProgram;
+class CFbdElementDlgModel;
+class CFbdInstrPropModel;
 class CMainFrameCore;
+struct UnitQuery;
+class COperandEditModel;
+struct LadderCommentModel;
+struct OperandEditorPlacement;
 
 // The cursors of the view: the arrow, placing a block, a wire may end here,
 // a wire may not end here.
@@ -49,7 +58,7 @@ inline constexpr int32_t kStrFbdCopyBufferDamaged = 63604;
 // The ladder message that refuses a paste of comments alone with nothing current.
 inline constexpr int32_t kLadFbdCannotPasteHere = 43;
 
-class CFBDViewCore : public IFbdViewContext, public IFbdBlockContext {
+class CFBDViewCore : public IFbdViewContext, public IFbdBlockContext, public IFindReceiver {
 public:
     // Paint margins around the drawing, and the larger scroll margins'
     // counterparts: the scroll size leaves 10 and 150.
@@ -136,6 +145,28 @@ public:
     // false when nothing was pasted.
     bool PasteFromBuffer();
 
+    // --- Find, replace, list find and go to (FbdViewFind.cpp): the shared
+    // dialogs' requests, through this unit and then the other programs.
+    void OnFindNext(const FindRequest& request) override;
+    void OnReplace(const ReplaceRequest& request, int32_t mode) override;
+    // Each true with the hit shown, here or in the editor of its program;
+    // option 0 or 10 backward, else forward. The element is canonical, the
+    // statement trimmed and upper case (an FBD block matches its mnemonic).
+    bool FindElementNext(const std::string& element, int32_t option);
+    bool FindElementFromStart(const std::string& element);
+    bool FindInstructionNext(const std::string& statement, int32_t option);
+    bool FindInstructionFromStart(const std::string& statement);
+    // Modes 512 and 513 in this unit, 256 and 257 in the project.
+    void ReplaceAll(const ReplaceRequest& request, int32_t mode);
+    void ReplaceInProject(const std::string& find, const std::string& replace, bool follows);
+    // Command 33001 and Ctrl+F: the list find, preset with ListFindSeed.
+    void OnListFind();
+    // The element of the first selected block: an element box's own, else
+    // that of its first set operand naming one; empty for none.
+    std::string ListFindSeed() const;
+    // Command 32802, disabled here: the dialog's step leads nowhere.
+    void OnGoTo();
+
     // The frame's commands of the view.
     bool IsCommandEnabled(int32_t command) const;
     void RunCommand(int32_t command);
@@ -159,6 +190,33 @@ public:
     // the point; false at any other time.
     bool OnMonitorDoubleClick(DrawPoint point);
     CFBDMonitorClient m_monitorClient{*this};
+    // --- Placing from the palette (FbdPlacing.cpp): the network the block
+    // of the tool went into, -1 when none was placed; then the placement
+    // becomes the current position.
+    int32_t PlaceBlock(CFBDProgram& unit, DrawPoint point);
+    void FinishPlacement(CFBDProgram& unit, int32_t network);
+
+    // --- The in-place operand editor (FbdOperandEdit.cpp). At most one is
+    // open; the label's point is in drawing coordinates.
+    void OpenOperandEditor(CFBDBlock& block, int32_t position, int32_t network, DrawPoint label, int32_t labelWidth);
+    // A click elsewhere in the view: the text is applied and the editor closes.
+    void CommitOperandEditor();
+    // Undo, redo, a dialog, another unit: the editor closes, nothing applied.
+    void CancelOperandEditor();
+    // What the editor's window reports: Enter, Esc, the focus gone elsewhere.
+    void OnOperandEditorEnter(const std::string& text);
+    void OnOperandEditorEscape();
+    void OnOperandEditorFocusLost(const std::string& text);
+    const COperandEditModel* OperandEditor() const { return m_pOperandEdit.get(); }
+
+    // --- Double click: a network comment's text or a block's properties
+    // (FbdProperties.cpp).
+    void OnLButtonDblClk(DrawPoint point, bool ctrl);
+
+    // --- Network comments and the comment display (FbdNetworkComments.cpp).
+    void OnNetworkComment();
+    void OnShowComments();
+    bool IsCommandChecked(int32_t command) const;
 
     // --- IFbdViewContext and IFbdBlockContext: the view's resources.
     DrawPen GetWirePen() const override { return m_viewResources.GetWirePen(); }
@@ -217,6 +275,21 @@ protected:
     virtual void ShowContextMenu(const FbdContextMenu& menu) = 0;
     // Takes the keyboard focus (select all, right click).
     virtual void TakeFocus() = 0;
+    // The project's list find, modal, with its first text.
+    virtual void RunListFindDialog(const std::string& text) = 0;
+    // The go-to dialog, modal; its step, none when cancelled.
+    virtual std::optional<int32_t> AskGoToStep() = 0;
+    // Paints at once, before the call returns.
+    virtual void RedrawNow() = 0;
+    // The operand editor's window: shown over a label with the text all
+    // selected, its text, and its closing.
+    virtual void ShowOperandEditor(const OperandEditorPlacement& placement, const std::string& text) = 0;
+    virtual std::string OperandEditorText() const = 0;
+    virtual void CloseOperandEditorWindow() = 0;
+    // The modal dialogs over their models; true for OK.
+    virtual bool RunElementDialog(CFbdElementDlgModel& model) = 0;
+    virtual bool RunInstrPropDialog(CFbdInstrPropModel& model) = 0;
+    virtual bool RunCommentDialog(LadderCommentModel& model) = 0;
 
     void UpdateCursor();
     void SetCursor(FbdCursor cursor);
@@ -226,6 +299,7 @@ private:
     struct PinHit {
         bool hit = false;       // a pin was under the point
         bool completed = false; // a wire was completed
+        bool label = false;     // the operand editor opened on a label
     };
 
     int32_t NetworkOfBlock(const CFBDBlock& block) const;
@@ -248,6 +322,8 @@ private:
     bool RestoreSnapshot(std::vector<std::string>& from, bool redo);
 
     void ScrollBy(int32_t dx, int32_t dy);
+    bool FindNext(const UnitQuery& query, bool forward);
+    bool FindFromStart(const UnitQuery& query);
 
     CMainFrameCore& m_frame;
     CFbdFixedViewContext m_viewResources;
@@ -261,6 +337,11 @@ private:
     bool m_bUndoFailureShown = false;
     std::vector<MonitorResult> m_monitorResults;
     bool m_bHasMonitorResults = false;
+    std::unique_ptr<COperandEditModel> m_pOperandEdit;
+
+    void FinishOperandEdit(const std::string& text);
+    void EditNetworkCommentText(CFBDProgram& unit, std::size_t network, std::size_t comment);
+    void EditBlockProperties(CFBDProgram& unit, std::size_t network, CFBDBlock& block);
 };
 
 // The layout's idea of an FBD palette code: a block placed by it (above 6100

@@ -10,8 +10,8 @@
 #include "document/FindRequests.h"
 #include "document/ListFind.h"
 #include "document/QY700Doc.h"
+#include "document/UnitOperations.h"
 #include "il/IlInstrDlgModel.h"
-#include "ladder/LadderProgram.h"
 #include "platform/CodePage.h"
 #include "program/BooleanProgram.h"
 #include "program/InstructionTables.h"
@@ -20,8 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int32_t kMsgInvalidMnemonic = 62799;
 
 std::vector<std::string> Tokens(const std::string& text)
 {
@@ -82,7 +80,7 @@ bool CBooleanViewCore::RowMatchesStatement(int32_t row, const std::string& state
     return true;
 }
 
-bool CBooleanViewCore::RowMatches(int32_t row, const FindQuery& query) const
+bool CBooleanViewCore::RowMatches(int32_t row, const UnitQuery& query) const
 {
     if (IsMonitorRow(row))
         return false;
@@ -91,74 +89,18 @@ bool CBooleanViewCore::RowMatches(int32_t row, const FindQuery& query) const
 
 // --- the units of the project ----------------------------------------------------------------
 
-bool CBooleanViewCore::SearchUnit(int32_t index, const FindQuery& query, bool downward, ListFindHit& hit) const
+bool CBooleanViewCore::SearchOtherUnits(int32_t from, const UnitQuery& query, bool downward)
 {
-    CQY700Doc* doc = m_frame.m_pDoc;
-    if (doc == nullptr || index < 0 || index >= static_cast<int32_t>(doc->m_programs.size()))
+    const std::optional<ListFindHit> hit = FindInPrograms(m_frame, from, downward, query);
+    if (!hit)
         return false;
-    CPlcProgram* unit = doc->m_programs[static_cast<size_t>(index)].pUnit.get();
-    if (m_frame.IsProgramLocked(unit))
-        return false;
-    hit.nProgram = index;
-    hit.nProgramType = doc->m_programs[static_cast<size_t>(index)].nType;
-    switch (hit.nProgramType) {
-    case kEditorIl: {
-        const auto* il = dynamic_cast<const CBooleanProgram*>(unit);
-        if (il == nullptr || il->m_lines.empty())
-            return false;
-        int32_t line = downward ? 0 : static_cast<int32_t>(il->m_lines.size()) - 1;
-        const int32_t found = query.element ? il->FindElement(query.text, downward ? 1 : 0, line)
-                                            : il->FindStatement(query.text, downward ? 11 : 10, line);
-        hit.nPosition = line;
-        return found != 0;
-    }
-    case kEditorLadder: {
-        auto* ladder = dynamic_cast<CLadderProgram*>(unit);
-        if (ladder == nullptr || ladder->RungCount() == 0)
-            return false;
-        const int32_t row = ladder->m_nCursorRow;
-        const int32_t column = ladder->m_nCursorColumn;
-        const int32_t kind = ladder->m_nCursorRowKind;
-        int32_t foundColumn = 0;
-        int32_t foundRow = 0;
-        const int32_t found = query.element
-                                  ? ladder->FindElement(query.text, downward ? 1 : 0, &foundColumn, &foundRow)
-                                  : ladder->FindStatement(query.text, downward ? 11 : 10, &foundColumn, &foundRow);
-        if (found == 0) {
-            ladder->m_nCursorRow = row;
-            ladder->m_nCursorColumn = column;
-            ladder->m_nCursorRowKind = kind;
-            return false;
-        }
-        hit.nPosition = foundRow;
-        hit.nSubPosition = foundColumn;
-        return true;
-    }
-    default:
-        // SFC units are never searched; FBD units join here once they have a search.
-        return false;
-    }
+    // The editor of the hit's kind may replace this window: nothing of
+    // this view is touched after the switch.
+    m_frame.OpenListFindHit(*hit);
+    return true;
 }
 
-bool CBooleanViewCore::SearchOtherUnits(int32_t from, const FindQuery& query, bool downward)
-{
-    CQY700Doc* doc = m_frame.m_pDoc;
-    if (doc == nullptr)
-        return false;
-    const auto count = static_cast<int32_t>(doc->m_programs.size());
-    ListFindHit hit;
-    for (int32_t index = from; index >= 0 && index < count; index += downward ? 1 : -1) {
-        if (SearchUnit(index, query, downward, hit)) {
-            // The editor of the hit's kind may replace this window: nothing of
-            // this view is touched after the switch.
-            m_frame.OpenListFindHit(hit);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool CBooleanViewCore::FindNext(const FindQuery& query, bool downward)
+bool CBooleanViewCore::FindNext(const UnitQuery& query, bool downward)
 {
     const int32_t selected = FirstSelectedRow();
     if (selected >= 0) {
@@ -180,20 +122,15 @@ bool CBooleanViewCore::FindNext(const FindQuery& query, bool downward)
     return false;
 }
 
-bool CBooleanViewCore::FindFromStart(const FindQuery& query)
+bool CBooleanViewCore::FindFromStart(const UnitQuery& query)
 {
     const int32_t selected = FirstSelectedRow();
-    CQY700Doc* doc = m_frame.m_pDoc;
-    const auto count = doc != nullptr ? static_cast<int32_t>(doc->m_programs.size()) : 0;
-    ListFindHit hit;
-    for (int32_t index = 0; index < count; ++index) {
-        if (!SearchUnit(index, query, true, hit))
-            continue;
-        if (index == m_frame.m_nCurProgram && hit.nProgramType == kEditorIl) {
-            SelectLine(hit.nPosition);
-            return true;
-        }
-        m_frame.OpenListFindHit(hit);
+    if (const std::optional<ListFindHit> hit = FindInPrograms(m_frame, 0, true, query)) {
+        // A hit in this unit selects its row; the program stays.
+        if (hit->nProgram == m_frame.m_nCurProgram && hit->nProgramType == kEditorIl)
+            SelectLine(hit->nPosition);
+        else
+            m_frame.OpenListFindHit(*hit);
         return true;
     }
     ShowErrorText(kIlErrNotFound);
@@ -204,22 +141,22 @@ bool CBooleanViewCore::FindFromStart(const FindQuery& query)
 
 bool CBooleanViewCore::FindElementNext(const std::string& element, int32_t direction)
 {
-    return FindNext(FindQuery{true, element}, direction != 0);
+    return FindNext(UnitQuery{true, element}, direction != 0);
 }
 
 bool CBooleanViewCore::FindStatementNext(const std::string& statement, int32_t mode)
 {
-    return FindNext(FindQuery{false, statement}, mode != 10);
+    return FindNext(UnitQuery{false, statement}, mode != 10);
 }
 
 bool CBooleanViewCore::FindElementFromStart(const std::string& element)
 {
-    return FindFromStart(FindQuery{true, element});
+    return FindFromStart(UnitQuery{true, element});
 }
 
 bool CBooleanViewCore::FindStatementFromStart(const std::string& statement)
 {
-    return FindFromStart(FindQuery{false, statement});
+    return FindFromStart(UnitQuery{false, statement});
 }
 
 void CBooleanViewCore::OnFindNext(const FindRequest& request)
@@ -239,7 +176,7 @@ void CBooleanViewCore::OnFindNext(const FindRequest& request)
     }
     const std::string statement = platform::ToUpperAscii(TrimWhiteSpace(request.strText));
     if (FindInstruction(statement.substr(0, statement.find(' '))) == -1) {
-        ShowMessageId(kMsgInvalidMnemonic);
+        ShowMessageId(kStrInvalidInstruction);
         return;
     }
     if (option == kFindInstructionFromStart)

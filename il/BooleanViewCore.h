@@ -26,6 +26,7 @@ class CIlCommentDlgModel;
 class CIlInstrDlgModel;
 class CLadderProgram;
 struct ListFindHit;
+struct UnitQuery;
 class CMainFrameCore;
 class ITextClipboard;
 struct PLabelAlias;
@@ -385,23 +386,15 @@ private:
     void OpenRowEditor(int32_t row, const std::string& initialText);
     void ShowCommentsFirst();
     // Find.
-    struct FindQuery {
-        bool element = true;
-        std::string text;
-    };
     bool RowMatchesElement(int32_t row, const std::string& element) const;
     bool RowMatchesStatement(int32_t row, const std::string& statement) const;
-    bool RowMatches(int32_t row, const FindQuery& query) const;
-    bool SearchUnit(int32_t index, const FindQuery& query, bool downward, ListFindHit& hit) const;
-    bool SearchOtherUnits(int32_t from, const FindQuery& query, bool downward);
-    bool FindNext(const FindQuery& query, bool downward);
-    bool FindFromStart(const FindQuery& query);
+    bool RowMatches(int32_t row, const UnitQuery& query) const;
+    // The first hit in the programs from `from` on: shown in its editor.
+    bool SearchOtherUnits(int32_t from, const UnitQuery& query, bool downward);
+    bool FindNext(const UnitQuery& query, bool downward);
+    bool FindFromStart(const UnitQuery& query);
     // Replace.
     void CommentFollows(const std::string& find, const std::string& replace);
-    void ReplaceInOtherIlUnit(CBooleanProgram& unit, const std::string& find, const std::string& replace,
-                              bool follows);
-    void ReplaceInLadderUnit(CLadderProgram& unit, const std::string& find, const std::string& replace,
-                             bool follows);
 
     CMainFrameCore& m_frame;
     ITextClipboard* m_pClipboard = nullptr;

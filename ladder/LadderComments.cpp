@@ -10,6 +10,8 @@
 #include "program/CommentStore.h"
 #include "program/ResourceTexts.h"
 #include "program/TextHelpers.h"
+#include "sfc/SfcProgram.h"
+#include "sfc/SfcViewCore.h"
 
 namespace {
 
@@ -31,10 +33,9 @@ std::string Unmarked(const std::string& text, std::size_t mark)
 
 bool LadderCommentModel::OnOK()
 {
-    static constexpr std::size_t kLimits[] = {50, 900, 64};
-    static constexpr int32_t kMessages[] = {39, 40, 41};
-    const std::size_t index = static_cast<std::size_t>(kind);
-    if (text.size() > kLimits[index]) {
+    static constexpr int32_t kMessages[] = {39, 40, 41, 46};
+    if (text.size() > Limit()) {
+        const std::size_t index = static_cast<std::size_t>(kind);
         messageCode = kMessages[index];
         return false;
     }
@@ -44,7 +45,8 @@ bool LadderCommentModel::OnOK()
 
 std::size_t LadderCommentModel::Limit() const
 {
-    return kind == Kind::Element ? 50 : kind == Kind::Line ? 900 : 64;
+    static constexpr std::size_t kLimits[] = {50, 900, 64, 99};
+    return kLimits[static_cast<std::size_t>(kind)];
 }
 
 std::string CLadderViewCore::FindElementName(const std::string& statement) { return GetFirstElementName(statement); }
@@ -87,8 +89,15 @@ void CLadderViewCore::OnShowAllComments()
     unit->m_bShowLineComments = on;
     unit->m_bShowOutputComments = on;
     RedrawNow();
-    if (m_frame.m_pDoc != nullptr) {
-        m_frame.m_pDoc->ShowComments(on);
+    if (m_frame.m_pDoc == nullptr) {
+        return;
+    }
+    m_frame.m_pDoc->ShowComments(on);
+    // The chart beside an SFC cell's ladder shows the unit's setting.
+    const CSfcProgram* sfc = m_frame.m_pDoc->m_pCurSfc;
+    CQYPlcViewCore* chart = m_frame.SfcChartView();
+    if (sfc != nullptr && chart != nullptr && m_frame.CurrentProgramType() == kProgramSfc) {
+        chart->SetShowComments(sfc->m_bShowComments != 0);
     }
 }
 

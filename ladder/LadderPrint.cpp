@@ -7,6 +7,7 @@
 #include "ladder/LadderGeometry.h"
 #include "ladder/LadderViewCore.h"
 #include "platform/CodePage.h"
+#include "sfc/SfcPainter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -383,7 +384,9 @@ void CLadderPrintPages::SetUpPage(CDrawContext& dc)
     const PrintPaper paper = PaperOfDevice(device);
     const PageMargins margins = EffectiveMargins(settings, paper);
     const int32_t band = device.heightMm / 50;
-    const int32_t printable = device.heightMm - margins.nTop / 10 - margins.nBottom / 10 - 2 * band;
+    // An SFC cell's ladder has a third band for its symbol above the rows.
+    const int32_t bands = HasSfcSymbolBand() ? 3 : 2;
+    const int32_t printable = device.heightMm - margins.nTop / 10 - margins.nBottom / 10 - bands * band;
     const auto toPixels = [](double mm, int32_t dpi) { return static_cast<int32_t>(mm * kMmPerInch * dpi); };
     const bool sfc = m_rows.Unit().m_bSfcLadder != 0;
     const int32_t pageWidth = sfc ? kSfcLadderPageWidth : kLadderPageWidth;
@@ -398,7 +401,7 @@ void CLadderPrintPages::SetUpPage(CDrawContext& dc)
     dc.SetViewportExt(std::max(toPixels(device.widthMm, device.dpiX), 1),
                       std::max(toPixels(kLadderPageHeight * mmPerUnit, device.dpiY), 1));
     const int32_t x0 = toPixels(margins.nLeft / 10 + band, device.dpiY);
-    const int32_t y0 = toPixels(margins.nTop / 10 + band, device.dpiY);
+    const int32_t y0 = toPixels(margins.nTop / 10 + (bands - 1) * band, device.dpiY);
     dc.SetViewportOrg(x0, y0);
     const int32_t height = printable > 0 ? dc.DeviceToLogicalY(toPixels(printable, device.dpiY)) : 0;
     // A page without room still takes a row (two with element comments).
@@ -480,15 +483,15 @@ void CLadderPrintPages::PrintStepNumbers(CDrawContext& dc, int32_t first, int32_
     }
 }
 
-void CLadderPrintPages::PrintSlotTexts(CDrawContext& dc, int32_t page, int32_t firstTop)
+void CLadderPrintPages::PrintSlotTexts(CDrawContext& dc, int32_t page, int32_t headerBands)
 {
     const PrintSettings& settings = m_view.Frame().m_printSettings;
     CDrawStateGuard guard(dc);
     SelectProgramSlotFont(dc);
     const std::array<int32_t, 3> xs =
         ProgramSlotColumns(dc.DeviceToLogicalX(dc.GetDevice().widthPixels), m_nOriginX);
-    const int32_t top = firstTop - m_nBand;
-    const int32_t bottom = static_cast<int32_t>(kPrintRowHeight * m_metrics.nRowsPerPage + 36.5 + firstTop);
+    const int32_t top = -headerBands * m_nBand;
+    const int32_t bottom = static_cast<int32_t>(kPrintRowHeight * m_metrics.nRowsPerPage + 36.5);
     for (std::size_t k = 0; k < 3; ++k) {
         dc.TextOut(xs[k], top, ResolveSlotText(settings.headerTexts[k], page));
         dc.TextOut(xs[k], bottom, ResolveSlotText(settings.footerTexts[k], page));
@@ -545,11 +548,30 @@ void CLadderPrintPages::PrintPage(CDrawContext& dc, CPrintInfo& info)
         }
     });
     PrintStepNumbers(dc, first, last);
-    PrintSlotTexts(dc, info.PageNumber(), 0);
+    if (HasSfcSymbolBand()) {
+        PrintSfcSymbol(dc);
+    }
+    PrintSlotTexts(dc, info.PageNumber(), HasSfcSymbolBand() ? 2 : 1);
 
     painter.SetFrame(&m_view.Frame());
     m_view.m_pProgram = m_view.GetProgram();
     m_view.RecreateFont(400);
+}
+
+void CLadderPrintPages::SetSfcSymbol(int32_t kind, std::string number)
+{
+    m_nSfcKind = kind;
+    m_strSfcNumber = std::move(number);
+}
+
+bool CLadderPrintPages::HasSfcSymbolBand() const { return m_nSfcKind >= 0 && m_rows.Unit().m_bSfcLadder != 0; }
+
+void CLadderPrintPages::PrintSfcSymbol(CDrawContext& dc)
+{
+    CDrawStateGuard guard(dc);
+    CSfcPainter painter;
+    painter.m_strNumber = m_strSfcNumber;
+    painter.DrawKind(dc, m_nSfcKind, {0, -m_nBand, kSfcLadderPageWidth / 5, 0}, false);
 }
 
 void CLadderPrintPages::Finish()

@@ -109,6 +109,10 @@ public:
     void EndPrinting(CDrawContext& dc, CPrintInfo& info) override;
     void EndPrintPreview() override;
 
+    // A step's or transition's ladder prints under a band with its chart
+    // symbol and number; a kind below 0 prints none.
+    void SetSfcSymbol(int32_t kind, std::string number);
+
     const CLadderPrintRows& Rows() const { return m_rows; }
     int32_t FirstRow() const { return m_nFirstRow; }
     int32_t LastRow() const { return m_nLastRow; }
@@ -119,7 +123,10 @@ private:
     void SetUpPage(CDrawContext& dc);
     void LayOutPage(int32_t first, int32_t last);
     void PrintStepNumbers(CDrawContext& dc, int32_t first, int32_t last);
-    void PrintSlotTexts(CDrawContext& dc, int32_t page, int32_t firstTop);
+    // The header texts stand that many bands above the rows.
+    void PrintSlotTexts(CDrawContext& dc, int32_t page, int32_t headerBands);
+    bool HasSfcSymbolBand() const;
+    void PrintSfcSymbol(CDrawContext& dc);
     void Finish();
 
     CLadderViewCore& m_view;
@@ -131,4 +138,6 @@ private:
     int32_t m_nOriginX = 0;    // logical units of the viewport origin
     float m_fSavedZoom = 1.0f;
     bool m_bActive = false;
+    int32_t m_nSfcKind = -1;
+    std::string m_strSfcNumber;
 };

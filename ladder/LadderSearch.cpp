@@ -6,6 +6,7 @@
 
 #include "app/MainFrameCore.h"
 #include "document/QY700Doc.h"
+#include "document/UnitOperations.h"
 #include "ladder/LadderProgram.h"
 #include "platform/CodePage.h"
 #include "program/BooleanParser.h"
@@ -34,44 +35,6 @@ int32_t RunEndKind(int32_t kind)
     }
     return kind >= kCellBoxHead && kind <= kCellBoxLast ? kCellBoxLast : 0;
 }
-
-// Searches a unit of another program from its top (forward) or its end.
-struct ProgramSearch {
-    bool statement = false;
-    bool forward = true;
-    std::string text;
-
-    // The line holding the hit; -1 none.
-    int32_t InList(const CBooleanProgram& list) const
-    {
-        if (list.m_lines.empty()) {
-            return -1;
-        }
-        int32_t line = forward ? 0 : static_cast<int32_t>(list.m_lines.size()) - 1;
-        const int32_t found = statement ? list.FindStatement(text, forward ? kFindFirstStatement : kFindLastStatement, line)
-                                        : list.FindElement(text, forward ? 1 : 0, line);
-        return found != 0 ? line : -1;
-    }
-    // True with the unit's cursor on the hit; the cursor stays where it was
-    // without one.
-    bool InLadder(CLadderProgram& ladder) const
-    {
-        if (ladder.m_rungs.empty()) {
-            return false;
-        }
-        const int32_t row = ladder.m_nCursorRow;
-        const int32_t column = ladder.m_nCursorColumn;
-        const int32_t kind = ladder.m_nCursorRowKind;
-        const int32_t found = statement ? ladder.FindStatement(text, forward ? 11 : 10, nullptr, nullptr)
-                                        : ladder.FindElement(text, forward ? 1 : 0, nullptr, nullptr);
-        if (found == 0) {
-            ladder.m_nCursorRow = row;
-            ladder.m_nCursorColumn = column;
-            ladder.m_nCursorRowKind = kind;
-        }
-        return found != 0;
-    }
-};
 
 } // namespace
 
@@ -231,42 +194,13 @@ bool CLadderViewCore::FindStatementFromStart(const std::string& statement)
 
 bool CLadderViewCore::SearchOtherPrograms(bool statementSearch, bool forward, const std::string& text, bool fromStart)
 {
-    CQY700Doc* doc = m_frame.m_pDoc;
-    if (doc == nullptr) {
-        return false;
-    }
-    const ProgramSearch search{statementSearch, forward, text};
-    const auto count = static_cast<int32_t>(doc->m_programs.size());
     const int32_t current = m_frame.m_nCurProgram;
     const int32_t first = fromStart ? 0 : forward ? current + 1 : current - 1;
-    for (int32_t index = first; index >= 0 && index < count; index += forward ? 1 : -1) {
-        const ProgramEntry& entry = doc->m_programs[static_cast<std::size_t>(index)];
-        if (m_frame.IsProgramLocked(entry.pUnit.get())) {
-            continue;
-        }
-        if (entry.nType == kProgramIl) {
-            const auto* list = dynamic_cast<const CBooleanProgram*>(entry.pUnit.get());
-            const int32_t line = list != nullptr ? search.InList(*list) : -1;
-            if (line >= 0) {
-                // The instruction-list editor replaces this view: nothing of
-                // it is touched after the switch.
-                CMainFrameCore& frame = m_frame;
-                MakeProgramCurrent(index);
-                frame.SelectErrorLine(line);
-                return true;
-            }
-        } else if (entry.nType == kProgramLadder) {
-            auto* ladder = dynamic_cast<CLadderProgram*>(entry.pUnit.get());
-            if (ladder != nullptr && search.InLadder(*ladder)) {
-                if (index != current || !fromStart) {
-                    MakeProgramCurrent(index);
-                }
-                ScrollToCursor();
-                RedrawNow();
-                return true;
-            }
-        }
-        // SFC charts are not searched; FBD units wait for their editor.
+    if (const std::optional<ListFindHit> hit = FindInPrograms(m_frame, first, forward, UnitQuery{!statementSearch, text})) {
+        // The editor of another kind replaces this view: nothing of it is
+        // touched after the switch.
+        m_frame.OpenListFindHit(*hit);
+        return true;
     }
     ShowStringMessage(kStrSearchedToEnd);
     return false;
@@ -315,16 +249,11 @@ void CLadderViewCore::OnReplaceRequest(const ReplaceRequest& request, int32_t mo
     }
 }
 
-void CLadderViewCore::CopyElementComment(const std::string& find, const std::string& replacement)
-{
-    if (CCommentStore* store = GetCommentStore()) {
-        store->SetComment(replacement, store->GetComment(find));
-    }
-}
-
 bool CLadderViewCore::ReplaceInCell(CLadderProgram& unit, CLadderRung& rung, CLadderCell& cell,
-                                    const std::string& find, const std::string& replacement)
+                                    const UnitReplace& request)
 {
+    const std::string& find = request.find;
+    const std::string& replacement = request.replace;
     if (find == replacement || !StatementHasOperand(find, cell.m_strText)) {
         return false;
     }
@@ -337,7 +266,7 @@ bool CLadderViewCore::ReplaceInCell(CLadderProgram& unit, CLadderRung& rung, CLa
     if (!cell.RecordComment().empty()) {
         cell.SetRecordComment(operands(cell.RecordComment()));
     }
-    const CCommentStore* store = GetCommentStore();
+    const CCommentStore* store = request.comments;
     rung.SetCellComment(cell, store != nullptr ? store->GetComment(CLadderRung::GetStatementElement(cell.m_strText)) : std::string());
     unit.FinishRowEdit(rung.m_nRow, CLadderProgram::kEditCellChanged);
     return true;
@@ -357,21 +286,19 @@ void CLadderViewCore::ReplaceAtCursor(const std::string& find, const std::string
         ShowStringMessage(kStrCannotReplace);
         return;
     }
-    if (copyComments) {
-        CopyElementComment(find, replacement);
-    }
+    const UnitReplace request{find, replacement, copyComments, GetCommentStore()};
+    CopyElementComment(request);
     const int32_t span = GetElementSpan(*rung, *cell);
     for (int32_t column = cell->m_nColumn; column < cell->m_nColumn + span; ++column) {
         CLadderCell* target = rung->GetCell(column);
-        if (target != nullptr && ReplaceInCell(*unit, *rung, *target, find, replacement)) {
+        if (target != nullptr && ReplaceInCell(*unit, *rung, *target, request)) {
             break;
         }
     }
     InvalidateAll();
 }
 
-int32_t CLadderViewCore::ReplaceInLadder(CLadderProgram& unit, const std::string& find, const std::string& replacement,
-                                         bool copyComments)
+int32_t CLadderViewCore::ReplaceInLadder(CLadderProgram& unit, const UnitReplace& request)
 {
     int32_t replaced = 0;
     for (const auto& rung : unit.m_rungs) {
@@ -380,23 +307,21 @@ int32_t CLadderViewCore::ReplaceInLadder(CLadderProgram& unit, const std::string
         }
         for (std::size_t k = 0; k < rung->m_cells.size(); ++k) {
             const CLadderCell& start = rung->m_cells[k];
-            if (!CLadderProgram::CellMayUse(start, find)) {
+            if (!CLadderProgram::CellMayUse(start, request.find)) {
                 continue;
             }
             const std::string statement = unit.GetCellStatement(*rung, start);
-            if (!StatementHasOperand(find, statement) ||
-                !IsValidStatement(ReplaceOperandText(statement, replacement, find))) {
+            if (!StatementHasOperand(request.find, statement) ||
+                !IsValidStatement(ReplaceOperandText(statement, request.replace, request.find))) {
                 continue;
             }
-            if (copyComments) {
-                CopyElementComment(find, replacement);
-            }
+            CopyElementComment(request);
             // The element's own cells, and no further.
             const int32_t first = start.m_nColumn;
             const int32_t span = GetElementSpan(*rung, start);
             for (int32_t column = first; column < first + span; ++column) {
                 if (CLadderCell* target = rung->GetCell(column)) {
-                    replaced += ReplaceInCell(unit, *rung, *target, find, replacement) ? 1 : 0;
+                    replaced += ReplaceInCell(unit, *rung, *target, request) ? 1 : 0;
                 }
             }
         }
@@ -404,78 +329,25 @@ int32_t CLadderViewCore::ReplaceInLadder(CLadderProgram& unit, const std::string
     return replaced;
 }
 
-void CLadderViewCore::ReplaceInList(CBooleanProgram& list, const std::string& find, const std::string& replacement,
-                                    bool copyComments)
+void CLadderViewCore::CopyElementComment(const UnitReplace& request)
 {
-    // One pass that builds the new lines: a line whose statement takes the
-    // replacement gets the element comments of its new elements.
-    const CCommentStore* store = GetCommentStore();
-    IlLines lines;
-    lines.reserve(list.m_lines.size());
-    bool changed = false;
-    for (std::size_t k = 0; k < list.m_lines.size(); ++k) {
-        const IlLine& line = list.m_lines[k];
-        const std::string statement =
-            StatementHasOperand(find, line.text) ? ReplaceOperandText(line.text, replacement, find) : std::string();
-        if (statement.empty() || statement == line.text || !IsValidStatement(statement)) {
-            lines.push_back(line);
-            continue;
-        }
-        if (copyComments) {
-            CopyElementComment(find, replacement);
-        }
-        IlLine replaced = line;  // its steps and error mark stay
-        replaced.text = statement;
-        lines.push_back(std::move(replaced));
-        while (k + 1 < list.m_lines.size() && list.m_lines[k + 1].kind == kIlElementComment) {
-            ++k;
-        }
-        std::vector<std::string> names;
-        CBooleanProgram::GetStatementElements(statement, names);
-        for (const std::string& name : names) {
-            if (name.empty()) {
-                break;
-            }
-            const std::string comment = store != nullptr ? store->GetComment(name) : std::string();
-            if (!comment.empty()) {
-                lines.push_back(IlLine{kIlCommentSteps, kIlElementComment, CBooleanProgram::FormatCommentLine(name, comment), 0});
-            }
-        }
-        changed = true;
-    }
-    if (changed) {
-        list.m_lines = std::move(lines);
+    if (request.follows && request.comments != nullptr) {
+        request.comments->SetComment(request.replace, request.comments->GetComment(request.find));
     }
 }
 
 void CLadderViewCore::ReplaceAll(const std::string& find, const std::string& replacement, int32_t mode)
 {
-    const bool copyComments = (mode & kReplaceMovesComment) != 0;
+    const UnitReplace request{find, replacement, (mode & kReplaceMovesComment) != 0, GetCommentStore()};
     CLadderProgram* current = GetProgram();
     if ((mode & ~kReplaceMovesComment) == kReplaceInProgram) {
         if (current != nullptr && !m_frame.IsProgramLocked(current)) {
-            ReplaceInLadder(*current, find, replacement, copyComments);
+            ReplaceInLadder(*current, request);
         }
-        RedrawNow();
-        return;
-    }
-    if (m_frame.m_pDoc == nullptr) {
-        return;
-    }
-    for (ProgramEntry& entry : m_frame.m_pDoc->m_programs) {
-        if (m_frame.IsProgramLocked(entry.pUnit.get())) {
-            continue;
-        }
-        if (entry.nType == kProgramLadder) {
-            if (auto* ladder = dynamic_cast<CLadderProgram*>(entry.pUnit.get())) {
-                ReplaceInLadder(*ladder, find, replacement, copyComments);
-            }
-        } else if (entry.nType == kProgramIl) {
-            if (auto* list = dynamic_cast<CBooleanProgram*>(entry.pUnit.get())) {
-                ReplaceInList(*list, find, replacement, copyComments);
-            }
-        }
-        // SFC charts keep their texts; FBD units wait for their editor.
+    } else {
+        // Every ladder unit the same way, this one included; SFC charts keep
+        // their texts.
+        ReplaceInPrograms(m_frame, request, [](int32_t, const ProgramEntry&) { return false; });
     }
     RedrawNow();
 }

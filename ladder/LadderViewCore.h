@@ -30,6 +30,7 @@ class CLadderInputModel;
 class CLadderProgram;
 class CLadderRung;
 class CMainFrameCore;
+struct UnitReplace;
 
 namespace platform {
 class OutputFile;
@@ -75,9 +76,11 @@ struct LadderKeyPress {
 };
 
 // A comment dialog's text and its byte limit: element comments 50 bytes
-// (message 39), line comments 900 (40), output comments 64 (41).
+// (message 39), line comments 900 (40), output comments 64 (41), and the
+// FBD's network comments, line comments that a 99-byte record holds (46).
 struct LadderCommentModel {
-    enum class Kind { Element = 0, Line = 1, Output = 2 };
+    enum class Kind { Element = 0, Line = 1, Output = 2, FbdNetwork = 3 };
+    bool IsMultiLine() const { return kind == Kind::Line || kind == Kind::FbdNetwork; }
     Kind kind = Kind::Element;
     std::string title;
     std::string element;
@@ -102,10 +105,6 @@ inline constexpr int32_t kStrOutputCommentTitle = 62707;
 inline constexpr int32_t kStrUndoUnavailable = 63601;
 inline constexpr int32_t kStrUndoStepLost = 63602;
 inline constexpr int32_t kStrUndoStepNotDone = 63608;
-inline constexpr int32_t kStrInvalidElement = 61483;
-inline constexpr int32_t kStrSearchedToEnd = 61484;
-inline constexpr int32_t kStrCannotReplace = 61485;
-inline constexpr int32_t kStrInvalidInstruction = 62799;
 inline constexpr int32_t kStrCommentTooLongToCopy = 63603;
 inline constexpr int32_t kStrCopyBufferDamaged = 63604;
 
@@ -276,6 +275,9 @@ public:
     static int32_t GetElementSpan(const CLadderRung& rung, const CLadderCell& cell);
     void OnReplaceRequest(const ReplaceRequest& request, int32_t mode);
     void ReplaceAll(const std::string& find, const std::string& replacement, int32_t mode);
+    // Every element of a unit that holds `find` and still encodes after the
+    // replace; the number of cells changed. The unit's cursor stays.
+    static int32_t ReplaceInLadder(CLadderProgram& unit, const UnitReplace& request);
     // The statement with every operand equal to find exchanged.
     static std::string ReplaceOperandText(const std::string& statement, const std::string& replacement,
                                           const std::string& find);
@@ -463,14 +465,9 @@ private:
     static void PasteCell(CLadderProgram& unit, CLadderRung* rung, int32_t& row, int32_t column,
                           const LadderCopyItem& item);
     static void PasteOutputComment(CLadderProgram& unit, int32_t row, const LadderCopyItem& item, bool alone);
-    void CopyElementComment(const std::string& find, const std::string& replacement);
-    bool ReplaceInCell(CLadderProgram& unit, CLadderRung& rung, CLadderCell& cell, const std::string& find,
-                       const std::string& replacement);
+    static void CopyElementComment(const UnitReplace& request);
+    static bool ReplaceInCell(CLadderProgram& unit, CLadderRung& rung, CLadderCell& cell, const UnitReplace& request);
     void ReplaceAtCursor(const std::string& find, const std::string& replacement, bool copyComments);
-    int32_t ReplaceInLadder(CLadderProgram& unit, const std::string& find, const std::string& replacement,
-                            bool copyComments);
-    void ReplaceInList(CBooleanProgram& list, const std::string& find, const std::string& replacement,
-                       bool copyComments);
     // Undo.
     // A new snapshot file that `write` fills; nothing when none could be written.
     static std::optional<std::string> WriteSnapshotFile(const std::function<bool(platform::OutputFile&)>& write);

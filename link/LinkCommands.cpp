@@ -507,7 +507,7 @@ void CMainFrameCore::OnGotoErrorStep() {
     m_nCurProgram = program;
     SelectProgramTreeItem();
     const int32_t kind = m_pDoc->m_programs[static_cast<std::size_t>(program)].nType;
-    if (kind == kProgramIl || kind == kProgramLadder) {
+    if (kind == kProgramIl || kind == kProgramLadder || kind == kProgramSfc) {
         SelectErrorLine(line);
     }
 }

@@ -19,6 +19,7 @@
 #include "program/BooleanParser.h"
 #include "program/BooleanProgram.h"
 #include "program/TextHelpers.h"
+#include "sfc/SfcProgram.h"
 
 #include <algorithm>
 #include <bit>
@@ -492,6 +493,12 @@ int32_t CQY700Doc::ReadProgramFromPlc() {
             if (RebuildLadder(*ladder)) {
                 entry.nType = kProgramLadder;
                 entry.pUnit = ladder;
+            }
+        }
+        if (type == kProgramSfc && !CheckerBlocksConversion(unit->m_lines)) {
+            if (std::shared_ptr<CSfcProgram> sfc = MakeSfcFromIl(*unit)) {
+                entry.nType = kProgramSfc;
+                entry.pUnit = std::move(sfc);
             }
         }
         entry.pUnit->m_nPasswordState = password ? 1 : 0;

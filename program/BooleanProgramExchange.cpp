@@ -12,7 +12,6 @@
 namespace {
 
 constexpr size_t kLineTextField = 1000;
-constexpr size_t kLineRecordSize = 8 + kLineTextField;
 constexpr int32_t kFirstVersionWithShowComments = 4;
 constexpr size_t kImportLineLimit = 50;
 constexpr size_t kAscTextLength = 8;
@@ -86,7 +85,7 @@ bool CBooleanProgram::Load(CByteReader& in)
     int32_t count = 0;
     int32_t curLine = 0;
     if (!in.ReadInt32(count) || !in.ReadInt32(curLine) ||
-        !in.Fits(count, kLineRecordSize, hasShowComments ? 4 : 0))
+        !in.Fits(count, 8 + in.TextFieldSize(kLineTextField), hasShowComments ? 4 : 0))
         return false;
     IlLines lines;
     lines.reserve(static_cast<size_t>(count));

@@ -4,6 +4,8 @@
 #include "platform/Processes.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -29,6 +31,25 @@ std::optional<std::string> WriteSnapshotFile(std::string_view stem,
         return std::nullopt;
     }
     return file.Path();
+}
+
+std::optional<std::string> WriteSnapshotBytes(std::string_view stem, std::span<const uint8_t> bytes)
+{
+    return WriteSnapshotFile(stem, [bytes](platform::OutputFile& file) {
+        const bool written = file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        return file.Close() && written;
+    });
+}
+
+std::optional<std::vector<uint8_t>> ReadSnapshotBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
 }
 
 void DeleteSnapshotFile(const std::string& path)

@@ -5,8 +5,10 @@
 // left behind.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,10 @@ class OutputFile;
 std::optional<std::string> WriteSnapshotFile(std::string_view stem,
                                              const std::function<bool(platform::OutputFile&)>& write);
 void DeleteSnapshotFile(const std::string& path);
+// A step holding the bytes as they stand, and the bytes of such a step;
+// nothing for a file that is gone or cannot be read.
+std::optional<std::string> WriteSnapshotBytes(std::string_view stem, std::span<const uint8_t> bytes);
+std::optional<std::vector<uint8_t>> ReadSnapshotBytes(const std::string& path);
 // Removes the steps of the stem whose process no longer runs.
 void RemoveOrphanSnapshots(std::string_view stem);
 

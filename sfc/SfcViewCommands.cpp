@@ -36,7 +36,8 @@ constexpr int32_t kViewCommands[] = {
     kCmdSfcParMergeKey,   kCmdSfcDelete,       kCmdSfcCopy,             kCmdSfcCopyMenu,     kCmdSfcCut,
     kCmdSfcCutMenu,       kCmdSfcPaste,        kCmdSfcPasteMenu,        kCmdSfcInsertRow,    kCmdSfcInsertRowMenu,
     kCmdSfcDeleteRow,     kCmdSfcDeleteRowMenu, kCmdSfcInsertColumn,    kCmdSfcInsertColumnMenu,
-    kCmdSfcDeleteColumn,  kCmdSfcDeleteColumnMenu,
+    kCmdSfcDeleteColumn,  kCmdSfcDeleteColumnMenu, kCmdSfcUndo,            kCmdSfcRedo,         kCmdSfcCompile,
+    kCmdSfcCheck,         kCmdSfcShowComments, kCmdSfcGoToStep,         kCmdSfcEditSymbol,
 };
 
 int32_t SymbolOfCommand(int32_t command)
@@ -100,8 +101,16 @@ bool CQYPlcViewCore::IsCommandEnabled(int32_t command) const
     case kCmdSfcDelete: return !monitoring;
     case kCmdSfcPaste:
     case kCmdSfcPasteMenu: return !monitoring && !m_copyBuffer.empty();
+    case kCmdSfcEditSymbol: return !monitoring && GetSelection().bHasCell;
+    case kCmdSfcUndo: return CanUndoRedo(true);
+    case kCmdSfcRedo: return CanUndoRedo(false);
     default: return IsViewCommand(command);
     }
+}
+
+bool CQYPlcViewCore::IsCommandChecked(int32_t command) const
+{
+    return command == kCmdSfcShowComments && m_bShowComments;
 }
 
 void CQYPlcViewCore::OnCommand(int32_t command)
@@ -109,6 +118,22 @@ void CQYPlcViewCore::OnCommand(int32_t command)
     if (GetChart() == nullptr) {
         return;
     }
+    switch (command) {
+    case kCmdSfcUndo: OnEditUndo(); return;
+    case kCmdSfcRedo: OnEditRedo(); return;
+    case kCmdSfcCompile: OnCompile(); return;
+    case kCmdSfcCheck: OnCheckChart(); return;
+    case kCmdSfcShowComments: OnShowComments(); return;
+    case kCmdSfcGoToStep: OnGoToStep(); return;
+    default: break;
+    }
+    BeginEdit();
+    RunEditCommand(command);
+    EndEdit();
+}
+
+void CQYPlcViewCore::RunEditCommand(int32_t command)
+{
     const int32_t code = SymbolOfCommand(command);
     if (command == kCmdSfcParMergeKey) {
         if (IsEditable() && !m_frame.IsMonitoring() && m_bCanParMerge) {
@@ -155,6 +180,7 @@ void CQYPlcViewCore::OnCommand(int32_t command)
     case kCmdSfcInsertColumnMenu: InsertColumnAtClick(); break;
     case kCmdSfcDeleteColumn:
     case kCmdSfcDeleteColumnMenu: DeleteColumnAtClick(); break;
+    case kCmdSfcEditSymbol: OnLButtonDblClk(); break;
     default: break;
     }
 }
@@ -170,7 +196,7 @@ void CQYPlcViewCore::OnRButtonDown(int32_t clientX, int32_t clientY)
 
 bool CQYPlcViewCore::IsContextCommandEnabled(int32_t command) const
 {
-    if (m_frame.IsMonitoring() && command >= kCmdSfcDelete && command <= kCmdSfcLastMenuItem) {
+    if (m_frame.IsMonitoring() && command >= kCmdSfcDelete && command <= kCmdSfcEditSymbol) {
         return false;
     }
     return IsCommandEnabled(command);
@@ -227,11 +253,13 @@ void CQYPlcViewCore::OpenSymbolDialog(int32_t code)
 
 bool CQYPlcViewCore::CommitSymbolDialog(const CSfcSymbolDlgModel& model)
 {
-    if (!PlaceSymbolAt(model.m_nSymbol, model.m_strNumber, model.m_strComment)) {
-        return false;
+    BeginEdit();
+    const bool placed = PlaceSymbolAt(model.m_nSymbol, model.m_strNumber, model.m_strComment);
+    if (placed) {
+        SetModified();
     }
-    SetModified();
-    return true;
+    EndEdit();
+    return placed;
 }
 
 bool CQYPlcViewCore::PlaceSymbolAt(int32_t code, const std::string& number, const std::string& comment)

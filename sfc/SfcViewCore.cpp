@@ -67,7 +67,7 @@ CQYPlcViewCore::CQYPlcViewCore(CMainFrameCore& frame) : m_frame(frame)
     m_painter.SetMonitorValues(&m_monitorValues);
 }
 
-CQYPlcViewCore::~CQYPlcViewCore() = default;
+CQYPlcViewCore::~CQYPlcViewCore() { DiscardSnapshots(); }
 
 CSfcProgram* CQYPlcViewCore::GetProgram() const
 {
@@ -282,15 +282,19 @@ void CQYPlcViewCore::DrawGrid(CDrawContext& dc, const CSfcChart& /*chart*/)
 
 void CQYPlcViewCore::DrawCell(CDrawContext& dc, CSfcCell& cell)
 {
-    const DrawRect r = CellRect(cell.m_pRow != nullptr ? cell.m_pRow->m_nRow : m_sel.nRow, cell.m_nColumn);
-    if (cell.m_bCursor != 0) {
+    DrawCellAt(dc, cell, CellRect(cell.m_pRow != nullptr ? cell.m_pRow->m_nRow : m_sel.nRow, cell.m_nColumn), true);
+}
+
+void CQYPlcViewCore::DrawCellAt(CDrawContext& dc, CSfcCell& cell, const DrawRect& r, bool marks)
+{
+    if (marks && cell.m_bCursor != 0) {
         const DrawPen pen = dc.SelectPen(DrawPen::Solid(kSfcBlue, 0));
         const DrawBrush brush = dc.SelectBrush(DrawBrush::Null());
         dc.Rectangle(r);
         dc.SelectBrush(brush);
         dc.SelectPen(pen);
     }
-    m_painter.m_bHighlight = cell.m_bAreaSelected != 0 ? 1 : 0;
+    m_painter.m_bHighlight = marks && cell.m_bAreaSelected != 0 ? 1 : 0;
     m_painter.m_strNumber = cell.m_strNumber;
     bool error = false;
     switch (cell.m_nKind) {
@@ -334,6 +338,7 @@ void CQYPlcViewCore::SetCurrent(CSfcChart& chart, int32_t row, int32_t column)
 
 void CQYPlcViewCore::OnInitialUpdate()
 {
+    FollowProgram();
     CSfcChart* chart = GetChart();
     m_areaSelection.clear();
     m_bDragging = m_bButtonDown = false;

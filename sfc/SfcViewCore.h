@@ -16,10 +16,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+class CBooleanViewCore;
 class CLadderViewCore;
 class CMainFrameCore;
 class CSfcCell;
@@ -80,7 +82,7 @@ enum SfcCommandId : int32_t {
     kCmdSfcCutMenu = 32847,
     kCmdSfcCopyMenu = 32848,
     kCmdSfcPasteMenu = 32849,
-    kCmdSfcLastMenuItem = 32854,
+    kCmdSfcEditSymbol = 32854,  // the double click from menu 134
     kCmdSfcParMergeKey = 32966,  // F10
     kCmdSfcInsertRow = 32797,
     kCmdSfcInsertRowMenu = 32851,
@@ -93,6 +95,12 @@ enum SfcCommandId : int32_t {
     kCmdSfcCopy = 57634,
     kCmdSfcCut = 57635,
     kCmdSfcPaste = 57637,
+    kCmdSfcUndo = 57643,
+    kCmdSfcRedo = 32796,
+    kCmdSfcCompile = 32744,
+    kCmdSfcCheck = 32816,
+    kCmdSfcShowComments = 32845,
+    kCmdSfcGoToStep = 32802,
 };
 
 enum SfcViewStringId : int32_t {
@@ -104,6 +112,10 @@ enum SfcViewStringId : int32_t {
     kStrSfcFirstColumn = 61631,
     kStrSfcInsertRowRefused = 61632,
     kStrSfcInsertColumnRefused = 61634,
+    kStrSfcOverCapacity = 61590,
+    kStrSfcUndoUnavailable = 63601,
+    kStrSfcUndoStepLost = 63602,
+    kStrSfcUndoStepNotDone = 63608,
 };
 inline constexpr int32_t kSfcContextMenu = 134;
 // The view's SFC errors (besides kSfcErrorCellLadder).
@@ -127,6 +139,7 @@ int32_t SfcPlaceContext(const CSfcChart& chart, int32_t row, int32_t column);
 class CQYPlcViewCore {
 public:
     explicit CQYPlcViewCore(CMainFrameCore& frame);
+    // Deletes the undo and redo steps' files.
     virtual ~CQYPlcViewCore();
     CQYPlcViewCore(const CQYPlcViewCore&) = delete;
     CQYPlcViewCore& operator=(const CQYPlcViewCore&) = delete;
@@ -160,6 +173,9 @@ public:
     void OnDraw(CDrawContext& dc);
     // One cell: its outline as the current cell, its symbol with its texts.
     void DrawCell(CDrawContext& dc, CSfcCell& cell);
+    // The same in a rectangle of the caller's; without the marks (cursor
+    // and area) on paper.
+    void DrawCellAt(CDrawContext& dc, CSfcCell& cell, const DrawRect& rect, bool marks);
 
     // --- position and selection -----------------------------------------------------
     void OnInitialUpdate();
@@ -196,6 +212,7 @@ public:
     static std::span<const int32_t> ViewCommands();
     static bool IsViewCommand(int32_t command);
     bool IsCommandEnabled(int32_t command) const;
+    bool IsCommandChecked(int32_t command) const;
     void OnCommand(int32_t command);
     // The symbol dialog for a symbol code (0 to 4, 9) or -1 (the cell under
     // the cursor) preset from the chart: false, after SFC error 6 where
@@ -218,6 +235,36 @@ public:
     void OnEditCut();
     void OnEditPaste();
     bool HasCopiedCells() const { return !m_copyBuffer.empty(); }
+
+    // --- undo and redo (SfcViewHistory.cpp) ---------------------------------------
+    // Whole-unit steps in files of the per-user "temp" folder, at most 17 a
+    // list. An edit keeps the state before it only when it changed the
+    // unit; the steps of one program are never loaded into another.
+    void OnEditUndo();
+    void OnEditRedo();
+    bool CanUndoRedo(bool undo) const;
+    void DiscardSnapshots();
+    const std::vector<std::string>& UndoFiles() const { return m_undoFiles; }
+    const std::vector<std::string>& RedoFiles() const { return m_redoFiles; }
+    // The unit's body as its steps hold it, its text fields packed.
+    std::vector<uint8_t> UnitBytes() const;
+
+    // --- compile, check, comments, go-to (SfcViewCompile.cpp) -------------------------
+    // The SFC program compiled; a failure selects its cell and says why,
+    // a program past the PLC's capacity gives 61590.
+    void OnCompile();
+    // The frame's compile while the detail pane's ladder is active: the
+    // current cell's ladder; a failure keeps the pane active with SFC
+    // error 1.
+    bool CompileFromPane();
+    // The editing chart's structure checked; a failure selects its cell.
+    void OnCheckChart();
+    void ShowCompileError(const CSfcChart& chart);
+    void OnShowComments();
+    // The cell that compiled into line `line` of the program's list
+    // selected, and the line in the detail pane's editor.
+    void GoToCompiledLine(int32_t line);
+    void OnGoToStep();
 
     // --- monitoring -----------------------------------------------------------------
     void SetMonitorValues(MonitorValueList values);
@@ -260,6 +307,13 @@ protected:
     virtual void RunSymbolDialog(CSfcSymbolDlgModel& model) = 0;
     // Menu 134 at the mouse; a chosen item goes to RunCommand.
     virtual void ShowContextMenu() = 0;
+    // The instruction-list view of the detail pane; null while it shows
+    // another.
+    virtual CBooleanViewCore* DetailIlView() const = 0;
+    // The detail pane repainted now.
+    virtual void RedrawDetailPane() = 0;
+    // The go-to dialog's step number; nothing when cancelled.
+    virtual std::optional<int32_t> AskGoToStep() = 0;
 
 private:
     void LayoutChart(CSfcChart& chart);
@@ -283,12 +337,27 @@ private:
     void DeleteRowAtClick();
     void InsertColumnAtClick();
     void DeleteColumnAtClick();
+    void RunEditCommand(int32_t command);
+    // An edit between the two: the state before it becomes an undo step
+    // when the unit changed. Edits nest; the outermost counts.
+    void BeginEdit();
+    void EndEdit();
+    bool PushSnapshot(std::vector<std::string>& files, std::span<const uint8_t> bytes);
+    bool RestoreSnapshot(std::vector<std::string>& from, bool redo);
+    // The steps belong to the program shown; another one drops them.
+    void FollowProgram();
 
     CMainFrameCore& m_frame;
     CSfcPainter m_painter;
     SfcSelection m_sel;
     std::vector<SfcAreaCell> m_areaSelection;
     std::vector<SfcCopiedCell> m_copyBuffer;
+    std::vector<std::string> m_undoFiles;
+    std::vector<std::string> m_redoFiles;
+    std::vector<uint8_t> m_editBefore;
+    int32_t m_nEditDepth = 0;
+    bool m_bUndoFailureShown = false;
+    const CSfcProgram* m_pHistoryProgram = nullptr;
     int32_t m_nCopyRows = 0;
     int32_t m_nCopyColumns = 0;
     MonitorValueList m_monitorValues;

@@ -54,7 +54,9 @@ enum FrameCommandId : int {
     kCmdRenameProgram = 32779,
     kCmdConvertLadderToIl = 32812,
     kCmdConvertIlToLadder = 32814,
+    kCmdConvertIlToSfc = 32815,
     kCmdShowAsLadder = 32826,
+    kCmdShowAsSfc = 32828,
     kCmdShowAsIl = 32827,
     kCmdFileNew = 32822,
     kCmdFileOpen = 32855,
@@ -205,6 +207,9 @@ void CMainFrame::DefineCommands() {
                                          [this] { return m_nEditorKind == kEditorIl; }, nullptr};
     m_commands[kCmdShowAsIl] = {[this] { OnShowAsIl(); }, [this] { return CanShowAsIl(); }, nullptr};
     m_commands[kCmdShowAsLadder] = {[this] { OnShowAsLadder(); }, [this] { return CanShowAsLadder(); }, nullptr};
+    m_commands[kCmdConvertIlToSfc] = {[this] { OnConvertIlToSfc(); },
+                                      [this] { return m_nEditorKind == kEditorIl; }, nullptr};
+    m_commands[kCmdShowAsSfc] = {[this] { OnShowAsSfc(); }, [this] { return CanShowAsSfc(); }, nullptr};
     m_commands[kCmdAppExit] = {[this] { close(); }, nullptr, nullptr};
     m_commands[kCmdAppAbout] = {[] {
                                     if (GetApp() != nullptr) {
@@ -231,8 +236,9 @@ void CMainFrame::DefineCommands() {
     DefineLinkCommands();
     DefineMonitorCommands();
     DefineSimulatorCommands();
-    DefineSfcCommands();
     DefineProjectCommands();
+    // Last: the numbers the chart shares with the others chain to theirs.
+    DefineSfcCommands();
 }
 
 void CMainFrame::ChainEditorCommand(int command, std::function<bool()> active, Command own)

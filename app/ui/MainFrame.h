@@ -93,6 +93,7 @@ public:
     void RedrawCurrentEditor() override;
     // The SFC window (opened when needed) puts its cursor on the cell.
     void SelectSfcCell(int32_t row, int32_t column) override;
+    CQYPlcViewCore* SfcChartView() const override;
     // The error list of the project check (app/ui/ProjectCommandsUi.cpp).
     void ShowErrorList(const std::vector<std::string>& texts) override;
 

@@ -60,7 +60,9 @@ void CMainFrame::DefineProjectCommands() {
     m_commands[kCmdImport] = {[this] { OnImport(); }, nullptr, nullptr};
     m_commands[kCmdSelectModel] = {[this] { OnSelectModel(); }, [this] { return OnUpdateSelectModel(); }, nullptr};
     m_commands[kCmdUsedElements] = {[this] { OpenUsedElementList(); }, lists, nullptr};
-    m_commands[kCmdBatchComments] = {[this] { OpenUsedElementList(); }, lists, nullptr};
+    // The FBD editor has no element batch comments.
+    m_commands[kCmdBatchComments] = {[this] { OpenUsedElementList(); },
+                                     [this, lists] { return lists() && m_nEditorKind != kEditorFbd; }, nullptr};
     m_commands[kCmdParameters] = {[this] { OpenParameterDialog(); }, lists, nullptr};
     m_commands[kCmdHexDisplay] = {[this] { OnHexDisplay(); }, [this] { return OnUpdateHexDisplay(); },
                                   [this] { return m_bHexDisplay != 0; }};

@@ -272,11 +272,18 @@ std::vector<CFBDBlock*> ChainTargets(const CFBDBlock& block, bool directOnly)
     return block.CollectOutputTree(tree);
 }
 
-void PlanContactChain(CEmitPlan& plan, const CFBDBlock& block, const std::string& firstLine, const EmitCall& call)
+bool PlanContactChain(CEmitPlan& plan, const CFBDBlock& block, const std::string& firstLine, const EmitCall& call)
 {
+    if (call.stop == &block) {
+        return false;
+    }
+    if (block.m_outputs.empty()) {
+        return true;
+    }
     plan.Line(call, firstLine);
     const std::vector<CFBDBlock*> targets = ChainTargets(block, call.directOnly);
     plan.Deferred(targets, plan.Branches(targets, call, {}), call);
+    return true;
 }
 
 bool FirstInputsLoop(const CFBDBlock* from, const CFBDBlock& block)
@@ -352,20 +359,16 @@ bool CFBDBlock::PlanChainIL(CEmitPlan& plan, const EmitCall& call, const EmitFla
     return true;
 }
 
+bool CFBDBlock::PlanContactIL(CEmitPlan& plan, const EmitCall& call)
+{
+    std::string statement;
+    BuildStatement(statement);
+    return PlanContactChain(plan, *this, statement, call);
+}
+
 bool CFBDBlock::EmitContactIL(IlLines& lines, const CFBDBlock* stop, bool directOnly)
 {
-    if (stop == this) {
-        return false;
-    }
-    if (m_outputs.empty()) {
-        return true;
-    }
-    return CEmitPlan::Run([&](CEmitPlan& plan) {
-        std::string statement;
-        BuildStatement(statement);
-        PlanContactChain(plan, *this, statement, {&lines, stop, directOnly});
-        return true;
-    });
+    return CEmitPlan::Run([&](CEmitPlan& plan) { return PlanContactIL(plan, {&lines, stop, directOnly}); });
 }
 
 // --- Walks ---------------------------------------------------------------------------------

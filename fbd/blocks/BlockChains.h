@@ -119,9 +119,10 @@ private:
 // count, else the output tree.
 std::vector<CFBDBlock*> ChainTargets(const CFBDBlock& block, bool directOnly);
 
-// The contact form of a chain start: its first line, the branches of its
-// targets, then a new start at each target that left work behind.
-void PlanContactChain(CEmitPlan& plan, const CFBDBlock& block, const std::string& firstLine, const EmitCall& call);
+// The step of a contact starting a chain: nothing when it is the stop
+// block (false) or has no outputs; else its first line, the branches of
+// its targets, then a new start at each target that left work behind.
+bool PlanContactChain(CEmitPlan& plan, const CFBDBlock& block, const std::string& firstLine, const EmitCall& call);
 
 // Follows the first inputs from `from` while `go` holds for the block
 // reached; Brent's loop test ends the walk on a circle and says so through

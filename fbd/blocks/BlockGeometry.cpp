@@ -317,7 +317,8 @@ void CFBDBlock::Draw(CDrawContext&)
     // The base has no picture; every class draws its own.
 }
 
-void CFBDBlock::DrawStandardBox(CDrawContext& dc, std::span<const int32_t> positions, int32_t boxHeight)
+void CFBDBlock::DrawStandardBox(CDrawContext& dc, std::span<const int32_t> positions, int32_t boxHeight,
+                                bool inputSide)
 {
     const IFbdBlockContext& context = ActiveFbdBlockContext();
     const bool shown = context.ShowComments();
@@ -339,14 +340,18 @@ void CFBDBlock::DrawStandardBox(CDrawContext& dc, std::span<const int32_t> posit
     m_rcBox = {left, top, right, top + boxHeight};
     dc.Rectangle(m_rcBox);
     dc.SelectPen(context.GetBoxPen());
-    dc.Line(inX, pinRow, left, pinRow);
+    if (inputSide) {
+        dc.Line(inX, pinRow, left, pinRow);
+    }
     dc.Line(right, pinRow, right + 15, pinRow);
 
     dc.SetTextColor(kDrawBlack);
     dc.DrawText({left, top, right, top + kPinRow}, m_strName, kDrawTextCenter | kDrawTextVCenter | kDrawTextSingleLine);
     dc.SelectFont(context.GetPinLabelFont());
     const uint32_t row = kDrawTextVCenter | kDrawTextSingleLine;
-    dc.DrawText({inX + 17, pinRow - 10, left + kBoxWidth / 2, pinRow + 10}, "IN", kDrawTextLeft | row);
+    if (inputSide) {
+        dc.DrawText({inX + 17, pinRow - 10, left + kBoxWidth / 2, pinRow + 10}, "IN", kDrawTextLeft | row);
+    }
     dc.DrawText({left + kBoxWidth / 2, pinRow - 10, right - 2, pinRow + 10}, "OUT", kDrawTextRight | row);
 
     dc.SelectPen(context.GetPinPen());

@@ -1,5 +1,5 @@
 // The element boxes' contact and coil forms, find, usage, record, width
-// and drawing; the counter box is the row of the letter C.
+// and drawing, and the rows of the letters X, Y, M, S, T and C.
 
 #include "fbd/blocks/ElementBox.h"
 
@@ -14,10 +14,21 @@
 
 namespace {
 
-constexpr ElementBoxRow kCounterRow{"CFBDC0", 'C', kFbdTypeC, "C0", true, 200, 6106};
+constexpr RecordInt kModeOnly[] = {RecordInt::kContactMode};
+constexpr RecordInt kInvertedAndMode[] = {RecordInt::kInverted, RecordInt::kContactMode};
 
-constexpr RecordInt kRecordInts[] = {RecordInt::kContactMode};
-constexpr int32_t kRecordPositions[] = {0};
+// class, letter, type id, new name, preset, 32-bit from, palette code,
+// record integers, comment kept, coil, inverted coil, coil found.
+constexpr ElementBoxRow kInputRow{"CFBDX000", 'X', kFbdTypeX, "X000", false, 0, 6101, kModeOnly, false, false};
+constexpr ElementBoxRow kOutputRow{"CFBDY000", 'Y', kFbdTypeY, "Y000", false, 0, 6102, kInvertedAndMode,
+                                   true, true, true, true};
+constexpr ElementBoxRow kRelayRow{"CFBDM0", 'M', kFbdTypeM, "M0", false, 0, 6103, kInvertedAndMode,
+                                  true, true, true, true};
+constexpr ElementBoxRow kStepRow{"CFBDS0", 'S', kFbdTypeS, "S0", false, 0, 6104, kModeOnly, true, true, false, true};
+constexpr ElementBoxRow kTimerRow{"CFBDT0", 'T', kFbdTypeT, "T0", true, 0, 6105, kModeOnly};
+constexpr ElementBoxRow kCounterRow{"CFBDC0", 'C', kFbdTypeC, "C0", true, 200, 6106, kModeOnly};
+
+constexpr int32_t kPresetPosition[] = {0};
 
 constexpr std::array<std::string_view, 4> kLdForms = {"LD ", "LDP ", "LDI ", "LDF "};
 constexpr std::array<std::string_view, 4> kAndForms = {"AND ", "ANDP ", "ANI ", "ANDF "};
@@ -31,17 +42,30 @@ constexpr int32_t kPresetOperand = 2;
 
 } // namespace
 
+const ElementBoxRow& InputBoxRow() { return kInputRow; }
+const ElementBoxRow& OutputBoxRow() { return kOutputRow; }
+const ElementBoxRow& RelayBoxRow() { return kRelayRow; }
+const ElementBoxRow& StepBoxRow() { return kStepRow; }
+const ElementBoxRow& TimerBoxRow() { return kTimerRow; }
 const ElementBoxRow& CounterBoxRow() { return kCounterRow; }
 
 CFBDElementBox::CFBDElementBox(const ElementBoxRow& row) : m_row(row)
 {
     m_nTypeId = row.typeId;
     m_nContactMode = 0;
+    m_bInvertedOutput = 0;
     m_strName = std::string(row.defaultName);
-    m_nLeftLabelWidth = 0;
-    m_nHeight = 150;
     InitVariantFlags();
-    m_strLeftOperand[0] = kUnsetOperand;
+    SetHeight(true);
+    if (row.hasPreset) {
+        // The preset column is measured once the box knows its role.
+        m_nLeftLabelWidth = 0;
+        m_strLeftOperand[0] = kUnsetOperand;
+    } else {
+        // No preset column: the bare label columns.
+        m_nLeftLabelWidth = 15;
+        m_nWidth = 15 + kBareWidth + 15;
+    }
 }
 
 std::string CFBDElementBox::GetElement() const { return GetBaseName(*this); }
@@ -58,9 +82,11 @@ std::string CFBDElementBox::GetANDStatement() const { return ContactForm(kAndFor
 
 std::string CFBDElementBox::GetORStatement() const { return ContactForm(kOrForms); }
 
+std::string_view CFBDElementBox::CoilMnemonic() const { return IsInvertedCoil() ? "OUTI" : "OUT"; }
+
 std::string CFBDElementBox::GetCoilStatement() const
 {
-    return "OUT " + GetElement() + (m_row.hasPreset ? " " + GetPreset() : std::string());
+    return std::string(CoilMnemonic()) + " " + GetElement() + (m_row.hasPreset ? " " + GetPreset() : std::string());
 }
 
 bool CFBDElementBox::HoldsWideValue() const
@@ -91,7 +117,9 @@ void CFBDElementBox::ReplaceBlock(CFBDBlock* other)
     if (source == nullptr || source == this) {
         return;
     }
-    m_strLeftOperand[0] = source->GetPreset();
+    if (m_row.hasPreset) {
+        SetPreset(source->GetPreset());
+    }
     m_pInput = source->m_pInput;
     if (m_pInput != nullptr) {
         std::replace(m_pInput->m_outputs.begin(), m_pInput->m_outputs.end(), other, static_cast<CFBDBlock*>(this));
@@ -102,17 +130,28 @@ void CFBDElementBox::ReplaceBlock(CFBDBlock* other)
 
 void CFBDElementBox::GetOperandSpec(int32_t& code, int32_t& operandNumber, int32_t) const
 {
-    code = kOutCode;
-    operandNumber = kPresetOperand;
+    // Only the preset is an operand to check.
+    if (m_row.hasPreset) {
+        code = kOutCode;
+        operandNumber = kPresetOperand;
+    }
 }
 
 bool CFBDElementBox::Matches(const std::string& text, bool instruction) const
 {
     if (instruction) {
+        // A search for the coil's form finds the coils that write it; timer
+        // and counter coils are found by their element only.
+        if (m_row.coilFound && m_pInput != nullptr && text == CoilMnemonic()) {
+            return true;
+        }
         return !m_outputs.empty() && m_nContactMode >= 0 && m_nContactMode < 4 &&
                text == kFindForms[static_cast<std::size_t>(m_nContactMode)];
     }
-    return OperandsMatchElement(*this, {GetPreset(), GetElement()}, text);
+    if (m_row.hasPreset) {
+        return OperandsMatchElement(*this, {GetPreset(), GetElement()}, text);
+    }
+    return OperandsMatchElement(*this, {GetElement()}, text);
 }
 
 void CFBDElementBox::CollectOperandUsage(std::vector<OperandUsage>& usage) const
@@ -131,8 +170,9 @@ void CFBDElementBox::CollectOperandUsage(std::vector<OperandUsage>& usage) const
 bool CFBDElementBox::Check()
 {
     if (m_pInput == nullptr) {
-        // A contact: the preset is not looked at.
-        return !m_outputs.empty() || FailCheck(*this, kMsgUnconnectedBox);
+        // A contact: the preset is not looked at. An input element, which
+        // is never a coil, misses its successor; another box is unconnected.
+        return !m_outputs.empty() || FailCheck(*this, m_row.hasCoil ? kMsgUnconnectedBox : kMsgNoOutput);
     }
     if (!CBooleanParser::GetInstance()->IsValidStatement(GetCoilStatement())) {
         return FailCheck(*this, kMsgStatementRejected);
@@ -156,21 +196,23 @@ bool CFBDElementBox::PlanChainIL(CEmitPlan& plan, const EmitCall& call, const Em
 
 bool CFBDElementBox::PlanIL(CEmitPlan& plan, const EmitCall& call)
 {
-    if (call.stop == this) {
-        return false;
-    }
-    if (!m_outputs.empty()) {
-        PlanContactChain(plan, *this, GetLDStatement(), call);
-    }
-    return true;
+    return PlanContactChain(plan, *this, GetLDStatement(), call);
 }
 
 // --- Record and operands ---------------------------------------------------------------------
 
+std::span<const int32_t> CFBDElementBox::RecordPositions() const
+{
+    return m_row.hasPreset ? std::span<const int32_t>(kPresetPosition) : std::span<const int32_t>();
+}
+
 bool CFBDElementBox::Load(CByteReader& reader)
 {
-    if (!LoadRecord(reader, kRecordInts, kRecordPositions)) {
+    if (!LoadRecord(reader, m_row.recordInts, RecordPositions(), m_row.storesComment)) {
         return false;
+    }
+    if (!m_row.storesComment) {
+        m_strComment.clear();
     }
     // The flags follow the stored mode; an unknown mode keeps the constructor's.
     switch (m_nContactMode) {
@@ -192,7 +234,10 @@ bool CFBDElementBox::Load(CByteReader& reader)
     return true;
 }
 
-bool CFBDElementBox::Save(CByteWriter& writer) const { return SaveRecord(writer, kRecordInts, kRecordPositions); }
+bool CFBDElementBox::Save(CByteWriter& writer) const
+{
+    return SaveRecord(writer, m_row.recordInts, RecordPositions(), m_row.storesComment);
+}
 
 std::string CFBDElementBox::GetOperand(int32_t position) const
 {
@@ -201,7 +246,7 @@ std::string CFBDElementBox::GetOperand(int32_t position) const
 
 void CFBDElementBox::SetOperand(const std::string& text, int32_t position)
 {
-    if (position == 0) {
+    if (m_row.hasPreset && position == 0) {
         m_strLeftOperand[0] = text;
     }
 }
@@ -211,10 +256,15 @@ void CFBDElementBox::SetOperand(const std::string& text, int32_t position)
 bool CFBDElementBox::HitTestOperand(DrawPoint point, DrawPoint& editorAt, int32_t& editorWidth,
                                     int32_t& position) const
 {
-    return HitTestLeftLabel(*this, GetPreset(), point, editorAt, editorWidth, position);
+    // The preset shows, and is edited, on a coil only.
+    return m_row.hasPreset && m_pInput != nullptr &&
+           HitTestLeftLabel(*this, GetPreset(), point, editorAt, editorWidth, position);
 }
 
-DrawPoint CFBDElementBox::GetInputPinPos() const { return LeftLabelInputPin(*this); }
+DrawPoint CFBDElementBox::GetInputPinPos() const
+{
+    return m_row.hasCoil ? LeftLabelInputPin(*this) : CFBDBlock::GetInputPinPos();
+}
 
 DrawPoint CFBDElementBox::GetOutputPinPos() const
 {
@@ -233,8 +283,36 @@ int32_t CFBDElementBox::ComputeWidth()
 
 int32_t CFBDElementBox::SetHeight(bool commentsShown)
 {
-    m_nHeight = LeftLabelHeight(commentsShown);
+    // A box without a preset has no operand row below its pin row.
+    m_nHeight = m_row.hasPreset ? LeftLabelHeight(commentsShown) : LeftLabelHeight(commentsShown) - 30;
     return m_nHeight;
+}
+
+bool CFBDElementBox::DrawState(CDrawContext& dc, const LabelBoxFrame& frame)
+{
+    const IFbdBlockContext& context = ActiveFbdBlockContext();
+    const int32_t bx = frame.bx;
+    const int32_t top = frame.top;
+    const int32_t h = frame.h;
+    m_strElementValue = FormatMonitorValue(GetElement(), true);
+    if (m_strElementValue.empty()) {
+        return false;
+    }
+    const bool on = m_strElementValue != "0";
+    const DrawColor before = dc.SetTextColor(on ? Rgb(0, 0, 255) : context.GetUnsetOperandColor());
+    dc.SelectFont(context.GetNameFont());
+    dc.DrawText({bx, top + 3 * h / 5, bx + kBoxWidth, top + h}, on ? "ON" : "OFF",
+                kDrawTextCenter | kDrawTextVCenter | kDrawTextSingleLine);
+    if (m_row.hasPreset) {
+        // A timer or counter also shows its current value.
+        m_strElementValue = FormatMonitorValue(GetElement(), false);
+        dc.SelectFont(context.GetOperandFont());
+        dc.SetTextColor(context.GetMonitorValueColor());
+        dc.DrawText({bx, top + h / 7, bx + kBoxWidth, top + h}, m_strElementValue,
+                    kDrawTextCenter | kDrawTextVCenter | kDrawTextSingleLine);
+    }
+    dc.SetTextColor(before);
+    return on;
 }
 
 void CFBDElementBox::Draw(CDrawContext& dc)
@@ -250,25 +328,13 @@ void CFBDElementBox::Draw(CDrawContext& dc)
     const int32_t top = frame.top;
     const int32_t h = frame.h;
 
+    // The on-state pen wins over the selected one.
     DrawPen outline = m_bSelected != 0 ? context.GetSelectedBoxPen() : context.GetBoxPen();
-    if (values) {
-        m_strElementValue = FormatMonitorValue(GetElement(), true);
-        const bool off = m_strElementValue == "0";
-        const DrawColor before = dc.SetTextColor(off ? context.GetUnsetOperandColor() : Rgb(0, 0, 255));
-        if (!off) {
-            outline = context.GetOnStatePen();
-        }
-        dc.SelectFont(context.GetNameFont());
-        dc.DrawText({bx, top + 3 * h / 5, bx + kBoxWidth, top + h}, off ? "OFF" : "ON",
-                    kDrawTextCenter | kDrawTextVCenter | kDrawTextSingleLine);
-        m_strElementValue = FormatMonitorValue(GetElement(), false);
-        dc.SelectFont(context.GetOperandFont());
-        dc.SetTextColor(context.GetMonitorValueColor());
-        dc.DrawText({bx, top + h / 7, bx + kBoxWidth, top + h}, m_strElementValue,
-                    kDrawTextCenter | kDrawTextVCenter | kDrawTextSingleLine);
-        dc.SetTextColor(before);
+    if (values && DrawState(dc, frame)) {
+        outline = context.GetOnStatePen();
     }
-    DrawLeftLabelBox(dc, *this, frame, outline);
+    const InputSide side = !m_row.hasCoil ? InputSide::kNone : IsInvertedCoil() ? InputSide::kInverted : InputSide::kStub;
+    DrawLeftLabelBox(dc, *this, frame, outline, side);
 
     const int32_t py = frame.PinRow();
     dc.SelectPen(context.GetBoxPen());
@@ -280,10 +346,10 @@ void CFBDElementBox::Draw(CDrawContext& dc)
         dc.Line(bx + kBoxWidth, py, bx + 75, py);
     }
     dc.SelectFont(context.GetPinLabelFont());
-    dc.DrawText({bx + 30, top, bx + 58, top + 2 * h / 3}, "OUT",
+    dc.DrawText({bx + 30, top, bx + 58, frame.PinBandBottom()}, "OUT",
                 kDrawTextRight | kDrawTextVCenter | kDrawTextSingleLine);
 
-    if (m_pInput != nullptr) {
+    if (m_row.hasPreset && m_pInput != nullptr) {
         const std::string preset = GetPreset();
         DrawLeftOperand(dc, *this, frame, preset, preset == kUnsetOperand || GetOperandFlag(0) != 0);
         if (values) {

@@ -185,6 +185,8 @@ public:
     // The contact emitter of the compare contacts: the statement, the
     // branches of the outputs, then the deferred pass.
     bool EmitContactIL(IlLines& lines, const CFBDBlock* stop, bool directOnly);
+    // Its step, for a contact's PlanIL.
+    bool PlanContactIL(CEmitPlan& plan, const EmitCall& call);
     // The outputs depth first, each followed by its own outputs unless it
     // is a contact, coil, gate or other box of type 224 and up.
     std::vector<CFBDBlock*>& CollectOutputTree(std::vector<CFBDBlock*>& list) const;
@@ -277,8 +279,10 @@ protected:
 
     // The standard instruction box: outline, pins, name, "IN" and "OUT",
     // the operand labels of the positions in use and their values; the box
-    // is `boxHeight` high below the comment band.
-    void DrawStandardBox(CDrawContext& dc, std::span<const int32_t> positions, int32_t boxHeight);
+    // is `boxHeight` high below the comment band. A box without an input
+    // draws no input stub and no "IN".
+    void DrawStandardBox(CDrawContext& dc, std::span<const int32_t> positions, int32_t boxHeight,
+                         bool inputSide = true);
     // Where the operand row of a position lies, from the top of the page
     // area (the comment band included while it shows).
     int32_t OperandRowY(int32_t position, std::span<const int32_t> positions, bool commentsShown) const;
@@ -317,3 +321,10 @@ std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId);
 std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement);
 // The block a palette item places; null for a category item or an unknown code.
 std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode);
+
+// The pins a block placed from the palette can hang on a block by: none
+// (a network of its own), its input only (on an output pin), its output
+// only (on an input pin), or either.
+enum class FbdPinProfile : uint8_t { kNone, kInput, kOutput, kBoth };
+// The profile of a palette item's block; none for an unknown code.
+FbdPinProfile PinProfileOfPaletteCode(int32_t paletteCode);

@@ -61,7 +61,8 @@ bool HitTestLeftLabel(const CFBDBlock& block, const std::string& text, DrawPoint
     return true;
 }
 
-void DrawLeftLabelBox(CDrawContext& dc, CFBDBlock& block, const LabelBoxFrame& frame, const DrawPen& outline)
+void DrawLeftLabelBox(CDrawContext& dc, CFBDBlock& block, const LabelBoxFrame& frame, const DrawPen& outline,
+                      InputSide side)
 {
     const IFbdBlockContext& context = ActiveFbdBlockContext();
     dc.SelectPen(outline);
@@ -70,13 +71,22 @@ void DrawLeftLabelBox(CDrawContext& dc, CFBDBlock& block, const LabelBoxFrame& f
     dc.Rectangle(block.m_rcBox);
     dc.SelectPen(context.GetBoxPen());
     const int32_t py = frame.PinRow();
-    dc.Line(frame.bx, py, frame.bx - 15, py);
+    if (side == InputSide::kInverted) {
+        dc.Line(frame.bx - 7, py, frame.bx - 15, py);
+        dc.SelectPen(context.GetContactPen());
+        dc.Ellipse({frame.bx - 7, py - 3, frame.bx, py + 3});
+        dc.SelectPen(context.GetBoxPen());
+    } else if (side == InputSide::kStub) {
+        dc.Line(frame.bx, py, frame.bx - 15, py);
+    }
     dc.SelectFont(context.GetNameFont());
     dc.DrawText({frame.bx, frame.top, frame.bx + CFBDBlock::kBoxWidth, py}, block.m_strName,
                 kDrawTextCenter | kDrawTextVCenter | kDrawTextSingleLine);
-    dc.SelectFont(context.GetPinLabelFont());
-    dc.DrawText({frame.bx + 2, frame.top, frame.bx + 30, frame.top + 2 * frame.h / 3}, "IN",
-                kDrawTextLeft | kDrawTextVCenter | kDrawTextSingleLine);
+    if (side != InputSide::kNone) {
+        dc.SelectFont(context.GetPinLabelFont());
+        dc.DrawText({frame.bx + 2, frame.top, frame.bx + 30, frame.PinBandBottom()}, "IN",
+                    kDrawTextLeft | kDrawTextVCenter | kDrawTextSingleLine);
+    }
 }
 
 void DrawLeftOperand(CDrawContext& dc, const CFBDBlock& block, const LabelBoxFrame& frame, const std::string& text,

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr GateRow kAndRow{"CFBDAND", kFbdTypeAnd, "AND", &CFBDBlock::GetANDStatement, "ANB", 6107};
+constexpr GateRow kOrRow{"CFBDOR", kFbdTypeOr, "OR", &CFBDBlock::GetORStatement, "ORB", 6108};
 
 // The cell of an unlinked input: the box's own rows.
 int32_t FreeUpperHeight(bool commentsShown) { return commentsShown ? 120 : 60; }
@@ -24,6 +25,7 @@ constexpr int32_t kInputGap = 15;
 } // namespace
 
 const GateRow& AndGateRow() { return kAndRow; }
+const GateRow& OrGateRow() { return kOrRow; }
 
 CFBDGate::CFBDGate(const GateRow& row) : m_row(row)
 {
@@ -52,7 +54,9 @@ bool CFBDGate::Matches(const std::string& text, bool instruction) const { return
 
 bool CFBDGate::Check()
 {
-    if (m_pInput == nullptr || m_pInput2 == nullptr) {
+    bool foundGate = false;
+    if (m_pInput == nullptr || m_pInput2 == nullptr || FindSecondInputContact(foundGate) == nullptr) {
+        // A lower chain without a contact brings in no state to join.
         return FailCheck(*this, kMsgNoInput);
     }
     if (m_outputs.empty()) {
@@ -87,16 +91,18 @@ bool CFBDGate::PlanChainIL(CEmitPlan& plan, const EmitCall& call, const EmitFlag
     }
     bool foundGate = false;
     CFBDBlock* contact = FindSecondInputContact(foundGate);
-    if (contact != nullptr) {
-        if (foundGate) {
-            plan.Start(*contact, {call.lines, this, call.directOnly});
-            plan.Line(call, std::string(m_row.closer));
-        } else {
-            plan.Line(call, (contact->*m_row.contactForm)());
-        }
-        if (!call.directOnly) {
-            PlanFrontRung(plan, call, contact);
-        }
+    if (contact == nullptr) {
+        // The check refuses such a gate; half a join would be wrong code.
+        return true;
+    }
+    if (foundGate) {
+        plan.Start(*contact, {call.lines, this, call.directOnly});
+        plan.Line(call, std::string(m_row.closer));
+    } else {
+        plan.Line(call, (contact->*m_row.contactForm)());
+    }
+    if (!call.directOnly) {
+        PlanFrontRung(plan, call, contact);
     }
     plan.Branches(ChainTargets(*this, call.directOnly), call, continueChain);
     return true;

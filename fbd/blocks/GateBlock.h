@@ -22,6 +22,7 @@ struct GateRow {
 };
 
 const GateRow& AndGateRow();
+const GateRow& OrGateRow();
 
 class CFBDGate : public CFBDBlock {
 public:
@@ -56,4 +57,9 @@ private:
 class CFBDAND : public CFBDGate {
 public:
     CFBDAND() : CFBDGate(AndGateRow()) {}
+};
+
+class CFBDOR : public CFBDGate {
+public:
+    CFBDOR() : CFBDGate(OrGateRow()) {}
 };

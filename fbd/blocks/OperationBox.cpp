@@ -269,11 +269,14 @@ bool COperationBox::Matches(const std::string& text, bool instruction) const
     return std::find(covered.begin(), covered.end(), text) != covered.end();
 }
 
-bool COperationBox::Save(CByteWriter& writer) const { return SaveRecord(writer, m_row.recordInts, m_positions); }
+bool COperationBox::Save(CByteWriter& writer) const
+{
+    return SaveRecord(writer, m_row.recordInts, m_positions, m_row.recordComment);
+}
 
 bool COperationBox::Load(CByteReader& reader)
 {
-    if (!LoadRecord(reader, m_row.recordInts, m_positions)) {
+    if (!LoadRecord(reader, m_row.recordInts, m_positions, m_row.recordComment)) {
         return false;
     }
     // A flag the record does not keep follows the stored name (a DANR

@@ -54,6 +54,8 @@ struct OperationBoxRow {
     std::span<const RecordInt> recordInts;    // after the type id and index
     int32_t paletteCode = 0;
     const OperationBoxHooks* hooks = nullptr;
+    bool recordComment = true;                // the record ends in the comment
+    FbdPinProfile pinProfile = FbdPinProfile::kBoth;
 
     // The positions in use, left ones first, each side top to bottom: the
     // order of the record's texts.

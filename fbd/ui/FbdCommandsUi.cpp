@@ -1,5 +1,6 @@
-// The main frame's commands of the FBD editor: undo and redo, copy, cut and paste, select all and delete, print and preview, and
-// the palette tool the project tree gives the view. They take the numbers
+// The main frame's commands of the FBD editor: undo and redo, copy, cut and paste, select all and delete,
+// network comments and the comment display, list find and go to, print and preview, and the palette tool the
+// project tree gives the view. They take the numbers
 // the ladder and the instruction list use while the FBD editor is current.
 
 #include "app/ui/MainFrame.h"
@@ -8,7 +9,8 @@
 
 namespace {
 
-constexpr int kFbdCommands[] = {57643, 32796, 57634, 57635, 57637, 32879, 33009};
+constexpr int kCmdShowComments = 32845;
+constexpr int kFbdCommands[] = {57643, 32796, 57634, 57635, 57637, 32879, 33009, 32805, 33004, 32845, 33001, 32802};
 constexpr int kCmdFbdPrint = 33002;
 constexpr int kCmdFbdPreview = 57609;
 
@@ -25,7 +27,11 @@ void CMainFrame::DefineFbdCommands()
     for (int command : kFbdCommands) {
         ChainEditorCommand(command, [view] { return view() != nullptr; },
                            {[view, command] { view()->RunCommand(command); },
-                            [view, command] { return view()->IsCommandEnabled(command); }, nullptr});
+                            [view, command] { return view()->IsCommandEnabled(command); },
+                            command == kCmdShowComments ? std::function<bool()>([view, command] {
+                                return view()->IsCommandChecked(command);
+                            })
+                                                        : nullptr});
     }
     // The unit's own print (menu 245) and preview; the File menu prints the project.
     const auto window = [this] {

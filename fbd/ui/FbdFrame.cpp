@@ -36,8 +36,13 @@ CFBDView* CFBDFrame::ViewOf(const CMainFrame& frame)
     return fbd != nullptr ? fbd->GetView() : nullptr;
 }
 
-// Another unit becomes current: a pending pasted selection does not carry over.
-void CFBDFrame::LeaveProgram() { m_pView->ClearSelection(); }
+// Another unit becomes current: a pending pasted selection and an open
+// operand editor do not carry over.
+void CFBDFrame::LeaveProgram()
+{
+    m_pView->CancelOperandEditor();
+    m_pView->ClearSelection();
+}
 
 void CFBDFrame::DiscardHistory() { m_pView->DiscardSnapshots(); }
 
@@ -57,8 +62,7 @@ void CFBDFrame::PreviewProgram()
         CEditorFrame::PreviewProgram();
 }
 
-// Find and replace do not reach the FBD view yet.
-IFindReceiver* CFBDFrame::GetFindReceiver() { return nullptr; }
+IFindReceiver* CFBDFrame::GetFindReceiver() { return m_pView; }
 
 // An FBD unit shows no instruction-list lines of its own.
 void CFBDFrame::SelectLine(int32_t) {}

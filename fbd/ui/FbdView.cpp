@@ -6,6 +6,8 @@
 #include "app/ui/ScrollBars.h"
 #include "app/ui/ResourceMenus.h"
 #include "app/ui/UiText.h"
+#include "document/ui/FindDialogs.h"
+#include "fbd/ui/OperandEdit.h"
 #include "program/ResourceTexts.h"
 
 #include <QCursor>
@@ -33,6 +35,7 @@ constexpr EditorKey kFbdKeys[] = {
     {QKeyCombination(Qt::CTRL, Qt::Key_C), 57634},
     {QKeyCombination(Qt::CTRL, Qt::Key_X), 57635},
     {QKeyCombination(Qt::CTRL, Qt::Key_V), 57637},
+    {QKeyCombination(Qt::CTRL, Qt::Key_F), 33001, 32989},
 };
 
 // The view's own cursors, drawn here: a cross for placing a block, a
@@ -64,6 +67,11 @@ CFBDView::CFBDView(CMainFrameCore& frame, QWidget* parent)
 
 CFBDView::~CFBDView()
 {
+    // An editor still open goes with the view, telling it nothing.
+    if (m_pOperandEditWindow != nullptr) {
+        m_pOperandEditWindow->Detach();
+        delete m_pOperandEditWindow;
+    }
     m_pMeasure.reset();
     m_pMeasurePainter.reset();
 }
@@ -128,6 +136,15 @@ void CFBDView::CursorChanged(FbdCursor cursor) { viewport()->setCursor(CursorOf(
 
 void CFBDView::TakeFocus() { setFocus(Qt::MouseFocusReason); }
 
+void CFBDView::RunListFindDialog(const std::string& text)
+{
+    CListFindDlg dialog(Frame(), this);
+    dialog.m_strFind = text;
+    dialog.exec();
+}
+
+std::optional<int32_t> CFBDView::AskGoToStep() { return CGotoDlg::AskStep(this); }
+
 void CFBDView::ShowContextMenu(const FbdContextMenu& state)
 {
     if (CResourceTexts::GetInstance() == nullptr)
@@ -185,8 +202,8 @@ void CFBDView::mouseMoveEvent(QMouseEvent* event)
 
 void CFBDView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !OnMonitorDoubleClick(ViewPoint(event->position().toPoint())))
-        QAbstractScrollArea::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(ViewPoint(event->position().toPoint()), (event->modifiers() & Qt::ControlModifier) != 0);
 }
 
 void CFBDView::keyPressEvent(QKeyEvent* event)

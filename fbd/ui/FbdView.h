@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 
+class COperandEdit;
 class CQtDrawContext;
 struct EditorKey;
 
@@ -30,6 +31,10 @@ public:
     static std::span<const EditorKey> EditorKeys();
 
     DrawSize MeasureText(const DrawFont& font, std::string_view text) const override;
+    // The Qt font the paint makes of a font description.
+    QFont QtFont(const DrawFont& font) const;
+    // The open operand editor's window; null when none is open.
+    COperandEdit* OperandEditWindow() const { return m_pOperandEditWindow; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,8 +43,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
     void InvalidateAll() override;
     void ScrollSizesChanged() override;
@@ -47,6 +52,15 @@ protected:
     void CursorChanged(FbdCursor cursor) override;
     void ShowContextMenu(const FbdContextMenu& menu) override;
     void TakeFocus() override;
+    void RunListFindDialog(const std::string& text) override;
+    std::optional<int32_t> AskGoToStep() override;
+    void RedrawNow() override;
+    void ShowOperandEditor(const OperandEditorPlacement& placement, const std::string& text) override;
+    std::string OperandEditorText() const override;
+    void CloseOperandEditorWindow() override;
+    bool RunElementDialog(CFbdElementDlgModel& model) override;
+    bool RunInstrPropDialog(CFbdInstrPropModel& model) override;
+    bool RunCommentDialog(LadderCommentModel& model) override;
 
 private:
     void ReadScrollBars();
@@ -58,4 +72,5 @@ private:
     QImage m_measureImage;
     std::unique_ptr<QPainter> m_pMeasurePainter;
     std::unique_ptr<CQtDrawContext> m_pMeasure;
+    COperandEdit* m_pOperandEditWindow = nullptr;  // a child of the viewport
 };

@@ -15,7 +15,7 @@ CLadderCommentDlg::CLadderCommentDlg(LadderCommentModel& model, QWidget* parent)
     setWindowTitle(ToQString(model.title));
     auto* layout = new QVBoxLayout(this);
     const QString text = ProjectToQString(model.text);
-    if (model.kind == LadderCommentModel::Kind::Line) {
+    if (model.IsMultiLine()) {
         m_pBlock = new QPlainTextEdit(this);
         m_pBlock->setPlainText(text);
         m_pBlock->setMinimumSize(420, 160);

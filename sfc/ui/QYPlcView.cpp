@@ -4,6 +4,7 @@
 #include "app/ui/QtDrawContext.h"
 #include "app/ui/ResourceMenus.h"
 #include "app/ui/ScrollBars.h"
+#include "document/ui/FindDialogs.h"
 #include "ladder/ui/LadderView.h"
 #include "sfc/ui/SFCFrame.h"
 #include "sfc/ui/SfcSymbolDlg.h"
@@ -163,6 +164,17 @@ void CQYPlcView::ActivatePane(int32_t pane) { m_sfcFrame.ActivatePane(pane); }
 void CQYPlcView::CollectMonitorElementsAgain() { m_sfcFrame.CollectMonitorElements(); }
 
 CLadderViewCore* CQYPlcView::DetailLadderView() const { return m_sfcFrame.PaneLadderView(); }
+
+CBooleanViewCore* CQYPlcView::DetailIlView() const { return m_sfcFrame.PaneIlView(); }
+
+void CQYPlcView::RedrawDetailPane()
+{
+    if (auto* pane = qobject_cast<QAbstractScrollArea*>(m_sfcFrame.GetDetailPane())) {
+        pane->viewport()->repaint();
+    }
+}
+
+std::optional<int32_t> CQYPlcView::AskGoToStep() { return CGotoDlg::AskStep(this); }
 
 void CQYPlcView::RunCommand(int32_t command)
 {

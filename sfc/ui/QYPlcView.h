@@ -42,6 +42,9 @@ protected:
     void RunCommand(int32_t command) override;
     void RunSymbolDialog(CSfcSymbolDlgModel& model) override;
     void ShowContextMenu() override;
+    CBooleanViewCore* DetailIlView() const override;
+    void RedrawDetailPane() override;
+    std::optional<int32_t> AskGoToStep() override;
 
 private:
     void ReadScrollBars();

@@ -3,9 +3,14 @@
 #include "app/MainFrameCore.h"
 #include "app/ui/EditorKeys.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/PrintRun.h"
 #include "document/QY700Doc.h"
+#include "il/BooleanPrint.h"
 #include "il/ui/BooleanView.h"
+#include "ladder/LadderPrint.h"
 #include "ladder/ui/LadderView.h"
+#include "sfc/SfcChart.h"
+#include "sfc/SfcPrint.h"
 #include "sfc/ui/QYPlcView.h"
 
 #include <QApplication>
@@ -60,6 +65,8 @@ CSFCFrame::CSFCFrame(CMainFrame& frame) : CEditorFrame(frame, kEditorSfc), m_mon
                              m_pIl->viewport()}) {
         watched->installEventFilter(this);
     }
+    m_pChartPages = std::make_unique<CSfcPrintPages>(*m_pChart);
+    m_pLadderPages = std::make_unique<CLadderPrintPages>(*m_pLadder);
     m_pSplitter->addWidget(m_pChart);
     m_pSplitter->addWidget(m_pPanes);
     setWidget(m_pSplitter);
@@ -115,8 +122,9 @@ QWidget* CSFCFrame::GetDetailPane() const { return m_pPanes->currentWidget(); }
 
 // --- The detail pane ------------------------------------------------------------------
 
-void CSFCFrame::SetDetailPane(int32_t kind, const SfcPaneRecord* /*record*/)
+void CSFCFrame::SetDetailPane(int32_t kind, const SfcPaneRecord* record)
 {
+    m_paneRecord = record != nullptr ? *record : SfcPaneRecord{};
     switch (kind) {
     case kSfcPaneEmpty:
         if (GetDetailPane() != m_pBlack) {
@@ -214,18 +222,88 @@ void CSFCFrame::LeaveProgram() { m_pChart->ClearAreaSelection(); }
 
 void CSFCFrame::DiscardHistory()
 {
+    m_pChart->DiscardSnapshots();
     m_pLadder->DiscardSnapshots(true);
     m_pLadder->DiscardSnapshots(false);
 }
 
 void CSFCFrame::ShowProgram() { m_pChart->OnInitialUpdate(); }
 
-// Stand-ins until the chart prints: its pages come with the chart's
-// printing, and the chart takes no find requests.
-IPrintPageSource* CSFCFrame::GetProgramPageSource() { return nullptr; }
+IPrintPageSource* CSFCFrame::GetProgramPageSource() { return m_pChartPages.get(); }
+// The chart takes no find requests.
 IFindReceiver* CSFCFrame::GetFindReceiver() { return nullptr; }
-// Stand-in: going to a compiled line comes with the chart's commands.
-void CSFCFrame::SelectLine(int32_t /*line*/) {}
+
+void CSFCFrame::PrintChart()
+{
+    m_pChartPages->SetAskBeforePrint(true);
+    CEditorFrame::PrintProgram();
+}
+
+void CSFCFrame::PrintProgram()
+{
+    CMainFrame& frame = GetMainFrame();
+    m_pChartPages->SetAskBeforePrint(false);
+    CEditorFrame::PrintProgram();
+    m_pChartPages->SetAskBeforePrint(true);
+    if (frame.m_bPrintComments == 0 && frame.m_bPrintParameters == 0 && frame.m_bPrintCancelled == 0 &&
+        !frame.IsProgramLocked(frame.m_nCurProgram)) {
+        PrintCellPrograms();
+    }
+}
+
+void CSFCFrame::PreviewProgram()
+{
+    m_pChartPages->SetAskBeforePrint(false);
+    CEditorFrame::PreviewProgram();
+    m_pChartPages->SetAskBeforePrint(true);
+}
+
+// Each cell with a program selected in turn, so that the pane shows it,
+// and printed there; then the position as it was.
+void CSFCFrame::PrintCellPrograms()
+{
+    const CSfcChart* chart = m_pChart->GetChart();
+    if (chart == nullptr) {
+        return;
+    }
+    std::vector<std::pair<int32_t, int32_t>> places;
+    for (const CSfcRow* row : chart->m_rows) {
+        for (const auto& cell : row->m_cells) {
+            const int32_t kind = cell->m_nKind;
+            if (kind == kSfcInitialStep || kind == kSfcStep || kind == kSfcTransition || kind == kSfcLadderBlock ||
+                kind == kSfcIlBlock) {
+                places.emplace_back(row->m_nRow, cell->m_nColumn);
+            }
+        }
+    }
+    CMainFrame& frame = GetMainFrame();
+    const SfcSelection kept = m_pChart->GetSelection();
+    for (const auto& [row, column] : places) {
+        if (frame.m_bPrintCancelled != 0) {
+            break;
+        }
+        m_pChart->SelectPosition(row, column);
+        if (GetDetailPane() == m_pLadder) {
+            m_pLadderPages->SetSfcSymbol(m_paneRecord.nKind, m_paneRecord.szNumber);
+            CPrintRun run(frame, m_pLadderPages.get());
+            RunPrint(run, this, false);
+        } else if (GetDetailPane() == m_pIl) {
+            CBooleanPrintPages& pages = m_pIl->PrintPages();
+            pages.SetAskBeforePrint(0);
+            CPrintRun run(frame, &pages);
+            RunPrint(run, this, false);
+            pages.SetAskBeforePrint(1);
+        }
+    }
+    m_pChart->SelectPosition(kept.nRow, kept.nColumn);
+    m_pChart->UpdatePlacementFlags();
+    m_pChart->viewport()->update();
+}
+void CSFCFrame::SelectLine(int32_t line)
+{
+    m_pChart->GoToCompiledLine(line);
+    m_pChart->viewport()->update();
+}
 
 void CSFCFrame::RevealCursor()
 {

@@ -13,11 +13,14 @@
 
 #include <QAbstractScrollArea>
 
+#include <memory>
 #include <span>
 
 class CBooleanProgram;
 class CBooleanView;
+class CLadderPrintPages;
 class CLadderView;
+class CSfcPrintPages;
 class CQYPlcView;
 class QSplitter;
 class QStackedWidget;
@@ -63,6 +66,14 @@ public:
     // The cell at row, column becomes current (a compile's error cell).
     void SelectSfcCell(int32_t row, int32_t column);
 
+    // The chart alone (32881), after asking.
+    void PrintChart();
+    // In a project print: the chart, then the program of every step,
+    // transition and block, each through the pane that shows it.
+    void PrintProgram() override;
+    void PreviewProgram() override;
+    CSfcPrintPages& ChartPages() { return *m_pChartPages; }
+
     void LeaveProgram() override;
     void DiscardHistory() override;
     void ShowProgram() override;
@@ -101,6 +112,7 @@ protected:
 private:
     bool IsActiveEditor() const;
     void HalveSplitter();
+    void PrintCellPrograms();
 
     QSplitter* m_pSplitter = nullptr;
     CQYPlcView* m_pChart = nullptr;
@@ -111,4 +123,7 @@ private:
     CSfcMonitorClient m_monitor;
     const CBooleanProgram* m_pShownIl = nullptr;  // the list the IL pane was set up for
     bool m_bDetailActive = false;
+    std::unique_ptr<CSfcPrintPages> m_pChartPages;
+    std::unique_ptr<CLadderPrintPages> m_pLadderPages;  // the pane's ladder
+    SfcPaneRecord m_paneRecord;                         // the pane's cell
 };

@@ -22,6 +22,13 @@ void CMainFrame::DefineSfcCommands()
     for (int32_t command : CQYPlcViewCore::ViewCommands()) {
         const Command other = m_commands.count(command) != 0 ? m_commands[command] : Command{};
         const auto chart = [this] { return CSFCFrame::CommandChartView(*this); };
+        const bool checkable = other.checked || command == kCmdSfcShowComments;
+        const auto checked = [chart, other, command] {
+            if (CQYPlcView* view = chart()) {
+                return view->IsCommandChecked(command);
+            }
+            return other.checked && other.checked();
+        };
         m_commands[command] = {[chart, other, command] {
                                    if (CQYPlcView* view = chart()) {
                                        view->OnCommand(command);
@@ -35,8 +42,23 @@ void CMainFrame::DefineSfcCommands()
                                    }
                                    return other.run && (!other.enabled || other.enabled());
                                },
-                               other.checked};
+                               checkable ? std::function<bool()>(checked) : std::function<bool()>()};
     }
+    // The chart's own print (the File menu prints the project).
+    constexpr int32_t kCmdPrintChart = 32881;
+    m_commands[kCmdPrintChart] = {[this] {
+                                      if (CSFCFrame* sfc = CSFCFrame::Of(*this)) {
+                                          sfc->PrintChart();
+                                      }
+                                  },
+                                  [this] { return m_nEditorKind == kEditorSfc && CSFCFrame::Of(*this) != nullptr; },
+                                  nullptr};
+}
+
+CQYPlcViewCore* CMainFrame::SfcChartView() const
+{
+    const CSFCFrame* sfc = CSFCFrame::Of(*this);
+    return sfc != nullptr ? sfc->GetChartView() : nullptr;
 }
 
 void CMainFrame::SelectSfcCell(int32_t row, int32_t column)

@@ -134,8 +134,8 @@ const std::vector<RuleRow>& Rules()
         {{32763}, [](const Situation& s) { return !s.monitorWindow; }},
         // The editors' commands.
         {{32739, 32769, 32797, 32803, 32805, 32879, 57634, 57635}, kEditing},
-        // The FBD editor's delete: no situation here shows an FBD program.
-        {{33009}, kNever},
+        // The FBD editor's delete and list find: no situation here shows an FBD program.
+        {{33009, 33001}, kNever},
         {{32741}, [](const Situation& s) { return s.project && !s.simulating; }},
         {{32829, 32830, 32841, 32843, 32844, 32856, 32857, 32859, 32869, 32870, 32871, 32872, 32873, 32875, 32876,
           32877, 32878, 32746, 32747, 32748, 32865, 32867, 32868, 32970, 32971, 32972, 32973, 32974, 32992},
@@ -145,7 +145,9 @@ const std::vector<RuleRow>& Rules()
         {{32874, 32744, 32866, 32966, 32967, 32993, 32882, 32862, 32863}, kLadder},
         // The language changes follow the current program, its window open or not.
         {{32812, 32827}, [](const Situation& s) { return s.project && s.current == 1; }},
-        {{32814, 32826}, [](const Situation& s) { return s.project && s.current == 0; }},
+        {{32814, 32815, 32826}, [](const Situation& s) { return s.project && s.current == 0; }},
+        // No situation here shows an SFC program.
+        {{32828}, kProject},
         {{32845}, kEditorOpen},
         {{32802}, kEditorOpen},
         // The instruction list's print, direct print and preview, its check and its help.
@@ -154,11 +156,11 @@ const std::vector<RuleRow>& Rules()
         // select item is accepted and ignored).
         {{32786, 32784, 32789, 32783, 32780, 32787, 32788, 32781, 32792, 32782, 32753},
          [](const Situation& s) { return s.List() && !s.simulating && !s.monitoring; }},
-        // SFC and FBD programs are not built: nothing converts to or shows them.
-        {{32815, 32828, 33000}, kNever},
-        // The SFC toolbar's placing commands act on an SFC chart only, and
-        // no situation here shows one.
-        {{32831, 32832, 32833, 32834, 32835, 32836, 32837, 32838, 32839, 32840}, kNever},
+        // FBD programs are not built: nothing shows them.
+        {{33000}, kNever},
+        // The SFC toolbar's placing commands, the chart's check and its print
+        // act on an SFC chart only, and no situation here shows one.
+        {{32831, 32832, 32833, 32834, 32835, 32836, 32837, 32838, 32839, 32840, 32816, 32881}, kNever},
     };
     return rules;
 }

@@ -61,16 +61,23 @@ TEST_F(FbdMonitorWindowTest, TheMonitoredProgramShowsThePlcsValuesAndADoubleClic
     CFBDBlock& from = bcd.AddBlock(CreateBlockForStatement("ADD D0 K2 D30"));
     CFBDBlock& to = bcd.AddBlock(CreateBlockForStatement("BCD D30 K4Y000"));
     bcd.Connect(from, to, 0);
+    CFBDNetwork& coil = Unit().m_networks.emplace_back();
+    CFBDBlock& input = coil.AddBlock(MakeBlockByTypeId(kFbdTypeX));
+    CFBDBlock& output = coil.AddBlock(MakeBlockByTypeId(kFbdTypeY));
+    input.m_strName = "X000";
+    output.m_strName = "Y001";
+    coil.Connect(input, output, 0);
     frame->resize(1000, 700);
     frame->show();
     View()->AttachProgram();
     ASSERT_TRUE(ConnectToFakePlc(*frame, plc, 500));
+    plc.SetCoil(0, true);  // X000
     frame->m_bSyncedWithPlc = 1;
     plc.SetRegister(17208, 123);        // D0
     plc.SetRegister(17208 + 10, 4567);  // D10
     frame->RunCommand(32808);
     ASSERT_TRUE(frame->IsMonitoring());
-    ASSERT_TRUE(WaitFor([&] { return Polled("D0") == 123 && Polled("D10") == 4567; }));
+    ASSERT_TRUE(WaitFor([&] { return Polled("D0") == 123 && Polled("D10") == 4567 && Polled("X000") == 1; }));
     QApplication::processEvents();
     View()->AttachProgram();
     QApplication::processEvents();

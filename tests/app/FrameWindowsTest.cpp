@@ -43,7 +43,7 @@ TEST_F(FrameWindowsTest, TheCompileAndProjectMenusAndTheirKeys)
     QDir().mkpath(QStringLiteral("/tmp/vantor-shots"));
     QMenu* compile = MenuTitled(frame, QStringLiteral("编译(&C)"));
     ASSERT_NE(compile, nullptr);
-    EXPECT_EQ(Entries(compile), (QStringList{"编译(&P)\tF4", "全部编译(&A)", "错误检查(&C)", "检查当前程序(&K)"}));
+    EXPECT_EQ(Entries(compile), (QStringList{"编译(&P)\tF4", "全部编译(&A)", "错误检查(&C)", "检查当前程序(&K)", "检查SFC结构(&F)"}));
     EXPECT_EQ(frame->GetAction(32744)->shortcut(), QKeySequence(Qt::Key_F4));
     frame->UpdateCommandUi();
     EXPECT_TRUE(frame->GetAction(32744)->isEnabled());

@@ -10,6 +10,8 @@
 #include "app/ui/MainFrame.h"
 #include "program/BooleanProgram.h"
 #include "sfc/SfcProgram.h"
+#include "sfc/ui/QYPlcView.h"
+#include "sfc/ui/SFCFrame.h"
 #include "tests/sfc/SfcTestKit.h"
 
 #include <QTest>
@@ -70,6 +72,11 @@ TEST_F(SfcProgramWindowTest, ACompileAllThatFailsInTheChartShowsItsPlace) {
     EXPECT_EQ(frame->m_pDoc->m_nCurProgram, 1);
     EXPECT_EQ(frame->m_nEditorKind, kEditorSfc);
     ASSERT_NE(frame->GetEditorFrame(kEditorSfc), nullptr);
+    // The window shows the failing cell selected.
+    const CSFCFrame* sfc = CSFCFrame::Of(*frame);
+    ASSERT_NE(sfc, nullptr);
+    const SfcSelection selected = sfc->GetChartView()->GetSelection();
+    EXPECT_EQ(std::make_pair(selected.nRow, selected.nColumn), std::make_pair(2, 1));
     EXPECT_TRUE(frame->grab().save(QString::fromStdString(ShotPath("sfc-compile-failed.png"))));
 }
 

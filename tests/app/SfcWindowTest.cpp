@@ -17,6 +17,7 @@
 #include "monitor/PollMap.h"
 #include "program/BooleanProgram.h"
 #include "program/CommentStore.h"
+#include "program/ResourceTexts.h"
 #include "sfc/SfcChart.h"
 #include "sfc/SfcProgram.h"
 #include "sfc/ui/QYPlcView.h"
@@ -228,11 +229,13 @@ TEST_F(SfcWindowTest, SymbolsArePlacedThroughTheDialogAndDeleted)
     // A double click on step 20 shows its number; cancelled, nothing changes.
     ModalAnswers answers;
     std::string shownNumber;
+    std::string shownComment;
     bool numberEnabled = false;
     answers.Expect([&](QWidget* modal) {
         auto* dialog = qobject_cast<CSfcSymbolDlg*>(modal);
         ASSERT_NE(dialog, nullptr);
         shownNumber = dialog->NumberField()->text().toStdString();
+        shownComment = dialog->CommentField()->text().toStdString();
         numberEnabled = dialog->NumberField()->isEnabled();
         EXPECT_TRUE(dialog->grab().save(QString::fromStdString(ShotPath("sfc-symbol-dialog.png"))));
         dialog->reject();
@@ -242,6 +245,7 @@ TEST_F(SfcWindowTest, SymbolsArePlacedThroughTheDialogAndDeleted)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, Inside(4, 1));
     EXPECT_TRUE(answers.Done());
     EXPECT_EQ(shownNumber, "20");
+    EXPECT_EQ(shownComment, "第二步 灌装阀打开等待液位到达");
     EXPECT_TRUE(numberEnabled);
     EXPECT_EQ(frame->m_bModified, 0);
 
@@ -331,9 +335,10 @@ TEST_F(SfcWindowTest, ARightClickOpensTheChartMenu)
     });
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, Inside(7, 2));
     QApplication::processEvents();
-    ASSERT_EQ(items.size(), 8u);
+    ASSERT_EQ(items.size(), 9u);
     EXPECT_EQ(items[0], (std::pair<int, bool>{32846, true}));
     EXPECT_EQ(items[3], (std::pair<int, bool>{32849, false}));  // nothing copied
+    EXPECT_EQ(items[8], (std::pair<int, bool>{32854, true}));   // the symbol at the cursor
     EXPECT_EQ(view->m_nClickRow, 7);
     EXPECT_EQ(view->m_nClickColumn, 2);
     EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{1, 1}));
@@ -509,6 +514,158 @@ TEST_F(SfcWindowTest, SimulatingShowsTheActiveStep)
         return Step20Blue();
     }));
     Shot(sfc, "sfc-simulate.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SfcWindowTest, UndoAndRedoRunFromTheKeysAndTheEditMenu)
+{
+    OpenChart();
+    chart->PutCell(kSfcStep, kSfcBranchPiece, "30", "", 13, 3);
+    ClickCell(13, 3);  // compiles the ladder of the cell left
+    const std::vector<uint8_t> before = view->UnitBytes();
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(chart->GetCell(13, 3), nullptr);
+    const std::vector<uint8_t> after = view->UnitBytes();
+    frame->UpdateCommandUi();
+    ASSERT_TRUE(frame->GetAction(57643)->isEnabled());
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    chart = view->GetChart();
+    ASSERT_NE(chart->GetCell(13, 3), nullptr) << testing::PrintToString(script.messages) << view->UndoFiles().size()
+                                              << view->RedoFiles().size();
+    EXPECT_EQ(view->UnitBytes(), before);
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{13, 3}));
+    frame->UpdateCommandUi();
+    ASSERT_TRUE(frame->GetAction(32796)->isEnabled());
+    frame->GetAction(32796)->trigger();  // Edit, Redo
+    EXPECT_EQ(view->UnitBytes(), after);
+    EXPECT_EQ(view->GetChart()->GetCell(13, 3), nullptr);
+    frame->m_bModified = 0;
+}
+
+TEST_F(SfcWindowTest, F4InThePanesLadderCompilesTheCell)
+{
+    OpenChart();
+    ClickCell(4, 1);
+    ASSERT_EQ(sfc->GetDetailPane(), sfc->GetLadderPane());
+    QTest::mouseClick(sfc->GetLadderPane()->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+    ASSERT_TRUE(sfc->IsDetailPaneActive());
+    CSfcCell* step = chart->GetCell(4, 1);
+    step->m_bError = 1;
+    frame->UpdateCommandUi();
+    ASSERT_TRUE(frame->GetAction(32744)->isEnabled());
+    QTest::keyClick(sfc->GetLadderPane(), Qt::Key_F4);
+    EXPECT_EQ(step->m_bError, 0);
+    EXPECT_TRUE(script.messages.empty());
+    // A ladder that does not compile keeps the pane with SFC error 1.
+    SetLadder(*step, {"X002"}, 2);
+    sfc->SetDetailPane(kSfcPaneLadder, nullptr);
+    QTest::mouseClick(sfc->GetLadderPane()->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+    QTest::keyClick(sfc->GetLadderPane(), Qt::Key_F4);
+    EXPECT_EQ(step->m_bError, 1);
+    EXPECT_TRUE(sfc->IsDetailPaneActive());
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0],
+              platform::GbkToUtf8(CResourceTexts::GetInstance()->FindSFCErrStr(kSfcErrorCellLadder)));
+}
+
+TEST_F(SfcWindowTest, ThePlcsErrorStepAndGoToStepLeadIntoAStepsAction)
+{
+    OpenChart();
+    Connect();
+    ASSERT_EQ(frame->m_pDoc->CompileAll(), 1);
+    // The step before the instruction the PLC stopped at.
+    int32_t step = 0;
+    bool found = false;
+    for (std::size_t p = 0; p < frame->m_pDoc->m_programs.size() && !found; ++p) {
+        for (const IlLine& line : frame->m_pDoc->m_programs[p].pUnit->m_lines) {
+            if (p == 1 && line.text == "OUT Y000") {
+                found = true;
+                break;
+            }
+            step += line.IsInstruction() ? line.steps : 0;
+        }
+    }
+    ASSERT_TRUE(found);
+    ClickCell(8, 5);
+    plc.SetRegister(kRegErrorStep, static_cast<uint16_t>(step));
+    frame->RunCommand(32995);
+    QApplication::processEvents();
+    sfc = CSFCFrame::Of(*frame);
+    ASSERT_NE(sfc, nullptr);
+    view = sfc->GetChartView();
+    EXPECT_EQ(frame->m_pDoc->m_nCurProgram, 1);
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{4, 1}));
+    ASSERT_EQ(sfc->GetDetailPane(), sfc->GetLadderPane());
+    const CLadderProgram* action = sfc->GetLadderPane()->GetProgram();
+    ASSERT_NE(action, nullptr);
+    const CLadderRung* rung = action->GetRung(action->m_nCursorRow);
+    ASSERT_NE(rung, nullptr);
+    const CLadderCell* cell = rung->GetCell(action->m_nCursorColumn);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->m_strText, "Y000");
+    Shot(sfc, "sfc-error-step.png");
+
+    // A line of the instruction-list block selects its row in the pane.
+    const IlLines& lines = frame->m_pDoc->m_pCurSfc->m_lines;
+    const auto out = std::find_if(lines.begin(), lines.end(), [](const IlLine& l) { return l.text == "OUT Y003"; });
+    ASSERT_NE(out, lines.end());
+    frame->SelectErrorLine(static_cast<int32_t>(out - lines.begin()));
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{10, 1}));
+    ASSERT_EQ(sfc->GetDetailPane(), sfc->GetIlPane());
+    EXPECT_EQ(sfc->GetIlPane()->FirstSelectedRow(), sfc->GetIlPane()->LineToRow(1));
+
+    // Go to step (32802) on the chart: the transition's condition X001.
+    int32_t transition = 0;
+    for (const IlLine& line : frame->m_pDoc->m_pCurSfc->m_lines) {
+        if (line.text == "LD X001") {
+            break;
+        }
+        transition += line.IsInstruction() ? line.steps : 0;
+    }
+    ModalAnswers answers;
+    answers.Expect([transition](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::number(transition));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    ClickCell(8, 5);
+    frame->UpdateCommandUi();
+    frame->GetAction(32802)->trigger();
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{5, 1}));
+}
+
+TEST_F(SfcWindowTest, TheChartsCheckSelectsTheFaultyCellAndCommentsSwitchFromTheLadder)
+{
+    OpenChart();
+    chart->DeleteCellAt(5, 1);
+    ClickCell(8, 5);
+    frame->UpdateCommandUi();
+    ASSERT_TRUE(frame->GetAction(32816)->isEnabled());
+    frame->GetAction(32816)->trigger();
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{chart->m_nErrorRow, chart->m_nErrorColumn}));
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_NE(script.messages[0].find("行"), std::string::npos);
+    Shot(sfc, "sfc-check-failed.png");
+
+    // The ladder's show-all-comments switches the chart beside it.
+    const bool shown = view->IsShowingComments();
+    ClickCell(4, 1);
+    QTest::mouseClick(sfc->GetLadderPane()->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+    ASSERT_TRUE(sfc->IsDetailPaneActive());
+    frame->GetAction(32845)->trigger();
+    EXPECT_EQ(view->IsShowingComments(), !shown);
+    // And the chart's own command back.
+    ClickCell(4, 1);
+    frame->UpdateCommandUi();
+    EXPECT_EQ(frame->GetAction(32845)->isChecked(), !shown);
+    frame->GetAction(32845)->trigger();
+    EXPECT_EQ(view->IsShowingComments(), shown);
+    frame->m_bModified = 0;
 }
 
 } // namespace

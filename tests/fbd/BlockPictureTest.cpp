@@ -5,6 +5,7 @@
 #include "fbd/FbdNetwork.h"
 #include "fbd/FbdViewContext.h"
 #include "fbd/blocks/BlockContext.h"
+#include "fbd/blocks/CompareContact.h"
 #include "fbd/blocks/ElementBox.h"
 #include "fbd/blocks/GateBlock.h"
 #include "fbd/blocks/OperationBox.h"
@@ -54,6 +55,18 @@ struct CBlockPicture {
     {
         context.m_bShowComments = true;
         SimulateValues(context, frame, fill);
+    }
+
+    // Lays the network out with comments shown, draws it as the view does
+    // and saves the picture under the name.
+    bool DrawNetwork(CFBDNetwork& network, const std::string& shot)
+    {
+        const FbdCommentFlags flags{1, 0, 0};
+        network.Layout(10, flags);
+        CFbdFixedViewContext view;
+        network.Draw(dc, view, flags);
+        painter.end();
+        return image.save(QString::fromStdString(ShotPath(shot)));
     }
 
     QImage image;
@@ -191,12 +204,7 @@ TEST(FbdBlockPicture, AndGateWithCounterBoxesOnAndOff)
     ASSERT_TRUE(network.Connect(upper, gate, 0));
     ASSERT_TRUE(network.Connect(lower, gate, 1));
     ASSERT_TRUE(network.Connect(gate, coil, 0));
-    const FbdCommentFlags flags{1, 0, 0};
-    network.Layout(10, flags);
-    CFbdFixedViewContext view;
-    network.Draw(picture.dc, view, flags);
-    picture.painter.end();
-    ASSERT_TRUE(image.save(QString::fromStdString(ShotPath("fbd-and-counters.png"))));
+    ASSERT_TRUE(picture.DrawNetwork(network, "fbd-and-counters.png"));
 
     // C0's outline is in the on-state green, C1's is not, and C1 says OFF in red.
     const auto count = [&](const CFBDBlock& block, QRgb colour) {
@@ -211,6 +219,65 @@ TEST(FbdBlockPicture, AndGateWithCounterBoxesOnAndOff)
     ASSERT_EQ(network.m_lines.size(), 4u);
     EXPECT_EQ(network.m_lines[1].text, "AND C1");
     EXPECT_EQ(network.m_lines[3].text, "<count");
+}
+
+// One network of the element boxes, the OR gate and a comparison contact,
+// laid out and drawn by its network with every element on, then off.
+TEST(FbdBlockPicture, ElementBoxesOrGateAndCompareContactOnAndOff)
+{
+    for (const bool on : {true, false}) {
+        CBlockPicture picture(900, 420, [&](PlcMemoryImage& memory) {
+            for (const auto& [letter, number] : {std::pair{'X', 0}, {'M', 0}, {'T', 0}, {'Y', 0}}) {
+                memory.m_bits[PlcMemoryImage::BitCellIndex(letter, number)] = on ? 1 : 0;
+            }
+            memory.m_timerValues[0] = on ? 50 : 12;
+            memory.m_dataRegisters[0] = on ? 200 : 7;
+        });
+        CFBDNetwork network;
+        const auto element = [&](int32_t type, const char* name, const char* comment) -> CFBDElementBox& {
+            auto& box = static_cast<CFBDElementBox&>(network.AddBlock(MakeBlockByTypeId(type)));
+            box.m_strName = name;
+            box.SetComment(comment);
+            return box;
+        };
+        CFBDElementBox& x = element(kFbdTypeX, "X000", "\xC6\xF4\xB6\xAF");  // 启动
+        std::unique_ptr<CFBDBlock> compare = CreateBlockForStatement("LD> D0 K100");
+        CFBDBlock& contact = network.AddBlock(std::move(compare));
+        CFBDBlock& gate = network.AddBlock(std::make_unique<CFBDOR>());
+        CFBDElementBox& m0 = element(kFbdTypeM, "M0", "inverted");
+        m0.m_bInvertedOutput = 1;
+        CFBDElementBox& t0 = element(kFbdTypeT, "T0", "delay");
+        t0.SetPreset("K50");
+        t0.SetOperandFlag(0, 0);
+        CFBDElementBox& y0 = element(kFbdTypeY, "Y000", "lamp");
+        ASSERT_TRUE(network.Connect(x, gate, 0));
+        ASSERT_TRUE(network.Connect(contact, gate, 1));
+        ASSERT_TRUE(network.Connect(gate, m0, 0));
+        ASSERT_TRUE(network.Connect(m0, t0, 0));
+        ASSERT_TRUE(network.Connect(t0, y0, 0));
+        ASSERT_TRUE(picture.DrawNetwork(network, on ? "fbd-elements-on.png" : "fbd-elements-off.png"));
+        const QImage& image = picture.image;
+
+        // Each element box is green when on, and says OFF in red when off.
+        for (const CFBDElementBox* box : {&x, &m0, &t0, &y0}) {
+            const DrawRect& rc = box->m_rcBox;
+            const QRect area(rc.left - 1, rc.top - 1, 62, rc.bottom - rc.top + 2);
+            EXPECT_EQ(CountPixels(image, area, qRgb(0, 255, 0)) > 0, on) << box->m_strName;
+            EXPECT_EQ(CountPixels(image, area, qRgb(255, 0, 0)) > 0, !on) << box->m_strName;
+            EXPECT_LE(rc.right, image.width());
+            EXPECT_LE(rc.bottom, image.height());
+        }
+        EXPECT_EQ(t0.m_strElementValue, on ? "50" : "12");
+        EXPECT_EQ(contact.m_strLeftValue[0], on ? "200" : "7");
+        int32_t failing = -1;
+        ASSERT_EQ(network.Compile(failing), 1) << network.m_strMessage;
+        std::vector<std::string> texts;
+        for (const IlLine& line : network.m_lines) {
+            texts.push_back(line.text);
+        }
+        EXPECT_EQ(texts, (std::vector<std::string>{"LD X000", "OR> D0 K100", "OUTI M0", "<inverted", "LD M0",
+                                                   "OUT T0 K50", "<delay", "LD T0", "OUT Y000", "<lamp"}));
+    }
 }
 
 } // namespace

@@ -466,7 +466,10 @@ TEST_F(FbdFamily, FactoriesMakeTheFamilies)
         int32_t paletteCode;
         const std::type_info& type;
     };
-    for (const Case& c : {Case{70005, 6106, typeid(CFBDC0)}, Case{70006, 6107, typeid(CFBDAND)},
+    for (const Case& c : {Case{70000, 6101, typeid(CFBDX000)}, Case{70001, 6102, typeid(CFBDY000)},
+                          Case{70002, 6103, typeid(CFBDM0)}, Case{70003, 6104, typeid(CFBDS0)},
+                          Case{70004, 6105, typeid(CFBDT0)}, Case{70005, 6106, typeid(CFBDC0)},
+                          Case{70006, 6107, typeid(CFBDAND)},
                           Case{1, 6202, typeid(CFBDCALL)}, Case{0, 6201, typeid(CFBDCJ)},
                           Case{5, 6206, typeid(CFBDDI)}, Case{76, 6907, typeid(CFBDASC)}}) {
         std::unique_ptr<CFBDBlock> byType = MakeBlockByTypeId(c.typeId);

@@ -247,15 +247,24 @@ TEST_F(FbdMonitorTest, ValuesOnlineComeFromThePollAndSimulatingFromTheDisplayCop
     frame.SetMonitoring(false);
 
     // Simulating: the display copy the scan published, not the poll.
+    CFBDBlock& output = unit->m_networks.emplace_back().AddBlock(MakeElementBox(kFbdTypeY, "Y000"));
     frame.m_bSimulating = 1;
     PlcMemoryImage image;
     image.m_dataRegisters[0] = 77;
+    image.m_bits[PlcMemoryImage::kCellY] = 1;
     frame.m_plcDisplay.Publish(image);
     view.OnSimulationChanged();
-    texts = Paint();
+    CRecordingDrawContext dc;
+    view.OnDraw(dc);
+    texts = dc.Texts();
     EXPECT_TRUE(Has(texts, "77"));
     EXPECT_FALSE(Has(texts, "5"));
-    EXPECT_TRUE(Has(texts, "OFF"));
+    EXPECT_TRUE(Has(texts, "OFF")) << "C3";
+    // Y000 on draws ON inside its box.
+    const DrawOp* on = dc.FindText("ON");
+    ASSERT_NE(on, nullptr);
+    EXPECT_GE(on->rect.top, output.m_nY);
+    EXPECT_LE(on->rect.bottom, output.m_nY + output.m_nHeight);
     frame.m_bSimulating = 0;
     view.OnSimulationChanged();
     EXPECT_FALSE(Has(Paint(), "77"));
@@ -276,26 +285,29 @@ TEST_F(FbdMonitorTest, ADoubleClickOpensTheElementSettingOnTheSelectedBlock)
         unit->ClearSelection();
         block.m_bSelected = 1;
         // Anywhere in the network's block rows, not only on the block.
-        return view.OnMonitorDoubleClick({5, block.m_nY + 1});
+        view.OnLButtonDblClk({5, block.m_nY + 1}, false);
     };
-    EXPECT_FALSE(clickOn(0)) << "neither monitoring nor simulating";
-    EXPECT_TRUE(elementSet.opened.empty());
+    clickOn(0);
+    EXPECT_TRUE(elementSet.opened.empty()) << "neither monitoring nor simulating";
 
     frame.SetMonitoring(true);
     for (std::size_t network = 0; network < 4; ++network)
-        EXPECT_TRUE(clickOn(network));
+        clickOn(network);
     // A click on a network comment, and one below the diagram.
-    EXPECT_TRUE(view.OnMonitorDoubleClick({5, unit->m_networks[0].m_comments[0].m_y + 1}));
-    EXPECT_TRUE(view.OnMonitorDoubleClick({5, 100000}));
+    view.OnLButtonDblClk({5, unit->m_networks[0].m_comments[0].m_y + 1}, false);
+    view.OnLButtonDblClk({5, 100000}, false);
     EXPECT_EQ(elementSet.opened, (std::vector<MonitorSetElements>{
                                      {"M10", ""}, {"", "D0"}, {"T0", "T0"}, {"", "D10"}, {"", ""}, {"", ""}}));
 
-    // Not in sync update; simulating always.
+    // Not in sync update; simulating always; nothing while editing is locked.
     elementSet.opened.clear();
     doc.m_bSyncUpdate = 1;
-    EXPECT_FALSE(clickOn(1));
+    EXPECT_FALSE(view.OnMonitorDoubleClick({5, unit->m_networks[1].m_blocks[0]->m_nY + 1}));
     frame.m_bSimulating = 1;
-    EXPECT_TRUE(clickOn(1));
+    clickOn(1);
+    frame.m_bEditEnabled = 0;
+    clickOn(1);
+    frame.m_bEditEnabled = 1;
     EXPECT_EQ(elementSet.opened, (std::vector<MonitorSetElements>{{"", "D0"}}));
     frame.m_bSimulating = 0;
 }

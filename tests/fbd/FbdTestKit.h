@@ -4,6 +4,7 @@
 // check unless told not to, and it emits its name and then its outputs.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,4 +93,19 @@ inline std::vector<uint8_t> BytesOf(const CFBDProgram& unit)
     CByteWriter out;
     unit.Save(out);
     return out.TakeBytes();
+}
+
+// A point on the label of an operand position, found where the block's own
+// hit test says it is; nothing when the block shows no such label.
+inline std::optional<DrawPoint> OperandLabelPoint(const CFBDBlock& block, int32_t position)
+{
+    for (int32_t y = block.m_nY - 20; y < block.m_nY + 300; y += 2)
+        for (int32_t x = block.m_nX - 200; x < block.m_nX + 400; x += 2) {
+            DrawPoint at;
+            int32_t width = 0;
+            int32_t found = -1;
+            if (block.HitTestOperand({x, y}, at, width, found) && found == position)
+                return DrawPoint{x, y};
+        }
+    return std::nullopt;
 }

@@ -10,6 +10,14 @@
 #include "program/CopyBufferFile.h"
 #include "program/SnapshotFiles.h"
 #include "fbd/FbdCopyBuffer.h"
+#include "fbd/FbdLinks.h"
+#include "fbd/FbdPropertyModels.h"
+#include "fbd/OperandEditRules.h"
+#include "ladder/LadderProgram.h"
+#include "ladder/LadderViewCore.h"
+#include "app/ProjectTree.h"
+#include "fbd/ElementNumbers.h"
+#include "platform/CodePage.h"
 #include "tests/fbd/FbdTestKit.h"
 #include "tests/support/RecordingDrawContext.h"
 #include "tests/support/RecordingFrame.h"
@@ -17,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -31,14 +40,52 @@ public:
 
     int32_t menus = 0;
     std::vector<FbdCursor> cursors;
+    std::vector<std::string> listFinds;  // the list find's first texts
+    int32_t goToDialogs = 0;
+    // The operand editor's window as shown, its text and whether it is open.
+    bool editorShown = false;
+    OperandEditorPlacement editorPlacement;
+    std::string editorText;
+    // The dialogs: each answers OK after the test's step changed its model.
+    std::function<bool(CFbdElementDlgModel&)> elementDialog;
+    std::function<bool(CFbdInstrPropModel&)> instrDialog;
+    std::function<bool(LadderCommentModel&)> commentDialog;
+    int32_t dialogs = 0;
+    int32_t redraws = 0;
 
 protected:
+    void RunListFindDialog(const std::string& text) override { listFinds.push_back(text); }
+    std::optional<int32_t> AskGoToStep() override
+    {
+        ++goToDialogs;
+        return 5;
+    }
     void InvalidateAll() override {}
     void ScrollSizesChanged() override {}
     void ScrollPositionChanged() override {}
     void CursorChanged(FbdCursor cursor) override { cursors.push_back(cursor); }
     void ShowContextMenu(const FbdContextMenu&) override { ++menus; }
     void TakeFocus() override {}
+    void RedrawNow() override { ++redraws; }
+    void ShowOperandEditor(const OperandEditorPlacement& placement, const std::string& text) override
+    {
+        editorShown = true;
+        editorPlacement = placement;
+        editorText = text;
+    }
+    std::string OperandEditorText() const override { return editorText; }
+    void CloseOperandEditorWindow() override { editorShown = false; }
+    bool RunElementDialog(CFbdElementDlgModel& model) override { return Answer(elementDialog, model); }
+    bool RunInstrPropDialog(CFbdInstrPropModel& model) override { return Answer(instrDialog, model); }
+    bool RunCommentDialog(LadderCommentModel& model) override { return Answer(commentDialog, model); }
+
+private:
+    template <class Model>
+    bool Answer(const std::function<bool(Model&)>& step, Model& model)
+    {
+        ++dialogs;
+        return step ? step(model) : false;
+    }
 };
 
 // A test block drawn as a standard box, so that its box is hit where it
@@ -600,3 +647,619 @@ TEST_F(FbdViewCoreTest, ADamagedCopyBufferPastesNothingAndSaysSo)
 }
 
 } // namespace
+
+// --- Placing from the palette --------------------------------------------------------
+
+namespace {
+
+// The codes of the palette's block items, as the tree lists them.
+std::vector<int32_t> PaletteBlockCodes()
+{
+    CTreeItems tree;
+    std::vector<int32_t> codes;
+    const std::function<void(const TreeItem&)> walk = [&](const TreeItem& item) {
+        if (IsFbdBlockTool(item.nData))
+            codes.push_back(item.nData);
+        for (const auto& child : item.children)
+            walk(*child);
+    };
+    walk(*InsertFbdPalette(tree, nullptr));
+    return codes;
+}
+
+} // namespace
+
+class FbdPlacingTest : public FbdViewCoreTest {
+protected:
+    // One network of a single box per statement.
+    void MakeBoxes(const std::vector<std::string>& statements)
+    {
+        for (const std::string& statement : statements)
+            Unit().m_networks.emplace_back().AddBlock(CreateBlockForStatement(statement));
+        LayOut();
+    }
+
+    void Place(int32_t code, DrawPoint at)
+    {
+        m_view.SetTool(code);
+        Click(at);
+        LayOut();
+    }
+
+    // A point on no network: below the last one.
+    DrawPoint BelowAll()
+    {
+        const CFBDNetwork& last = Unit().m_networks.back();
+        return {300, last.GetTop() + last.GetHeight() + 200};
+    }
+};
+
+TEST_F(FbdPlacingTest, EveryPaletteItemWithABlockPlacesItsClassAsOneUndoStep)
+{
+    const std::vector<int32_t> codes = PaletteBlockCodes();
+    EXPECT_EQ(codes.size(), 159u);
+    std::size_t placed = 0;
+    for (const int32_t code : codes) {
+        const std::unique_ptr<CFBDBlock> expected = MakeBlockByPaletteCode(code);
+        const std::size_t networks = Unit().m_networks.size();
+        const std::size_t steps = m_view.UndoFiles().size();
+        m_view.SetTool(code);
+        Click({300, 5});
+        if (expected == nullptr) {
+            // A block the editor does not have yet places nothing and keeps no step.
+            EXPECT_EQ(Unit().m_networks.size(), networks) << code;
+            EXPECT_EQ(m_view.UndoFiles().size(), steps) << code;
+            continue;
+        }
+        ++placed;
+        ASSERT_EQ(Unit().m_networks.size(), networks + 1) << code;
+        EXPECT_EQ(m_view.UndoFiles().size(), std::min<std::size_t>(steps + 1, 17)) << code;
+        const CFBDBlock& block = *Unit().m_networks[Unit().m_nCurNetwork].m_blocks.back();
+        EXPECT_EQ(block.m_nTypeId, expected->m_nTypeId) << code;
+        EXPECT_EQ(block.m_bSelected, 1);
+        EXPECT_EQ(m_view.m_nToolMode, code) << "the tool stays";
+    }
+    EXPECT_GE(placed, 136u);
+    EXPECT_EQ(m_frame.m_bModified, 1);
+}
+
+TEST_F(FbdPlacingTest, NewElementBoxesTakeTheFirstFreeNumberOfTheirLine)
+{
+    // The counter box, and the numbering of every letter on both lines.
+    MakeBoxes({"MOV D0 D1"});
+    for (int n = 0; n < 3; ++n)
+        Unit().AddElementUsage(kUsageC, n, 1);
+    Place(6106, BelowAll());
+    EXPECT_EQ(Unit().m_networks.back().m_blocks.back()->m_strName, "C3");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageC, 3), 1);
+
+    struct Case {
+        FbdUsageTable letter;
+        bool jqx;
+        int32_t used;  // numbers 0 to used - 1 are taken
+        const char* next;
+    };
+    const Case cases[] = {
+        {kUsageX, false, 6, "X006"}, {kUsageX, false, 8, "X010"}, {kUsageY, false, 0, "Y000"},
+        {kUsageT, true, 40, "T196"}, {kUsageT, false, 40, "T40"},  {kUsageM, true, 1536, "M8000"},
+        {kUsageC, true, 100, "C220"}, {kUsageS, true, 1024, "S1023"}, {kUsageP, false, 63, "P64"},
+        {kUsageI, false, 0, "I000"}, {kUsageI, false, 11, "I020"},
+    };
+    for (const Case& c : cases) {
+        CFBDProgram unit;
+        for (int32_t n = 0; n < c.used; ++n)
+            unit.AddElementUsage(c.letter, n, 1);
+        EXPECT_EQ(TakeFreeElementName(unit, c.letter, c.jqx), c.next) << c.next;
+    }
+}
+
+TEST_F(FbdPlacingTest, ACoilOnlyBlockHangsOnAnOutputPinOrGetsANetworkBesideTheClickedOne)
+{
+    MakeBoxes({"MOV D0 D1", "MOV D2 D3"});
+    // CALL has only an input: on the output pin of network 0 it hangs there.
+    Place(6202, Block(0, 0).GetOutputPinPos());
+    ASSERT_EQ(Unit().m_networks.size(), 2u);
+    ASSERT_EQ(Unit().m_networks[0].m_blocks.size(), 2u);
+    const CFBDBlock& call = Block(0, 1);
+    EXPECT_EQ(call.m_strName, "CALL");
+    EXPECT_EQ(call.m_pInput, &Block(0, 0));
+    EXPECT_EQ(Unit().m_networks[0].m_wires.size(), 1u);
+    EXPECT_EQ(Unit().m_nCurNetwork, 0);
+    EXPECT_EQ(Unit().m_nCurBlock, 1);
+    EXPECT_EQ(Unit().m_networks[0].m_bCompiled, 0);
+
+    // On empty space of network 1 it gets a network after it; in insert mode before it.
+    const DrawPoint inOne{Block(1, 0).m_rcBox.right + 300, Centre(Block(1, 0)).y};
+    Place(6202, inOne);
+    ASSERT_EQ(Unit().m_networks.size(), 3u);
+    EXPECT_EQ(Names(2), (std::vector<std::string>{"CALL"}));
+    m_view.OnKeyDown(FbdKey::Insert, false);
+    Place(6202, {inOne.x, Centre(Block(1, 0)).y});
+    ASSERT_EQ(Unit().m_networks.size(), 4u);
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"CALL"}));
+    EXPECT_EQ(Names(2), (std::vector<std::string>{"MOV"}));
+    EXPECT_EQ(Unit().m_nCurNetwork, 1);
+}
+
+TEST_F(FbdPlacingTest, APinlessBlockAlwaysGetsANetworkAndAnEmptyUnitItsFirst)
+{
+    Place(6206, {100, 40});
+    ASSERT_EQ(Unit().m_networks.size(), 1u);
+    EXPECT_EQ(Names(0), (std::vector<std::string>{"DI"}));
+
+    Unit().ClearNetworks();
+    MakeBoxes({"MOV D0 D1"});
+    // DI on an output pin still stands alone, after the clicked network.
+    Place(6206, Block(0, 0).GetOutputPinPos());
+    ASSERT_EQ(Unit().m_networks.size(), 2u);
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"DI"}));
+    // Below every network a new one is appended.
+    Place(6303, BelowAll());
+    ASSERT_EQ(Unit().m_networks.size(), 3u);
+    EXPECT_EQ(Names(2), (std::vector<std::string>{"MOV"}));
+}
+
+TEST_F(FbdPlacingTest, ABlockOnTheFreeInputOfAGateFeedsItAndAnUndoTakesItBack)
+{
+    Unit().m_networks.emplace_back().AddBlock(MakeBlockByPaletteCode(6107));
+    LayOut();
+    const std::vector<std::string> before{"AND"};
+    Place(6303, Block(0, 0).GetInputPinPos());
+    ASSERT_EQ(Unit().m_networks.size(), 1u);
+    EXPECT_EQ(Block(0, 0).m_pInput, &Block(0, 1));
+    Place(6303, Block(0, 0).GetSecondInputPinPos());
+    EXPECT_EQ(Block(0, 0).m_pInput2, &Block(0, 2));
+    // The taken first input refuses: a network of its own.
+    Place(6303, Block(0, 0).GetInputPinPos());
+    EXPECT_EQ(Unit().m_networks.size(), 2u);
+
+    m_view.SetTool(kFbdToolSelect);
+    m_view.OnEditUndo();
+    m_view.OnEditUndo();
+    EXPECT_EQ(Names(0), (std::vector<std::string>{"AND", "MOV"}));
+    EXPECT_EQ(Unit().m_networks.size(), 1u);
+}
+
+// --- The in-place operand editor -------------------------------------------------------
+
+class FbdOperandEditTest : public FbdPlacingTest {
+protected:
+    // A point on the label of an operand position.
+    DrawPoint LabelPoint(const CFBDBlock& block, int32_t position)
+    {
+        const std::optional<DrawPoint> point = OperandLabelPoint(block, position);
+        EXPECT_TRUE(point.has_value()) << "no label of position " << position;
+        return point.value_or(DrawPoint{});
+    }
+
+    // Opens the editor on the label, types the text and presses Enter.
+    void Enter(CFBDBlock& block, int32_t position, const std::string& text)
+    {
+        Click(LabelPoint(block, position));
+        ASSERT_TRUE(m_view.editorShown);
+        m_view.editorText = text;
+        m_view.OnOperandEditorEnter(text);
+        LayOut();
+    }
+};
+
+TEST_F(FbdOperandEditTest, AClickOnALabelOpensTheEditorOverItWithItsText)
+{
+    MakeBoxes({"MOV D0 D1"});
+    CFBDBlock& mov = Block(0, 0);
+    Click(LabelPoint(mov, 0));
+    ASSERT_TRUE(m_view.editorShown);
+    ASSERT_NE(m_view.OperandEditor(), nullptr);
+    EXPECT_EQ(m_view.editorText, "D0");
+    EXPECT_EQ(m_view.OperandEditor()->m_nPosition, 0);
+    // The label of the first box stands near the page's edge: the editor
+    // moves in to x 1 and aligns left.
+    EXPECT_EQ(m_view.editorPlacement.rect.left, 1);
+    EXPECT_FALSE(m_view.editorPlacement.alignRight);
+    EXPECT_TRUE(m_view.editorPlacement.upperCase);
+    EXPECT_EQ(m_view.editorPlacement.rect.Height(), std::abs(m_view.GetOperandFont().height) + 10);
+    // A click elsewhere applies first: D0100 is stored as D100, one step.
+    m_view.editorText = "D0100";
+    Click(BelowAll());
+    EXPECT_FALSE(m_view.editorShown);
+    EXPECT_EQ(m_view.OperandEditor(), nullptr);
+    EXPECT_EQ(mov.GetOperand(0), "D100");
+    EXPECT_EQ(mov.GetOperandFlag(0), 0);
+    EXPECT_EQ(m_view.UndoFiles().size(), 1u);
+    EXPECT_EQ(m_frame.m_bModified, 1);
+    EXPECT_EQ(Unit().m_networks[0].m_bCompiled, 0);
+}
+
+TEST_F(FbdOperandEditTest, EnterStoresTheCanonicalFormUnsetMarkOrTheTypedInvalidText)
+{
+    MakeBoxes({"MOV D0 D1", "ASC ABC D0"});
+    CFBDBlock& mov = Block(0, 0);
+    Enter(mov, 100, "");
+    EXPECT_EQ(mov.GetOperand(100), "??");
+    EXPECT_EQ(mov.GetOperandFlag(100), 1);
+    Enter(mov, 100, "D0010");
+    EXPECT_EQ(mov.GetOperand(100), "D10");
+    EXPECT_EQ(mov.GetOperandFlag(100), 0);
+    Enter(mov, 0, "Q0017");
+    EXPECT_EQ(mov.GetOperand(0), "Q0017") << "kept as typed";
+    EXPECT_EQ(mov.GetOperandFlag(0), 1);
+
+    // The ASC message text keeps its case and may be empty.
+    CFBDBlock& asc = Block(1, 0);
+    Click(LabelPoint(asc, 0));
+    EXPECT_FALSE(m_view.editorPlacement.upperCase);
+    m_view.OnOperandEditorEnter("Abc");
+    LayOut();
+    EXPECT_EQ(asc.GetOperand(0), "Abc");
+    Enter(asc, 0, "");
+    EXPECT_EQ(asc.GetOperand(0), "");
+}
+
+TEST_F(FbdOperandEditTest, EscAndTheFocusGoingElsewhereLeaveEverythingAlone)
+{
+    MakeBoxes({"MOV D0 D1"});
+    CFBDBlock& mov = Block(0, 0);
+    Click(LabelPoint(mov, 0));
+    m_view.OnOperandEditorEscape();
+    EXPECT_FALSE(m_view.editorShown);
+    Click(LabelPoint(mov, 0));
+    m_view.OnOperandEditorFocusLost("D5");
+    EXPECT_FALSE(m_view.editorShown);
+    EXPECT_EQ(mov.GetOperand(0), "D0");
+    EXPECT_TRUE(m_view.UndoFiles().empty());
+    EXPECT_EQ(m_frame.m_bModified, 0);
+    EXPECT_EQ(Unit().m_networks[0].m_bCompiled, 1);
+
+    // Undo with the editor open closes it unapplied.
+    Enter(mov, 0, "D7");
+    Click(LabelPoint(mov, 0));
+    m_view.editorText = "D9";
+    m_view.OnEditUndo();
+    EXPECT_FALSE(m_view.editorShown);
+    EXPECT_EQ(Block(0, 0).GetOperand(0), "D0");
+}
+
+TEST(OperandEditRules, TheFieldKeepsItsTextShortUpperCaseAndInsideTheView)
+{
+    CFBDProgram unit;
+    auto mov = CreateBlockForStatement("MOV D0 D1");
+    auto asc = MakeBlockByPaletteCode(6907);
+    const COperandEditModel left(*mov, 0, 0);
+    const COperandEditModel free(*asc, 0, 0);
+    EXPECT_EQ(left.FieldText("x17"), "X17");
+    EXPECT_EQ(free.FieldText("Abc"), "Abc");
+    EXPECT_EQ(left.FieldText("D1234567890123X"), "D1234567890123") << "a 15th character is refused";
+    EXPECT_EQ(left.FieldText("D1\t0\x01"), "D10") << "control bytes go";
+    const std::string seven = platform::Utf8ToGbk("操作数测试文本");
+    EXPECT_EQ(left.FieldText(seven), seven);
+    EXPECT_EQ(left.FieldText(seven + platform::Utf8ToGbk("字")), seven) << "cut on a character";
+
+    // Right-aligned on the left side; moved in at either edge.
+    const COperandEditModel right(*mov, 100, 0);
+    EXPECT_FALSE(right.Place({50, 40}, 30, 800, 16).alignRight);
+    const OperandEditorPlacement clipped = left.Place({-20, 40}, 30, 800, 16);
+    EXPECT_EQ(clipped.rect.left, 1);
+    EXPECT_FALSE(clipped.alignRight);
+    EXPECT_EQ(left.Place({790, 40}, 30, 800, 16).rect.left, 770);
+    EXPECT_EQ(left.Place({100, 40}, 30, 800, 16).rect.top, 35);
+
+    // Widening follows the text, stops at the parent's edge, never shrinks.
+    EXPECT_EQ(COperandEditModel::WidenedRight(100, 140, 20, 800), 140);
+    EXPECT_EQ(COperandEditModel::WidenedRight(100, 140, 50, 800), 155);
+    EXPECT_EQ(COperandEditModel::WidenedRight(100, 140, 900, 800), 800);
+}
+
+// --- Double click and properties --------------------------------------------------------
+
+TEST_F(FbdPlacingTest, ACounterRenumberedInItsDialogMovesItsUsageAndTakesTheEdge)
+{
+    m_frame.m_bEditEnabled = 1;
+    Place(6106, {100, 40});
+    m_view.SetTool(kFbdToolSelect);
+    CFBDBlock& counter = Block(0, 0);
+    ASSERT_EQ(counter.m_strName, "C0");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageC, 0), 1);
+    const std::size_t steps = m_view.UndoFiles().size();
+    std::string shown;
+    m_view.elementDialog = [&](CFbdElementDlgModel& model) {
+        shown = model.m_strName;
+        EXPECT_EQ(model.TemplateId(), 235);
+        EXPECT_FALSE(model.m_bCommentEnabled) << "nothing feeds it";
+        model.m_nMode = 1;
+        model.m_strComment = "cnt";
+        return model.OnOK("C17", nullptr);
+    };
+    m_view.OnLButtonDblClk(Centre(counter), false);
+    EXPECT_EQ(shown, "C0");
+    EXPECT_EQ(counter.m_strName, "C17P");
+    EXPECT_EQ(counter.m_nContactMode, 1);
+    EXPECT_EQ(counter.GetComment(), "cnt");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageC, 0), 0);
+    EXPECT_EQ(Unit().GetElementUsage(kUsageC, 17), 1);
+    EXPECT_EQ(m_view.UndoFiles().size(), steps + 1);
+
+    // The dialog starts from the name without its suffix; falling edge gives F.
+    m_view.elementDialog = [&](CFbdElementDlgModel& model) {
+        shown = model.m_strName;
+        model.m_nMode = 3;
+        return model.OnOK("C17", nullptr);
+    };
+    m_view.OnLButtonDblClk(Centre(counter), false);
+    EXPECT_EQ(shown, "C17");
+    EXPECT_EQ(counter.m_strName, "C17F");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageC, 17), 1);
+}
+
+TEST_F(FbdPlacingTest, DoubleClicksThatOpenNothingOrAreCancelledChangeNothing)
+{
+    Unit().m_networks.emplace_back().AddBlock(MakeBlockByPaletteCode(6107));
+    MakeBoxes({"MOV D0 D1"});
+    m_view.elementDialog = [](CFbdElementDlgModel&) { return true; };
+    m_view.instrDialog = [](CFbdInstrPropModel&) { return false; };
+    m_view.OnLButtonDblClk(Centre(Block(0, 0)), false);  // the AND gate
+    m_view.OnLButtonDblClk(Centre(Block(1, 0)), true);   // Ctrl held
+    EXPECT_EQ(m_view.dialogs, 0);
+    m_view.OnLButtonDblClk(Centre(Block(1, 0)), false);  // cancelled
+    EXPECT_EQ(m_view.dialogs, 1);
+    m_frame.m_bEditEnabled = 0;
+    m_view.OnLButtonDblClk(Centre(Block(1, 0)), false);
+    EXPECT_EQ(m_view.dialogs, 1);
+    EXPECT_TRUE(m_view.UndoFiles().empty());
+    EXPECT_EQ(m_frame.m_bModified, 0);
+}
+
+TEST_F(FbdPlacingTest, TheInstructionDialogOffersTheFormsTheInstructionHas)
+{
+    MakeBoxes({"MOV D0 D1", "DEADD D0 D2 D4", "TEXTP D0"});
+    CFBDBlock& mov = Block(0, 0);
+    m_view.instrDialog = [](CFbdInstrPropModel& model) {
+        EXPECT_EQ(model.m_strTitle, "MOV");
+        EXPECT_TRUE(model.m_b32BitEnabled);
+        EXPECT_TRUE(model.m_bPulseEnabled);
+        return true;  // unchanged
+    };
+    m_view.OnLButtonDblClk(Centre(mov), false);
+    EXPECT_EQ(m_view.UndoFiles().size(), 1u) << "a confirmed dialog is a step even unchanged";
+    EXPECT_EQ(Unit().m_networks[0].m_bCompiled, 0);
+    EXPECT_EQ(m_frame.m_bModified, 1);
+
+    m_view.instrDialog = [](CFbdInstrPropModel& model) {
+        model.m_nBitWidth = 1;
+        model.m_bPulse = 1;
+        model.m_strComment = "a\r\nb";
+        model.OnOK();
+        return true;
+    };
+    m_view.OnLButtonDblClk(Centre(mov), false);
+    EXPECT_EQ(mov.m_strName, "DMOVP");
+    EXPECT_EQ(mov.GetComment(), "ab");
+
+    // Floating point is 32-bit only; TEXTP has only its pulse form.
+    const CFbdInstrPropModel real(Block(1, 0));
+    EXPECT_EQ(real.m_nBitWidth, 1);
+    EXPECT_FALSE(real.m_b16BitEnabled);
+    const CFbdInstrPropModel text(Block(2, 0));
+    EXPECT_EQ(text.m_bPulse, 1);
+    EXPECT_FALSE(text.m_bPulseEnabled);
+    EXPECT_FALSE(text.m_b32BitEnabled);
+    EXPECT_FALSE(text.m_bCommentEnabled) << "its input is not linked";
+}
+
+// --- Network comments and the comment display --------------------------------------------
+
+TEST_F(FbdPlacingTest, TheNetworkCommentCommandInsertsOrOverwritesAtTheCurrentComment)
+{
+    MakeBoxes({"MOV D0 D1"});
+    Unit().m_networks[0].m_comments.emplace_back().SetText("first");
+    Unit().SetShowComments(1);
+    LayOut();
+    // Nothing current: the message, nothing else.
+    for (CFBDNetwork& network : Unit().m_networks)
+        network.m_bSelected = 0;
+    Unit().m_nCurNetwork = -1;
+    m_view.RunCommand(32805);
+    EXPECT_EQ(m_frame.notices.size(), 1u);
+    EXPECT_EQ(m_view.dialogs, 0);
+
+    // Cancel leaves everything.
+    Unit().m_networks[0].m_comments[0].m_bSelected = 1;
+    std::string offered;
+    m_view.commentDialog = [&](LadderCommentModel& model) {
+        offered = model.text;
+        return false;
+    };
+    m_view.RunCommand(33004);
+    EXPECT_EQ(offered, "first");
+    EXPECT_TRUE(m_view.UndoFiles().empty());
+    EXPECT_EQ(m_frame.m_bModified, 0);
+
+    m_view.commentDialog = [](LadderCommentModel& model) {
+        EXPECT_EQ(model.kind, LadderCommentModel::Kind::FbdNetwork);
+        model.text = "  new ";
+        return true;
+    };
+    m_view.m_bInsertMode = 1;
+    m_view.RunCommand(32805);
+    const auto& comments = Unit().m_networks[0].m_comments;
+    ASSERT_EQ(comments.size(), 2u);
+    EXPECT_EQ(comments[0].GetText(), "new");
+    EXPECT_EQ(comments[1].GetText(), "first");
+    EXPECT_EQ(Unit().m_nCurComment, 1) << "the selected comment stays current";
+    EXPECT_EQ(Unit().m_networks[0].m_bCompiled, 0);
+    EXPECT_EQ(m_view.UndoFiles().size(), 1u);
+
+    m_view.m_bInsertMode = 0;
+    m_view.RunCommand(32805);
+    ASSERT_EQ(comments.size(), 2u);
+    EXPECT_EQ(comments[0].GetText(), "new");
+    EXPECT_EQ(comments[1].GetText(), "new");
+}
+
+TEST_F(FbdPlacingTest, ShowCommentsSwitchesEveryUnitOfTheProjectInOneStep)
+{
+    auto other = std::make_shared<CFBDProgram>();
+    auto ladder = std::make_shared<CLadderProgram>();
+    m_doc.m_programs.push_back({kProgramFbd, other, "fbd2", 0});
+    m_doc.m_programs.push_back({kProgramLadder, ladder, "lad", 0});
+    MakeBoxes({"MOV D0 D1"});
+    Unit().m_networks[0].m_comments.emplace_back().SetText("note");
+    Unit().SetShowComments(1);
+    other->SetShowComments(1);
+    LayOut();
+    const int32_t shownHeight = Unit().m_networks[0].GetHeight();
+    EXPECT_TRUE(m_view.IsCommandChecked(32845));
+
+    m_view.RunCommand(32845);
+    EXPECT_FALSE(m_view.IsCommandChecked(32845));
+    EXPECT_EQ(m_view.redraws, 1);
+    for (const CFBDProgram* unit : {&Unit(), other.get()})
+        EXPECT_EQ(unit->CommentFlags().bShowComments + unit->CommentFlags().bBlockComments +
+                      unit->CommentFlags().bShowNetworkComments,
+                  0);
+    EXPECT_EQ(ladder->m_bShowAllComments, 0);
+    EXPECT_LT(Unit().m_networks[0].GetHeight(), shownHeight);
+
+    m_view.RunCommand(32845);
+    EXPECT_EQ(other->m_bBlockComments, 1);
+    EXPECT_EQ(ladder->m_bShowLineComments, 1);
+    EXPECT_EQ(Unit().m_networks[0].GetHeight(), shownHeight);
+    EXPECT_TRUE(m_view.UndoFiles().empty()) << "no edit";
+
+    m_frame.m_bEditEnabled = 0;
+    EXPECT_FALSE(m_view.IsCommandEnabled(32845));
+    EXPECT_FALSE(m_view.IsCommandChecked(32845));
+}
+
+TEST(FbdNetworkCommentLimit, TheRecordHoldsNinetyNineBytesTheLaddersLinesNineHundred)
+{
+    LadderCommentModel network;
+    network.kind = LadderCommentModel::Kind::FbdNetwork;
+    network.text = std::string(99, 'a');
+    EXPECT_TRUE(network.OnOK());
+    network.text = std::string(900, 'a');
+    EXPECT_FALSE(network.OnOK());
+    EXPECT_EQ(network.messageCode, 46);
+    LadderCommentModel line;
+    line.kind = LadderCommentModel::Kind::Line;
+    line.text = std::string(900, 'a');
+    EXPECT_TRUE(line.OnOK());
+}
+
+TEST_F(FbdPlacingTest, PlacedInputBoxesCountOnInOctalAndTimersJumpOnTheJqxLine)
+{
+    for (int32_t n = 0; n < 6; ++n)
+        Unit().AddElementUsage(kUsageX, n, 1);
+    Place(6101, {100, 40});
+    EXPECT_EQ(Block(0, 0).m_strName, "X006");
+    Unit().AddElementUsage(kUsageX, 7, 1);
+    Place(6101, BelowAll());
+    EXPECT_EQ(Unit().m_networks.back().m_blocks.back()->m_strName, "X010");
+    m_frame.m_bJQXModel = 1;
+    for (int32_t n = 0; n < 40; ++n)
+        Unit().AddElementUsage(kUsageT, n, 1);
+    Place(6105, BelowAll());
+    EXPECT_EQ(Unit().m_networks.back().m_blocks.back()->m_strName, "T196");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageT, 196), 1);
+}
+
+TEST_F(FbdPlacingTest, AComparisonContactFeedsAFreeGateInputButHasNoInputToHangBy)
+{
+    Unit().m_networks.emplace_back().AddBlock(MakeBlockByPaletteCode(6107));
+    LayOut();
+    Place(7702, Block(0, 0).GetInputPinPos());
+    ASSERT_EQ(Unit().m_networks.size(), 1u);
+    EXPECT_EQ(Block(0, 1).m_strName, "LD>");
+    EXPECT_EQ(Block(0, 0).m_pInput, &Block(0, 1));
+    Place(7702, Block(0, 0).GetOutputPinPos());
+    ASSERT_EQ(Unit().m_networks.size(), 2u);
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"LD>"}));
+    // An X box has only its output too: on the gate's output it stands alone.
+    Place(6101, Block(0, 0).GetOutputPinPos());
+    EXPECT_EQ(Unit().m_networks.size(), 3u);
+}
+
+TEST_F(FbdPlacingTest, AnInputBoxRenumberedWithARisingEdgeMovesItsCountInOctal)
+{
+    Place(6101, {100, 40});
+    m_view.SetTool(kFbdToolSelect);
+    CFBDBlock& input = Block(0, 0);
+    ASSERT_EQ(input.m_strName, "X000");
+    m_view.elementDialog = [](CFbdElementDlgModel& model) {
+        EXPECT_EQ(model.TemplateId(), 241);
+        EXPECT_EQ(model.m_strName, "X000");
+        model.m_nMode = 1;
+        return model.OnOK("X17", nullptr);
+    };
+    m_view.OnLButtonDblClk(Centre(input), false);
+    EXPECT_EQ(input.m_strName, "X017P");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageX, 0), 0);
+    EXPECT_EQ(Unit().GetElementUsage(kUsageX, 15), 1);
+    EXPECT_EQ(GetBaseName(input), "X017");
+
+    // A box whose number lies past the table (a damaged file) counts nowhere
+    // until it is renumbered.
+    input.m_strName = "X400";
+    input.m_bPulse = 0;
+    m_view.elementDialog = [](CFbdElementDlgModel& model) {
+        EXPECT_EQ(model.InitialIndex(), -1);
+        model.m_nMode = 0;
+        return model.OnOK("X1", nullptr);
+    };
+    m_view.OnLButtonDblClk(Centre(input), false);
+    EXPECT_EQ(input.m_strName, "X001");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageX, 1), 1);
+    EXPECT_EQ(Unit().GetElementUsage(kUsageX, 15), 1);
+}
+
+TEST_F(FbdPlacingTest, TheOutputAndRelayDialogsStartFromTheNameWithoutItsEdge)
+{
+    Place(6103, {100, 40});
+    m_view.SetTool(kFbdToolSelect);
+    CFBDBlock& relay = Block(0, 0);
+    int32_t kind = -1;
+    m_view.elementDialog = [&](CFbdElementDlgModel& model) {
+        kind = model.Kind();
+        EXPECT_EQ(model.TemplateId(), 30732);
+        model.m_nMode = 3;
+        model.m_nOutputForm = 1;
+        return model.OnOK("M0012", nullptr);
+    };
+    m_view.OnLButtonDblClk(Centre(relay), false);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(relay.m_strName, "M12F");
+    EXPECT_EQ(relay.m_bInvertedOutput, 1);
+    std::string shown;
+    m_view.elementDialog = [&](CFbdElementDlgModel& model) {
+        shown = model.m_strName;
+        return false;
+    };
+    m_view.OnLButtonDblClk(Centre(relay), false);
+    EXPECT_EQ(shown, "M12");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageM, 12), 1);
+}
+
+TEST_F(FbdPlacingTest, ADoubleClickOnAShownNetworkCommentEditsItsText)
+{
+    MakeBoxes({"MOV D0 D1"});
+    Unit().m_networks[0].m_comments.emplace_back().SetText("  old ");
+    LayOut();
+    const CFBDComment& comment = Unit().m_networks[0].m_comments[0];
+    m_view.commentDialog = [](LadderCommentModel& model) {
+        EXPECT_EQ(model.text, "old");
+        model.text = " new\r\nline ";
+        return true;
+    };
+    // Hidden comments are not there to click.
+    m_view.OnLButtonDblClk({700, comment.m_y + 2}, false);
+    EXPECT_EQ(m_view.dialogs, 0);
+    Unit().SetShowComments(1);
+    LayOut();
+    m_view.OnLButtonDblClk({700, comment.m_y + 2}, true);
+    EXPECT_EQ(m_view.dialogs, 0) << "not with Ctrl";
+    m_view.OnLButtonDblClk({700, comment.m_y + 2}, false);
+    EXPECT_EQ(m_view.dialogs, 1);
+    EXPECT_EQ(comment.GetText(), "new\r\nline");
+    EXPECT_EQ(m_view.UndoFiles().size(), 1u);
+    EXPECT_EQ(Unit().m_networks[0].m_bCompiled, 0);
+    EXPECT_EQ(m_frame.m_bModified, 1);
+}

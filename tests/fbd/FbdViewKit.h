@@ -1,38 +1,28 @@
 #pragma once
-// An FBD view without a window for the monitoring and printing tests: texts
-// measured at 8 units a character, its window calls counted or dropped, and
-// the document with one current FBD unit it shows.
+// The FBD view without a window over a document with one current FBD
+// unit, for the monitoring and printing tests.
 
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/FbdViewCore.h"
+#include "fbd/blocks/FBDBlock.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
 #include "tests/app/ScriptedPrompts.h"
+#include "tests/support/RecordingFbdView.h"
 #include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
-class CRecordingFbdView : public CFBDViewCore {
-public:
-    explicit CRecordingFbdView(CMainFrameCore& frame) : CFBDViewCore(frame, 96) { SetClientSize(900, 700); }
-    DrawSize MeasureText(const DrawFont& font, std::string_view text) const override
-    {
-        return {static_cast<int32_t>(8 * text.size()), std::abs(font.height)};
-    }
-    int32_t invalidated = 0;
-
-protected:
-    void InvalidateAll() override { ++invalidated; }
-    void ScrollSizesChanged() override {}
-    void ScrollPositionChanged() override {}
-    void CursorChanged(FbdCursor) override {}
-    void ShowContextMenu(const FbdContextMenu&) override {}
-    void TakeFocus() override {}
-};
+// An element box of the type for the element.
+inline std::unique_ptr<CFBDBlock> MakeElementBox(int32_t type, const std::string& element)
+{
+    std::unique_ptr<CFBDBlock> box = MakeBlockByTypeId(type);
+    box->m_strName = element;
+    return box;
+}
 
 // The frame, its document and prompts, the unit and the view, with the
 // program's texts loaded.
@@ -62,6 +52,6 @@ protected:
     RecordingFrameCore frame;
     CQY700Doc doc;
     CFBDProgram* unit = nullptr;
-    CRecordingFbdView view{frame};
+    RecordingFbdView view{frame};
     ScriptedPrompts script;
 };

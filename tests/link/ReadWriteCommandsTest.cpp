@@ -5,6 +5,8 @@
 
 #include "link/LinkTexts.h"
 #include "link/TransferSelection.h"
+#include "sfc/SfcProgram.h"
+#include "tests/sfc/StepLadderCorpus.h"
 
 namespace {
 
@@ -130,6 +132,35 @@ TEST_F(ReadWriteTest, AReadWithoutAProjectReadsEverythingIntoANewOne) {
     ASSERT_EQ(frame.m_pDoc->m_programs.size(), 1u);
     EXPECT_EQ(Statements(*frame.m_pDoc->m_programs[0].pUnit), (std::vector<std::string>{"LD X000", "OUT Y000", "END"}));
     EXPECT_EQ(frame.m_bModified, 1);
+    frame.CloseProject();
+}
+
+TEST_F(ReadWriteTest, AnSfcProgramWrittenComesBackAsSfcFromTheRead) {
+    CQY700Doc& doc = Project();
+    const std::vector<std::string> lines = sfccorpus::Corpus()[2].lines;
+    doc.m_programs[0].pUnit = IlUnit(lines);
+    doc.ReselectProgram(0);
+    ASSERT_EQ(doc.ConvertIlToSfc(), 1);
+    // Compile everything first: yes.
+    script.answers = {PromptAnswer::Yes};
+    linkScript.writeSelection = OnlyPart(kItemProgram);
+    frame.WriteToPlc();
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(61689)}));
+    EXPECT_EQ(Requests(kFnWriteProgram).size(), 1u);
+
+    script.messages.clear();
+    frame.m_pDoc = nullptr;
+    linkScript.readSelection = [](CReadSelectDlg& dialog) {
+        Tick(dialog, [](int32_t item) { return item == kItemProgram; });
+        return true;
+    };
+    EXPECT_EQ(frame.ReadFromPlc(), 1);
+    ASSERT_NE(frame.m_pDoc, nullptr);
+    ASSERT_EQ(frame.m_pDoc->m_programs.size(), 1u);
+    ASSERT_EQ(frame.m_pDoc->m_programs[0].nType, kProgramSfc);
+    auto& sfc = dynamic_cast<CSfcProgram&>(*frame.m_pDoc->m_programs[0].pUnit);
+    ASSERT_EQ(sfc.Compile(), 1);
+    EXPECT_EQ(Statements(sfc), lines);
     frame.CloseProject();
 }
 

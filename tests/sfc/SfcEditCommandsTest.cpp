@@ -90,9 +90,7 @@ protected:
     void SetUp() override
     {
         SfcViewFixture::SetUp();
-        view.runCommands = true;
-        view.OnInitialUpdate();
-        frame.m_bModified = 0;
+        StartEditing();
     }
 
     void Drag(int32_t fromRow, int32_t fromColumn, int32_t toRow, int32_t toColumn)

@@ -5,6 +5,7 @@
 #include "app/MainFrameCore.h"
 #include "document/QY700Doc.h"
 #include "platform/SharedLibrary.h"
+#include "program/ResourceTexts.h"
 #include "sfc/SfcChart.h"
 #include "sfc/SfcViewCore.h"
 #include "tests/app/ScriptedPrompts.h"
@@ -33,6 +34,14 @@ protected:
         SetResourceModule(nullptr);
     }
 
+    // The view shown, its keys' commands routed back to it as the frame
+    // does, the project unmodified.
+    void StartEditing()
+    {
+        view.runCommands = true;
+        view.OnInitialUpdate();
+        frame.m_bModified = 0;
+    }
     CSfcCell* Put(int32_t kind, const std::string& number, int32_t row, int32_t column)
     {
         return chart->PutCell(kind, kSfcBranchPiece, number, "", row, column);

@@ -77,6 +77,8 @@ public:
     }
 
     void ShowCompareResult(const CCompareResultDlgModel& /*result*/) override { Record("compare result"); }
+    CQYPlcViewCore* SfcChartView() const override { return sfcChart; }
+    CQYPlcViewCore* sfcChart = nullptr;  // what SfcChartView gives
 
     // The calls made, oldest first, with what each named.
     std::vector<std::string> calls;

@@ -106,6 +106,9 @@ protected:
             OnCommand(command);  // as the frame routes it back to the chart
     }
     void ShowContextMenu() override { calls.push_back("context menu"); }
+    CBooleanViewCore* DetailIlView() const override { return nullptr; }
+    void RedrawDetailPane() override { calls.push_back("redraw pane"); }
+    std::optional<int32_t> AskGoToStep() override { return goToStep; }
     // The dialog answered by `answer` (the model as the dialog shows it);
     // its OK commits like the window's.
     void RunSymbolDialog(CSfcSymbolDlgModel& model) override
@@ -121,4 +124,5 @@ public:
     std::vector<bool> commits;
     std::function<bool(CSfcSymbolDlgModel&)> answer;  // true: OK
     bool runCommands = false;
+    std::optional<int32_t> goToStep;  // what the go-to dialog answers
 };
