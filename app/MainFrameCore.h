@@ -112,8 +112,10 @@ public:
     void OnConvertIlToLadder();
     void OnShowAsIl();
     void OnShowAsLadder();
+    void OnShowAsFbd();
     bool CanShowAsIl() const;
     bool CanShowAsLadder() const;
+    bool CanShowAsFbd() const;
     // An instruction list turned into an SFC program, and any other kind
     // shown as one.
     void OnConvertIlToSfc();

@@ -305,6 +305,10 @@ bool CMainFrameCore::CanShowAsLadder() const {
     return m_bEditEnabled != 0 && m_nEditorKind != kEditorLadder && m_nEditorKind != kEditorNone;
 }
 
+bool CMainFrameCore::CanShowAsFbd() const {
+    return m_bEditEnabled != 0 && m_nEditorKind != kEditorFbd && m_nEditorKind != kEditorNone;
+}
+
 bool CMainFrameCore::CanShowAsSfc() const {
     return m_bEditEnabled != 0 && m_nEditorKind != kEditorSfc && m_nEditorKind != kEditorNone &&
            (m_pDoc == nullptr || m_pDoc->m_bSyncUpdate == 0);
@@ -434,5 +438,17 @@ void CMainFrameCore::OnShowAsSfc() {
     if (ShowCurrentThroughIl(&CQY700Doc::ConvertIlToSfc, kEditorSfc)) {
         m_pDoc->m_bSyncUpdate = 0;
         ShowEditingToolBars(true, true);
+    }
+}
+
+void CMainFrameCore::OnShowAsFbd() {
+    if (m_pDoc == nullptr || HasEditorWindow(kEditorFbd) || !CanShowAsFbd()) {
+        return;
+    }
+    if (ShowCurrentThroughIl(&CQY700Doc::ConvertIlToFbd, kEditorFbd)) {
+        if (CFBDProgram* fbd = m_pDoc->GetCurrentFbdProgram()) {
+            fbd->RebuildElementUsage();
+        }
+        ShowEditingToolBars(false, true);
     }
 }

@@ -1,16 +1,16 @@
-// Painting the FBD window over a program of the largest capacity, 2000
-// networks of an ADD box feeding a BCD box, into an image: at the top, at
-// the last network, and after a mouse move over the middle, which repaints
-// the whole view. One paint must fit a 16.7 ms frame; the floor is a plain
-// fill of the same image in the same run.
+// Painting the FBD window over a program of the largest capacity, the
+// 16000-step ladder unit's list converted to FBD, into an image: at
+// the top, at the last network, and after a mouse move over the middle,
+// which repaints the whole view. One paint must fit a 16.7 ms frame; the
+// floor is a plain fill of the same image in the same run.
 
 #include "app/ui/QtDrawContext.h"
 #include "bench/BenchGui.h"
 #include "bench/BenchHome.h"
+#include "bench/LargeFbd.h"
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/blocks/FBDBlock.h"
-#include "platform/Numbers.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
 #include "tests/support/RecordingFbdView.h"
@@ -24,8 +24,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kNetworks = 2000;
 
 // The view measuring with the fonts the paint uses, on an image of its own;
 // the paint is all it is measured for, no editor and no dialog opens.
@@ -52,21 +50,16 @@ class FbdPaint : public benchmark::Fixture {
 public:
     void SetUp(benchmark::State&) override
     {
-        if (m_view != nullptr)
+        if (m_view != nullptr || !m_failure.empty())
             return;
         EnsureGuiApplication();
         if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
             SetResourceModule(&m_lingvar);
         m_frame.m_pDoc = &m_doc;
-        auto unit = std::make_shared<CFBDProgram>();
-        for (int n = 0; n < kNetworks; ++n) {
-            CFBDNetwork& network = unit->m_networks.emplace_back();
-            if (n % 10 == 0)
-                network.m_comments.emplace_back().SetText("network " + std::to_string(n));
-            CFBDBlock& add = network.AddBlock(CreateBlockForStatement(platform::Format("ADD D%d K%d D2", n % 500, n)));
-            CFBDBlock& bcd = network.AddBlock(CreateBlockForStatement(platform::Format("BCD D2 D%d", 500 + n % 500)));
-            network.Connect(add, bcd, 0);
-            network.m_bCompiled = n % 3 != 0;
+        const std::shared_ptr<CFBDProgram> unit = LargeLadderFbdUnit();
+        if (unit == nullptr) {
+            m_failure = "the large ladder does not convert to FBD";
+            return;
         }
         unit->SetShowComments(1);
         m_doc.m_programs.push_back({kProgramFbd, unit, "fbd", 0});
@@ -77,9 +70,14 @@ public:
         m_image = QImage(1200, 800, QImage::Format_RGB32);
     }
 
-    void Paint(benchmark::State& state, int32_t scrollY, bool move)
+    // `at` is the scroll position as a part of the drawing's height.
+    void Paint(benchmark::State& state, double at, bool move)
     {
-        m_view->SetScrollPosition(0, scrollY);
+        if (!m_failure.empty()) {
+            state.SkipWithError(m_failure.c_str());
+            return;
+        }
+        m_view->SetScrollPosition(0, static_cast<int32_t>(at * m_view->TotalSize().cy));
         for (auto _ : state) {
             if (move)
                 m_view->OnMouseMove({300, m_view->ScrollY() + 400}, false);
@@ -88,7 +86,7 @@ public:
             dc.SetViewportOrg(-m_view->ScrollX(), -m_view->ScrollY());
             m_view->OnDraw(dc);
         }
-        state.counters["networks"] = kNetworks;
+        state.counters["networks"] = static_cast<double>(m_doc.GetCurrentFbdProgram()->m_networks.size());
         state.counters["height"] = m_view->TotalSize().cy;
     }
 
@@ -98,17 +96,22 @@ public:
     CQY700Doc m_doc;
     std::unique_ptr<CBenchFbdView> m_view;
     QImage m_image;
+    std::string m_failure;
 };
 
 BENCHMARK_F(FbdPaint, Floor)(benchmark::State& state)
 {
+    if (!m_failure.empty()) {
+        state.SkipWithError(m_failure.c_str());
+        return;
+    }
     for (auto _ : state) {
         QPainter painter(&m_image);
         painter.fillRect(m_image.rect(), Qt::white);
     }
 }
-BENCHMARK_F(FbdPaint, AtTheTop)(benchmark::State& state) { Paint(state, 0, false); }
-BENCHMARK_F(FbdPaint, AtTheEnd)(benchmark::State& state) { Paint(state, m_view->TotalSize().cy, false); }
-BENCHMARK_F(FbdPaint, AfterAMouseMove)(benchmark::State& state) { Paint(state, m_view->TotalSize().cy / 2, true); }
+BENCHMARK_F(FbdPaint, AtTheTop)(benchmark::State& state) { Paint(state, 0.0, false); }
+BENCHMARK_F(FbdPaint, AtTheEnd)(benchmark::State& state) { Paint(state, 1.0, false); }
+BENCHMARK_F(FbdPaint, AfterAMouseMove)(benchmark::State& state) { Paint(state, 0.5, true); }
 
 } // namespace

@@ -1,12 +1,13 @@
-// The printed FBD of the largest program: the page grid of a 16000-step
-// unit on A4 at 600 dpi (the page geometry, every block measured, the
+// The printed FBD of the largest program: the page grid of the 16000-step
+// ladder unit's list converted to FBD on A4 at 600 dpi (the page geometry, every block measured, the
 // pages counted), which must stay within 1 s. The floor is a walk over the
 // four corners of every block in the same run.
 
 #include "bench/BenchHome.h"
-#include "tests/support/FbdBenchUnit.h"
+#include "bench/LargeFbd.h"
 #include "document/QY700Doc.h"
 #include "fbd/FbdPrint.h"
+#include "fbd/blocks/FBDBlock.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
 #include "tests/support/RecordingDrawContext.h"
@@ -19,24 +20,25 @@
 
 namespace {
 
-constexpr int kSteps = 16000;
-
 class FbdPrint : public benchmark::Fixture {
 public:
     void SetUp(benchmark::State&) override
     {
-        if (m_view != nullptr)
+        if (m_view != nullptr || !m_failure.empty())
             return;
         if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
             SetResourceModule(&m_lingvar);
         m_frame.m_pDoc = &m_doc;
-        auto unit = std::make_shared<CFBDProgram>();
+        const std::shared_ptr<CFBDProgram> unit = LargeLadderFbdUnit();
+        if (unit == nullptr) {
+            m_failure = "the large ladder does not convert to FBD";
+            return;
+        }
+        m_steps = kLargeLadderSteps;
         m_unit = unit.get();
         m_doc.m_programs.push_back({kProgramFbd, unit, "fbd", 0});
         m_doc.m_pCurFbd = m_unit;
         m_view = std::make_unique<RecordingFbdView>(m_frame);
-        CFbdBlockContextScope scope(*m_view);
-        m_steps = FillFbdBenchUnit(*m_unit, kSteps);
         m_pages = std::make_unique<CFBDPrintPages>(*m_view);
     }
 
@@ -48,10 +50,15 @@ public:
     std::unique_ptr<RecordingFbdView> m_view;
     std::unique_ptr<CFBDPrintPages> m_pages;
     int m_steps = 0;
+    std::string m_failure;
 };
 
 BENCHMARK_F(FbdPrint, Floor)(benchmark::State& state)
 {
+    if (!m_failure.empty()) {
+        state.SkipWithError(m_failure.c_str());
+        return;
+    }
     for (auto _ : state) {
         int64_t sum = 0;
         for (const CFBDNetwork& network : m_unit->m_networks)
@@ -63,6 +70,10 @@ BENCHMARK_F(FbdPrint, Floor)(benchmark::State& state)
 
 BENCHMARK_F(FbdPrint, PageGrid)(benchmark::State& state)
 {
+    if (!m_failure.empty()) {
+        state.SkipWithError(m_failure.c_str());
+        return;
+    }
     CRecordingDrawContext dc(CRecordingDrawContext::PrinterDevice(600));
     CPrintInfo info;
     for (auto _ : state) {

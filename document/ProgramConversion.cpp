@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "document/QY700Doc.h"
+#include "fbd/FbdProgram.h"
+#include "fbd/IlToFbdConverter.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
@@ -61,6 +63,43 @@ int32_t CQY700Doc::ConvertIlToLadder()
     CarryProgramPassword(*entry->pUnit, *ladder);
     entry->nType = kProgramLadder;
     entry->pUnit = std::move(ladder);
+    ReselectProgram(static_cast<uint32_t>(m_nCurProgram));
+    return 1;
+}
+
+void CQY700Doc::EnsureIlToFbdConverter()
+{
+    if (!m_pIlToFbd)
+        m_pIlToFbd = std::make_unique<CIlToFbdConverter>();
+}
+
+std::shared_ptr<CFBDProgram> CQY700Doc::BuildFbdProgram(const IlLines& lines)
+{
+    EnsureIlToFbdConverter();
+    auto fbd = std::make_shared<CFBDProgram>();
+    m_pIlToFbd->m_pLines = &lines;
+    m_pIlToFbd->m_pProgram = fbd.get();
+    const bool converted = m_pIlToFbd->Convert();
+    m_pIlToFbd->m_pLines = nullptr;
+    m_pIlToFbd->m_pProgram = nullptr;
+    if (!converted)
+        return nullptr;
+    fbd->m_lines = lines;
+    return fbd;
+}
+
+int32_t CQY700Doc::ConvertIlToFbd()
+{
+    ProgramEntry* entry =
+        CurrentEntryOf(m_programs, m_nCurProgram, [](int32_t type) { return type == kProgramIl; });
+    if (!entry)
+        return 0;
+    std::shared_ptr<CFBDProgram> fbd = BuildFbdProgram(entry->pUnit->m_lines);
+    if (!fbd)
+        return 0;
+    CarryProgramPassword(*entry->pUnit, *fbd);
+    entry->nType = kProgramFbd;
+    entry->pUnit = std::move(fbd);
     ReselectProgram(static_cast<uint32_t>(m_nCurProgram));
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "document/ProjectWindow.h"
 #include "document/UnitKinds.h"
 #include "fbd/FbdProgram.h"
+#include "fbd/IlToFbdConverter.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"

@@ -26,6 +26,7 @@ class CSfcProgram;
 class CByteReader;
 class CByteWriter;
 class CCommentStore;
+class CIlToFbdConverter;
 class CIlToLadderConverter;
 class CIlToSfcConverter;
 class CMainFrameState;
@@ -113,6 +114,7 @@ public:
 
     CIlToLadderConverter* GetIlToLadderConverter() const { return m_pIlToLadder.get(); }
     void EnsureIlToLadderConverter();
+    void EnsureIlToFbdConverter();
     void EnsureIlToSfcConverter();
     // Whether a line holds a real-number instruction older PLCs lack.
     bool ContainsFloatInstruction(const IlLines& lines) const;
@@ -211,6 +213,10 @@ public:
     // the entry's place only when the conversion succeeded, with the old
     // unit's instruction list and password; 0 when nothing was converted.
     int32_t ConvertIlToLadder();
+    int32_t ConvertIlToFbd();
+    // An FBD unit built from an instruction list and holding it; null when
+    // the converter refuses the list.
+    std::shared_ptr<CFBDProgram> BuildFbdProgram(const IlLines& lines);
     // Compiles the ladder unit first; a failed compile leaves its error text.
     int32_t ConvertLadderToIl();
     // The IL entry becomes an SFC one: its step-ladder sections charts, the
@@ -339,6 +345,7 @@ public:
     CPlcProgram* m_pCurFbd = nullptr;
     std::unique_ptr<CCommentStore> m_pComments;
     std::unique_ptr<CIlToLadderConverter> m_pIlToLadder;
+    std::unique_ptr<CIlToFbdConverter> m_pIlToFbd;  // made on first use
     std::unique_ptr<CIlToSfcConverter> m_pIlToSfc;
     std::string m_strCompileError;
     int32_t m_nCurProgram = -1;

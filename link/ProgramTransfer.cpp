@@ -6,6 +6,7 @@
 #include "app/MainFrameState.h"
 #include "document/ProjectWindow.h"
 #include "document/QY700Doc.h"
+#include "fbd/FbdProgram.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderRedraw.h"
@@ -493,6 +494,14 @@ int32_t CQY700Doc::ReadProgramFromPlc() {
             if (RebuildLadder(*ladder)) {
                 entry.nType = kProgramLadder;
                 entry.pUnit = ladder;
+            }
+        }
+        // An FBD block the converter refuses stays an instruction list.
+        if (type == kProgramFbd && !CheckerBlocksConversion(unit->m_lines)) {
+            if (std::shared_ptr<CFBDProgram> fbd = BuildFbdProgram(unit->m_lines)) {
+                fbd->RebuildElementUsage();
+                entry.nType = kProgramFbd;
+                entry.pUnit = fbd;
             }
         }
         if (type == kProgramSfc && !CheckerBlocksConversion(unit->m_lines)) {

@@ -10,6 +10,9 @@ void CMainFrameCore::ToggleEditorMonitoring()
 {
     if (IMonitorClient* client = MonitorClient(); client != nullptr) {
         client->OnMonitorStart();
+    } else if (IsMonitoring()) {
+        // An editor that does not monitor still lets the polling stop.
+        SetMonitoring(false);
     }
 }
 

@@ -431,7 +431,10 @@ void CQYPlcViewCore::UpdatePlacementFlags()
 
 void CQYPlcViewCore::NotifyDetailPane()
 {
-    const CSfcChart* chart = GetChart();
+    // A locked program shows its cells' ladder and lines no more than its
+    // chart; the lock may be judged after the window opened.
+    const bool hidden = !IsEditable() || m_frame.IsProgramLocked(m_frame.m_nCurProgram);
+    const CSfcChart* chart = hidden ? nullptr : GetChart();
     const CSfcCell* cell = chart != nullptr ? chart->GetCell(m_sel.nRow, m_sel.nColumn) : nullptr;
     if (cell != nullptr && IsLadderCellKind(cell->m_nKind)) {
         SfcPaneRecord record;

@@ -56,6 +56,7 @@ enum FrameCommandId : int {
     kCmdConvertIlToLadder = 32814,
     kCmdConvertIlToSfc = 32815,
     kCmdShowAsLadder = 32826,
+    kCmdShowAsFbd = 33000,
     kCmdShowAsSfc = 32828,
     kCmdShowAsIl = 32827,
     kCmdFileNew = 32822,
@@ -207,6 +208,7 @@ void CMainFrame::DefineCommands() {
                                          [this] { return m_nEditorKind == kEditorIl; }, nullptr};
     m_commands[kCmdShowAsIl] = {[this] { OnShowAsIl(); }, [this] { return CanShowAsIl(); }, nullptr};
     m_commands[kCmdShowAsLadder] = {[this] { OnShowAsLadder(); }, [this] { return CanShowAsLadder(); }, nullptr};
+    m_commands[kCmdShowAsFbd] = {[this] { OnShowAsFbd(); }, [this] { return CanShowAsFbd(); }, nullptr};
     m_commands[kCmdConvertIlToSfc] = {[this] { OnConvertIlToSfc(); },
                                       [this] { return m_nEditorKind == kEditorIl; }, nullptr};
     m_commands[kCmdShowAsSfc] = {[this] { OnShowAsSfc(); }, [this] { return CanShowAsSfc(); }, nullptr};

@@ -8,15 +8,40 @@
 
 namespace {
 
-constexpr BareBlockRow kDiRow{"CFBDDI", 5, "DI", 6206};
+// class, type id, name, palette code, comment stored, comment drawn, label.
+constexpr BareBlockRow kRows[] = {
+    {"CFBDSRET", 2, "SRET", 6203},
+    {"CFBDIRET", 3, "IRET", 6204},
+    {"CFBDEI", 4, "EI", 6205},
+    {"CFBDDI", 5, "DI", 6206},
+    {"CFBDFEND", 6, "FEND", 6207},
+    {"CFBDNEXT", 9, "NEXT", 6210},
+    {"CFBDRET", 70016, "RET", 6117},
+    {"CFBDSMCR", 70018, "SMCR", 6119},
+    {"CFBDJCR", kFbdTypeJcr, "JCR", 6121},
+    // An END's comment shows while the block lives; its record has none.
+    {"CFBDEND", kFbdTypeEnd, "END", 6122, false, true, false},
+    {"CFBDP0", kFbdTypePLabel, "P0", 6123, false, false, true},
+    {"CFBDI000", kFbdTypeILabel, "I000", 6124, false, false, true},
+};
 
 constexpr int32_t kBoxHeight = 30;
 
 } // namespace
 
-const BareBlockRow& DiBlockRow() { return kDiRow; }
+std::span<const BareBlockRow> BareBlockRows() { return kRows; }
 
-CFBDBareBlock::CFBDBareBlock(const BareBlockRow& row)
+const BareBlockRow* FindBareBlockRow(int32_t typeId)
+{
+    for (const BareBlockRow& row : kRows) {
+        if (row.typeId == typeId) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+CFBDBareBlock::CFBDBareBlock(const BareBlockRow& row) : m_row(row)
 {
     m_nTypeId = row.typeId;
     m_strName = std::string(row.mnemonic);
@@ -26,7 +51,10 @@ CFBDBareBlock::CFBDBareBlock(const BareBlockRow& row)
     InitVariantFlags();
 }
 
-bool CFBDBareBlock::Matches(const std::string& text, bool instruction) const { return instruction && text == m_strName; }
+bool CFBDBareBlock::Matches(const std::string& text, bool instruction) const
+{
+    return (instruction || m_row.label) && text == m_strName;
+}
 
 // Nothing is wired to the block, so only the statement counts.
 bool CFBDBareBlock::Check()
@@ -44,9 +72,9 @@ bool CFBDBareBlock::PlanIL(CEmitPlan& plan, const EmitCall& call)
     return true;
 }
 
-bool CFBDBareBlock::Load(CByteReader& reader) { return LoadRecord(reader, {}, {}); }
+bool CFBDBareBlock::Load(CByteReader& reader) { return LoadRecord(reader, {}, {}, m_row.storesComment); }
 
-bool CFBDBareBlock::Save(CByteWriter& writer) const { return SaveRecord(writer, {}, {}); }
+bool CFBDBareBlock::Save(CByteWriter& writer) const { return SaveRecord(writer, {}, {}, m_row.storesComment); }
 
 int32_t CFBDBareBlock::SetHeight(bool commentsShown)
 {
@@ -71,7 +99,7 @@ void CFBDBareBlock::Draw(CDrawContext& dc)
     dc.Line(m_rcBox.left, m_rcBox.bottom, m_rcBox.right, m_rcBox.bottom);
     dc.Line(m_rcBox.right, m_rcBox.top, m_rcBox.right, m_rcBox.bottom);
     dc.DrawText(m_rcBox, m_strName, kDrawTextCenter | kDrawTextVCenter | kDrawTextSingleLine);
-    if (shown) {
+    if (shown && m_row.drawsComment) {
         DrawComment(dc, m_nX + 4, m_nY);
     }
 }

@@ -1,18 +1,23 @@
-// Making blocks by type id, by statement and by palette code: the standard
-// boxes and the comparison contacts through their descriptor rows, every
-// other family through a row of its own below.
+// Making blocks by type id, by statement and by palette code, through one
+// registry: the standard boxes and the comparison contacts through their
+// descriptor rows, the row families through theirs, every other family
+// through a row of its own.
 
 #include "fbd/blocks/FBDBlock.h"
 
 #include "fbd/blocks/BareBlock.h"
 #include "fbd/blocks/CompareContact.h"
+#include "fbd/blocks/ControlBoxes.h"
 #include "fbd/blocks/ElementBox.h"
+#include "fbd/blocks/FlowBoxes.h"
 #include "fbd/blocks/GateBlock.h"
 #include "fbd/blocks/OperationBox.h"
 #include "fbd/blocks/PointerBlock.h"
 #include "fbd/blocks/TextBlock.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 namespace {
 
@@ -37,7 +42,6 @@ std::unique_ptr<CFBDBlock> Make()
 
 constexpr std::string_view kCallForms[] = {"CALL", "CALLP"};
 constexpr std::string_view kCjForms[] = {"CJ", "CJP"};
-constexpr std::string_view kDiForms[] = {"DI"};
 constexpr std::string_view kAscForms[] = {"ASC"};
 
 // The families join here as they are built.
@@ -52,73 +56,138 @@ constexpr FamilyRow kFamilyRows[] = {
     {kFbdTypeOr, 6108, {}, &Make<CFBDOR>, kBoth},
     {1, 6202, kCallForms, &Make<CFBDCALL>, kInput},
     {0, 6201, kCjForms, &Make<CFBDCJ>, kInput},
-    {5, 6206, kDiForms, &Make<CFBDDI>, kNone},
     {76, 6907, kAscForms, &Make<CFBDASC>, kBoth},
 };
-constexpr std::span<const FamilyRow> kFamilies = kFamilyRows;
+
+// One entry of the registry.
+struct BlockMaker {
+    int32_t typeId = 0;
+    int32_t paletteCode = 0;
+    std::vector<std::string_view> mnemonics;
+    std::function<std::unique_ptr<CFBDBlock>()> make;
+    FbdPinProfile pinProfile = kBoth;
+};
+
+template <class Block, class Row>
+BlockMaker RowMaker(const Row& row, int32_t typeId, int32_t paletteCode, std::vector<std::string_view> mnemonics,
+                    FbdPinProfile pinProfile)
+{
+    return {typeId, paletteCode, std::move(mnemonics), [&row] { return std::make_unique<Block>(row); }, pinProfile};
+}
+
+std::vector<std::string_view> VariantNames(const OperationBoxRow& row)
+{
+    std::vector<std::string_view> names;
+    for (const OperationVariant& variant : row.variants) {
+        names.push_back(variant.name);
+    }
+    return names;
+}
+
+const std::vector<BlockMaker>& Registry()
+{
+    static const std::vector<BlockMaker> makers = [] {
+        std::vector<BlockMaker> all;
+        for (const OperationBoxRow& row : OperationBoxRows()) {
+            all.push_back(RowMaker<COperationBox>(row, row.typeId, row.paletteCode, VariantNames(row), row.pinProfile));
+        }
+        // A comparison contact is made by its load, AND and OR forms, each
+        // of which it loads as its load form.
+        for (const CompareContactRow& row : CompareContactRows()) {
+            std::vector<std::string_view> names = VariantNames(row.box);
+            names.insert(names.end(), row.andForms.begin(), row.andForms.end());
+            names.insert(names.end(), row.orForms.begin(), row.orForms.end());
+            all.push_back(RowMaker<CFBDCompareContact>(row, row.box.typeId, row.box.paletteCode, std::move(names),
+                                                       row.box.pinProfile));
+        }
+        for (const ControlBoxRow& row : ControlBoxRows()) {
+            // The converter makes the inverter itself.
+            std::vector<std::string_view> names = row.box.typeId == kFbdTypeInv ? std::vector<std::string_view>{}
+                                                                                 : VariantNames(row.box);
+            // A control box hangs on an output pin; the inverter also drives one.
+            all.push_back(RowMaker<CFBDControlBox>(row, row.box.typeId, row.box.paletteCode, std::move(names),
+                                                   row.outputPin ? kBoth : kInput));
+        }
+        for (const BareBlockRow& row : BareBlockRows()) {
+            // A label box is made from the label, not from a mnemonic.
+            std::vector<std::string_view> names;
+            if (!row.label) {
+                names.push_back(row.mnemonic);
+            }
+            all.push_back(RowMaker<CFBDBareBlock>(row, row.typeId, row.paletteCode, std::move(names), kNone));
+        }
+        for (const FlowBoxRow& row : FlowBoxRows()) {
+            // A step's blocks hang on its output; a loop or master-control
+            // end stands alone.
+            all.push_back(RowMaker<CFBDFlowBox>(row, row.typeId, row.paletteCode, {row.mnemonic},
+                                                row.chainsOutputs ? kOutput : kNone));
+        }
+        for (const FamilyRow& row : kFamilyRows) {
+            all.push_back(
+                {row.typeId, row.paletteCode, {row.mnemonics.begin(), row.mnemonics.end()}, row.make, row.pinProfile});
+        }
+        return all;
+    }();
+    return makers;
+}
 
 template <class Match>
-const FamilyRow* FindFamily(Match match)
+std::unique_ptr<CFBDBlock> MakeFirst(Match match)
 {
-    const auto found = std::find_if(kFamilies.begin(), kFamilies.end(), match);
-    return found == kFamilies.end() ? nullptr : &*found;
+    const std::vector<BlockMaker>& makers = Registry();
+    const auto found = std::find_if(makers.begin(), makers.end(), match);
+    return found == makers.end() ? nullptr : found->make();
 }
 
 } // namespace
 
 std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId)
 {
-    if (const OperationBoxRow* row = FindOperationRowByTypeId(typeId)) {
-        return std::make_unique<COperationBox>(*row);
-    }
-    if (const CompareContactRow* row = FindCompareContactRowByTypeId(typeId)) {
-        return std::make_unique<CFBDCompareContact>(*row);
-    }
-    if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) { return f.typeId == typeId; })) {
-        return family->make();
-    }
-    return nullptr;
+    return MakeFirst([&](const BlockMaker& maker) { return maker.typeId == typeId; });
 }
 
 std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode)
 {
-    if (const OperationBoxRow* row = FindOperationRowByPaletteCode(paletteCode)) {
-        return std::make_unique<COperationBox>(*row);
-    }
-    if (const CompareContactRow* row = FindCompareContactRowByPaletteCode(paletteCode)) {
-        return std::make_unique<CFBDCompareContact>(*row);
-    }
-    if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) { return f.paletteCode == paletteCode; })) {
-        return family->make();
-    }
-    return nullptr;
+    return MakeFirst([&](const BlockMaker& maker) { return maker.paletteCode == paletteCode; });
 }
 
 FbdPinProfile PinProfileOfPaletteCode(int32_t paletteCode)
 {
-    if (const OperationBoxRow* row = FindOperationRowByPaletteCode(paletteCode))
-        return row->pinProfile;
-    if (const CompareContactRow* row = FindCompareContactRowByPaletteCode(paletteCode))
-        return row->box.pinProfile;
-    const FamilyRow* family = FindFamily([&](const FamilyRow& f) { return f.paletteCode == paletteCode; });
-    return family != nullptr ? family->pinProfile : FbdPinProfile::kNone;
+    const std::vector<BlockMaker>& makers = Registry();
+    const auto found = std::find_if(makers.begin(), makers.end(),
+                                    [&](const BlockMaker& maker) { return maker.paletteCode == paletteCode; });
+    return found == makers.end() ? kNone : found->pinProfile;
 }
 
 std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement)
 {
     const std::string mnemonic = statement.substr(0, statement.find(' '));
-    std::unique_ptr<CFBDBlock> block;
-    if (const OperationBoxRow* row = FindOperationRowByMnemonic(mnemonic)) {
-        block = std::make_unique<COperationBox>(*row);
-    } else if (const CompareContactRow* contact = FindCompareContactRowByMnemonic(mnemonic)) {
-        block = std::make_unique<CFBDCompareContact>(*contact);
-    } else if (const FamilyRow* family = FindFamily([&](const FamilyRow& f) {
-                   return std::find(f.mnemonics.begin(), f.mnemonics.end(), mnemonic) != f.mnemonics.end();
-               })) {
-        block = family->make();
-    }
+    std::unique_ptr<CFBDBlock> block = MakeFirst([&](const BlockMaker& maker) {
+        return std::find(maker.mnemonics.begin(), maker.mnemonics.end(), mnemonic) != maker.mnemonics.end();
+    });
     if (block != nullptr) {
         block->LoadFromStatement(statement);
+        return block;
     }
+    if (CPlcProgram::IsPointerLabel(statement) == 0) {
+        return nullptr;
+    }
+    block = MakeBlockByTypeId(statement.front() == 'P' ? kFbdTypePLabel : kFbdTypeILabel);
+    block->m_strName = statement;
     return block;
+}
+
+std::unique_ptr<CFBDBlock> CreateElementBox(const std::string& element)
+{
+    // The element boxes' type ids follow their letters.
+    constexpr std::string_view kLetters = "XYMSTC";
+    const std::size_t letter = element.empty() ? std::string_view::npos : kLetters.find(element.front());
+    if (letter == std::string_view::npos) {
+        return nullptr;
+    }
+    std::unique_ptr<CFBDBlock> box = MakeBlockByTypeId(kFbdTypeX + static_cast<int32_t>(letter));
+    if (box != nullptr) {
+        box->m_strName = element;
+    }
+    return box;
 }

@@ -318,7 +318,7 @@ void CFBDBlock::Draw(CDrawContext&)
 }
 
 void CFBDBlock::DrawStandardBox(CDrawContext& dc, std::span<const int32_t> positions, int32_t boxHeight,
-                                bool inputSide)
+                                bool inputSide, bool outputPin)
 {
     const IFbdBlockContext& context = ActiveFbdBlockContext();
     const bool shown = context.ShowComments();
@@ -343,7 +343,9 @@ void CFBDBlock::DrawStandardBox(CDrawContext& dc, std::span<const int32_t> posit
     if (inputSide) {
         dc.Line(inX, pinRow, left, pinRow);
     }
-    dc.Line(right, pinRow, right + 15, pinRow);
+    if (outputPin) {
+        dc.Line(right, pinRow, right + 15, pinRow);
+    }
 
     dc.SetTextColor(kDrawBlack);
     dc.DrawText({left, top, right, top + kPinRow}, m_strName, kDrawTextCenter | kDrawTextVCenter | kDrawTextSingleLine);
@@ -352,7 +354,9 @@ void CFBDBlock::DrawStandardBox(CDrawContext& dc, std::span<const int32_t> posit
     if (inputSide) {
         dc.DrawText({inX + 17, pinRow - 10, left + kBoxWidth / 2, pinRow + 10}, "IN", kDrawTextLeft | row);
     }
-    dc.DrawText({left + kBoxWidth / 2, pinRow - 10, right - 2, pinRow + 10}, "OUT", kDrawTextRight | row);
+    if (outputPin) {
+        dc.DrawText({left + kBoxWidth / 2, pinRow - 10, right - 2, pinRow + 10}, "OUT", kDrawTextRight | row);
+    }
 
     dc.SelectPen(context.GetPinPen());
     for (int32_t position : positions) {

@@ -280,9 +280,10 @@ protected:
     // The standard instruction box: outline, pins, name, "IN" and "OUT",
     // the operand labels of the positions in use and their values; the box
     // is `boxHeight` high below the comment band. A box without an input
-    // draws no input stub and no "IN".
+    // draws no input stub and no "IN"; one that ends its chain neither the
+    // output stub nor "OUT".
     void DrawStandardBox(CDrawContext& dc, std::span<const int32_t> positions, int32_t boxHeight,
-                         bool inputSide = true);
+                         bool inputSide = true, bool outputPin = true);
     // Where the operand row of a position lies, from the top of the page
     // area (the comment band included while it shows).
     int32_t OperandRowY(int32_t position, std::span<const int32_t> positions, bool commentsShown) const;
@@ -317,8 +318,13 @@ private:
 // with its class's defaults; null for an id no class has.
 std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId);
 // The instruction block whose mnemonics hold the statement's first word,
-// filled from the statement; null when no class takes it.
+// filled from the statement (a comparison contact also by its AND and OR
+// forms), or the P or I box of a pointer label; null when no
+// class takes it.
 std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement);
+// The element box of an element name (X, Y, M, S, T or C and a number,
+// which is not checked), named by it; null for any other first letter.
+std::unique_ptr<CFBDBlock> CreateElementBox(const std::string& element);
 // The block a palette item places; null for a category item or an unknown code.
 std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode);
 

@@ -45,13 +45,19 @@ int32_t LeftLabelWidth(const std::string& text, int32_t pad, bool monitorReserve
 bool HitTestLeftLabel(const CFBDBlock& block, const std::string& text, DrawPoint point, DrawPoint& editorAt,
                       int32_t& editorWidth, int32_t& position)
 {
+    const LabelBoxFrame frame = LeftLabelFrame(block, ActiveFbdBlockContext().ShowComments());
+    return HitTestLeftLabelAt(block, text, frame.OperandRow(), point, editorAt, editorWidth, position);
+}
+
+bool HitTestLeftLabelAt(const CFBDBlock& block, const std::string& text, int32_t row, DrawPoint point,
+                        DrawPoint& editorAt, int32_t& editorWidth, int32_t& position)
+{
     const IFbdBlockContext& context = ActiveFbdBlockContext();
     const DrawSize size = context.MeasureText(context.GetOperandFont(), text.empty() ? "AB" : text);
-    const LabelBoxFrame frame = LeftLabelFrame(block, context.ShowComments());
     const int32_t right = block.m_rcBox.left - 15;
     const int32_t left = right - size.cx;
-    const int32_t top = frame.OperandRow() - size.cy / 2 - 1;
-    const int32_t bottom = frame.OperandRow() + size.cy / 2 + 1;
+    const int32_t top = row - size.cy / 2 - 1;
+    const int32_t bottom = row + size.cy / 2 + 1;
     if (point.x < left || point.x > right || point.y < top || point.y > bottom) {
         return false;
     }

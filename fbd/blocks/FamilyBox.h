@@ -33,6 +33,9 @@ int32_t LeftLabelWidth(const std::string& text, int32_t pad, bool monitorReserve
 // the editor opens 86 wide at its right edge.
 bool HitTestLeftLabel(const CFBDBlock& block, const std::string& text, DrawPoint point, DrawPoint& editorAt,
                       int32_t& editorWidth, int32_t& position);
+// The same for a label centred on another row.
+bool HitTestLeftLabelAt(const CFBDBlock& block, const std::string& text, int32_t row, DrawPoint point,
+                        DrawPoint& editorAt, int32_t& editorWidth, int32_t& position);
 // What a box draws on its input side: a stub and "IN", a shorter stub
 // ending in the inversion circle of an inverted coil and "IN", or nothing.
 enum class InputSide : uint8_t { kStub, kInverted, kNone };

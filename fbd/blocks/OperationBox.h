@@ -116,6 +116,7 @@ public:
 
 protected:
     std::string OperandValue(int32_t position, const std::string& operand) const override;
+    std::span<const int32_t> UsedPositions() const { return m_positions; }
 
 private:
     bool UsesPosition(int32_t position) const;

@@ -156,8 +156,8 @@ const std::vector<RuleRow>& Rules()
         // select item is accepted and ignored).
         {{32786, 32784, 32789, 32783, 32780, 32787, 32788, 32781, 32792, 32782, 32753},
          [](const Situation& s) { return s.List() && !s.simulating && !s.monitoring; }},
-        // FBD programs are not built: nothing shows them.
-        {{33000}, kNever},
+        // Either program shows as FBD.
+        {{33000}, kProject},
         // The SFC toolbar's placing commands, the chart's check and its print
         // act on an SFC chart only, and no situation here shows one.
         {{32831, 32832, 32833, 32834, 32835, 32836, 32837, 32838, 32839, 32840, 32816, 32881}, kNever},

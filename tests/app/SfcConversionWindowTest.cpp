@@ -10,6 +10,7 @@
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 #include "sfc/SfcProgram.h"
+#include "sfc/ui/SFCFrame.h"
 #include "tests/sfc/StepLadderCorpus.h"
 
 #include <QMenuBar>
@@ -83,6 +84,10 @@ TEST_F(SfcConversionWindowTest, TheEditMenuConvertsALockedListKeepingItsPlaceAnd
     frame->resize(1000, 700);
     QApplication::processEvents();
     EXPECT_TRUE(frame->grab().save(QString::fromStdString(ShotPath("sfc-converted-locked.png"))));
+    // The locked chart's cells keep their ladder to themselves.
+    auto* chartFrame = dynamic_cast<CSFCFrame*>(frame->GetEditorFrame(kEditorSfc));
+    ASSERT_NE(chartFrame, nullptr);
+    EXPECT_EQ(chartFrame->GetDetailPane(), chartFrame->GetBlackPane());
     // Nothing more to convert or show as SFC.
     EXPECT_FALSE(MenuEnabled(32815));
     EXPECT_FALSE(MenuEnabled(32828));

@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "document/ProgramConversion.h"
+#include "fbd/FbdProgram.h"
 #include "ladder/LadderCell.h"
 
 namespace {
@@ -101,6 +102,43 @@ TEST_F(ProgramConversionTest, AFailedConversionChangesNothing)
     EXPECT_EQ(doc->GetCurrentLadderProgram(), ladder);
     EXPECT_FALSE(doc->m_strCompileError.empty());
     EXPECT_EQ(doc->m_strCompileError, ladder->GetErrorText());
+}
+
+TEST_F(ProgramConversionTest, InstructionListToFbdAndBack)
+{
+    const std::vector<std::string> program = {"LD X000", "OR X001", "OUT Y000", "NOP", "LD X002",
+                                              "MOV K10 D0", "NOP", "END"};
+    unit->m_lines = Instructions(program);
+    ASSERT_EQ(doc->ConvertIlToFbd(), 1);
+    CFBDProgram* fbd = doc->GetCurrentFbdProgram();
+    ASSERT_NE(fbd, nullptr);
+    EXPECT_EQ(doc->m_programs[1].nType, kProgramFbd);
+    EXPECT_EQ(doc->m_pCurIl, nullptr);
+    EXPECT_EQ(doc->m_pCurFbd, doc->GetUnit(1));
+    ExpectPasswordKept(*fbd);
+    EXPECT_EQ(doc->m_programs[1].strName, "pump");
+    EXPECT_EQ(fbd->m_networks.size(), 3u);
+    EXPECT_EQ(Texts(*fbd), program);
+    ASSERT_EQ(fbd->Compile(), 1) << fbd->m_strMessage;
+    EXPECT_EQ(Texts(*fbd), program);
+
+    ASSERT_EQ(doc->ConvertCurrentToIl(), 1);
+    ExpectCurrent(kProgramIl);
+    EXPECT_EQ(Texts(*doc->GetUnit(1)), program);
+    ExpectPasswordKept(*doc->GetUnit(1));
+}
+
+TEST_F(ProgramConversionTest, AListTheFbdConverterRefusesStays)
+{
+    for (const std::vector<std::string>& list :
+         {std::vector<std::string>{"LD X000", "MPP", "OUT Y000"}, std::vector<std::string>{"ANB"},
+          std::vector<std::string>{"LD D0", "OUT Y000"}, std::vector<std::string>{"LD X000", "FROB D0"}}) {
+        unit->m_lines = Instructions(list);
+        EXPECT_EQ(doc->ConvertIlToFbd(), 0) << list.back();
+        ExpectCurrent(kProgramIl);
+        EXPECT_EQ(doc->GetUnit(1), unit);
+        EXPECT_EQ(Texts(*unit), list);
+    }
 }
 
 TEST_F(ProgramConversionTest, EachConversionWantsItsOwnKind)

@@ -471,7 +471,7 @@ TEST_F(FbdFamily, FactoriesMakeTheFamilies)
                           Case{70004, 6105, typeid(CFBDT0)}, Case{70005, 6106, typeid(CFBDC0)},
                           Case{70006, 6107, typeid(CFBDAND)},
                           Case{1, 6202, typeid(CFBDCALL)}, Case{0, 6201, typeid(CFBDCJ)},
-                          Case{5, 6206, typeid(CFBDDI)}, Case{76, 6907, typeid(CFBDASC)}}) {
+                          Case{5, 6206, typeid(CFBDBareBlock)}, Case{76, 6907, typeid(CFBDASC)}}) {
         std::unique_ptr<CFBDBlock> byType = MakeBlockByTypeId(c.typeId);
         std::unique_ptr<CFBDBlock> byPalette = MakeBlockByPaletteCode(c.paletteCode);
         ASSERT_NE(byType, nullptr) << c.typeId;

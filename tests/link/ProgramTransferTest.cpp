@@ -4,6 +4,7 @@
 #include "TransferFixture.h"
 
 #include "document/ProjectFile.h"
+#include "fbd/FbdProgram.h"
 #include "ladder/LadderProgram.h"
 #include "link/LinkTexts.h"
 #include "program/ByteStream.h"
@@ -51,6 +52,46 @@ TEST_P(ProgramTransferTest, ProgramsComeBackEqual) {
     EXPECT_NE(fresh.m_programs[1].pUnit->m_nPasswordState, 0);
     EXPECT_EQ(fresh.m_programs[0].pUnit->m_nPasswordState, 0);
     EXPECT_EQ(fresh.m_nCurProgram, 1);
+}
+
+// A block the PLC marks FBD comes back as an FBD program of the same
+// lines, unless the checker or the converter refuses them: then it stays
+// an instruction list.
+TEST_F(ProgramTransferTest, FbdProgramsComeBackAsFbd) {
+    CQY700Doc& doc = NewDocument();
+    ConnectDirectly();
+    const std::vector<std::string> good = {"LD X000", "AND X001", "OUT Y000", "NOP", "LD X002", "SET M0", "NOP"};
+    // Code 20: an output with no contact before it.
+    const std::vector<std::string> blocked = {"OUT Y000", "NOP"};
+    // The checker passes it; the stack has nothing to pop.
+    const std::vector<std::string> refused = {"LD X000", "MPP", "OUT Y000", "NOP"};
+    AddProgram(doc, "good", IlUnit(good));
+    AddProgram(doc, "blocked", IlUnit(blocked));
+    AddProgram(doc, "refused", IlUnit(refused));
+    doc.SelectProgram(0);
+    ASSERT_EQ(doc.ConvertIlToFbd(), 1);
+    doc.m_programsToWrite = doc.m_programs;
+    ASSERT_EQ(doc.WriteProgramToPlc(), 1) << Utf8(doc.m_strLinkStatus);
+    // Lines no FBD program compiles to, in blocks another tool marked FBD:
+    // the mark is the high byte of the last of a descriptor's 16 words.
+    for (uint16_t block : {1, 2}) {
+        const auto word = static_cast<uint16_t>(kWordBlockHeaders + 16 * block + 15);
+        plc.SetWord(word, static_cast<uint16_t>(plc.Word(word) | 0x0100));
+    }
+
+    CQY700Doc& fresh = NewDocument();
+    ASSERT_EQ(fresh.ReadProgramFromPlc(), 1) << Utf8(fresh.m_strLinkStatus);
+    ASSERT_EQ(fresh.m_programs.size(), 3u);
+    EXPECT_EQ(fresh.m_programs[0].nType, kProgramFbd);
+    EXPECT_EQ(Statements(*fresh.m_programs[0].pUnit), good);
+    const auto* fbd = dynamic_cast<const CFBDProgram*>(fresh.m_programs[0].pUnit.get());
+    ASSERT_NE(fbd, nullptr);
+    EXPECT_EQ(fbd->m_networks.size(), 2u);
+    EXPECT_EQ(fbd->GetElementUsage(kUsageX, 1), 1);
+    EXPECT_EQ(fresh.m_programs[1].nType, kProgramIl);
+    EXPECT_EQ(Statements(*fresh.m_programs[1].pUnit), blocked);
+    EXPECT_EQ(fresh.m_programs[2].nType, kProgramIl);
+    EXPECT_EQ(Statements(*fresh.m_programs[2].pUnit), refused);
 }
 
 TEST_F(ProgramTransferTest, JqxLineWritesPlainInBlocksOfFifty) {

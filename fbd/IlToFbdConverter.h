@@ -1,0 +1,72 @@
+#pragma once
+// Rebuilds an instruction list as the networks of an FBD program: contact
+// statements become element boxes, series and parallel connections AND and
+// OR gates, the stack instructions pick the chains the gates join, outputs
+// and applied instructions become blocks hung on the chain that drives
+// them, and comment lines network and block comments. Four passes tidy the
+// result: coil and contact boxes of one element joined, every network split
+// into its connected groups, every operand marked set, a wire for every
+// link. Nothing is laid out and the element counts are left to the caller.
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "fbd/FbdNetwork.h"
+#include "program/PlcProgram.h"
+
+class CFBDBlock;
+class CFBDProgram;
+
+class CIlToFbdConverter {
+public:
+    CIlToFbdConverter() = default;
+    virtual ~CIlToFbdConverter() = default;
+    CIlToFbdConverter(const CIlToFbdConverter&) = delete;
+    CIlToFbdConverter& operator=(const CIlToFbdConverter&) = delete;
+
+    // Appends the networks of m_pLines to m_pProgram. False for a list that
+    // is not well formed (a stack instruction short of entries, a link with
+    // no chain to hang on, an operand no box takes or longer than a record
+    // word, a statement no block stands for): the program is left as it
+    // was and every block made is freed.
+    bool Convert();
+
+    // The passes after the main pass, in the order Convert runs them.
+    void MergeDuplicateBoxes();
+    void SplitConnectedGroups();
+    void SetOperandFlags(int32_t value);
+    void CreateWires();
+
+    // Set by the caller before each Convert; neither is owned.
+    CFBDProgram* m_pProgram = nullptr;
+    const IlLines* m_pLines = nullptr;
+    // The heads of the chains still open; the blocks belong to the networks.
+    std::vector<CFBDBlock*> m_stack;
+
+private:
+    // The longest operand word a block record keeps as it is.
+    static constexpr std::size_t kMaxWord = 15;
+
+    bool ConvertLine(const IlLine& line);
+    bool ConvertStatement(const std::string& statement);
+    void AddLineComment(const std::string& text);
+    void CloseNetwork();
+    void CloseIfBlocks();
+    CFBDBlock& Append(std::unique_ptr<CFBDBlock> block);
+    bool InOpenNetwork(const CFBDBlock* block) const;
+    // `block` on the output of the current block.
+    bool HangOnCurrent(CFBDBlock& block);
+    // A gate of `gateType` over `upper` and `lower`, appended and made the
+    // current block in place of the top `pops` stack entries.
+    bool JoinWithGate(int32_t gateType, CFBDBlock* upper, CFBDBlock* lower, std::size_t pops);
+    // The contact of an LD, AND or OR form: an element box or, for a
+    // comparison, the block of the statement.
+    std::unique_ptr<CFBDBlock> MakeContact(const std::string& statement, const std::string& mnemonic);
+
+    CFBDNetwork m_open;
+    std::unordered_set<const CFBDBlock*> m_openBlocks;
+    CFBDBlock* m_pCurrent = nullptr;
+    CFBDBlock* m_pLastOutput = nullptr;
+};
