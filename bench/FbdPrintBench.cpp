@@ -39,6 +39,7 @@ public:
         m_doc.m_programs.push_back({kProgramFbd, unit, "fbd", 0});
         m_doc.m_pCurFbd = m_unit;
         m_view = std::make_unique<RecordingFbdView>(m_frame);
+        m_view->AttachProgram();
         m_pages = std::make_unique<CFBDPrintPages>(*m_view);
     }
 
