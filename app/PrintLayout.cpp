@@ -159,6 +159,21 @@ std::string CutSlotText(const std::string& text) {
     return platform::CutToByteLimit(text, PrintSettings::kSlotTextSize - 1);
 }
 
+void SelectProgramSlotFont(CDrawContext& dc) {
+    DrawFont font;
+    font.height = 18;
+    font.width = 11;
+    font.weight = 400;
+    font.pitchAndFamily = kFontFamilySwiss;
+    dc.SelectFont(font);
+    dc.SetTextColor(kDrawBlack);
+    dc.SetBkMode(BackgroundMode::Transparent);
+}
+
+std::array<int32_t, 3> ProgramSlotColumns(int32_t pageWidth, int32_t originX) {
+    return {0, pageWidth / 2 - originX, pageWidth / 4 * 3 - originX};
+}
+
 std::string ResolveSlotText(const std::string& slot, int32_t page) {
     const std::string marker = LoadDocumentString(kStrPageNumberMark);
     if (!slot.empty() && (slot == marker || slot == CutSlotText(ConvertToBig5(marker)))) {

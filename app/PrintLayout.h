@@ -14,6 +14,7 @@
 #include <vector>
 
 class CCommentStore;
+class CDrawContext;
 class CQY700Doc;
 
 // The paper of the chosen printer, 0.1 mm. A4 until a printer says more.
@@ -84,6 +85,12 @@ int32_t ParameterPageCount(int32_t linesPerPage);
 std::pair<int32_t, int32_t> ParameterPageRows(int32_t page, int32_t linesPerPage);
 
 // --- Header and footer slots -------------------------------------------------
+// The ladder's and the FBD's pages: the slots in an 18 x 11 plain Swiss
+// font, black, over what is drawn; the three start at the diagram's left
+// edge, the middle and three quarters of the page width less the
+// diagram's left edge (originX), in logical units.
+void SelectProgramSlotFont(CDrawContext& dc);
+std::array<int32_t, 3> ProgramSlotColumns(int32_t pageWidth, int32_t originX);
 // A slot text as the settings may hold it: at most 99 bytes, cut on a
 // character boundary.
 std::string CutSlotText(const std::string& text);

@@ -7,10 +7,9 @@
 #include "app/ui/QtDrawContext.h"
 #include "bench/BenchGui.h"
 #include "bench/BenchHome.h"
-#include "bench/LargeLadder.h"
+#include "bench/LargeFbd.h"
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
-#include "fbd/IlToFbdConverter.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
@@ -57,12 +56,8 @@ public:
         if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
             SetResourceModule(&m_lingvar);
         m_frame.m_pDoc = &m_doc;
-        const IlLines lines = LargeLadderLines();
-        auto unit = std::make_shared<CFBDProgram>();
-        CIlToFbdConverter converter;
-        converter.m_pLines = &lines;
-        converter.m_pProgram = unit.get();
-        if (lines.empty() || !converter.Convert()) {
+        const std::shared_ptr<CFBDProgram> unit = LargeLadderFbdUnit();
+        if (unit == nullptr) {
             m_failure = "the large ladder does not convert to FBD";
             return;
         }

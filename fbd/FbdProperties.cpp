@@ -56,9 +56,9 @@ void CFBDViewCore::OnLButtonDblClk(DrawPoint point, bool ctrl)
     CFBDProgram* unit = GetProgram();
     if (m_frame.m_bEditEnabled == 0 || unit == nullptr)
         return;
-    const bool sync = m_frame.m_pDoc != nullptr && m_frame.m_pDoc->m_bSyncUpdate != 0;
-    if ((m_frame.IsMonitoring() && !sync) || m_frame.IsSimulating())
-        return;  // the element set dialog of monitoring is not part of this view yet
+    // Monitoring (not in sync update) or simulating: the element setting.
+    if (OnMonitorDoubleClick(point))
+        return;
     CFbdBlockContextScope scope(*this);
     if (unit->m_bShowComments && !ctrl) {
         for (std::size_t n = 0; n < unit->m_networks.size(); ++n) {

@@ -24,6 +24,7 @@ constexpr int32_t kCmdCut = 57635;
 constexpr int32_t kCmdPaste = 57637;
 constexpr int32_t kCmdSelectAll = 32879;
 constexpr int32_t kCmdDelete = 33009;
+constexpr int32_t kCmdPrintUnit = 33002;
 constexpr int32_t kCmdListFind = 33001;
 constexpr int32_t kCmdGoTo = 32802;
 constexpr int32_t kCmdNetworkComment = 32805;
@@ -107,9 +108,6 @@ bool CFBDViewCore::ShowComments() const
 }
 
 const CMainFrameState* CFBDViewCore::GetFrame() const { return &m_frame; }
-
-// Monitoring does not reach the FBD view yet: no values are shown.
-const std::vector<MonitorResult>* CFBDViewCore::GetMonitorResults() const { return nullptr; }
 
 // --- Scrolling -----------------------------------------------------------------------
 
@@ -1044,6 +1042,9 @@ bool CFBDViewCore::IsCommandEnabled(int32_t command) const
     const bool editable = CanEdit() && !m_frame.IsSimulating();
     if (command == kCmdUndo || command == kCmdRedo)
         return CanUndoRedo(command == kCmdUndo);
+    // The frame prints the unit; the view only says when it may.
+    if (command == kCmdPrintUnit)
+        return CanEdit();
     // Go to always shows disabled here; the list find works while simulating.
     if (command == kCmdGoTo)
         return false;

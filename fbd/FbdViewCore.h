@@ -11,6 +11,7 @@
 
 #include "app/DrawContext.h"
 #include "document/FindRequests.h"
+#include "fbd/FbdMonitor.h"
 #include "fbd/FbdViewContext.h"
 #include "fbd/blocks/BlockContext.h"
 
@@ -103,6 +104,9 @@ public:
     void OnLButtonUp();
     void OnRButtonDown(DrawPoint point);
     void OnKeyDown(FbdKey key, bool ctrl);
+    // The tip of the operand under the point while selecting or wiring:
+    // its number, data width and usable elements; empty over anything else.
+    std::string OperandTipAt(DrawPoint point);
     // The wiring rule: whether source's output may go into target's pin.
     bool CanConnect(const CFBDBlock& target, const CFBDBlock& source, int32_t pin) const;
 
@@ -174,6 +178,18 @@ public:
     bool CanEdit() const;
     FbdCursor Cursor() const { return m_cursor; }
 
+    // --- Online monitoring (fbd/FbdMonitor.cpp): switched on and off, the
+    // requests of every block before each pass, the pass's values kept for
+    // the blocks to draw.
+    void OnMonitorOnOff();
+    void SetMonitorElementLists();
+    void OnMonitorValues(const std::vector<MonitorResult>& values);
+    void OnSimulationChanged();
+    // A double click while monitoring (not in sync update) or simulating
+    // opens the element setting on the selected block of the network under
+    // the point; false at any other time.
+    bool OnMonitorDoubleClick(DrawPoint point);
+    CFBDMonitorClient m_monitorClient{*this};
     // --- Placing from the palette (FbdPlacing.cpp): the network the block
     // of the tool went into, -1 when none was placed; then the placement
     // becomes the current position.
@@ -319,6 +335,8 @@ private:
     std::vector<std::string> m_undoFiles;
     std::vector<std::string> m_redoFiles;
     bool m_bUndoFailureShown = false;
+    std::vector<MonitorResult> m_monitorResults;
+    bool m_bHasMonitorResults = false;
     std::unique_ptr<COperandEditModel> m_pOperandEdit;
 
     void FinishOperandEdit(const std::string& text);

@@ -88,6 +88,17 @@ std::string InstrHelpEntry::ListText() const
     return mnemonic + "(" + std::to_string(operandCount) + ")";
 }
 
+namespace {
+
+// The three lines of an operand row, each ending in CR LF.
+std::string OperandLines(const OperandInfo& row)
+{
+    return Fill(Fill(Text(kStrOperand), std::to_string(row.operandNumber)), FromBig5(row.description)) +
+           Fill(Text(kStrDataWidth), DataWidth(row.kind)) + Fill(Text(kStrElements), std::string(row.letters));
+}
+
+} // namespace
+
 std::string BuildOperandDetail(int32_t code, int32_t count)
 {
     const CResourceTexts* texts = CResourceTexts::GetInstance();
@@ -96,13 +107,24 @@ std::string BuildOperandDetail(int32_t code, int32_t count)
     for (const OperandInfo& row : OperandTable()) {
         if (row.code != code)
             continue;
-        detail += Fill(Fill(Text(kStrOperand), std::to_string(row.operandNumber)), FromBig5(row.description));
-        detail += Fill(Text(kStrDataWidth), DataWidth(row.kind));
-        detail += Fill(Text(kStrElements), std::string(row.letters));
+        detail += OperandLines(row);
         if (count != 0 && ++written == count)
             break;
     }
     return detail;
+}
+
+std::string BuildOperandTip(int32_t code, int32_t operand)
+{
+    int32_t seen = 0;
+    for (const OperandInfo& row : OperandTable()) {
+        if (row.code != code || ++seen != operand)
+            continue;
+        std::string tip = OperandLines(row);
+        tip.resize(tip.size() >= 2 ? tip.size() - 2 : 0);
+        return tip;
+    }
+    return {};
 }
 
 void SearchInstructions(const std::string& text, std::vector<InstrHelpEntry>& results)

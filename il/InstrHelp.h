@@ -29,6 +29,9 @@ enum InstrHelpStringId : int32_t {
 // The description and the operands of an instruction: count operand rows
 // at most, every one for 0.
 std::string BuildOperandDetail(int32_t code, int32_t count);
+// The tip of an operand: the lines of the instruction's operand row
+// `operand` (from 1) without the last line break; empty without that row.
+std::string BuildOperandTip(int32_t code, int32_t operand);
 
 // The search page: an empty text keeps the results it has.
 void SearchInstructions(const std::string& text, std::vector<InstrHelpEntry>& results);

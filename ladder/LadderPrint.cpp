@@ -487,16 +487,9 @@ void CLadderPrintPages::PrintSlotTexts(CDrawContext& dc, int32_t page, int32_t h
 {
     const PrintSettings& settings = m_view.Frame().m_printSettings;
     CDrawStateGuard guard(dc);
-    DrawFont font;
-    font.height = 18;
-    font.width = 11;
-    font.weight = 400;
-    font.pitchAndFamily = kFontFamilySwiss;
-    dc.SelectFont(font);
-    dc.SetTextColor(kDrawBlack);
-    dc.SetBkMode(BackgroundMode::Transparent);
-    const int32_t width = dc.DeviceToLogicalX(dc.GetDevice().widthPixels);
-    const int32_t xs[] = {0, width / 2 - m_nOriginX, width / 4 * 3 - m_nOriginX};
+    SelectProgramSlotFont(dc);
+    const std::array<int32_t, 3> xs =
+        ProgramSlotColumns(dc.DeviceToLogicalX(dc.GetDevice().widthPixels), m_nOriginX);
     const int32_t top = -headerBands * m_nBand;
     const int32_t bottom = static_cast<int32_t>(kPrintRowHeight * m_metrics.nRowsPerPage + 36.5);
     for (std::size_t k = 0; k < 3; ++k) {

@@ -1,5 +1,6 @@
 // The main frame's commands of the FBD editor: undo and redo, copy, cut and paste, select all and delete,
-// network comments and the comment display, list find and go to, and the palette tool the project tree gives the view. They take the numbers
+// network comments and the comment display, list find and go to, print and preview, and the palette tool the
+// project tree gives the view. They take the numbers
 // the ladder and the instruction list use while the FBD editor is current.
 
 #include "app/ui/MainFrame.h"
@@ -10,6 +11,8 @@ namespace {
 
 constexpr int kCmdShowComments = 32845;
 constexpr int kFbdCommands[] = {57643, 32796, 57634, 57635, 57637, 32879, 33009, 32805, 33004, 32845, 33001, 32802};
+constexpr int kCmdFbdPrint = 33002;
+constexpr int kCmdFbdPreview = 57609;
 
 } // namespace
 
@@ -30,6 +33,15 @@ void CMainFrame::DefineFbdCommands()
                             })
                                                         : nullptr});
     }
+    // The unit's own print (menu 245) and preview; the File menu prints the project.
+    const auto window = [this] {
+        return m_nEditorKind == kEditorFbd ? qobject_cast<CFBDFrame*>(GetEditorFrame(kEditorFbd)) : nullptr;
+    };
+    const auto printable = [view] { return view()->IsCommandEnabled(kCmdFbdPrint); };
+    ChainEditorCommand(kCmdFbdPrint, [window] { return window() != nullptr; },
+                       {[window] { window()->PrintProgram(); }, printable, nullptr});
+    ChainEditorCommand(kCmdFbdPreview, [window] { return window() != nullptr; },
+                       {[window] { window()->PreviewProgram(); }, printable, nullptr});
 }
 
 bool CMainFrame::SetFbdTool(int32_t tool, int32_t)

@@ -2,6 +2,7 @@
 
 #include "app/ui/MainFrame.h"
 #include "document/QY700Doc.h"
+#include "fbd/FbdPrint.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/blocks/BlockContext.h"
 #include "fbd/ui/FbdView.h"
@@ -15,10 +16,14 @@ CFBDFrame::CFBDFrame(CMainFrame& frame) : CEditorFrame(frame, kEditorFbd)
     setWidget(m_pView);
     SetActiveFbdBlockContext(m_pView);
     m_pView->AttachProgram();
+    m_pPrintPages = std::make_unique<CFBDPrintPages>(*m_pView);
+    frame.m_monitorClients[kEditorFbd] = &m_pView->m_monitorClient;
 }
 
 CFBDFrame::~CFBDFrame()
 {
+    if (GetMainFrame().m_monitorClients[kEditorFbd] == &m_pView->m_monitorClient)
+        GetMainFrame().m_monitorClients[kEditorFbd] = nullptr;
     if (&ActiveFbdBlockContext() == m_pView)
         SetActiveFbdBlockContext(nullptr);
 }
@@ -43,8 +48,19 @@ void CFBDFrame::DiscardHistory() { m_pView->DiscardSnapshots(); }
 
 void CFBDFrame::ShowProgram() { m_pView->AttachProgram(); }
 
-// The FBD print is not part of this window yet.
-IPrintPageSource* CFBDFrame::GetProgramPageSource() { return nullptr; }
+IPrintPageSource* CFBDFrame::GetProgramPageSource() { return m_pPrintPages.get(); }
+
+void CFBDFrame::PrintProgram()
+{
+    if (m_pPrintPages->ConfirmPrint())
+        CEditorFrame::PrintProgram();
+}
+
+void CFBDFrame::PreviewProgram()
+{
+    if (m_pPrintPages->AllowPreview())
+        CEditorFrame::PreviewProgram();
+}
 
 IFindReceiver* CFBDFrame::GetFindReceiver() { return m_pView; }
 

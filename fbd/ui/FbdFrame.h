@@ -5,6 +5,9 @@
 
 #include "app/ui/EditorFrame.h"
 
+#include <memory>
+
+class CFBDPrintPages;
 class CFBDView;
 
 class CFBDFrame : public CEditorFrame {
@@ -20,6 +23,10 @@ public:
     void DiscardHistory() override;
     void ShowProgram() override;
     IPrintPageSource* GetProgramPageSource() override;
+    // Alone the unit prints after a question; within a project print never
+    // asking. A preview waits until every network is compiled.
+    void PrintProgram() override;
+    void PreviewProgram() override;
     IFindReceiver* GetFindReceiver() override;
     void SelectLine(int32_t line) override;
     // Scrolls to the current block (the one a compile failed on) and selects it.
@@ -37,4 +44,5 @@ protected:
 
 private:
     CFBDView* m_pView = nullptr;
+    std::unique_ptr<CFBDPrintPages> m_pPrintPages;
 };

@@ -5,6 +5,7 @@
 #include "app/ui/QtDrawContext.h"
 #include "app/ui/ScrollBars.h"
 #include "app/ui/ResourceMenus.h"
+#include "app/ui/UiText.h"
 #include "document/ui/FindDialogs.h"
 #include "fbd/ui/OperandEdit.h"
 #include "program/ResourceTexts.h"
@@ -16,6 +17,7 @@
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace {
 
@@ -189,7 +191,13 @@ void CFBDView::mouseMoveEvent(QMouseEvent* event)
 {
     const bool leftOnly = event->buttons() == Qt::LeftButton &&
                           (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
-    OnMouseMove(ViewPoint(event->position().toPoint()), leftOnly);
+    const DrawPoint point = ViewPoint(event->position().toPoint());
+    OnMouseMove(point, leftOnly);
+    const std::string tip = OperandTipAt(point);
+    if (tip.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPosition().toPoint(), ToQString(tip), viewport());
 }
 
 void CFBDView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -41,10 +41,7 @@ class MonitorWindowsTest : public FrameTest {
 protected:
     void TearDown() override
     {
-        frame->SetMonitoring(false);
-        frame->StopMonitorWorker();
-        frame->m_pLink.reset();
-        frame->m_bConnected = 0;
+        DisconnectFromFakePlc(*frame);
         FrameTest::TearDown();
     }
 

@@ -118,6 +118,20 @@ TEST_F(IlViewTest, HelpFindsByPrefixLabelAndKind)
 namespace iltest {
 namespace {
 
+TEST_F(IlViewTest, AnOperandTipIsItsRowOfTheDetailWithoutTheLastLineBreak)
+{
+    constexpr int32_t kMov = 96;
+    const std::string detail = BuildOperandDetail(kMov, 0);
+    const std::string rows = BuildOperandTip(kMov, 1) + "\r\n" + BuildOperandTip(kMov, 2) + "\r\n";
+    ASSERT_GT(detail.size(), rows.size());
+    EXPECT_EQ(detail.substr(detail.size() - rows.size()), rows) << "the detail ends in the two operands' rows";
+    EXPECT_NE(Utf8(BuildOperandTip(kMov, 2)).find("操作数2:"), std::string::npos);
+    EXPECT_NE(Utf8(BuildOperandTip(kMov, 1)).find("     数据位:16"), std::string::npos);
+    for (const int32_t none : {0, 3, -1})
+        EXPECT_EQ(BuildOperandTip(kMov, none), "") << none;
+    EXPECT_EQ(BuildOperandTip(-5, 1), "");
+}
+
 TEST_F(IlViewTest, TheApplicationListHasItsRowsInOrder)
 {
     const auto rows = AppInstrListRows();

@@ -12,8 +12,6 @@
 #include "tests/support/FakePlcConnect.h"
 #include "tests/support/RecordingViews.h"
 
-#include <chrono>
-#include <thread>
 
 using namespace laddertest;
 
@@ -50,14 +48,6 @@ protected:
     }
 
     static std::string Text(int32_t id) { return platform::GbkToUtf8(LoadLinkString(id)); }
-    // Until the pass in the frame's worker slot has ended.
-    void WaitIdle()
-    {
-        for (int i = 0; i < 5000 && frame.m_worker.IsRunning(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_FALSE(frame.m_worker.IsRunning());
-    }
 
     RecordingLadderView view{frame};
     ScriptedPrompts script;
@@ -166,10 +156,10 @@ TEST_F(LadderMonitorTest, PollsAndShowsTheValues)
     frame.ToggleEditorMonitoring();
     ASSERT_TRUE(frame.IsMonitoring());
     // The first pass began with the start; the tick after it asks anew.
-    WaitIdle();
+    ASSERT_TRUE(WaitForIdleWorker(frame));
     posted.clear();
     frame.OnMonitorTimer();
-    WaitIdle();
+    ASSERT_TRUE(WaitForIdleWorker(frame));
     ASSERT_EQ(posted.size(), 1u);
     frame.OnMonitorValues(posted[0]);
     const auto value = [&](const std::string& name) {
