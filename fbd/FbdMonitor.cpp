@@ -98,6 +98,34 @@ void ExpandRecord(const OperandUsage& record, std::vector<std::string>& elements
     }
 }
 
+// A plain bit group (K4Y000): its bits are asked as elements, the word the
+// box shows as a statement of its own.
+bool IsPlainBitGroup(std::string_view text)
+{
+    std::size_t at = 1;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        ++at;
+    }
+    if (text.empty() || text[0] != 'K' || at == 1 || at + 1 >= text.size() ||
+        std::string_view("XYMS").find(text[at]) == std::string_view::npos) {
+        return false;
+    }
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at) + 1, text.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void AddBitGroupWords(const CFBDNetwork& network, std::vector<OperandUsage>& usage)
+{
+    for (const auto& block : network.m_blocks) {
+        for (const int32_t position : kFbdOperandPositions) {
+            const std::string operand = block->GetOperand(position);
+            if (IsPlainBitGroup(operand)) {
+                usage.push_back({operand, block->m_b32Bit != 0 ? 32 : 16, 1});
+            }
+        }
+    }
+}
+
 } // namespace
 
 void CollectNetworkUsage(const std::vector<CFBDNetwork>& networks, std::vector<OperandUsage>& usage, int32_t first,
@@ -107,6 +135,7 @@ void CollectNetworkUsage(const std::vector<CFBDNetwork>& networks, std::vector<O
     const auto count = static_cast<int32_t>(networks.size());
     for (int32_t n = std::max(first, 0); n <= last && n < count; ++n) {
         networks[static_cast<std::size_t>(n)].CollectUsage(usage);
+        AddBitGroupWords(networks[static_cast<std::size_t>(n)], usage);
     }
 }
 

@@ -77,7 +77,8 @@ TEST_F(FbdMonitorWindowTest, TheMonitoredProgramShowsThePlcsValuesAndADoubleClic
     plc.SetRegister(17208 + 10, 4567);  // D10
     frame->RunCommand(32808);
     ASSERT_TRUE(frame->IsMonitoring());
-    ASSERT_TRUE(WaitFor([&] { return Polled("D0") == 123 && Polled("D10") == 4567 && Polled("X000") == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return Polled("D0") == 123 && Polled("D10") == 4567 && Polled("X000") == 1 &&
+                               Polled("K4Y000") == 0; }));
     QApplication::processEvents();
     View()->AttachProgram();
     QApplication::processEvents();

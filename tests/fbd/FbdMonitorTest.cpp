@@ -153,6 +153,8 @@ TEST_F(FbdMonitorTest, TheListsCoverEveryBlockOfTheUnit)
     for (const char* name : {"D0", "D10", "#D100", "#D200", "D2", "V1", "M0"})
         EXPECT_TRUE(Has(elements, name)) << name;
     EXPECT_TRUE(Has(statements, "D0V1"));
+    // The bit group's word too, which the box shows.
+    EXPECT_TRUE(Has(statements, "K4M0"));
 }
 
 TEST_F(FbdMonitorTest, StartsAgainstTheFakePlcAndPollsTheBlocksValues)
