@@ -27,6 +27,8 @@ constexpr int32_t kCmdDelete = 33009;
 constexpr int32_t kCmdPrintUnit = 33002;
 constexpr int32_t kCmdListFind = 33001;
 constexpr int32_t kCmdGoTo = 32802;
+constexpr int32_t kCmdFind = 32742;
+constexpr int32_t kCmdReplace = 32741;
 constexpr int32_t kCmdNetworkComment = 32805;
 constexpr int32_t kCmdMenuNetworkComment = 33004;
 constexpr int32_t kCmdShowComments = 32845;
@@ -1052,6 +1054,12 @@ bool CFBDViewCore::IsCommandEnabled(int32_t command) const
         return CanEdit() && m_frame.m_pDoc != nullptr;
     if (command == kCmdShowComments)
         return CanEdit();
+    // Find and replace open the frame's dialogs, which ask the view; the
+    // context menu shows them as the Edit menu does.
+    if (command == kCmdFind)
+        return m_frame.CanFind();
+    if (command == kCmdReplace)
+        return m_frame.CanReplace();
     return HandlesCommand(command) && editable;
 }
 

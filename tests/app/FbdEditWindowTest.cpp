@@ -23,9 +23,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -321,6 +323,49 @@ TEST_F(FbdEditWindowTest, NetworkCommentsComeFromTheEditMenuAndShowCommentsSwitc
     }
     View()->viewport()->repaint();
     Save(*View()->viewport(), "fbd-network-comment.png");
+}
+
+TEST_F(FbdEditWindowTest, ARightClickOpensTheContextMenuWhoseNetworkCommentOpensTheDialog)
+{
+    Open();
+    AddBox("MOV D0 D1");
+    const QPoint at = ClientPoint(Centre(Block(0, 0)));
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, at);
+    std::vector<std::pair<int, bool>> items;
+    QTimer::singleShot(100, [this, &items] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* comment = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            items.emplace_back(action->data().toInt(), action->isEnabled());
+            if (action->data().toInt() == 33004)
+                comment = action;
+        }
+        Save(*menu, "fbd-context-menu.png");
+        ASSERT_NE(comment, nullptr);
+        menu->setActiveAction(comment);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    modal.Expect([](QWidget* window) {
+        auto* dialog = qobject_cast<CLadderCommentDlg*>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetText(QStringLiteral("出料"));
+        dialog->accept();
+    });
+    QTest::mouseClick(View()->viewport(), Qt::RightButton, {}, at);
+    EXPECT_TRUE(WaitFor([this] { return modal.Done(); }));
+    ASSERT_EQ(items.size(), 12u);
+    EXPECT_EQ(items[0], (std::pair<int, bool>{57643, false}));  // nothing to undo yet
+    EXPECT_EQ(items[2], (std::pair<int, bool>{33009, true}));   // the selected block
+    // Find and replace as the Edit menu has them.
+    frame->UpdateCommandUi();
+    EXPECT_EQ(items[6], (std::pair<int, bool>{32742, frame->GetAction(32742)->isEnabled()}));
+    EXPECT_EQ(items[7], (std::pair<int, bool>{32741, frame->GetAction(32741)->isEnabled()}));
+    EXPECT_TRUE(items[6].second);
+    ASSERT_EQ(Unit().m_networks[0].m_comments.size(), 1u);
+    EXPECT_EQ(platform::GbkToUtf8(Unit().m_networks[0].m_comments[0].GetText()), "出料");
 }
 
 TEST_F(FbdEditWindowTest, ARelayFedByAnInputTakesItsNumberModeFormAndCommentFromItsDialog)
