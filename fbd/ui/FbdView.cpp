@@ -113,19 +113,14 @@ void CFBDView::scrollContentsBy(int, int)
 void CFBDView::ScrollSizesChanged()
 {
     m_bMovingBars = true;
-    const DrawSize total = TotalSize();
-    horizontalScrollBar()->setRange(0, std::max(0, total.cx - viewport()->width()));
-    horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
-    verticalScrollBar()->setRange(0, std::max(0, total.cy - viewport()->height()));
-    verticalScrollBar()->setPageStep(std::max(1, viewport()->height()));
+    SetScrollBarRanges(*this, TotalSize(), 1, 1);
     m_bMovingBars = false;
 }
 
 void CFBDView::ScrollPositionChanged()
 {
     m_bMovingBars = true;
-    horizontalScrollBar()->setValue(ScrollX());
-    verticalScrollBar()->setValue(ScrollY());
+    SetScrollBarValues(*this, ScrollX(), ScrollY());
     m_bMovingBars = false;
     viewport()->update();
 }
