@@ -160,18 +160,6 @@ void CSFCFrame::SetDetailPane(int32_t kind, const SfcPaneRecord* record)
     }
 }
 
-void CSFCFrame::UpdateDetailPane()
-{
-    const CQY700Doc* doc = GetMainFrame().m_pDoc;
-    if (doc != nullptr && doc->GetCurrentIlProgram() != nullptr) {
-        SetDetailPane(kSfcPaneIl, nullptr);
-    } else if (doc != nullptr && doc->GetCurrentLadderProgram() != nullptr) {
-        SetDetailPane(kSfcPaneLadder, nullptr);
-    } else {
-        SetDetailPane(kSfcPaneEmpty, nullptr);
-    }
-}
-
 void CSFCFrame::ActivatePane(int32_t pane)
 {
     m_bDetailActive = pane != kSfcFocusChart;

@@ -54,8 +54,6 @@ public:
     // (re-initialised for the cell, its undo history dropped); other kinds
     // are ignored.
     void SetDetailPane(int32_t kind, const SfcPaneRecord* record);
-    // The pane the document's current cell needs.
-    void UpdateDetailPane();
     // The chart (kSfcFocusChart) or the detail pane becomes the active pane.
     void ActivatePane(int32_t pane);
     bool IsDetailPaneActive() const { return m_bDetailActive; }
