@@ -120,10 +120,6 @@ void CSfcCell::AdoptLadder(std::unique_ptr<CLadderProgram> ladder) { m_pLadder =
 
 void CSfcCell::AdoptIl(std::unique_ptr<CBooleanProgram> il) { m_pIl = std::move(il); }
 
-std::unique_ptr<CLadderProgram> CSfcCell::ReleaseLadder() { return std::move(m_pLadder); }
-
-std::unique_ptr<CBooleanProgram> CSfcCell::ReleaseIl() { return std::move(m_pIl); }
-
 std::unique_ptr<CSfcCell> CSfcCell::Clone() const
 {
     auto copy = std::make_unique<CSfcCell>();

@@ -131,9 +131,6 @@ public:
     // Takes a program for a block cell (22 or 23).
     void AdoptLadder(std::unique_ptr<CLadderProgram> ladder);
     void AdoptIl(std::unique_ptr<CBooleanProgram> il);
-    // Releases a block cell's program to a caller that owns it from then on.
-    std::unique_ptr<CLadderProgram> ReleaseLadder();
-    std::unique_ptr<CBooleanProgram> ReleaseIl();
 
     // A copy without a row: kind, sub-kind, texts and the attached programs'
     // contents, so a cut and paste keeps actions and conditions.

@@ -65,11 +65,6 @@ const CompareContactRow* FindCompareContactRowByTypeId(int32_t typeId)
     return FindRow([&](const CompareContactRow& row) { return row.box.typeId == typeId; });
 }
 
-const CompareContactRow* FindCompareContactRowByPaletteCode(int32_t paletteCode)
-{
-    return FindRow([&](const CompareContactRow& row) { return row.box.paletteCode == paletteCode; });
-}
-
 const CompareContactRow* FindCompareContactRowByMnemonic(std::string_view mnemonic)
 {
     return FindRow([&](const CompareContactRow& row) { return FormWidth(row, mnemonic) >= 0; });

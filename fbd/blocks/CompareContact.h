@@ -20,7 +20,6 @@ struct CompareContactRow {
 
 std::span<const CompareContactRow> CompareContactRows();
 const CompareContactRow* FindCompareContactRowByTypeId(int32_t typeId);
-const CompareContactRow* FindCompareContactRowByPaletteCode(int32_t paletteCode);
 // The row one of whose load, AND or OR forms is the mnemonic.
 const CompareContactRow* FindCompareContactRowByMnemonic(std::string_view mnemonic);
 

@@ -18,8 +18,6 @@ constexpr OperationBoxRow kAscRow{"CFBDASC", 76, "ASC", kAscVariants, VariantRul
 
 } // namespace
 
-const OperationBoxRow& AscBlockRow() { return kAscRow; }
-
 CFBDASC::CFBDASC() : COperationBox(kAscRow)
 {
     // The placeholder text counts as set; the destination does not.

@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <string>
 
-const OperationBoxRow& AscBlockRow();
-
 class CFBDASC : public COperationBox {
 public:
     CFBDASC();
