@@ -26,8 +26,9 @@ enum ProjectCommandTextId : int32_t {
     kMsgManualMissing = 62885,
 };
 
-constexpr const char* kHelpFile = "help.chm";
-constexpr const char* kManualFile = "ProgrammingManual.chm";
+// The manuals beside the program, opened by the desktop's handler for HTML.
+constexpr const char* kHelpFile = "help/index.html";
+constexpr const char* kManualFile = "help/ProgrammingManual.html";
 constexpr std::size_t kModelNameField = 48;
 
 bool IsFile(const std::string& path)

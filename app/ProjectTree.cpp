@@ -69,6 +69,14 @@ bool IsPaletteCategory(int32_t data) {
 
 bool IsPaletteHeader(int32_t data) { return data == kTreeFbd || data == kTreeFbdBlocks || IsPaletteCategory(data); }
 
+std::string PaletteCategoryText(int32_t paletteCode) {
+    const int32_t k = (paletteCode - kTreeFirstCategory) / kCategoryStep;
+    if (paletteCode <= kTreeFirstCategory || k < 0 || static_cast<std::size_t>(k) >= kPalette.size()) {
+        return {};
+    }
+    return Texts().categories[static_cast<std::size_t>(k)];
+}
+
 std::string ProjectNodeText() { return Texts().project; }
 std::string ProgramsNodeText() { return Texts().programs; }
 std::string ParametersNodeText() { return Texts().parameters; }

@@ -41,6 +41,10 @@ inline bool IsProgramItemData(int32_t data) { return data >= kTreeFirstProgram &
 bool IsPaletteHeader(int32_t data);
 bool IsPaletteCategory(int32_t data);
 
+// The Big5 text of the palette category a palette item belongs to; empty
+// for a code outside the categories.
+std::string PaletteCategoryText(int32_t paletteCode);
+
 // The Big5 texts of the tree's own nodes.
 std::string ProjectNodeText();
 std::string ProgramsNodeText();

@@ -30,20 +30,6 @@ std::string Fill(const std::string& format, const std::string& value)
     return format.substr(0, at) + value + format.substr(at + 2);
 }
 
-const char* DataWidth(int32_t kind)
-{
-    if (kind >= 0 && kind <= 4)
-        return "1";
-    switch (kind) {
-    case 16:
-    case 17: return "16";
-    case 18: return "1/16";
-    case 32:
-    case 33: return "32";
-    default: return "";
-    }
-}
-
 // The operand table keeps its descriptions in Big5; the help shows GBK.
 std::string FromBig5(std::string_view text)
 {
@@ -83,6 +69,20 @@ void AddWithSecondOut(const InstrSetEntry& row, std::vector<InstrHelpEntry>& ent
 
 } // namespace
 
+const char* OperandDataWidth(int32_t kind)
+{
+    if (kind >= 0 && kind <= 4)
+        return "1";
+    switch (kind) {
+    case 16:
+    case 17: return "16";
+    case 18: return "1/16";
+    case 32:
+    case 33: return "32";
+    default: return "";
+    }
+}
+
 std::string InstrHelpEntry::ListText() const
 {
     return mnemonic + "(" + std::to_string(operandCount) + ")";
@@ -94,7 +94,7 @@ namespace {
 std::string OperandLines(const OperandInfo& row)
 {
     return Fill(Fill(Text(kStrOperand), std::to_string(row.operandNumber)), FromBig5(row.description)) +
-           Fill(Text(kStrDataWidth), DataWidth(row.kind)) + Fill(Text(kStrElements), std::string(row.letters));
+           Fill(Text(kStrDataWidth), OperandDataWidth(row.kind)) + Fill(Text(kStrElements), std::string(row.letters));
 }
 
 } // namespace

@@ -26,6 +26,10 @@ enum InstrHelpStringId : int32_t {
     kStrHelpColumn = 61615,
 };
 
+// The data width the help shows for an operand's data kind: "1", "16",
+// "1/16", "32", or empty for a kind without one.
+const char* OperandDataWidth(int32_t kind);
+
 // The description and the operands of an instruction: count operand rows
 // at most, every one for 0.
 std::string BuildOperandDetail(int32_t code, int32_t count);

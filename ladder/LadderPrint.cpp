@@ -79,7 +79,9 @@ void CLadderPrintRows::Build(const CLadderProgram& unit, bool lineComments, bool
     m_nLabel = -1;
     m_rows.m_bSfcLadder = unit.m_bSfcLadder;
     std::vector<const CLadderRung*> printed(static_cast<std::size_t>(std::max(unit.RungCount(), 0)), nullptr);
-    for (int32_t row = 0; row + 1 < unit.RungCount(); ++row) {
+    // The unit's empty last row prints as the screen shows it, numbered
+    // with the step that follows the program.
+    for (int32_t row = 0; row < unit.RungCount(); ++row) {
         const CLadderRung* rung = unit.GetRung(row);
         const bool chosen = rung->IsCellRung() || (rung->m_nKind == kRowLineComment && lineComments) ||
                             (rung->m_nKind == kRowOutputComment && outputComments);
@@ -93,13 +95,18 @@ void CLadderPrintRows::Build(const CLadderProgram& unit, bool lineComments, bool
     // The row the painters never print, for the last row's sake.
     auto sentinel = std::make_unique<CLadderRung>(&m_rows);
     m_rows.m_rungs.push_back(std::move(sentinel));
+    const int32_t lastRow = unit.RungCount() - 1;
+    m_nUnitLastRow = lastRow;
     for (const CompiledNetwork& network : unit.m_compiledNetworks) {
         m_networkStarts.push_back({network.first, network.firstStep});
-        for (int32_t row = std::max(network.first, 0); row + 1 < unit.RungCount(); ++row) {
+        for (int32_t row = std::max(network.first, 0); row < lastRow; ++row) {
             if (unit.GetRung(row)->IsCellRung()) {
                 m_markRungs.emplace_back(printed[static_cast<std::size_t>(row)], network.firstStep);
                 break;
             }
+        }
+        if (lastRow > 0 && network.last == lastRow - 1) {
+            m_markRungs.emplace_back(printed[static_cast<std::size_t>(lastRow)], network.lastStep + 1);
         }
     }
     Renumber();
@@ -161,7 +168,8 @@ void CLadderPrintRows::SplitWideRungs()
 
 int32_t CLadderPrintRows::ContinuationPlace(int32_t cut) const
 {
-    const int32_t last = RowCount();
+    // A continuation never goes below the unit's empty last row.
+    const int32_t last = RowCount() > 0 && SourceRow(RowCount() - 1) == m_nUnitLastRow ? RowCount() - 1 : RowCount();
     auto row = [this](int32_t index) -> const CLadderRung& { return *m_rows.m_rungs[static_cast<std::size_t>(index)]; };
     // The network ends at the first cell rung with no link down.
     int32_t end = cut;

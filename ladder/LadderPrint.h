@@ -35,8 +35,8 @@ inline constexpr int32_t kPrintCommentLineHeight = 18;
 // keeps its own), the comment rows chosen, the wide rungs cut.
 class CLadderPrintRows {
 public:
-    // The rows of the unit but its empty last one, and the step marks of
-    // its compiled networks.
+    // The rows of the unit, its empty last one too, and the step marks of
+    // its compiled networks (the last row's the step after the program).
     void Build(const CLadderProgram& unit, bool lineComments, bool outputComments);
     // Every cell rung 11 cells wide; wider ones cut after their tenth cell.
     void SplitWideRungs();
@@ -76,6 +76,7 @@ private:
     std::vector<LadderStepMark> m_marks;
     std::vector<NetworkStart> m_networkStarts;  // the unit's compiled networks
     int32_t m_nLabel = -1;
+    int32_t m_nUnitLastRow = -1;  // the unit's empty last row
 };
 
 // How the rows fill pages: R units a page, a unit being a cell row or K

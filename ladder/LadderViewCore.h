@@ -152,6 +152,8 @@ public:
     // --- scroll area and layout ---------------------------------------------
     void UpdateScrollSizes(DrawSize& total);
     void ScrollToCursor();
+    // Scrolls so that the rows from firstRow down to the cursor's show.
+    void RevealRowsAboveCursor(int32_t firstRow);
     void KeepCursorRowVisible();
     void KeepCursorColumnVisible();
     LadderHit HitTest(int32_t x, int32_t y) const;

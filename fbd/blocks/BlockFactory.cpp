@@ -151,6 +151,16 @@ std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode)
     return MakeFirst([&](const BlockMaker& maker) { return maker.paletteCode == paletteCode; });
 }
 
+int32_t PaletteCodeOfMnemonic(std::string_view mnemonic)
+{
+    for (const BlockMaker& maker : Registry()) {
+        if (std::find(maker.mnemonics.begin(), maker.mnemonics.end(), mnemonic) != maker.mnemonics.end()) {
+            return maker.paletteCode;
+        }
+    }
+    return 0;
+}
+
 FbdPinProfile PinProfileOfPaletteCode(int32_t paletteCode)
 {
     const std::vector<BlockMaker>& makers = Registry();

@@ -327,6 +327,9 @@ std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement)
 std::unique_ptr<CFBDBlock> CreateElementBox(const std::string& element);
 // The block a palette item places; null for a category item or an unknown code.
 std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode);
+// The palette code of the block whose statements begin with the mnemonic; 0
+// when no block is made from it.
+int32_t PaletteCodeOfMnemonic(std::string_view mnemonic);
 
 // The pins a block placed from the palette can hang on a block by: none
 // (a network of its own), its input only (on an output pin), its output

@@ -24,7 +24,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -122,6 +124,58 @@ TEST_F(LadderPrintPdfTest, TheLadderPrintsItsCutRungsInTheComputedPages)
     script.answers.push_back(PromptAnswer::No);
     ladder->PrintProgram();
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// The step numbers a text shows, in reading order: the words of four or
+// more digits.
+std::vector<std::string> StepNumbers(const std::string& text)
+{
+    std::vector<std::string> numbers;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (word.size() >= 4 && word.find_first_not_of("0123456789") == std::string::npos)
+            numbers.push_back(word);
+    }
+    return numbers;
+}
+
+std::string FourDigits(int32_t step)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "%.4d", step);
+    return text;
+}
+
+TEST_F(LadderPrintPdfTest, TheLastRowCarriesTheNextStepAsOnTheScreen)
+{
+    // Networks of 3, 4 and 1 steps; the empty last row shows step 8.
+    Load({"LD X000", "AND X001", "OUT Y000", "LD X002", "AND X003", "ANI X004", "OUT Y001", "END"});
+    script.answers.push_back(PromptAnswer::Yes);  // print the ladder program?
+    ladder->PrintProgram();
+    EXPECT_EQ(StepNumbers(pdf::Text(pdf)), (std::vector<std::string>{"0000", "0003", "0007", "0008"}));
+}
+
+TEST_F(LadderPrintPdfTest, ALongLaddersLastPageEndsWithTheNextStep)
+{
+    std::vector<std::string> lines;
+    std::vector<std::string> expected;
+    for (int32_t k = 0; k < 2500; ++k) {
+        lines.push_back("LD X" + std::to_string(k % 8));
+        lines.push_back("OUT Y" + std::to_string(k % 8));
+        expected.push_back(FourDigits(2 * k));
+    }
+    lines.push_back("END");
+    expected.push_back("5000");
+    expected.push_back("5001");
+    Load(lines);
+    script.answers.push_back(PromptAnswer::Yes);  // print the ladder program?
+    ladder->PrintProgram();
+    const int pages = pdf::Pages(pdf);
+    ASSERT_GT(pages, 100);
+    EXPECT_EQ(StepNumbers(pdf::Text(pdf)), expected);
+    const std::vector<std::string> last = StepNumbers(pdf::Text(pdf, pages));
+    ASSERT_GE(last.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(expected.end() - static_cast<std::ptrdiff_t>(last.size()), expected.end()), last);
 }
 
 TEST_F(LadderPrintPdfTest, AProjectConvertedToBig5PrintsItsTextsAndPageNumbersInBig5)

@@ -62,6 +62,9 @@ std::vector<std::string> Shape(const CLadderPrintRows& rows)
     return shapes;
 }
 
+// The unit's empty last row, printed as the screen shows it.
+const std::string kEmptyLastRow = "...........";
+
 std::vector<std::string> Cut(const CLadderProgram& unit)
 {
     CLadderPrintRows rows;
@@ -79,16 +82,16 @@ std::vector<std::string> Cut(const CLadderProgram& unit)
 TEST(LadderPrintRows, WideRungsAreCutIntoNumberedPieces)
 {
     // 12 to 19 cells: two rows joined by "00"; 20 to 27: three rows.
-    EXPECT_EQ(Cut(*Rungs({12})), (std::vector<std::string>{".xxxxxxxxx>00", ".>00x-------o"}));
-    EXPECT_EQ(Cut(*Rungs({19})), (std::vector<std::string>{".xxxxxxxxx>00", ".>00xxxxxxxxo"}));
+    EXPECT_EQ(Cut(*Rungs({12})), (std::vector<std::string>{".xxxxxxxxx>00", ".>00x-------o", kEmptyLastRow}));
+    EXPECT_EQ(Cut(*Rungs({19})), (std::vector<std::string>{".xxxxxxxxx>00", ".>00xxxxxxxxo", kEmptyLastRow}));
     EXPECT_EQ(Cut(*Rungs({20})),
-              (std::vector<std::string>{".xxxxxxxxx>00", ".>00xxxxxxxx>01", ".>01x-------o"}));
+              (std::vector<std::string>{".xxxxxxxxx>00", ".>00xxxxxxxx>01", ".>01x-------o", kEmptyLastRow}));
     EXPECT_EQ(Cut(*Rungs({27})),
-              (std::vector<std::string>{".xxxxxxxxx>00", ".>00xxxxxxxx>01", ".>01xxxxxxxxo"}));
+              (std::vector<std::string>{".xxxxxxxxx>00", ".>00xxxxxxxx>01", ".>01xxxxxxxxo", kEmptyLastRow}));
     // The next wide rung counts on; a narrow one is widened before its coil.
     EXPECT_EQ(Cut(*Rungs({12, 5, 13})),
               (std::vector<std::string>{".xxxxxxxxx>00", ".>00x-------o", ".xxx------o", ".xxxxxxxxx>01",
-                                        ".>01xx------o"}));
+                                        ".>01xx------o", kEmptyLastRow}));
 }
 
 TEST(LadderPrintRows, EmptyStartsAndStraddlingElementsAreKeptWhole)
@@ -101,7 +104,7 @@ TEST(LadderPrintRows, EmptyStartsAndStraddlingElementsAreKeptWhole)
     for (int32_t column = 0; column < 10; ++column)
         Put(*unit, 1, column, kCellOpenContact, "X1");
     Put(*unit, 1, 10, kCellCoil, "Y1");
-    EXPECT_EQ(Cut(*unit), (std::vector<std::string>{".....x----o", ".xxxxxxxxx>00", ".>00x-------o"}));
+    EXPECT_EQ(Cut(*unit), (std::vector<std::string>{".....x----o", ".xxxxxxxxx>00", ".>00x-------o", kEmptyLastRow}));
 
     // A box across the cut moves on whole; the cut row gets a line.
     auto box = MakeUnit({Cells(14), Cells()});
@@ -112,7 +115,7 @@ TEST(LadderPrintRows, EmptyStartsAndStraddlingElementsAreKeptWhole)
     Put(*box, 0, 12, kCellBoxLast, "D0", 1, 1);
     for (int32_t column = 1; column < 8; ++column)
         Put(*box, 0, column, kCellLine);
-    EXPECT_EQ(Cut(*box), (std::vector<std::string>{".x-------->00", ".>00----[===]"}));
+    EXPECT_EQ(Cut(*box), (std::vector<std::string>{".x-------->00", ".>00----[===]", kEmptyLastRow}));
 }
 
 TEST(LadderPrintRows, OutputCommentsFollowTheirOutputAndMarksTheirRungs)
@@ -127,21 +130,22 @@ TEST(LadderPrintRows, OutputCommentsFollowTheirOutputAndMarksTheirRungs)
     CLadderPrintRows rows;
     rows.Build(*unit, true, true);
     rows.SplitWideRungs();
-    ASSERT_EQ(rows.RowCount(), 5);
+    ASSERT_EQ(rows.RowCount(), 6);
     EXPECT_TRUE(rows.Unit().GetRung(0)->IsCellRung());
     EXPECT_EQ(rows.Unit().GetRung(1)->m_nKind, kRowOutputComment);
     EXPECT_EQ(rows.Unit().GetRung(3)->m_nKind, kRowLineComment);
-    EXPECT_EQ(rows.StepMarks(), (std::vector<LadderStepMark>{{0, 0}, {4, 13}}));
+    // The empty last row carries the step after the program, as on the screen.
+    EXPECT_EQ(rows.StepMarks(), (std::vector<LadderStepMark>{{0, 0}, {4, 13}, {5, 15}}));
     // The print range of the second network's steps, and of one before all.
-    EXPECT_EQ(rows.RowsOfSteps(13, 13), std::make_pair(3, 4));
+    EXPECT_EQ(rows.RowsOfSteps(13, 13), std::make_pair(3, 5));
     EXPECT_EQ(rows.RowsOfSteps(0, 5), std::make_pair(0, 2));
-    EXPECT_EQ(rows.RowsOfSteps(-1, -1), std::make_pair(0, 4));
+    EXPECT_EQ(rows.RowsOfSteps(-1, -1), std::make_pair(0, 5));
 
     // Comment rows not chosen vanish; the marks stay by their rungs.
     rows.Build(*unit, false, false);
     rows.SplitWideRungs();
-    EXPECT_EQ(rows.RowCount(), 3);
-    EXPECT_EQ(rows.StepMarks(), (std::vector<LadderStepMark>{{0, 0}, {2, 13}}));
+    EXPECT_EQ(rows.RowCount(), 4);
+    EXPECT_EQ(rows.StepMarks(), (std::vector<LadderStepMark>{{0, 0}, {2, 13}, {3, 15}}));
 }
 
 TEST(LadderPrintPagesCount, RowsPerPageHalveWithElementComments)
@@ -159,12 +163,13 @@ TEST(LadderPrintPagesCount, RowsPerPageHalveWithElementComments)
     auto unit = MakeUnit(specs);
     CLadderPrintRows rows;
     rows.Build(*unit, true, true);
-    // 26 cell rows and 7 comment lines: (26 + 3) / 11 and (26 + 2) / 5.
+    // 27 cell rows (the empty last one too) and 7 comment lines: (27 + 3)
+    // / 11 and (27 + 2) / 5.
     const int32_t last = rows.RowCount() - 1;
     EXPECT_EQ(CountLadderPages(rows.Unit(), 0, last, LadderPageMetrics{11, false}), 3);
     EXPECT_EQ(CountLadderPages(rows.Unit(), 0, last, LadderPageMetrics{11, true}), 6);
     // No room for a row still gives a finite count.
-    EXPECT_EQ(CountLadderPages(rows.Unit(), 0, last, LadderPageMetrics{0, true}), 28);
+    EXPECT_EQ(CountLadderPages(rows.Unit(), 0, last, LadderPageMetrics{0, true}), 29);
     // Pages cover the rows once, in order.
     const LadderPageMetrics metrics{11, false};
     int32_t next = 0;
