@@ -6,6 +6,8 @@
 #include "ModalAnswers.h"
 #include "WindowShots.h"
 
+#include "../ladder/LadderDiagram.h"
+
 #include "wizards/HscWizard.h"
 #include "wizards/PidWizard.h"
 
@@ -152,6 +154,32 @@ TEST_F(CounterPidWizardWindowTest, TheCounterWizardWritesItsRungsAsOneUndoStep)
     ASSERT_EQ(view->UndoFiles().size(), steps + 1);
     frame->RunCommand(57643);
     EXPECT_EQ(view->ContentBytes(), before);
+}
+
+TEST_F(CounterPidWizardWindowTest, WrittenRungsShowAboveTheCursorAtTheEndOfALongLadder)
+{
+    laddertest::PutDiagram(*unit, std::vector<std::string>(40, "X001 (Y001)"));
+    unit->m_nCursorRow = unit->RungCount() - 1;
+    frame->resize(1280, 800);
+    frame->show();
+    frame->GetEditorFrame(kEditorLadder)->ShowProgram();
+    const int32_t first = unit->m_nCursorRow;
+    RunFromMenu(32992, [](QWidget* dialog) { Click(Control<QPushButton>(dialog, 1)); });
+    QApplication::processEvents();
+    ASSERT_GT(unit->m_nCursorRow, first + 1) << "the wizard wrote its networks";
+    // The cursor's row and the last rung written above it are in view; so
+    // is the first one written, when they all fit.
+    const int32_t top = view->ScrollY();
+    const int32_t bottom = top + view->viewport()->height();
+    const CLadderRung* cursor = unit->GetRung(unit->m_nCursorRow);
+    const CLadderRung* written = unit->GetRung(unit->m_nCursorRow - 1);
+    EXPECT_GE(written->m_nTop, top);
+    EXPECT_LT(cursor->m_nTop, bottom);
+    const int32_t height = cursor->m_nTop - unit->GetRung(first)->m_nTop;
+    if (height < bottom - top) {
+        EXPECT_GE(unit->GetRung(first)->m_nTop, top);
+    }
+    EXPECT_TRUE(view->grab().save(QString::fromStdString(ShotPath("pid-rungs-in-view.png"))));
 }
 
 TEST_F(CounterPidWizardWindowTest, EscapeWritesNothing)
