@@ -258,7 +258,8 @@ TEST_F(PrintPdfTest, StepNumbersStandInTheirColumnLeftOfTheRail) {
             EXPECT_LT(word.xMax, rail) << word.text << " reaches the rail";
         }
     }
-    EXPECT_EQ(steps, (std::vector<std::string>{"0000", "0004", "0008", "0010", "0013", "12345"}));
+    // The empty last row: the step after the program, as on the screen.
+    EXPECT_EQ(steps, (std::vector<std::string>{"0000", "0004", "0008", "0010", "0013", "12345", "0018"}));
     pdf::ExpectReadableTexts(pdf);
     Render("vantor-step-column");
 }
