@@ -13,7 +13,7 @@ message(STATUS "Installing: ${prefix}/${VANTOR_DATA_DIR}/mime/packages/vantor.xm
 message(STATUS "Installing: ${icon}")
 file(MAKE_DIRECTORY "${prefix}/${VANTOR_BIN_LINK_DIR}")
 file(CREATE_LINK "${VANTOR_INSTALLED_PROGRAM}" "${prefix}/${VANTOR_BIN_LINK_DIR}/vantor" SYMBOLIC)
-if(NOT "$ENV{DESTDIR}")
+if("$ENV{DESTDIR}" STREQUAL "")
   find_program(UPDATE_MIME update-mime-database)
   find_program(UPDATE_DESKTOP update-desktop-database)
   if(UPDATE_MIME)
