@@ -5,10 +5,12 @@
 // later shows everything again.
 
 #include "FrameFixture.h"
+#include "ModalAnswers.h"
 #include "WindowShots.h"
 
 #include "../ladder/LadderDiagram.h"
 #include "app/PrintPageSource.h"
+#include "app/ui/CJTreeCtrl.h"
 #include "app/ui/EditorFrame.h"
 #include "document/FindRequests.h"
 #include "document/ListFind.h"
@@ -33,6 +35,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -375,6 +378,34 @@ TEST_F(LockedProjectTest, ALockedProgramYieldsNothingOfItsOwnUntilItsPassword) {
     for (const Reader& reader : readers) {
         EXPECT_GT(reader.yield(), 0u) << reader.name << " after the right password";
     }
+}
+
+TEST_F(LockedProjectTest, TheTitleKeepsTheFileNameWhateverIsClickedInTheTree) {
+    OpenLockedProject(Lock::Project);
+    frame->resize(1280, 800);
+    frame->show();
+    QApplication::processEvents();
+    CCJTreeCtrl* tree = frame->GetProjectTreeCtrl();
+    for (const int32_t data : std::vector<int32_t>{kTreeComments, kTreeParameters, kTreeFirstProgram + 1, kTreeComments}) {
+        frame->UpdateCommandUi();
+        const QRect place = tree->visualItemRect(tree->WidgetItem(frame->GetProjectTree().FindItemByData(data)));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        QApplication::processEvents();
+        frame->UpdateCommandUi();
+        EXPECT_EQ(CMainFrame::ShownTitle(*frame), "Vantor - [locked.rnx]") << data;
+    }
+    // A double click opens the list, which shows nothing of a locked project.
+    {
+        ModalAnswers modals;
+        modals.Expect([](QWidget* modal) { modal->close(); });
+        const QRect place =
+            tree->visualItemRect(tree->WidgetItem(frame->GetProjectTree().FindItemByData(kTreeComments)));
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        QApplication::processEvents();
+    }
+    frame->UpdateCommandUi();
+    EXPECT_EQ(CMainFrame::ShownTitle(*frame), "Vantor - [locked.rnx]");
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(ShotPath("locked-title.png"))));
 }
 
 TEST_F(LockedProjectTest, TheFileKeepsItsTextsAsTheyAre) {
