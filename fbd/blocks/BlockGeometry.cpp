@@ -166,8 +166,8 @@ bool CFBDBlock::StandardHitTestOperand(DrawPoint point, std::span<const int32_t>
         const DrawSize size = context.MeasureText(font, text == nullptr || text->empty() ? "AB" : *text);
         const int32_t row = OperandRowY(used, positions, shown);
         DrawRect rect;
-        rect.top = row - (size.cy + 2) / 2;
-        rect.bottom = rect.top + size.cy + 2;
+        rect.top = row - size.cy / 2 - 1;
+        rect.bottom = row + size.cy / 2 + 1;
         if (used < 100) {
             rect.right = boxLeft - 15;
             rect.left = rect.right - size.cx;

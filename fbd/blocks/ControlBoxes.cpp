@@ -24,11 +24,12 @@ using C = ControlChain;
 
 // The standard row (class, type id, name, forms, loader rule, fixed 32-bit
 // flag, statement order, record integers, palette code), then the output
-// pin, the chain rule and whether the record keeps the comment.
+// pin, the chain rule, whether the record keeps the comment and whether
+// the output point counts whatever its flag.
 constexpr ControlBoxRow kRows[] = {
     // WDT and WDTP are whole statements; another text changes nothing.
     {{"CFBDWDT", 7, "WDT", kWDT, R::kWholeStatement, false, kNoOperands, kP, 6208}, false, C::kChainEnd},
-    {{"CFBDMC", 70008, "MC", kMC, R::kAlwaysPlain, false, kS0_100, kNoInts, 6109}, false, C::kBase},
+    {{"CFBDMC", 70008, "MC", kMC, R::kAlwaysPlain, false, kS0_100, kNoInts, 6109}, false, C::kBase, true, true},
     // The inverter's comment shows but is neither kept nor compiled.
     {{"CFBDINV", kFbdTypeInv, "INV", kINV, R::kNone, false, kNoOperands, kNoInts, 6111}, true, C::kInverter, false},
     {{"CFBDPLS", 70011, "PLS", kPLS, R::kAlwaysPlain, false, kS0, kNoInts, 6112}, false, C::kChainEnd},
@@ -114,6 +115,15 @@ bool CFBDControlBox::Save(CByteWriter& writer) const
         return COperationBox::Save(writer);
     }
     return SaveRecord(writer, Row().recordInts, UsedPositions(), false);
+}
+
+void CFBDControlBox::CollectOperandUsage(std::vector<OperandUsage>& usage) const
+{
+    if (!m_control.countsOutputPoint) {
+        COperationBox::CollectOperandUsage(usage);
+        return;
+    }
+    AddOperandUsage(usage, m_strRightOperand[0], m_b32Bit != 0 ? 32 : 16);
 }
 
 DrawPoint CFBDControlBox::GetOutputPinPos() const

@@ -21,6 +21,9 @@ struct ControlBoxRow {
     bool outputPin = false;
     ControlChain chain = ControlChain::kBase;
     bool storesComment = true;
+    // MC counts its output point however the operand check judged it, and
+    // not its level.
+    bool countsOutputPoint = false;
 };
 
 std::span<const ControlBoxRow> ControlBoxRows();
@@ -36,6 +39,7 @@ public:
     bool PlanChainIL(CEmitPlan& plan, const EmitCall& call, const EmitFlag& continueChain) override;
     bool Load(CByteReader& reader) override;
     bool Save(CByteWriter& writer) const override;
+    void CollectOperandUsage(std::vector<OperandUsage>& usage) const override;
     DrawPoint GetOutputPinPos() const override;
     void Draw(CDrawContext& dc) override;
 

@@ -284,16 +284,16 @@ bool CFBDBlock::LoadRecord(CByteReader& reader, std::span<const RecordInt> ints,
 
 std::string CFBDBlock::StatementWord(std::string_view statement, int32_t n)
 {
-    if (statement.empty() || n < 1) {
+    if (n < 1) {
         return {};
     }
-    std::size_t start = 0;
-    for (int32_t word = 1; word < n; ++word) {
-        const std::size_t blank = statement.find(' ', start);
-        if (blank == std::string_view::npos) {
-            return {};
-        }
-        start = blank + 1;
+    // A typed statement may hold more than one blank between its words.
+    std::size_t start = statement.find_first_not_of(' ');
+    for (int32_t word = 1; word < n && start != std::string_view::npos; ++word) {
+        start = statement.find_first_not_of(' ', statement.find(' ', start));
+    }
+    if (start == std::string_view::npos) {
+        return {};
     }
     const std::size_t end = std::min(statement.find(' ', start), statement.size());
     return std::string(statement.substr(start, std::min<std::size_t>(end - start, 15)));

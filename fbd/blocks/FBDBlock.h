@@ -259,8 +259,8 @@ public:
     static bool ReadRecordText(CByteReader& reader, std::string& text);
 
     // The word copier of the statement loaders: word n (from 1) of a
-    // statement whose words are parted by single blanks, at most its first
-    // 15 characters; empty when there is no such word.
+    // statement, a run of blanks parting two words, at most its first 15
+    // characters; empty when there is no such word.
     static std::string StatementWord(std::string_view statement, int32_t n);
 
     // The text at a position, or null for a position the block lacks.

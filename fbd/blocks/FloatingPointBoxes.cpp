@@ -54,12 +54,12 @@ bool HexShown()
 }
 
 // A decimal real number: the mantissa in the first word, the power of ten
-// in the second.
+// in the second. An operand that cannot be read shows the value 0.
 std::string DecimalFloatValue(const COperationBox& box, const std::string& operand)
 {
     int32_t raw = 0;
-    if (IsBitOperand(operand) || !box.ReadValue(operand, 32, raw)) {
-        return box.StandardValue(operand);
+    if (!box.ReadValue(operand, 32, raw)) {
+        raw = 0;
     }
     if (HexShown()) {
         return platform::Format("%X", static_cast<uint32_t>(raw));
@@ -102,12 +102,16 @@ constexpr OperationBoxHooks kFloatDestination{.usageWidth = FltUsageWidth, .valu
 // INT: a real number (32 bits) in, an integer of the form's width out.
 int32_t IntUsageWidth(const COperationBox& box, int32_t position) { return position == 0 ? 32 : FlagWidth(box); }
 
+// The output shows 0 when its operand cannot be read.
 std::string IntValue(const COperationBox& box, int32_t position, const std::string& operand)
 {
+    if (position != 100) {
+        return box.StandardValue(operand);
+    }
     const int32_t width = FlagWidth(box);
     int32_t raw = 0;
-    if (position != 100 || IsBitOperand(operand) || !box.ReadValue(operand, width, raw)) {
-        return box.StandardValue(operand);
+    if (!box.ReadValue(operand, width, raw)) {
+        raw = 0;
     }
     if (width == 16) {
         raw = static_cast<int16_t>(raw & 0xFFFF);

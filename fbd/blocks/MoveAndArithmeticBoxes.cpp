@@ -49,6 +49,8 @@ void SwapWordPrefix(COperationBox& box, bool on)
 
 constexpr OperationBoxHooks kWordPrefix{.set32Bit = SwapWordPrefix};
 
+constexpr OperationBoxHooks kOwnPositionOnly{.ownPositionOnly = true};
+
 // class, type id, plain name, forms, loader rule, fixed 32-bit flag,
 // positions in statement order, record integers, palette code, hooks.
 constexpr OperationBoxRow kRows[] = {
@@ -57,7 +59,7 @@ constexpr OperationBoxRow kRows[] = {
     {"CFBDGBIN", 171, "GBIN", kGBIN, R::kFirstWord, false, kS0_100, kDP, 7502},
     {"CFBDGRY", 170, "GRY", kGRY, R::kFirstWord, false, kS0_100, kDP, 7501},
     {"CFBDHEX", 83, "HEX", kHEX, R::kFirstWord, false, kS0_100_1, kP, 7004},
-    {"CFBDINC", 24, "INC", kINC, R::kFirstWord, false, kS0, kDP, 6405},
+    {"CFBDINC", 24, "INC", kINC, R::kFirstWord, false, kS0, kDP, 6405, &kOwnPositionOnly},
     {"CFBDMEAN", 45, "MEAN", kMEAN, R::kFirstWord, false, kS0_100_1, kDP, 6606},
     {"CFBDMOV", 12, "MOV", kMOV, R::kFirstWord, false, kS0_100, kDP, 6303},
     {"CFBDMUL", 22, "MUL", kMUL, R::kFirstWord, false, kS0_1_100, kDP, 6403, &kWideProduct},

@@ -246,8 +246,7 @@ void COperationBox::GetOperandSpec(int32_t& code, int32_t& operandNumber, int32_
     const auto found = std::find(order.begin(), order.end(), position);
     if (found != order.end()) {
         operandNumber = static_cast<int32_t>(found - order.begin()) + 1;
-    } else if (order.size() == 1) {
-        // A box of one operand names it whatever the position.
+    } else if (order.size() == 1 && (m_row.hooks == nullptr || !m_row.hooks->ownPositionOnly)) {
         operandNumber = 1;
     }
 }

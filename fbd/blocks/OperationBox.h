@@ -41,6 +41,9 @@ struct OperationBoxHooks {
     bool (*valueless)(const COperationBox& box, int32_t position) = nullptr;
     // The switch to and from the 32-bit form, for names that change more than a "D".
     void (*set32Bit)(COperationBox& box, bool on) = nullptr;
+    // A box of one operand names it whatever position it is asked about;
+    // set, it names only its own position.
+    bool ownPositionOnly = false;
 };
 
 struct OperationBoxRow {

@@ -190,15 +190,42 @@ TEST_F(FbdGeometry, OperandLabelHits)
     ASSERT_TRUE(add.HitTestOperand({edge - 1, 110}, at, width, position));
     EXPECT_EQ(position, 0);
     EXPECT_EQ(width, 86);
-    EXPECT_EQ(at, (DrawPoint{edge - 86, 110 - (h + 2) / 2}));
+    EXPECT_EQ(at, (DrawPoint{edge - 86, 110 - h / 2 - 1}));
     ASSERT_TRUE(add.HitTestOperand({edge - 2 * kChar, 140}, at, width, position));
     EXPECT_EQ(position, 1);
     EXPECT_FALSE(add.HitTestOperand({edge, 110}, at, width, position));
     const int32_t boxRight = edge + 15 + 60;
     ASSERT_TRUE(add.HitTestOperand({boxRight + 15, 110}, at, width, position));
     EXPECT_EQ(position, 100);
-    EXPECT_EQ(at, (DrawPoint{boxRight + 15, 110 - (h + 2) / 2}));
+    EXPECT_EQ(at, (DrawPoint{boxRight + 15, 110 - h / 2 - 1}));
     EXPECT_FALSE(add.HitTestOperand({boxRight + 14, 110}, at, width, position));
+}
+
+// A label's hit rectangle reaches h/2 + 1 above and below its row, h the
+// text height, whether h is even or odd.
+TEST(FbdGeometryRows, OperandLabelHitRowsFollowTheTextHeight)
+{
+    struct Case {
+        int32_t dpi;  // 96: operand text 14 high; 100: 15
+        int32_t dy;   // from the row of position 0
+        bool hit;
+    };
+    const Case cases[] = {
+        {96, -8, true}, {96, -9, false}, {96, 7, true}, {96, 8, false},
+        {100, -8, true}, {100, -9, false}, {100, 7, true}, {100, 8, false},
+    };
+    for (const Case& c : cases) {
+        CFbdFixedBlockContext context(c.dpi);
+        CFbdBlockContextScope scope(context);
+        CFBDADD add;
+        add.SetPosition(100, 50);
+        add.ComputeWidth();
+        DrawPoint at;
+        int32_t width = 0;
+        int32_t position = -1;
+        const int32_t edge = 100 + add.m_nLeftLabelWidth;
+        EXPECT_EQ(add.HitTestOperand({edge - 1, 110 + c.dy}, at, width, position), c.hit) << c.dpi << " " << c.dy;
+    }
 }
 
 TEST_F(FbdGeometry, StandardBoxAsDrawn)

@@ -309,8 +309,8 @@ TEST(FbdOperationBox, WordCopierTakesFifteenCharacters)
     EXPECT_EQ(CFBDBlock::StatementWord("ADD D0 K1", 1), "ADD");
     EXPECT_EQ(CFBDBlock::StatementWord("ADD D0 K1", 3), "K1");
     EXPECT_EQ(CFBDBlock::StatementWord("ADD D0 K1", 4), "");
-    EXPECT_EQ(CFBDBlock::StatementWord("ADD  D0", 2), "");  // each blank parts two words
-    EXPECT_EQ(CFBDBlock::StatementWord("ADD  D0", 3), "D0");
+    EXPECT_EQ(CFBDBlock::StatementWord("ADD  D0", 2), "D0");  // a run of blanks parts two words
+    EXPECT_EQ(CFBDBlock::StatementWord("ADD  D0", 3), "");
     EXPECT_EQ(CFBDBlock::StatementWord("", 1), "");
     EXPECT_EQ(CFBDBlock::StatementWord("ADD", 0), "");
     const std::string twenty = "ABCDEFGHIJKLMNOPQRST";

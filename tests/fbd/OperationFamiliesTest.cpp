@@ -357,6 +357,85 @@ TEST_F(FbdFamilyValues, InterruptActionPointShowsNoValue)
 
 // --- Damaged records and statements -------------------------------------------------------
 
+// What a box holds, names, shows and counts at one of its positions after
+// a statement, values simulated over an image whose D0 holds -1.
+TEST_F(FbdFamilyValues, BlockDetailsByPosition)
+{
+    enum class Ask { kOperand, kNumber, kValue, kUsage };
+    struct Case {
+        std::string statement;
+        int32_t position;
+        Ask ask;
+        std::string expected;
+        bool unset = false;  // the position's flag set after the statement
+    };
+    const Case cases[] = {
+        // A run of blanks parts two words.
+        {"DEADD  D0 K5 D10", 0, Ask::kOperand, "D0"},
+        {"DEADD  D0 K5 D10", 1, Ask::kOperand, "K5"},
+        {"DEADD  D0 K5 D10", 100, Ask::kOperand, "D10"},
+        {"MOV D0   D10", 100, Ask::kOperand, "D10"},
+        {"SUB  D0  D2  D4", 100, Ask::kOperand, "D4"},
+        // The number asked for a position a box lacks, the caller's 9 before.
+        {"INC D0", 100, Ask::kNumber, "9"},
+        {"INC D0", 0, Ask::kNumber, "1"},
+        {"ADD D0 D1 D2", 2, Ask::kNumber, "9"},
+        {"DEC D0", 101, Ask::kNumber, "1"},
+        {"NEG D0", 100, Ask::kNumber, "1"},
+        {"PG D0", 101, Ask::kNumber, "1"},
+        {"SWAP D0", 100, Ask::kNumber, "1"},
+        {"DTLK K0", 100, Ask::kNumber, "1"},
+        {"DENEGP D20", 0, Ask::kNumber, "1"},
+        {"RMIO K0", 100, Ask::kNumber, "1"},
+        // An empty or unreadable operand shows the value 0.
+        {"DEBCD D0", 100, Ask::kValue, "0.00000e+00"},
+        {"DEBCD D0 Q7", 100, Ask::kValue, "0.00000e+00"},
+        {"DEBIN Q7 D10", 0, Ask::kValue, "0.00000e+00"},
+        {"INT D10", 100, Ask::kValue, "0"},
+        {"INT D10 Q7", 100, Ask::kValue, "0"},
+        {"INT D10 D0", 100, Ask::kValue, "-1"},
+        // MC counts its output point whatever its flag, and not its level.
+        {"MC N0 D5", 100, Ask::kUsage, "D5/16", true},
+        {"MC D7 M100", 100, Ask::kUsage, "M100/0"},
+        {"MC N0 ??", 100, Ask::kUsage, "", true},
+    };
+    Simulate([](PlcMemoryImage& image) { image.m_dataRegisters[0] = -1; });
+    for (const Case& c : cases) {
+        std::unique_ptr<CFBDBlock> block = CreateBlockForStatement(c.statement);
+        ASSERT_NE(block, nullptr) << c.statement;
+        if (c.unset) {
+            block->SetOperandFlag(c.position, 1);
+        }
+        std::string got;
+        switch (c.ask) {
+        case Ask::kOperand:
+            got = block->GetOperand(c.position);
+            break;
+        case Ask::kNumber: {
+            int32_t code = 0;
+            int32_t number = 9;
+            block->GetOperandSpec(code, number, c.position);
+            got = std::to_string(number);
+            break;
+        }
+        case Ask::kValue:
+            Shown(*block);
+            got = c.position < 100 ? block->m_strLeftValue[static_cast<std::size_t>(c.position)]
+                                   : block->m_strRightValue[static_cast<std::size_t>(c.position - 100)];
+            break;
+        case Ask::kUsage: {
+            std::vector<OperandUsage> usage;
+            block->CollectOperandUsage(usage);
+            for (const OperandUsage& entry : usage) {
+                got += (got.empty() ? "" : " ") + entry.name + "/" + std::to_string(entry.width);
+            }
+            break;
+        }
+        }
+        EXPECT_EQ(got, c.expected) << c.statement << " at " << c.position;
+    }
+}
+
 TEST(FbdOperationFamilies, FixedThirtyTwoBitBoxesKeepTheirFlag)
 {
     for (const OperationBoxRow& row : OperationBoxRows()) {
