@@ -84,7 +84,9 @@ public:
     bool LookupSimulatorValue(const std::string& operand, int32_t kind, int32_t& value) const;
     bool ReadSimulatorElement(const std::string& key, int32_t& value) const;
     // The same read from a given display (the SFC painter's steps too).
-    static bool ReadDisplayElement(const ISimulatorDisplay* display, const std::string& key, int32_t& value);
+    // wideIndex: a Z register indexing a digit group is read at 32 bits.
+    static bool ReadDisplayElement(const ISimulatorDisplay* display, const std::string& key, int32_t& value,
+                                   bool wideIndex);
     int32_t ReadPreviousScanBit(const std::string& operand) const;
     void ApplyPointerAlias(std::string& text) const;
     void SplitTokens(const std::string& statement);

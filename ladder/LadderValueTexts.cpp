@@ -347,10 +347,11 @@ bool CLadderPainter::LookupSimulatorValue(const std::string& operand, int32_t ki
 
 bool CLadderPainter::ReadSimulatorElement(const std::string& key, int32_t& value) const
 {
-    return ReadDisplayElement(m_pFrame != nullptr ? m_pFrame->m_pSimulatorDisplay : nullptr, key, value);
+    return ReadDisplayElement(m_pFrame != nullptr ? m_pFrame->m_pSimulatorDisplay : nullptr, key, value, false);
 }
 
-bool CLadderPainter::ReadDisplayElement(const ISimulatorDisplay* display, const std::string& key, int32_t& value)
+bool CLadderPainter::ReadDisplayElement(const ISimulatorDisplay* display, const std::string& key, int32_t& value,
+                                        bool wideIndex)
 {
     if (display == nullptr || key.size() < 2) {
         return false;
@@ -413,8 +414,9 @@ bool CLadderPainter::ReadDisplayElement(const ISimulatorDisplay* display, const 
         char registerLetter = '\0';
         int32_t registerNumber = 0;
         int32_t offset = 0;
+        const int32_t indexWidth = wideIndex && tokens[2].front() == 'Z' ? 32 : 16;
         if (!SplitElement(tokens[2], registerLetter, registerNumber) ||
-            !display->ReadElementValue(std::string(1, registerLetter), registerNumber, offset, 16)) {
+            !display->ReadElementValue(std::string(1, registerLetter), registerNumber, offset, indexWidth)) {
             return false;
         }
         const std::string group = (prefix == '#' ? "#" : "") + tokens[0] + tokens[1];

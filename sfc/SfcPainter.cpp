@@ -334,13 +334,13 @@ int32_t CSfcPainter::GetMonitoredValue(const std::string& name) const
 }
 
 // The step symbols only ask for "S" and a step number; the wide flag matters
-// only to a Z-indexed digit group, which the shared reader takes as 16 bits.
-bool CSfcPainter::ReadOperandValue(const std::string& operand, int32_t* value, bool /*wide*/) const
+// only to a Z-indexed digit group.
+bool CSfcPainter::ReadOperandValue(const std::string& operand, int32_t* value, bool wide) const
 {
     if (value == nullptr || operand.size() <= 1 || m_pFrame == nullptr) {
         return false;
     }
-    return CLadderPainter::ReadDisplayElement(m_pFrame->m_pSimulatorDisplay, operand, *value);
+    return CLadderPainter::ReadDisplayElement(m_pFrame->m_pSimulatorDisplay, operand, *value, wide);
 }
 
 bool CSfcPainter::IsStepActive(const std::string& number) const

@@ -283,10 +283,11 @@ TEST(IlToSfcConverter, CorpusAndGeneratedProgramsComeBackExactly)
         EXPECT_EQ(c.Compiled(), Statements(c.lines));
     }
     int32_t index = 0;
-    for (const auto& program : sfccorpus::GeneratedPrograms()) {
+    for (const auto& program : sfccorpus::GeneratedProgramsWithSections()) {
         SCOPED_TRACE("generated " + std::to_string(index++));
-        Converted c(program);
-        EXPECT_NE(c.Kinds().find('C'), std::string::npos) << c.Kinds();
+        Converted c(program.lines);
+        const std::string kinds = c.Kinds();
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 'C'), program.sections) << kinds;
         EXPECT_EQ(c.Compiled(), Statements(c.lines));
     }
 }

@@ -25,6 +25,33 @@ void PrintTo(const ErrorRecord& e, std::ostream* out) { *out << e.code << "@" <<
 
 ErrorRecord ErrorOf(const CSfcChart& chart) { return {chart.m_nErrorCode, chart.m_nErrorRow, chart.m_nErrorColumn}; }
 
+// An outer structure from row 3 to row 10 over columns 1 and 2, and one of
+// the other family from (5, 2) to a merge at row 12 that starts in column 1:
+// selection outside and parallel inside, or the other way round.
+void PutCrossing(SfcUnit& s, bool parallelOutside)
+{
+    const int32_t outerLeft = parallelOutside ? kSfcParLeft : kSfcSelLeft;
+    const int32_t innerLeft = parallelOutside ? kSfcSelLeft : kSfcParLeft;
+    s.Put(1, 1, kSfcInitialStep, "0");
+    s.Put(2, 1, kSfcVertical);
+    s.Put(3, 1, outerLeft);
+    s.Put(3, 2, parallelOutside ? kSfcParBranchRight : kSfcSelBranchRight);
+    s.Put(5, 2, innerLeft);
+    s.Put(5, 3, parallelOutside ? kSfcSelBranchRight : kSfcParBranchRight);
+    s.Put(10, 1, outerLeft, {}, {}, kSfcMergePiece);
+    s.Put(10, 2, parallelOutside ? kSfcParMergeRight : kSfcSelMergeRight, {}, {}, kSfcMergePiece);
+    s.Put(12, 1, innerLeft, {}, {}, kSfcMergePiece);
+    s.Put(12, 2, parallelOutside ? kSfcSelLine : kSfcParLine, {}, {}, kSfcMergePiece);
+    s.Put(12, 3, parallelOutside ? kSfcSelMergeRight : kSfcParMergeRight, {}, {}, kSfcMergePiece);
+    for (int32_t row = 4; row <= 11; ++row) {
+        for (int32_t column = 1; column <= 3; ++column) {
+            if (!s.Chart().GetCell(row, column) && (column != 3 || row > 5))
+                s.Put(row, column, kSfcVertical);
+        }
+    }
+    s.Put(13, 1, kSfcJump, "0");
+}
+
 } // namespace
 
 TEST(SfcCompile, ASequenceCompilesToStepLadder)
@@ -140,6 +167,54 @@ TEST(SfcCompile, StructuralFailuresLeaveTheirRecord)
              s.Put(4, 2, kSfcJump, "0");
          },
          {2, 3, 1}},
+        // A leg of the merge has no step: the search up its column meets the branch.
+        {"MergeLegWithoutStep",
+         [](SfcUnit& s) {
+             s.Put(1, 1, kSfcInitialStep, "0");
+             s.Put(2, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+             s.Put(3, 1, kSfcSelLeft);
+             s.Put(3, 2, kSfcSelBranchRight);
+             s.Put(4, 1, kSfcTransition, "1", {"LD X001", "TRAN"});
+             s.Put(4, 2, kSfcTransition, "2", {"LD X002", "TRAN"});
+             s.Put(5, 1, kSfcStep, "20");
+             s.Put(5, 2, kSfcVertical);
+             s.Put(6, 1, kSfcTransition, "3", {"LD X003", "TRAN"});
+             s.Put(6, 2, kSfcTransition, "4", {"LD X004", "TRAN"});
+             s.Put(7, 1, kSfcSelLeft, {}, {}, kSfcMergePiece);
+             s.Put(7, 2, kSfcSelMergeRight, {}, {}, kSfcMergePiece);
+             s.Put(8, 1, kSfcJump, "0");
+         },
+         {3, 3, 2}},
+        // A parallel structure starting in a selection's right leg ends
+        // outside the selection, further left.
+        {"ParallelLeavesTheSelection", [](SfcUnit& s) { PutCrossing(s, false); }, {9, 5, 2}},
+        {"SelectionLeavesTheParallel", [](SfcUnit& s) { PutCrossing(s, true); }, {12, 5, 2}},
+        // The second leg of a selection divergence has no transition.
+        {"SelectionLegWithoutTransition",
+         [](SfcUnit& s) {
+             s.Put(1, 1, kSfcInitialStep, "0");
+             s.Put(2, 1, kSfcSelLeft);
+             s.Put(2, 2, kSfcSelBranchRight);
+             s.Put(3, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+             s.Put(3, 2, kSfcVertical);
+             s.Put(4, 1, kSfcJump, "0");
+             s.Put(4, 2, kSfcJump, "0");
+         },
+         {13, 3, 2}},
+        // A leg of a selection leads to an initial step.
+        {"LegToAnInitialStep",
+         [](SfcUnit& s) {
+             s.Put(1, 1, kSfcInitialStep, "0");
+             s.Put(2, 1, kSfcSelLeft);
+             s.Put(2, 2, kSfcSelBranchRight);
+             s.Put(3, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+             s.Put(3, 2, kSfcTransition, "1", {"LD X001", "TRAN"});
+             s.Put(4, 1, kSfcJump, "0");
+             s.Put(4, 2, kSfcInitialStep, "1");
+             s.Put(5, 2, kSfcTransition, "2", {"LD X002", "TRAN"});
+             s.Put(6, 2, kSfcJump, "0");
+         },
+         {13, 4, 2}},
         // A step whose action does not compile fails the chart at its cell.
         {"ActionDoesNotCompile",
          [](SfcUnit& s) {

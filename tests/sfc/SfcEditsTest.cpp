@@ -24,6 +24,29 @@ std::string RowKinds(const CSfcChart& chart, int32_t row, int32_t columns = 4)
     return text;
 }
 
+// Rows 4 to 6 of a chart as "kind" per cell, a line end or plain piece
+// with its sub-kind ("13/1"), rows parted by "|".
+std::string Pieces(const CSfcChart& chart)
+{
+    std::string text;
+    for (int32_t row = 4; row <= 6; ++row) {
+        text += row > 4 ? " | " : "";
+        for (int32_t column = 1; column <= 3; ++column) {
+            text += column > 1 ? " " : "";
+            const CSfcCell* cell = chart.GetCell(row, column);
+            if (!cell) {
+                text += ".";
+                continue;
+            }
+            const int32_t kind = cell->GetKind();
+            text += std::to_string(kind);
+            if (kind == kSfcSelLine || kind == kSfcSelLeft || kind == kSfcParLine || kind == kSfcParLeft)
+                text += "/" + std::to_string(cell->m_nSubKind);
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 TEST(SfcEdits, PlacingStepsChecksTheirNumbersAndPlaces)
@@ -231,4 +254,64 @@ TEST(SfcEdits, ThePlaceContextFollowsTheRowsPhaseAndTheBlocks)
     EXPECT_EQ(chart.GetPlaceContext(3, 2), -1);
     EXPECT_EQ(chart.GetPlaceContext(4, 1), 0);
     EXPECT_EQ(chart.GetPlaceContext(4, 2), 1);
+}
+
+// Merge lines, vertical lines and erased lines in the pair below the step
+// row 4: what stood there, what was placed or deleted where, and the rows
+// 4 to 6 after.
+TEST(SfcEdits, MergeAndVerticalLinesAndErasedLinesKeepTheChartConnected)
+{
+    using Cells = std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>>;  // row, column, kind, sub-kind
+    constexpr int32_t kDelete = -1;
+    struct Case {
+        const char* name;
+        Cells before;
+        int32_t symbol;  // or kDelete
+        int32_t row, column;
+        int32_t result;
+        std::string after;
+    };
+    const int32_t m = kSfcMergePiece;
+    const int32_t b = kSfcBranchPiece;
+    const Case cases[] = {
+        {"selection merge in an empty pair", {}, kSymbolSelMerge, 5, 1, kPlaced, ". . . | . . . | 13/1 14 ."},
+        {"selection merge under a transition", {{5, 1, kSfcTransition, b}, {6, 1, kSfcVertical, b}},
+         kSymbolSelMerge, 5, 1, kPlaced, ". . . | 2 . . | 13/1 14 ."},
+        {"selection merge joining one, a transition above", {{5, 2, kSfcTransition, b}, {6, 1, kSfcSelLeft, m},
+         {6, 2, kSfcSelMergeRight, m}}, kSymbolSelMerge, 6, 2, kPlaced, ". . . | . 2 . | 13/1 10 14"},
+        {"selection merge joining one, nothing above", {{6, 1, kSfcSelLeft, m}, {6, 2, kSfcSelMergeRight, m}},
+         kSymbolSelMerge, 6, 2, kPlaced, ". . . | . . . | 13/1 12/1 14"},
+        {"selection merge too high", {}, kSymbolSelMerge, 3, 1, kPlaceRefused, ". . . | . . . | . . ."},
+        {"parallel merge in an empty pair", {}, kSymbolParMerge, 6, 1, kPlaced, ". . . | 19/1 20 . | . . ."},
+        {"parallel merge over a transition", {{5, 1, kSfcTransition, b}, {6, 1, kSfcVertical, b}},
+         kSymbolParMerge, 5, 1, kPlaced, ". . . | 19/1 20 . | 2 . ."},
+        {"parallel merge beside a transition", {{5, 2, kSfcTransition, b}, {6, 2, kSfcVertical, b}},
+         kSymbolParMerge, 5, 1, kPlaceRefused, ". . . | . 2 . | . 9 ."},
+        {"vertical line on a step", {{4, 1, kSfcStep, b}}, kSymbolVertical, 4, 1, kPlaced, "9 . . | . . . | . . ."},
+        {"vertical line on a transition", {{5, 1, kSfcTransition, b}, {6, 1, kSfcVertical, b}}, kSymbolVertical, 5,
+         1, kPlaced, ". . . | 9 . . | 9 . ."},
+        {"vertical line in an empty pair", {}, kSymbolVertical, 6, 2, kPlaced, ". . . | . 9 . | . 9 ."},
+        {"vertical line on a line", {{5, 1, kSfcSelLeft, b}, {5, 2, kSfcSelBranchRight, b}}, kSymbolVertical, 5, 2,
+         kPlaced, ". . . | . . . | . . ."},
+        {"erased selection merge, a transition above", {{5, 1, kSfcTransition, b}, {6, 1, kSfcSelLeft, m},
+         {6, 2, kSfcSelMergeRight, m}}, kDelete, 6, 2, 0, ". . . | 2 . . | 9 . ."},
+        {"erased parallel branch, a transition above", {{5, 1, kSfcTransition, b}, {6, 1, kSfcParLeft, b},
+         {6, 2, kSfcParBranchRight, b}}, kDelete, 6, 1, 0, ". . . | 2 . . | 9 . ."},
+        {"erased parallel merge, a transition below", {{5, 1, kSfcParLeft, m}, {5, 2, kSfcParMergeRight, m},
+         {6, 1, kSfcTransition, b}}, kDelete, 5, 2, 0, ". . . | 2 . . | 9 . ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SfcUnit sfc;
+        CSfcChart& chart = sfc.Chart();
+        sfc.Put(1, 1, kSfcInitialStep, "0");
+        for (const auto& [row, column, kind, subKind] : c.before)
+            sfc.Put(row, column, kind, kind == kSfcStep || kind == kSfcTransition ? "20" : "", {}, subKind);
+        const int32_t result = c.symbol == kDelete ? chart.DeleteCell(c.row, c.column)
+                                                   : chart.PlaceSymbol(c.symbol, "", "", c.row, c.column);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(Pieces(chart), c.after);
+    }
+    SfcUnit sfc;
+    EXPECT_EQ(sfc.Chart().PlaceSymbol(kSymbolVertical, "", "", 1, 1), kPlaceRefused);
 }

@@ -239,6 +239,43 @@ TEST_F(SfcPainterTest, ActiveStepsShowBlueWhileMonitoringOrSimulating)
     EXPECT_EQ(value, 1);
 }
 
+// The painter's reader is the shared one, and its wide flag reads a Z
+// index of a digit group as the 32-bit pair; a V index stays 16 bits.
+TEST(SfcPainterReads, TheWideFlagWidensAZIndex)
+{
+    class ReadLog : public ISimulatorDisplay {
+    public:
+        bool ReadElementValue(const std::string& letter, int32_t number, int32_t& value, int32_t width) const override
+        {
+            reads.push_back(letter + "@" + std::to_string(number) + "/" + std::to_string(width));
+            value = 1;
+            return true;
+        }
+        int32_t ReadPreviousScanBit(char, int32_t) const override { return -1; }
+        mutable std::vector<std::string> reads;
+    };
+    const struct {
+        const char* operand;
+        bool wide;
+        std::vector<std::string> reads;
+    } cases[] = {
+        {"S20", true, {"S@20/0"}},
+        {"K4M0Z1", true, {"Z@1/32", "K4M0@1/1"}},
+        {"K4M0Z1", false, {"Z@1/16", "K4M0@1/1"}},
+        {"K4M0V1", true, {"V@1/16", "K4M0@1/1"}},
+    };
+    for (const auto& c : cases) {
+        ReadLog log;
+        RecordingFrameState frame;
+        frame.m_pSimulatorDisplay = &log;
+        CSfcPainter painter;
+        painter.SetFrame(&frame);
+        int32_t value = 0;
+        EXPECT_TRUE(painter.ReadOperandValue(c.operand, &value, c.wide)) << c.operand;
+        EXPECT_EQ(log.reads, c.reads) << c.operand << " " << c.wide;
+    }
+}
+
 TEST_F(SfcPainterTest, EmptyNumberLeavesTheRightBlank)
 {
     painter.DrawStep(dc, kCell, false);

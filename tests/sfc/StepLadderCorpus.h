@@ -134,9 +134,14 @@ inline std::vector<std::string> GeneratedSection(int32_t initial, int32_t base, 
     return lines;
 }
 
-inline std::vector<std::vector<std::string>> GeneratedPrograms()
+struct GeneratedProgram {
+    std::vector<std::string> lines;
+    int32_t sections;  // each a chart block of the conversion
+};
+
+inline std::vector<GeneratedProgram> GeneratedProgramsWithSections()
 {
-    std::vector<std::vector<std::string>> programs;
+    std::vector<GeneratedProgram> programs;
     std::mt19937 random(50);
     for (int32_t n = 0; n < 12; ++n) {
         std::vector<std::string> lines{"LD M8002", "SET S0"};
@@ -152,8 +157,16 @@ inline std::vector<std::vector<std::string>> GeneratedPrograms()
             }
         }
         lines.push_back("END");
-        programs.push_back(std::move(lines));
+        programs.push_back({std::move(lines), sections});
     }
+    return programs;
+}
+
+inline std::vector<std::vector<std::string>> GeneratedPrograms()
+{
+    std::vector<std::vector<std::string>> programs;
+    for (GeneratedProgram& program : GeneratedProgramsWithSections())
+        programs.push_back(std::move(program.lines));
     return programs;
 }
 
