@@ -146,11 +146,14 @@ void CMainFrameCore::CompileLadder()
         RevealEditorCursor(kEditorLadder);
     })
                                                                 : CompileWithinCapacity(*unit);
-    RedrawCurrentEditor();
+    // The reason comes before the redrawn ladder, so a failed write is
+    // read before anything on screen changes.
     if (!compiled) {
         ShowMessage(m_pDoc->m_strCompileError);
+        RedrawCurrentEditor();
         return;
     }
+    RedrawCurrentEditor();
     RestoreDisplay(*unit, shown);
     RevealEditorCursor(kEditorLadder);
 }

@@ -389,6 +389,43 @@ TEST_F(SyncUpdateTest, CompilingAnEditedLadderNetworkWritesItIntoThePlc) {
     }
 }
 
+// A write the PLC does not answer: the compile's message comes before the
+// ladder is redrawn.
+TEST_F(SyncUpdateTest, AFailedWriteShowsItsMessageBeforeTheLadderIsRedrawn) {
+    class OrderedPrompts : public ScriptedPrompts {
+    public:
+        explicit OrderedPrompts(std::vector<std::string>& calls) : m_calls(calls) {}
+        void ShowMessage(const std::string& text, const std::string& caption) override {
+            ScriptedPrompts::ShowMessage(text, caption);
+            m_calls.push_back("message " + messages.back());
+        }
+
+    private:
+        std::vector<std::string>& m_calls;
+    };
+    CQY700Doc& doc = Synced({"LD X000", "OUT Y000", "LD X001", "OUT Y001", "END"});
+    ASSERT_EQ(doc.ConvertIlToLadder(), 1) << Utf8(doc.m_strCompileError);
+    doc.OnCompileAll();
+    CLadderProgram* unit = doc.GetCurrentLadderProgram();
+    ASSERT_NE(unit, nullptr);
+    EditCells(*unit, "X001", "X002");
+    ASSERT_FALSE(unit->m_compileRanges.empty());
+    OrderedPrompts ordered(frame.calls);
+    frame.SetPrompts(&ordered);
+    plc.InjectFault(FakePlcFault::NoAnswer, 1, kFnWriteInPlace);
+    frame.m_nEditorKind = kEditorLadder;
+    frame.calls.clear();
+    frame.OnCompile();
+    frame.SetPrompts(&script);
+    const std::vector<std::string>& calls = frame.calls;
+    const auto message = std::find(calls.begin(), calls.end(), "message " + Text(61459));
+    ASSERT_NE(message, calls.end()) << testing::PrintToString(calls);
+    EXPECT_LT(message - calls.begin(), std::find(calls.begin(), calls.end(), "redraw") - calls.begin())
+        << testing::PrintToString(calls);
+    EXPECT_NE(std::find(message, calls.end(), "redraw"), calls.end());
+    EXPECT_EQ(doc.m_bSyncUpdate, 0);
+}
+
 // More changed steps than one write carries: the mode ends with its
 // message and nothing more, no question, no stop and no flash copy.
 TEST_F(SyncUpdateTest, ACompileOfMoreThan120ChangedStepsOnlyEndsTheMode) {
