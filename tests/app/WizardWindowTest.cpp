@@ -226,6 +226,63 @@ TEST_F(WizardWindowTest, DtlkSetsEightDataBitsShowsTheAreasAndChecksItsRanges)
               (Lines{"LD X000", "MOV H8F D8120", "LD X001", "MOV K3 D8176", "LD X000", "DTLK K0"}));
 }
 
+TEST_F(WizardWindowTest, RmioShowsTheStationsAreasAndChecksItsRanges)
+{
+    Open(32973, [&](CWizardDlg& dialog) {
+        Click(dialog, "1209");
+        ASSERT_TRUE(OnSecondPage(dialog));
+        auto* first = Field<QLabel>(dialog, kSecondPage, 1207);
+        auto* second = Field<QLabel>(dialog, kSecondPage, 1208);
+        auto* station = Field<QComboBox>(dialog, kSecondPage, 1197);
+        const struct {
+            Qt::Key key;
+            int presses;
+            const char* first;
+            const char* second;
+        } moves[] = {
+            {Qt::Key_Down, 0, "-", "-"},
+            {Qt::Key_Down, 2, "M4240~M4275", "M4624~M4647"},
+            {Qt::Key_Down, 2, "M4320~M4355", "M4672~M4695"},
+            {Qt::Key_Up, 3, "M4200~M4235", "M4600~M4623"},
+            {Qt::Key_Up, 1, "-", "-"},
+        };
+        station->setFocus();
+        for (const auto& move : moves) {
+            for (int i = 0; i < move.presses; ++i)
+                QTest::keyClick(station, move.key);
+            EXPECT_EQ(first->text().toStdString(), move.first) << station->currentIndex();
+            EXPECT_EQ(second->text().toStdString(), move.second) << station->currentIndex();
+        }
+        dialog.grab().save(QString::fromStdString(ShotPath("wizard-rmio-station-page.png")));
+        // Each setting outside its range is refused with its field focused.
+        const struct {
+            int32_t field;
+            const char* refused;
+            const char* kept;
+            const char* message;
+        } ranges[] = {
+            {1141, "5", "4", "请输入一个介于 1 和 4 之间的整数。"},
+            {1142, "11", "3", "请输入一个介于 0 和 10 之间的整数。"},
+            {1143, "4", "5", "请输入一个介于 5 和 255 之间的整数。"},
+        };
+        for (const auto& range : ranges) {
+            Type(Field(dialog, kSecondPage, range.field), QString::fromLatin1(range.refused));
+            Click(dialog, "1");
+            EXPECT_TRUE(dialog.isVisible()) << range.field;
+            EXPECT_EQ(script.messages.back(), range.message);
+            EXPECT_EQ(dialog.focusWidget(), Field(dialog, kSecondPage, range.field));
+            Type(Field(dialog, kSecondPage, range.field), QString::fromLatin1(range.kept));
+        }
+        Type(Number(dialog, kSecondPage, 1022), QStringLiteral("1"));
+        Click(dialog, "1");
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    const Lines lines = Compiled();
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 9),
+              (Lines{"LD X000", "MOV H8F D8120", "LD X001", "MOV K0 D8376", "MOV K4 D8377", "MOV K3 D8379",
+                     "MOV K5 D8380", "LD X000", "RMIO K0"}));
+}
+
 TEST_F(WizardWindowTest, MbusLimitsItsRegistersAndRefusesRtuWithSevenDataBits)
 {
     const std::vector<uint8_t> before = view->ContentBytes();
