@@ -471,6 +471,8 @@ private:
     // The current instruction list converted by the document's operation,
     // then shown in that editor with the tree rebuilt; 61685 on failure.
     bool ConvertCurrentIl(int32_t (CQY700Doc::*convert)(), int32_t editor, const int32_t* showComments);
+    // The converted current program in that editor, the tree rebuilt.
+    void ShowConvertedProgram(int32_t editor, const int32_t* showComments);
     // Compiled, made an instruction list, then converted as above; the
     // program as it was when that fails.
     bool ShowCurrentThroughIl(int32_t (CQY700Doc::*convert)(), int32_t editor);
@@ -480,6 +482,8 @@ private:
     CPlcProgram* CurrentProgramUnit() const;
     PasswordContext CurrentPasswordContext() const;
     void ReshowCurrentProgram();
+    // Editing as the locks of the current program and the project have it.
+    void SettleEditEnabled();
     void EnableEditingAfterUnlock();
     void ShowUnlockedProject(bool wasLocked);
     void CompileLadder();

@@ -45,6 +45,13 @@ void CMainFrameCore::ReshowCurrentProgram()
     ShowProgramInEditor(kind);
 }
 
+void CMainFrameCore::SettleEditEnabled()
+{
+    if (CurrentProgramUnit() != nullptr) {
+        m_bEditEnabled = IsProgramLocked(CurrentProgramUnit()) ? 0 : 1;
+    }
+}
+
 // Editing comes back once the program is open, unless the project is locked.
 void CMainFrameCore::EnableEditingAfterUnlock()
 {
@@ -68,7 +75,9 @@ void CMainFrameCore::CheckProgramPassword(bool allowPrompt)
         if (!IsProjectLocked()) {
             m_bEditEnabled = 1;
         }
-        if (wasEnabled == 0) {
+        // Shown again only when editing came back: a program the project
+        // lock still holds is shown as it is.
+        if (wasEnabled == 0 && m_bEditEnabled != 0) {
             ReshowCurrentProgram();
         }
         return;

@@ -130,6 +130,10 @@ int32_t CMainFrameCore::ShowEditor(int32_t kind) {
     if (m_nEditorKind != kEditorNone && (kind == kEditorSfc || m_nEditorKind != kind)) {
         CloseEditorFrame(m_nEditorKind);
     }
+    // Editing is settled before the window is made: the window shows the
+    // program as the lock has it, and the check has nothing to show again
+    // (showing an SFC program again would make its window once more).
+    SettleEditEnabled();
     CreateEditorView(kind);
     m_nEditorKind = kind;
     CheckProgramPassword(false);
@@ -334,6 +338,11 @@ bool CMainFrameCore::ConvertCurrentIl(int32_t (CQY700Doc::*convert)(), int32_t e
         ShowMessageById(kMsgConversionFailed);
         return false;
     }
+    ShowConvertedProgram(editor, showComments);
+    return true;
+}
+
+void CMainFrameCore::ShowConvertedProgram(int32_t editor, const int32_t* showComments) {
     if (showComments != nullptr) {
         SetCurrentShowComments(*m_pDoc, *showComments);
     }
@@ -343,7 +352,6 @@ bool CMainFrameCore::ConvertCurrentIl(int32_t (CQY700Doc::*convert)(), int32_t e
     RefreshProgramBranch();
     SelectProgramTreeItem();
     SetModified();
-    return true;
 }
 
 bool CMainFrameCore::ConvertCurrentIlToLadder(const int32_t* showComments) {
@@ -404,21 +412,11 @@ bool CMainFrameCore::ShowCurrentThroughIl(int32_t (CQY700Doc::*convert)(), int32
         ShowFbdCompileFailure(*this, *m_pDoc);
         return false;
     }
-    if (m_pDoc->CheckProgramConvertible() == 0) {
+    if (m_pDoc->CheckProgramConvertible() == 0 || m_pDoc->ConvertCurrentThroughIl(convert) == 0) {
         ShowMessageById(kMsgConversionFailed);
         return false;
     }
-    // The way leads through the instruction list; when nothing comes of
-    // it, the program goes back to what it was.
-    ProgramEntry& entry = m_pDoc->m_programs[static_cast<std::size_t>(m_pDoc->m_nCurProgram)];
-    const ProgramEntry before = entry;
-    m_pDoc->ConvertCurrentToIl();
-    SetCurrentShowComments(*m_pDoc, showComments);
-    if (!ConvertCurrentIl(convert, editor, showComments ? &*showComments : nullptr)) {
-        entry = before;
-        m_pDoc->ReselectProgram(static_cast<uint32_t>(m_pDoc->m_nCurProgram));
-        return false;
-    }
+    ShowConvertedProgram(editor, showComments ? &*showComments : nullptr);
     return true;
 }
 

@@ -210,12 +210,15 @@ public:
 
     // --- Program kind conversions (ProgramConversion.cpp) ---------------------
     // Each works on the current entry: the new unit is built first and takes
-    // the entry's place only when the conversion succeeded, with the old
-    // unit's instruction list and password; 0 when nothing was converted.
+    // the entry's place, with the old unit's password, only when its own
+    // compile gives back the old unit's statements (KeptStatements); 0 when
+    // nothing was converted, the entry as it was.
     int32_t ConvertIlToLadder();
     int32_t ConvertIlToFbd();
-    // An FBD unit built from an instruction list and holding it; null when
-    // the converter refuses the list.
+    // The units built from an instruction list, compiled and holding their
+    // compile; null when the converter refuses the list or the unit does
+    // not compile back to it.
+    std::unique_ptr<CLadderProgram> BuildLadderProgram(const IlLines& lines);
     std::shared_ptr<CFBDProgram> BuildFbdProgram(const IlLines& lines);
     // Compiles the ladder unit first; a failed compile leaves its error text.
     int32_t ConvertLadderToIl();
@@ -228,6 +231,10 @@ public:
     // A ladder, SFC or FBD entry becomes an instruction-list one holding the
     // lines the unit was last compiled to.
     int32_t ConvertCurrentToIl();
+    // The compiled current entry made an instruction list (an FBD
+    // one without the NOP behind each network), then converted by
+    // `convert`; when that fails the entry is what it was.
+    int32_t ConvertCurrentThroughIl(int32_t (CQY700Doc::*convert)());
 
     // --- The PLC password (link/DocumentPasswords.cpp) -------------------------
     // Each works on the frame's link; a failure leaves its text in
@@ -389,6 +396,10 @@ private:
     std::array<int32_t, 4> PositionsAfter(int32_t slot) const;
     void SetEndPositionsFromChain();
     void ShowMessage(const std::string& text) const;
+    // The unit compiled by its kind's compile gives back the statements of
+    // `source`; a ladder's networks are compiled from its cells.
+    bool CompilesBackTo(CPlcProgram& unit, int32_t kind, const IlLines& source);
+    void SwapInCurrent(ProgramEntry& entry, int32_t type, std::shared_ptr<CPlcProgram> unit);
     bool CompileProgram(int32_t index);
     // The unit's own compile, or its kind's; sets the compile error text.
     int32_t CompileUnit(const ProgramEntry& entry);

@@ -432,11 +432,16 @@ int32_t CFBDNetwork::Compile(int32_t& failing)
             return 0;
         }
     }
+    // The comments head every line of the network, the front rungs the
+    // gates put before their chains included.
+    IlLines emitted;
+    if (start != nullptr)
+        start->EmitIL(emitted, nullptr, false);
     IlLines lines;
+    lines.reserve(m_comments.size() + emitted.size());
     for (const CFBDComment& comment : m_comments)
         lines.push_back({kIlCommentSteps, kIlLineComment, "*" + comment.m_strText, 0});
-    if (start != nullptr)
-        start->EmitIL(lines, nullptr, false);
+    lines.insert(lines.end(), emitted.begin(), emitted.end());
     m_lines = std::move(lines);
     m_nStoredLineCount = 0;
     m_bCompiled = 1;

@@ -620,3 +620,19 @@ TEST(FbdChainDamage, FiveThousandGatesInOneChain)
 }
 
 } // namespace
+
+TEST(FbdAndGate, TheNetworkCommentsHeadItsFrontRungs)
+{
+    CChainNet net;
+    CFBDComment comment;
+    comment.SetText("press");
+    net.m_network.m_comments.push_back(comment);
+    CFBDC0& c0 = net.C("C0");
+    CFBDAND& gate = net.Gate();
+    Wire(c0, gate);
+    CFBDC0& c4 = net.C("C4", "K20");
+    Wire(net.C("C1"), c4);
+    Wire(c4, gate, 1);
+    Wire(gate, net.C("C3", "K10"));
+    EXPECT_EQ(net.Compile(), (Lines{"*press", "LD C1", "OUT C4 K20", "LD C0", "AND C4", "OUT C3 K10"}));
+}

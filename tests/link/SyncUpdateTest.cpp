@@ -206,7 +206,7 @@ TEST_F(SyncUpdateTest, SwitchingOnComparesAndAsksOnlyWhenTheProgramsDiffer) {
 
 TEST_F(SyncUpdateTest, TheRuleEndsTheModeWhereItDoesNotApply) {
     CQY700Doc& doc = NewDocument();
-    AddProgram(doc, "main", IlUnit({"LD X000", "END"}));
+    AddProgram(doc, "main", IlUnit({"LD X000", "OUT Y000", "END"}));
     doc.SelectProgram(0);
     frame.m_nCurProgram = 0;
     ConnectDirectly();
