@@ -271,4 +271,14 @@ void CQY700Doc::TakeProject(CQY700Doc&& fresh)
     m_pLink = link;
     m_bSilentSave = silentSave;
     m_bPlcUnlocked = unlocked;
+    AdoptUnits();
+}
+
+void CQY700Doc::AdoptUnits()
+{
+    for (const ProgramEntry& entry : m_programs) {
+        const UnitKind* kind = FindUnitKind(entry.nType);
+        if (kind && kind->adopt && entry.pUnit)
+            kind->adopt(*entry.pUnit, *this);
+    }
 }

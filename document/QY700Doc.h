@@ -388,6 +388,8 @@ private:
     // document's window, link and save choice.
     void TakeProject(CQY700Doc&& fresh);
 
+    // Every unit of the list points at this document, whatever made it.
+    void AdoptUnits();
     void ClearCurrentUnits();
     void SetCurrentUnit(int32_t n);
     // The running positions the chain starts from: inputs, outputs, analog

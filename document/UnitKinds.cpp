@@ -72,7 +72,9 @@ int32_t CompileSfc(CPlcProgram& unit, CQY700Doc& doc)
     return compiled;
 }
 
-constexpr UnitKind kSfcKind = {CreateSfc, SaveSfc, LoadSfc, CompileSfc};
+void AdoptSfc(CPlcProgram& unit, CQY700Doc& doc) { static_cast<CSfcProgram&>(unit).BelongTo(doc); }
+
+constexpr UnitKind kSfcKind = {CreateSfc, SaveSfc, LoadSfc, CompileSfc, AdoptSfc};
 
 std::unique_ptr<CPlcProgram> CreateFbd(CQY700Doc&) { return std::make_unique<CFBDProgram>(); }
 

@@ -22,6 +22,10 @@ struct UnitKind {
     // non-zero on success, with the document's compile error text set on
     // failure. Null: the unit's own Compile.
     int32_t (*compile)(CPlcProgram& unit, CQY700Doc& doc) = nullptr;
+    // Points a unit that came from elsewhere (another document, a read, a
+    // conversion) at the document that now holds it. Null: the unit keeps
+    // nothing of its document.
+    void (*adopt)(CPlcProgram& unit, CQY700Doc& doc) = nullptr;
 };
 
 // The operations of a program kind (0 to 3), null when that kind has none.

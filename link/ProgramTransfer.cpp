@@ -525,6 +525,7 @@ int32_t CQY700Doc::ReadProgramFromPlc() {
         read[i].nOrder = static_cast<int32_t>(i);
     }
     m_programs = std::move(read);
+    AdoptUnits();
     if (!m_programs.empty()) {
         ReselectProgram(static_cast<uint32_t>(current >= 0 ? current : 0));
     }

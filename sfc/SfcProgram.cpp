@@ -338,10 +338,28 @@ void CSfcProgram::ConvertTexts()
     }
 }
 
+void CSfcProgram::BelongTo(CQY700Doc& doc)
+{
+    m_pDoc = &doc;
+    doc.EnsureIlToLadderConverter();
+    m_pIlToLadder = doc.GetIlToLadderConverter();
+    const auto point = [this](CSfcChart& chart) {
+        chart.m_pProgram = this;
+        chart.m_pIlToLadder = m_pIlToLadder;
+        for (CSfcRow* row : chart.m_rows)
+            for (const auto& cell : row->m_cells)
+                cell->m_pIlToLadder = m_pIlToLadder;
+    };
+    if (m_pChart)
+        point(*m_pChart);
+    for (SfcBlockEntry& entry : m_blocks)
+        if (entry.chart)
+            point(*entry.chart);
+}
+
 std::unique_ptr<CSfcProgram> MakeSfcUnit(CQY700Doc& doc)
 {
-    auto unit = std::make_unique<CSfcProgram>(&doc);
-    doc.EnsureIlToLadderConverter();
-    unit->m_pIlToLadder = doc.GetIlToLadderConverter();
+    auto unit = std::make_unique<CSfcProgram>();
+    unit->BelongTo(doc);
     return unit;
 }

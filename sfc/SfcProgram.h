@@ -42,6 +42,9 @@ public:
 
     CSfcChart* GetChart() const { return m_pChart.get(); }
     CQY700Doc* GetDocument() const { return m_pDoc; }
+    // Points the unit, its charts and their cells at the document that holds
+    // it and at that document's converter.
+    void BelongTo(CQY700Doc& doc);
     CLadderProgram* GetCurrentLadder() const;
     CBooleanProgram* GetCurrentIl() const;
     int32_t HasStep(const std::string& element) const;
