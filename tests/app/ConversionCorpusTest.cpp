@@ -5,11 +5,18 @@
 #include "FrameFixture.h"
 
 #include "document/ProgramConversion.h"
+#include "document/UnitKinds.h"
+#include "fbd/FbdProgram.h"
+#include "fbd/blocks/FBDBlock.h"
+#include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
+#include "program/ByteStream.h"
+#include "tests/ladder/LadderDiagram.h"
 #include "tests/sfc/StepLadderCorpus.h"
 
-#include <fstream>
-#include <iterator>
+#include <array>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -79,11 +86,33 @@ protected:
         return Doc().GetUnit(0)->m_lines;
     }
 
-    std::string SavedBytes(const std::string& name) {
-        const std::string path = PathOf(name);
-        SaveAs(path);
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // The project file's record of the program: its kind, name and body as
+    // the file stores them (the file around it carries the time of saving).
+    // A ladder's cursor and rung width are left out: a failed compile
+    // shows where it failed and measures the rungs it read.
+    std::vector<uint8_t> SavedProgram() {
+        const ProgramEntry& entry = Doc().m_programs[0];
+        auto* ladder = dynamic_cast<CLadderProgram*>(entry.pUnit.get());
+        std::array<int32_t*, 3> measured{};
+        if (ladder != nullptr) {
+            measured = {&ladder->m_nCursorRow, &ladder->m_nCursorColumn, &ladder->m_nRungWidth};
+        }
+        std::array<int32_t, 3> kept{};
+        for (std::size_t i = 0; i < measured.size(); ++i) {
+            if (measured[i] != nullptr) {
+                kept[i] = std::exchange(*measured[i], 0);
+            }
+        }
+        CByteWriter out;
+        out.WriteInt32(entry.nType);
+        out.WriteTextField(entry.strName, 256);
+        FindUnitKind(entry.nType)->save(*entry.pUnit, out);
+        for (std::size_t i = 0; i < measured.size(); ++i) {
+            if (measured[i] != nullptr) {
+                *measured[i] = kept[i];
+            }
+        }
+        return out.TakeBytes();
     }
 
     // Runs the command from the frame's action; false when it is disabled.
@@ -126,7 +155,7 @@ TEST_F(ConversionCorpusTest, EveryChangeOfLanguageKeepsTheStatementsOrRefusesLea
                 }
                 const bool fbd = from == kProgramFbd || to == kProgramFbd;
                 const std::vector<std::string> before = KeptStatements(Compiled(), fbd);
-                const std::string bytesBefore = SavedBytes("before.rnx");
+                const std::vector<uint8_t> bytesBefore = SavedProgram();
                 frame->m_bModified = 0;
                 ASSERT_TRUE(Run(CommandTo(from, to))) << pair;
                 if (CurrentType() == to) {
@@ -136,12 +165,77 @@ TEST_F(ConversionCorpusTest, EveryChangeOfLanguageKeepsTheStatementsOrRefusesLea
                     EXPECT_EQ(CurrentType(), from) << pair;
                     EXPECT_FALSE(script.messages.empty()) << pair << ": refused without a word";
                     EXPECT_EQ(frame->m_bModified, 0) << pair;
-                    EXPECT_EQ(SavedBytes("after.rnx"), bytesBefore) << pair;
+                    EXPECT_TRUE(SavedProgram() == bytesBefore) << pair;
                 }
                 script.messages.clear();
                 frame->m_bModified = 0;
                 frame->OnFileClose();
             }
+        }
+    }
+}
+
+// Programs no command can take to another kind: each refuses with its
+// text and the project stays as it was, byte for byte.
+TEST_F(ConversionCorpusTest, AProgramThatCannotConvertStaysAsItWas) {
+    const struct {
+        const char* name;
+        int32_t kind;  // the project's first program's
+        std::function<void(CQY700Doc&)> make;
+        std::vector<int> commands;
+        std::string message;
+    } programs[] = {
+        {"an FBD block without its input", kProgramFbd,
+         [](CQY700Doc& doc) {
+             auto& fbd = dynamic_cast<CFBDProgram&>(*doc.GetUnit(0));
+             fbd.m_networks.emplace_back();
+             std::unique_ptr<CFBDBlock> bcd = MakeBlockByTypeId(18);
+             bcd->LoadFromStatement("BCD D0 D2");
+             fbd.m_networks.back().AddBlock(std::move(bcd));
+         },
+         {kCmdShowAsIl, kCmdShowAsLadder, kCmdShowAsSfc}, ""},
+        {"a ladder rung in error", kProgramLadder,
+         [](CQY700Doc& doc) { laddertest::PutDiagram(dynamic_cast<CLadderProgram&>(*doc.GetUnit(0)), {"X001"}); },
+         {kCmdLadderToIl, kCmdShowAsIl, kCmdShowAsSfc, kCmdShowAsFbd}, ""},
+        {"a list with nothing on the stack to pop", kProgramIl,
+         [](CQY700Doc& doc) { doc.GetUnit(0)->m_lines = sfccorpus::ToLines({"LD X000", "MPP", "OUT Y000"}); },
+         {kCmdIlToLadder, kCmdShowAsFbd}, "出错!"},
+        // Lists an FBD program would compile to other statements.
+        {"a push never popped", kProgramIl,
+         [](CQY700Doc& doc) { doc.GetUnit(0)->m_lines = sfccorpus::ToLines({"LD M0", "MPS", "AND M1", "OUT Y001"}); },
+         {kCmdShowAsFbd}, ""},
+        {"a block OR with nothing above", kProgramIl,
+         [](CQY700Doc& doc) {
+             doc.GetUnit(0)->m_lines = sfccorpus::ToLines({"LD M8002", "SET S2", "LD S512", "ORB"});
+         },
+         {kCmdShowAsFbd}, ""},
+        {"an input reset", kProgramIl,
+         [](CQY700Doc& doc) { doc.GetUnit(0)->m_lines = sfccorpus::ToLines({"LD X000", "RST X377"}); },
+         {kCmdShowAsFbd}, ""},
+        {"a step on an input", kProgramIl,
+         [](CQY700Doc& doc) { doc.GetUnit(0)->m_lines = sfccorpus::ToLines({"STL X001", "OUT Y000"}); },
+         {kCmdShowAsFbd}, ""},
+    };
+    for (const auto& program : programs) {
+        for (int command : program.commands) {
+            const std::string what = std::string(program.name) + ", command " + std::to_string(command);
+            NewProject(program.kind == kProgramFbd ? 2 : program.kind);
+            program.make(Doc());
+            frame->ShowEditor(frame->CurrentProgramType());
+            frame->RefreshCurrentView();
+            const std::vector<uint8_t> before = SavedProgram();
+            frame->m_bModified = 0;
+            ASSERT_TRUE(Run(command)) << what;
+            EXPECT_EQ(CurrentType(), program.kind) << what;
+            ASSERT_FALSE(script.messages.empty()) << what << ": refused without a word";
+            if (!program.message.empty()) {
+                EXPECT_EQ(script.messages.front(), program.message) << what;
+            }
+            EXPECT_EQ(frame->m_bModified, 0) << what;
+            EXPECT_TRUE(SavedProgram() == before) << what;
+            script.messages.clear();
+            frame->m_bModified = 0;
+            frame->OnFileClose();
         }
     }
 }

@@ -84,9 +84,10 @@ protected:
 
     // What the current program's window draws says it is locked.
     bool ShowsLockedNotice() {
+        const std::string locked = platform::Utf8ToGbk(kLocked);
         if (frame->m_nEditorKind == kEditorIl) {
             CBooleanView* view = CBooleanFrame::ViewOf(*frame);
-            return view != nullptr && view->RowCount() > 0 && view->CellText(0, kIlInstructionColumn) == platform::Utf8ToGbk(kLocked);
+            return view != nullptr && view->RowCount() > 0 && view->CellText(0, kIlInstructionColumn) == locked;
         }
         CRecordingDrawContext dc;
         const auto draw = [&](auto* view) {
@@ -97,11 +98,11 @@ protected:
         };
         switch (frame->m_nEditorKind) {
         case kEditorLadder: draw(CLadderFrame::ViewOf(*frame)); break;
-        case kEditorSfc: draw(CSFCFrame::Of(*frame) != nullptr ? CSFCFrame::Of(*frame)->GetChartView() : nullptr); break;
+        case kEditorSfc: draw(CSFCFrame::Of(*frame) ? CSFCFrame::Of(*frame)->GetChartView() : nullptr); break;
         case kEditorFbd: draw(CFBDFrame::ViewOf(*frame)); break;
         default: return false;
         }
-        return dc.FindText(platform::Utf8ToGbk(kLocked)) != nullptr;
+        return dc.FindText(locked) != nullptr;
     }
 
     // The action returns, opened no window over and over, and left the

@@ -94,6 +94,60 @@ TEST_F(ProgramTransferTest, FbdProgramsComeBackAsFbd) {
     EXPECT_EQ(Statements(*fresh.m_programs[2].pUnit), refused);
 }
 
+// Blocks marked FBD whose lines an FBD program would not compile back to:
+// each stays an instruction list; lines it compiles back to by its own
+// rules become FBD. Code no write makes (an input reset, a step on an
+// input) is put into the PLC's memory over a statement of its form.
+TEST_F(ProgramTransferTest, FbdBlocksComeBackAsFbdOnlyWithTheirStatements) {
+    const struct {
+        std::vector<std::string> written;
+        int32_t type;
+        std::vector<std::string> statements;
+    } blocks[] = {
+        {{"LD M0", "MPS", "AND M1", "OUT Y001"}, kProgramIl, {"LD M0", "MPS", "AND M1", "OUT Y001"}},
+        {{"LD M8002", "SET S2", "LD S512", "ORB"}, kProgramIl, {"LD M8002", "SET S2", "LD S512", "ORB"}},
+        {{"LD X000", "RST Y000"}, kProgramIl, {"LD X000", "RST X377"}},
+        {{"STL S20", "OUT Y000"}, kProgramIl, {"STL X001", "OUT Y000"}},
+        {{"LD M0", "LD M1", "ORB", "OUT Y000"}, kProgramFbd, {"LD M0", "OR M1", "OUT Y000", "NOP"}},
+    };
+    CQY700Doc& doc = NewDocument();
+    ConnectDirectly();
+    for (const auto& block : blocks) {
+        AddProgram(doc, "block", IlUnit(block.written));
+    }
+    doc.m_programsToWrite = doc.m_programs;
+    ASSERT_EQ(doc.WriteProgramToPlc(), 1) << Utf8(doc.m_strLinkStatus);
+    // RST Y000 (bit address 256) becomes RST X377 (255); the step's
+    // operand S20 (2068) becomes X001 (1).
+    const auto patch = [&](uint16_t from, uint16_t to, bool operandAfter) {
+        for (uint16_t word = kWordProgramMemory; word < kWordProgramMemory + 64; ++word) {
+            if (plc.Word(word) == from) {
+                const auto at = static_cast<uint16_t>(operandAfter ? word + 1 : word);
+                plc.SetWord(at, static_cast<uint16_t>(operandAfter ? plc.Word(at) - 2067 : to));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no word " << from;
+    };
+    patch(0x1900, 0x18FF, false);
+    patch(0x9800, 0, true);
+    for (uint16_t block = 0; block < std::size(blocks); ++block) {
+        const auto word = static_cast<uint16_t>(kWordBlockHeaders + 16 * block + 15);
+        plc.SetWord(word, static_cast<uint16_t>(plc.Word(word) | 0x0100));
+    }
+
+    CQY700Doc& fresh = NewDocument();
+    ASSERT_EQ(fresh.ReadProgramFromPlc(), 1) << Utf8(fresh.m_strLinkStatus);
+    ASSERT_EQ(fresh.m_programs.size(), std::size(blocks));
+    for (std::size_t i = 0; i < std::size(blocks); ++i) {
+        EXPECT_EQ(fresh.m_programs[i].nType, blocks[i].type) << i;
+        if (blocks[i].type == kProgramFbd) {
+            ASSERT_EQ(fresh.m_programs[i].pUnit->Compile(), 1) << i;
+        }
+        EXPECT_EQ(Statements(*fresh.m_programs[i].pUnit), blocks[i].statements) << i;
+    }
+}
+
 TEST_F(ProgramTransferTest, JqxLineWritesPlainInBlocksOfFifty) {
     CQY700Doc& doc = NewDocument(true);
     ConnectDirectly();
