@@ -124,14 +124,18 @@ int32_t CLadderViewCore::RowHeight() const
     return LadderLayoutRowHeight() * factor;
 }
 
+int32_t CLadderViewCore::WidestRungWidth()
+{
+    CLadderProgram* unit = GetProgram();
+    const int32_t widest = unit != nullptr ? unit->MeasureRungWidths() : 0;
+    return widest < 1 ? 0 : static_cast<int32_t>((widest + 3.3) * LadderCellWidth());
+}
+
 void CLadderViewCore::UpdateScrollSizes(DrawSize& total)
 {
     CLadderProgram* unit = GetProgram();
-    if (unit == nullptr) {
-        return;
-    }
-    const int32_t widest = unit->MeasureRungWidths();
-    if (widest < 1) {
+    const int32_t rungsWidth = WidestRungWidth();
+    if (unit == nullptr || rungsWidth == 0) {
         return;
     }
     const int32_t cell = LadderCellWidth();
@@ -146,7 +150,7 @@ void CLadderViewCore::UpdateScrollSizes(DrawSize& total)
     const int64_t laidOut = !unit->m_rungs.empty() && unit->m_rungs.back()->m_nTop >= 0
                                 ? int64_t{GetTotalHeight()} + m_nClientHeight
                                 : 0;
-    const DrawSize size{std::max(m_nClientWidth, static_cast<int32_t>((widest + 3.3) * cell)),
+    const DrawSize size{std::max(m_nClientWidth, rungsWidth),
                         static_cast<int32_t>(std::min<int64_t>(std::max(counted, laidOut), INT32_MAX))};
     const bool changed = size != total;
     total = size;

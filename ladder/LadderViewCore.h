@@ -151,6 +151,8 @@ public:
 
     // --- scroll area and layout ---------------------------------------------
     void UpdateScrollSizes(DrawSize& total);
+    // The width the widest rung takes with the rails and a margin; 0 without rungs.
+    int32_t WidestRungWidth();
     void ScrollToCursor();
     // Scrolls so that the rows from firstRow down to the cursor's show.
     void RevealRowsAboveCursor(int32_t firstRow);

@@ -69,6 +69,7 @@ CSFCFrame::CSFCFrame(CMainFrame& frame) : CEditorFrame(frame, kEditorSfc), m_mon
     m_pLadderPages = std::make_unique<CLadderPrintPages>(*m_pLadder);
     m_pSplitter->addWidget(m_pChart);
     m_pSplitter->addWidget(m_pPanes);
+    m_pSplitter->installEventFilter(this);
     setWidget(m_pSplitter);
     frame.m_pActiveLadderLists = this;
     frame.m_monitorClients[kEditorSfc] = &m_monitor;
@@ -155,6 +156,7 @@ void CSFCFrame::SetDetailPane(int32_t kind, const SfcPaneRecord* record)
         break;
     default: return;
     }
+    SizePanes();
     if (GetDetailPane() == m_pBlack && m_bDetailActive) {
         m_bDetailActive = false;
     }
@@ -177,6 +179,7 @@ void CSFCFrame::SelectNextProgramLater()
 
 bool CSFCFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    SplitterResized(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool mine = watched == m_pChart || watched == m_pLadder || watched == m_pIl || watched == m_pBlack;
@@ -329,16 +332,38 @@ void CSFCFrame::RepaintPanes()
 
 // --- Window events ----------------------------------------------------------------------------
 
-void CSFCFrame::HalveSplitter()
+void CSFCFrame::SizePanes()
 {
-    const int half = std::max(10, width() / 2);
-    m_pSplitter->setSizes({half, half});
+    const int total = m_pSplitter->width() - m_pSplitter->handleWidth();
+    const int half = std::max(10, total / 2);
+    int detail = half;
+    if (GetDetailPane() == m_pLadder) {
+        // A ladder shows its rungs whole, the coils at their right end too,
+        // where the chart then keeps a third of the window; in a narrower
+        // window the pane keeps its half and scrolls.
+        const int chrome = m_pLadder->width() - m_pLadder->viewport()->width();
+        const int wanted = m_pLadder->WidestRungWidth() + chrome;
+        if (wanted > half && wanted <= total - total / 3) {
+            detail = wanted;
+        }
+    }
+    m_pSplitter->setSizes({std::max(10, total - detail), detail});
 }
 
 void CSFCFrame::resizeEvent(QResizeEvent* event)
 {
     CEditorFrame::resizeEvent(event);
-    HalveSplitter();
+    SizePanes();
+}
+
+bool CSFCFrame::SplitterResized(QObject* watched, QEvent* event)
+{
+    // The splitter is laid out after the frame: the panes are sized on its
+    // own width.
+    if (watched == m_pSplitter && event->type() == QEvent::Resize) {
+        SizePanes();
+    }
+    return false;
 }
 
 void CSFCFrame::closeEvent(QCloseEvent* event)

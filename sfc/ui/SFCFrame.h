@@ -109,7 +109,10 @@ protected:
 
 private:
     bool IsActiveEditor() const;
-    void HalveSplitter();
+    // The chart and the detail pane share the width; a ladder pane gets
+    // the width of its rungs.
+    void SizePanes();
+    bool SplitterResized(QObject* watched, QEvent* event);
     void PrintCellPrograms();
 
     QSplitter* m_pSplitter = nullptr;

@@ -157,14 +157,26 @@ TEST_F(SfcWindowTest, ATreeClickOpensTheChartWithCommentsOffAndOn)
     EXPECT_EQ(frame->m_nEditorKind, kEditorSfc);
     EXPECT_EQ(frame->GetMdiArea()->currentSubWindow(), sfc);
     EXPECT_EQ(view->GetChart(), chart);
-    // The two panes share the window's width.
+    // The two panes share a window too narrow for the ladder's rungs.
     const QList<int> sizes = sfc->GetSplitter()->sizes();
     ASSERT_EQ(sizes.size(), 2);
+    ASSERT_GT(sfc->GetLadderPane()->WidestRungWidth(), sfc->width() * 2 / 3);
     EXPECT_LE(std::abs(sizes[0] - sizes[1]), 12);
-    sfc->resize(900, 500);
+    // Wide enough, the ladder pane shows its rungs whole, coils too, and
+    // the chart keeps the rest; an instruction-list block's pane takes half.
+    for (const QSize size : {QSize(2000, 1000), QSize(2600, 1000)}) {
+        frame->resize(size);
+        QApplication::processEvents();
+        EXPECT_GE(sfc->GetLadderPane()->viewport()->width(), sfc->GetLadderPane()->WidestRungWidth()) << size.width();
+        EXPECT_GE(sfc->GetSplitter()->sizes()[0], sfc->width() / 3 - 12) << size.width();
+    }
+    ClickCell(10, 1);
     QApplication::processEvents();
+    ASSERT_EQ(sfc->GetDetailPane(), sfc->GetIlPane());
     EXPECT_LE(std::abs(sfc->GetSplitter()->sizes()[0] - sfc->GetSplitter()->sizes()[1]), 12);
+    ClickCell(1, 1);
     sfc->showMaximized();
+    QApplication::processEvents();
     Shot(sfc, "sfc-chart.png");
     // The pane shows the initial step's ladder from its first rung.
     EXPECT_EQ(sfc->GetDetailPane(), sfc->GetLadderPane());
