@@ -117,6 +117,18 @@ void FindSample(const InstrSetEntry& row, const std::vector<std::vector<std::str
             }
         }
     }
+    // Operands that only go together in their other forms (K4X000 K4Y000).
+    for (std::size_t form = 1;; ++form) {
+        bool more = false;
+        std::vector<std::string> operands;
+        for (const std::vector<std::string>& options : candidates) {
+            more = more || form < options.size();
+            operands.push_back(options.empty() ? std::string() : options[std::min(form, options.size() - 1)]);
+        }
+        if (!more || tryStatement(operands)) {
+            return;
+        }
+    }
 }
 
 int32_t FunctionNumber(std::string_view label)

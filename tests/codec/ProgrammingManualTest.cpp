@@ -57,8 +57,11 @@ TEST(ProgrammingManual, ListsEveryInstructionOnceWithTheJqxLinesGaps)
     for (const InstrSetEntry& entry : InstrSetTable())
         expected[std::string(entry.mnemonic)] = korrib::IsRestrictedMnemonic(entry.mnemonic) >= 0 ? "missing" : "present";
     std::map<std::string, std::string> shown;
-    for (const auto& [mnemonic, row] : rows)
+    for (const auto& [mnemonic, row] : rows) {
         shown[mnemonic] = row.jqx;
+        // Each with the steps of a statement the codec takes.
+        EXPECT_EQ(row.html.find("<td>—<div class=\"sample\">"), std::string::npos) << mnemonic;
+    }
     EXPECT_EQ(shown, expected);
 }
 
