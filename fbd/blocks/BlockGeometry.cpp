@@ -116,10 +116,18 @@ bool CFBDBlock::HitOutputPin(DrawPoint point) const { return HitPin(GetOutputPin
 
 bool CFBDBlock::HitSecondInputPin(DrawPoint point) const { return HitPin(GetSecondInputPinPos(), point); }
 
-bool CFBDBlock::HitBox(DrawPoint point) const
+bool CFBDBlock::RectHolds(const DrawRect& rect, DrawPoint point)
 {
-    return point.x >= m_rcBox.left && point.x < m_rcBox.right && point.y >= m_rcBox.top && point.y < m_rcBox.bottom;
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
 }
+
+DrawRect CFBDBlock::LabelHitRect(int32_t row, DrawSize text, int32_t edge, bool leftOfEdge)
+{
+    const int32_t left = leftOfEdge ? edge - text.cx : edge;
+    return {left, row - text.cy / 2 - 1, left + text.cx, row + text.cy / 2 + 1};
+}
+
+bool CFBDBlock::HitBox(DrawPoint point) const { return RectHolds(m_rcBox, point); }
 
 bool CFBDBlock::HitTestOperand(DrawPoint, DrawPoint&, int32_t&, int32_t&) const { return false; }
 
@@ -164,21 +172,13 @@ bool CFBDBlock::StandardHitTestOperand(DrawPoint point, std::span<const int32_t>
     for (int32_t used : positions) {
         const std::string* text = OperandText(used);
         const DrawSize size = context.MeasureText(font, text == nullptr || text->empty() ? "AB" : *text);
-        const int32_t row = OperandRowY(used, positions, shown);
-        DrawRect rect;
-        rect.top = row - size.cy / 2 - 1;
-        rect.bottom = row + size.cy / 2 + 1;
-        if (used < 100) {
-            rect.right = boxLeft - 15;
-            rect.left = rect.right - size.cx;
-        } else {
-            rect.left = boxRight + 15;
-            rect.right = rect.left + size.cx;
-        }
-        if (point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom) {
+        const bool left = used < 100;
+        const DrawRect rect =
+            LabelHitRect(OperandRowY(used, positions, shown), size, left ? boxLeft - 15 : boxRight + 15, left);
+        if (RectHolds(rect, point)) {
             position = used;
             editorWidth = kEditorWidth;
-            editorAt = used < 100 ? DrawPoint{rect.right - kEditorWidth, rect.top} : DrawPoint{rect.left, rect.top};
+            editorAt = left ? DrawPoint{rect.right - kEditorWidth, rect.top} : DrawPoint{rect.left, rect.top};
             return true;
         }
     }

@@ -263,6 +263,12 @@ public:
     // characters; empty when there is no such word.
     static std::string StatementWord(std::string_view statement, int32_t n);
 
+    // The hit rectangle of an operand label centred on its row: h/2 + 1
+    // above and below it, the text's width away from `edge` to the left or
+    // to the right. A point on its right or bottom edge misses it.
+    static DrawRect LabelHitRect(int32_t row, DrawSize text, int32_t edge, bool leftOfEdge);
+    static bool RectHolds(const DrawRect& rect, DrawPoint point);
+
     // The text at a position, or null for a position the block lacks.
     std::string* OperandText(int32_t position);
     const std::string* OperandText(int32_t position) const;

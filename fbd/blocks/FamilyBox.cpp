@@ -54,14 +54,11 @@ bool HitTestLeftLabelAt(const CFBDBlock& block, const std::string& text, int32_t
 {
     const IFbdBlockContext& context = ActiveFbdBlockContext();
     const DrawSize size = context.MeasureText(context.GetOperandFont(), text.empty() ? "AB" : text);
-    const int32_t right = block.m_rcBox.left - 15;
-    const int32_t left = right - size.cx;
-    const int32_t top = row - size.cy / 2 - 1;
-    const int32_t bottom = row + size.cy / 2 + 1;
-    if (point.x < left || point.x > right || point.y < top || point.y > bottom) {
+    const DrawRect rect = CFBDBlock::LabelHitRect(row, size, block.m_rcBox.left - 15, true);
+    if (!CFBDBlock::RectHolds(rect, point)) {
         return false;
     }
-    editorAt = {right - 86, top};
+    editorAt = {rect.right - 86, rect.top};
     editorWidth = 86;
     position = 0;
     return true;

@@ -202,29 +202,38 @@ TEST_F(FbdGeometry, OperandLabelHits)
 }
 
 // A label's hit rectangle reaches h/2 + 1 above and below its row, h the
-// text height, whether h is even or odd.
+// text height, whether h is even or odd, and ends before its right edge:
+// on a standard box, on a flow box and on a pointer block alike.
 TEST(FbdGeometryRows, OperandLabelHitRowsFollowTheTextHeight)
 {
-    struct Case {
-        int32_t dpi;  // 96: operand text 14 high; 100: 15
-        int32_t dy;   // from the row of position 0
+    const struct {
+        const char* statement;
+        int32_t row;  // of the label at position 0, the box at (100, 50) without comments
+    } blocks[] = {{"ADD D0 D1 D2", 110}, {"FOR K5", 80}, {"CALL P10", 110}};
+    const struct {
+        int32_t dx;  // from the label's right edge
+        int32_t dy;  // from its row
         bool hit;
-    };
-    const Case cases[] = {
-        {96, -8, true}, {96, -9, false}, {96, 7, true}, {96, 8, false},
-        {100, -8, true}, {100, -9, false}, {100, 7, true}, {100, 8, false},
-    };
-    for (const Case& c : cases) {
-        CFbdFixedBlockContext context(c.dpi);
+    } probes[] = {{-1, -8, true}, {-1, -9, false}, {-1, 7, true}, {-1, 8, false}, {0, 0, false}};
+    for (int32_t dpi : {96, 100}) {  // operand text 14 and 15 high
+        CFbdFixedBlockContext context(dpi);
         CFbdBlockContextScope scope(context);
-        CFBDADD add;
-        add.SetPosition(100, 50);
-        add.ComputeWidth();
-        DrawPoint at;
-        int32_t width = 0;
-        int32_t position = -1;
-        const int32_t edge = 100 + add.m_nLeftLabelWidth;
-        EXPECT_EQ(add.HitTestOperand({edge - 1, 110 + c.dy}, at, width, position), c.hit) << c.dpi << " " << c.dy;
+        for (const auto& b : blocks) {
+            std::unique_ptr<CFBDBlock> block = CreateBlockForStatement(b.statement);
+            ASSERT_NE(block, nullptr) << b.statement;
+            block->SetPosition(100, 50);
+            block->SetHeight(false);
+            CRecordingDrawContext dc;
+            block->Draw(dc);
+            const int32_t edge = block->m_rcBox.left - 15;
+            for (const auto& p : probes) {
+                DrawPoint at;
+                int32_t width = 0;
+                int32_t position = -1;
+                EXPECT_EQ(block->HitTestOperand({edge + p.dx, b.row + p.dy}, at, width, position), p.hit)
+                    << b.statement << " at " << dpi << " dpi, " << p.dx << " " << p.dy;
+            }
+        }
     }
 }
 
