@@ -355,8 +355,6 @@ TEST_F(FbdFamilyValues, InterruptActionPointShowsNoValue)
     EXPECT_EQ(hscs.m_nRightLabelWidth, 2 * CFbdFixedBlockContext::kCharWidth + 3);
 }
 
-// --- Damaged records and statements -------------------------------------------------------
-
 // What a box holds, names, shows and counts at one of its positions after
 // a statement, values simulated over an image whose D0 holds -1.
 TEST_F(FbdFamilyValues, BlockDetailsByPosition)
@@ -435,6 +433,8 @@ TEST_F(FbdFamilyValues, BlockDetailsByPosition)
         EXPECT_EQ(got, c.expected) << c.statement << " at " << c.position;
     }
 }
+
+// --- Damaged records and statements -------------------------------------------------------
 
 TEST(FbdOperationFamilies, FixedThirtyTwoBitBoxesKeepTheirFlag)
 {
