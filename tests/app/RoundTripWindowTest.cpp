@@ -157,4 +157,18 @@ TEST_F(RoundTripWindowTest, AnFbdProgramComesBackFromLadder) {
     frame->m_bModified = 0;
 }
 
+TEST_F(RoundTripWindowTest, ACommentBeforeAFrontRungStaysInFrontThroughFbd) {
+    OpenSecondProgram(2);
+    ClickSecondProgram();
+    const std::vector<std::string> list = {"* press", "LD X001", "OUT Y001", "LD X000", "AND Y001", "OUT Y000"};
+    dynamic_cast<CBooleanProgram&>(*Entry().pUnit).m_lines = sfccorpus::ToLines(list);
+    frame->RefreshCurrentView();
+    Run(kCmdShowAsFbd);
+    ASSERT_EQ(Entry().nType, kProgramFbd);
+    Run(kCmdShowAsIl);
+    ASSERT_EQ(Entry().nType, kProgramIl);
+    EXPECT_EQ(KeptStatements(Entry().pUnit->m_lines, true), KeptStatements(sfccorpus::ToLines(list), true));
+    frame->m_bModified = 0;
+}
+
 } // namespace
