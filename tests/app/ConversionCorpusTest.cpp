@@ -136,7 +136,7 @@ protected:
     }
 };
 
-TEST_F(ConversionCorpusTest, EveryChangeOfLanguageKeepsTheStatementsOrRefusesLeavingTheProject) {
+TEST_F(ConversionCorpusTest, EveryChangeOfLanguageKeepsTheStatements) {
     for (const CorpusEntry& program : ConversionCorpus()) {
         for (int32_t from = kProgramIl; from <= kProgramFbd; ++from) {
             for (int32_t to = kProgramIl; to <= kProgramFbd; ++to) {
@@ -145,28 +145,18 @@ TEST_F(ConversionCorpusTest, EveryChangeOfLanguageKeepsTheStatementsOrRefusesLea
                 }
                 const std::string pair = std::string(program.name) + ": " + KindName(from) + " to " + KindName(to);
                 StartWith(program);
+                // Every program of the corpus has a form of every kind.
+                const auto refusal = [&] { return script.messages.empty() ? std::string() : script.messages.front(); };
                 if (from != kProgramIl) {
                     ASSERT_TRUE(Run(CommandTo(kProgramIl, from))) << pair;
-                    script.messages.clear();
-                    if (CurrentType() != from) {
-                        frame->OnFileClose();
-                        continue;  // the program has no form of that kind
-                    }
+                    ASSERT_EQ(CurrentType(), from) << pair << ": " << refusal();
                 }
                 const bool fbd = from == kProgramFbd || to == kProgramFbd;
                 const std::vector<std::string> before = KeptStatements(Compiled(), fbd);
-                const std::vector<uint8_t> bytesBefore = SavedProgram();
-                frame->m_bModified = 0;
                 ASSERT_TRUE(Run(CommandTo(from, to))) << pair;
-                if (CurrentType() == to) {
-                    EXPECT_TRUE(script.messages.empty()) << pair << ": " << script.messages.front();
-                    EXPECT_EQ(KeptStatements(Compiled(), fbd), before) << pair;
-                } else {
-                    EXPECT_EQ(CurrentType(), from) << pair;
-                    EXPECT_FALSE(script.messages.empty()) << pair << ": refused without a word";
-                    EXPECT_EQ(frame->m_bModified, 0) << pair;
-                    EXPECT_TRUE(SavedProgram() == bytesBefore) << pair;
-                }
+                ASSERT_EQ(CurrentType(), to) << pair << ": " << refusal();
+                EXPECT_TRUE(script.messages.empty()) << pair << ": " << refusal();
+                EXPECT_EQ(KeptStatements(Compiled(), fbd), before) << pair;
                 script.messages.clear();
                 frame->m_bModified = 0;
                 frame->OnFileClose();
