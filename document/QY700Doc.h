@@ -277,6 +277,11 @@ public:
     // not encode (the position is then that line's index); -1 past the
     // program capacity.
     int32_t EncodeProgramToCode(const IlLines& lines, std::vector<uint8_t>& code, int32_t& position);
+    // The unit a program read brings for a block of `words` code words
+    // (2 bytes each, high first) marked with the editor type: that kind
+    // when its lines convert, else an instruction list. False when the code
+    // does not decode.
+    bool MakeUnitFromCode(const uint8_t* code, std::size_t words, int32_t type, ProgramEntry& entry);
     // Sync update (link/SyncUpdate.cpp). The compare reads the PLC's whole
     // program into `lines` (instruction lines, MATH blocks folded) and its
     // block sizes into m_anPlcProgramLengths; the block flag tells a block

@@ -148,7 +148,23 @@ bool CFBDProgram::Load(CByteReader& in)
     for (int32_t i = 0; i < count; ++i)
         if (!m_networks.emplace_back().Load(in))
             return false;
+    // A file without tables counts what its blocks use.
+    if (version < kFirstVersionWithUsage)
+        RebuildElementUsage();
     return true;
+}
+
+void CFBDProgram::SaveStep(CByteWriter& out)
+{
+    CoverBlocksInUsage();
+    Save(out);
+}
+
+bool LoadFbdStep(std::span<const uint8_t> content, CFBDProgram& unit)
+{
+    const CProjectFileVersionScope version(kCurrentProjectFileVersion);
+    CByteReader in(content);
+    return unit.Load(in) && in.AtEnd() && unit.UsageCoversBlocks();
 }
 
 // --- Compile and layout ----------------------------------------------------
@@ -444,6 +460,39 @@ void CFBDProgram::RebuildElementUsage()
             AddBlockUsage(*block, 1);
         }
     }
+}
+
+std::array<std::vector<int32_t>, kUsageTables> CFBDProgram::CountBlockUsage() const
+{
+    std::array<std::vector<int32_t>, kUsageTables> counts;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        counts[i].assign(static_cast<std::size_t>(kUsageSizes[i]), 0);
+    for (const CFBDNetwork& network : m_networks)
+        for (const auto& block : network.m_blocks) {
+            FbdUsageTable table = kUsageX;
+            int32_t number = 0;
+            if (UsageOf(*block, table, number) && number >= 0 && number < kUsageSizes[table])
+                ++counts[table][static_cast<std::size_t>(number)];
+        }
+    return counts;
+}
+
+bool CFBDProgram::UsageCoversBlocks() const
+{
+    const auto counts = CountBlockUsage();
+    for (std::size_t t = 0; t < counts.size(); ++t)
+        for (std::size_t n = 0; n < counts[t].size(); ++n)
+            if (m_usage[t][n] < counts[t][n])
+                return false;
+    return true;
+}
+
+void CFBDProgram::CoverBlocksInUsage()
+{
+    const auto counts = CountBlockUsage();
+    for (std::size_t t = 0; t < counts.size(); ++t)
+        for (std::size_t n = 0; n < counts[t].size(); ++n)
+            m_usage[t][n] = std::max(m_usage[t][n], counts[t][n]);
 }
 
 void CFBDProgram::AddElementUsage(FbdUsageTable table, int32_t number, int32_t delta)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     // Reads in the layout of g_nProjectFileVersion into this new unit;
     // false for a damaged body.
     bool Load(CByteReader& in);
+    // An undo step's content: the body, its usage tables first raised to
+    // cover the blocks (CoverBlocksInUsage), so that they agree with them.
+    void SaveStep(CByteWriter& out);
 
     void Relayout();
     void Draw(CDrawContext& dc, const IFbdViewContext& context);
@@ -79,6 +83,12 @@ public:
 
     void ResetUsageTables();
     void RebuildElementUsage();
+    // Whether every element number the element boxes use is counted at
+    // least as often as boxes use it; the tables may count more (numbers
+    // handed out and not placed yet).
+    bool UsageCoversBlocks() const;
+    // Raises each count that falls short of the boxes using that number.
+    void CoverBlocksInUsage();
     // Adds `delta` to the count of an element number, kept within the
     // table and never below 0; a number outside the table changes nothing.
     void AddElementUsage(FbdUsageTable table, int32_t number, int32_t delta);
@@ -105,9 +115,17 @@ public:
     std::array<std::vector<int32_t>, kUsageTables> m_usage;
 
 private:
+    // How many element boxes use each number, by table.
+    std::array<std::vector<int32_t>, kUsageTables> CountBlockUsage() const;
+
     using BlockTest = bool (*)(const CFBDBlock&, const std::string&);
     int32_t FindBlock(const std::string& text, bool forwards, BlockTest test, int32_t& network, int32_t& block);
 };
+
+// An undo step's content (SaveStep, in the current layout) read into this
+// new unit; false for a damaged one, one with more bytes behind it, or one
+// whose usage tables do not cover its blocks.
+bool LoadFbdStep(std::span<const uint8_t> content, CFBDProgram& unit);
 
 // The NOP rule: whether a network whose instruction list ends in this line
 // text is closed by it already.

@@ -1100,14 +1100,14 @@ void CFBDViewCore::RunCommand(int32_t command)
 std::vector<uint8_t> CFBDViewCore::UnitBytes() const
 {
     CByteWriter out;
-    if (const CFBDProgram* unit = GetProgram())
-        unit->Save(out);
+    if (CFBDProgram* unit = GetProgram())
+        unit->SaveStep(out);
     return out.TakeBytes();
 }
 
 bool CFBDViewCore::PushSnapshot(std::vector<std::string>& files, const std::vector<uint8_t>& bytes)
 {
-    return KeepSnapshot(files, WriteSnapshotBytes(kSnapshotStem, bytes), m_bUndoFailureShown,
+    return KeepSnapshot(files, WriteCheckedSnapshot(kSnapshotStem, bytes), m_bUndoFailureShown,
                         [this] { m_frame.ShowMessage(LoadText(kStrFbdUndoUnavailable)); });
 }
 
@@ -1138,12 +1138,8 @@ namespace {
 // A step read back into a new unit; false for a file missing, cut or damaged.
 bool ReadSnapshot(const std::string& path, CFBDProgram& unit)
 {
-    const std::optional<std::vector<uint8_t>> bytes = ReadSnapshotBytes(path);
-    if (!bytes)
-        return false;
-    CProjectFileVersionScope version(kCurrentProjectFileVersion);
-    CByteReader reader(*bytes);
-    return unit.Load(reader) && reader.AtEnd();
+    const std::optional<std::vector<uint8_t>> bytes = ReadCheckedSnapshot(path);
+    return bytes && LoadFbdStep(*bytes, unit);
 }
 
 // The unit takes what the step holds; the blocks keep their places in memory.
@@ -1174,11 +1170,13 @@ bool CFBDViewCore::RestoreSnapshot(std::vector<std::string>& from, bool redo)
         return false;
     }
     // The state the step replaces becomes the step back; when it cannot be
-    // kept the unit and the step stay.
-    if (!PushSnapshot(redo ? m_undoFiles : m_redoFiles, UnitBytes())) {
+    // kept the unit and the step stay, and only that is said.
+    const std::optional<std::string> replaced = WriteCheckedSnapshot(kSnapshotStem, UnitBytes());
+    if (!replaced) {
         m_frame.ShowMessage(LoadText(kStrFbdUndoStepNotDone));
         return false;
     }
+    KeepSnapshot(redo ? m_undoFiles : m_redoFiles, replaced, m_bUndoFailureShown, [] {});
     from.pop_back();
     DeleteSnapshotFile(path);
     DropWireInProgress();

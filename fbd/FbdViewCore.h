@@ -313,6 +313,8 @@ private:
     void MarkPins(CFBDProgram& unit, DrawPoint point);
     void MoveRow(CFBDProgram& unit, bool up);
     void DropWireInProgress();
+    // The unit as a step holds it, its usage tables raised to cover its
+    // blocks first (CFBDProgram::SaveStep).
     std::vector<uint8_t> UnitBytes() const;
     // What copy, cut, paste, undo and redo do first: focus, a wire dropped.
     bool BeginClipboardCommand();

@@ -4,15 +4,12 @@
 #include "program/ByteStream.h"
 #include "program/CompressedBytes.h"
 #include "program/ProjectFileVersion.h"
+#include "program/SnapshotFiles.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-// Far past the packed body of any unit (the largest program's is about a
-// megabyte): a step that unpacks to more is damaged.
-constexpr std::size_t kLargestPackedBody = std::size_t{256} << 20;
 
 bool ReadPackedBody(std::span<const uint8_t> packed, CLadderProgram& unit, LadderBodyContent& body)
 {
@@ -63,17 +60,15 @@ bool WriteLadderSnapshot(platform::OutputFile& file, const CLadderProgram& unit)
 
 bool WriteLadderSnapshot(platform::OutputFile& file, std::span<const uint8_t> packed)
 {
-    CCompressingFileSink sink(file);
-    const bool written = sink.Write(packed);
-    return sink.Finish() && written;
+    return WriteCompressedFile(file, packed);
 }
 
 bool ReadLadderSnapshot(const std::string& path, CLadderProgram& unit, LadderBodyContent& body)
 {
-    return ReadStep(ReadCompressedFile(path, kLargestPackedBody), unit, body);
+    return ReadStep(ReadCompressedFile(path, kLargestSnapshotBytes), unit, body);
 }
 
 bool ParseLadderSnapshot(std::span<const uint8_t> file, CLadderProgram& unit, LadderBodyContent& body)
 {
-    return ReadStep(Uncompress(file, kLargestPackedBody), unit, body);
+    return ReadStep(Uncompress(file, kLargestSnapshotBytes), unit, body);
 }

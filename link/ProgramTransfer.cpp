@@ -382,6 +382,39 @@ int32_t CQY700Doc::WriteProgramToPlc() {
     return 1;
 }
 
+bool CQY700Doc::MakeUnitFromCode(const uint8_t* code, std::size_t words, int32_t type, ProgramEntry& entry) {
+    auto unit = std::make_shared<CBooleanProgram>();
+    if (!DecodeBlockCode(code, words, unit->m_lines)) {
+        return false;
+    }
+    unit->FoldMathBlocks();
+    entry.nType = kProgramIl;
+    entry.pUnit = unit;
+    if (type == kProgramLadder && !CheckerBlocksConversion(unit->m_lines)) {
+        auto ladder = std::make_shared<CLadderProgram>(0);
+        ladder->m_lines = unit->m_lines;
+        if (RebuildLadder(*ladder)) {
+            entry.nType = kProgramLadder;
+            entry.pUnit = ladder;
+        }
+    }
+    // An FBD block the converter refuses stays an instruction list.
+    if (type == kProgramFbd && !CheckerBlocksConversion(unit->m_lines)) {
+        if (std::shared_ptr<CFBDProgram> fbd = BuildFbdProgram(unit->m_lines)) {
+            fbd->RebuildElementUsage();
+            entry.nType = kProgramFbd;
+            entry.pUnit = fbd;
+        }
+    }
+    if (type == kProgramSfc && !CheckerBlocksConversion(unit->m_lines)) {
+        if (std::shared_ptr<CSfcProgram> sfc = MakeSfcFromIl(*unit)) {
+            entry.nType = kProgramSfc;
+            entry.pUnit = std::move(sfc);
+        }
+    }
+    return true;
+}
+
 bool CQY700Doc::RebuildLadder(CLadderProgram& unit) {
     EnsureIlToLadderConverter();
     return RedrawLadderFromLines(unit, *m_pIlToLadder);
@@ -477,39 +510,12 @@ int32_t CQY700Doc::ReadProgramFromPlc() {
                            m_strLinkStatus, onPiece)) {
             return 0;
         }
-        auto unit = std::make_shared<CBooleanProgram>();
-        if (!DecodeBlockCode(code.data(), size, unit->m_lines)) {
+        ProgramEntry entry;
+        if (!MakeUnitFromCode(code.data(), size, type, entry)) {
             m_strLinkStatus = LoadLinkString(kStrDecodeFailed);
             return 0;
         }
-        unit->FoldMathBlocks();
         address += size;
-
-        ProgramEntry entry;
-        entry.nType = kProgramIl;
-        entry.pUnit = unit;
-        if (type == kProgramLadder && !CheckerBlocksConversion(unit->m_lines)) {
-            auto ladder = std::make_shared<CLadderProgram>(0);
-            ladder->m_lines = unit->m_lines;
-            if (RebuildLadder(*ladder)) {
-                entry.nType = kProgramLadder;
-                entry.pUnit = ladder;
-            }
-        }
-        // An FBD block the converter refuses stays an instruction list.
-        if (type == kProgramFbd && !CheckerBlocksConversion(unit->m_lines)) {
-            if (std::shared_ptr<CFBDProgram> fbd = BuildFbdProgram(unit->m_lines)) {
-                fbd->RebuildElementUsage();
-                entry.nType = kProgramFbd;
-                entry.pUnit = fbd;
-            }
-        }
-        if (type == kProgramSfc && !CheckerBlocksConversion(unit->m_lines)) {
-            if (std::shared_ptr<CSfcProgram> sfc = MakeSfcFromIl(*unit)) {
-                entry.nType = kProgramSfc;
-                entry.pUnit = std::move(sfc);
-            }
-        }
         entry.pUnit->m_nPasswordState = password ? 1 : 0;
         entry.pUnit->m_bHasPassword = password ? 1 : 0;
         entry.pUnit->m_strPassword = password ? passwordText : std::string(kUnsetProgramPassword);

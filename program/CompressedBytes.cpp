@@ -54,6 +54,13 @@ bool CCompressingFileSink::Compress(std::span<const uint8_t> bytes, bool last)
     return m_ok;
 }
 
+bool WriteCompressedFile(platform::OutputFile& file, std::span<const uint8_t> bytes)
+{
+    CCompressingFileSink sink(file);
+    const bool written = sink.Write(bytes);
+    return sink.Finish() && written;
+}
+
 std::optional<std::vector<uint8_t>> Uncompress(std::span<const uint8_t> compressed, std::size_t limit)
 {
     const std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);

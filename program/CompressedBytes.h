@@ -38,6 +38,10 @@ private:
     bool m_ok = false;
 };
 
+// Writes the bytes as one compressed stream into the new file and closes
+// it; false when any part failed.
+bool WriteCompressedFile(platform::OutputFile& file, std::span<const uint8_t> bytes);
+
 // The bytes of one whole compressed stream, nothing after it; nothing when
 // they are damaged or come to more than limit bytes.
 std::optional<std::vector<uint8_t>> Uncompress(std::span<const uint8_t> compressed, std::size_t limit);

@@ -2,10 +2,9 @@
 
 #include "platform/Paths.h"
 #include "platform/Processes.h"
+#include "program/CompressedBytes.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -33,23 +32,14 @@ std::optional<std::string> WriteSnapshotFile(std::string_view stem,
     return file.Path();
 }
 
-std::optional<std::string> WriteSnapshotBytes(std::string_view stem, std::span<const uint8_t> bytes)
+std::optional<std::string> WriteCheckedSnapshot(std::string_view stem, std::span<const uint8_t> bytes)
 {
-    return WriteSnapshotFile(stem, [bytes](platform::OutputFile& file) {
-        const bool written = file.Write({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-        return file.Close() && written;
-    });
+    return WriteSnapshotFile(stem, [bytes](platform::OutputFile& file) { return WriteCompressedFile(file, bytes); });
 }
 
-std::optional<std::vector<uint8_t>> ReadSnapshotBytes(const std::string& path)
+std::optional<std::vector<uint8_t>> ReadCheckedSnapshot(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+    return ReadCompressedFile(path, kLargestSnapshotBytes);
 }
 
 void DeleteSnapshotFile(const std::string& path)

@@ -22,10 +22,15 @@ class OutputFile;
 std::optional<std::string> WriteSnapshotFile(std::string_view stem,
                                              const std::function<bool(platform::OutputFile&)>& write);
 void DeleteSnapshotFile(const std::string& path);
-// A step holding the bytes as they stand, and the bytes of such a step;
-// nothing for a file that is gone or cannot be read.
-std::optional<std::string> WriteSnapshotBytes(std::string_view stem, std::span<const uint8_t> bytes);
-std::optional<std::vector<uint8_t>> ReadSnapshotBytes(const std::string& path);
+// Far past the body of any unit (the largest program's is a few
+// megabytes): a step that unpacks to more is damaged.
+inline constexpr std::size_t kLargestSnapshotBytes = std::size_t{256} << 20;
+
+// A step holding the bytes compressed, the stream carrying a checksum of
+// what it holds, and the bytes of such a step: nothing for a file that is
+// gone, cut, changed or followed by more.
+std::optional<std::string> WriteCheckedSnapshot(std::string_view stem, std::span<const uint8_t> bytes);
+std::optional<std::vector<uint8_t>> ReadCheckedSnapshot(const std::string& path);
 // Removes the steps of the stem whose process no longer runs.
 void RemoveOrphanSnapshots(std::string_view stem);
 

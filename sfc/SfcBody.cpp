@@ -8,6 +8,7 @@
 #include "ladder/LadderProgram.h"
 #include "program/BooleanProgram.h"
 #include "program/ByteStream.h"
+#include "program/ProjectFileVersion.h"
 #include "sfc/SfcChart.h"
 #include "sfc/SfcProgram.h"
 
@@ -172,7 +173,7 @@ void CSfcProgram::Save(CByteWriter& out) const
     }
 }
 
-bool CSfcProgram::Load(CByteReader& in)
+bool CSfcProgram::Load(CByteReader& in, bool whole)
 {
     int32_t count = 0;
     if (!in.ReadInt32(count) || !in.Fits(count, in.TextFieldSize(kNameField) + 8))
@@ -206,9 +207,17 @@ bool CSfcProgram::Load(CByteReader& in)
         }
         blocks.push_back(std::move(entry));
     }
-    if (!FitsTheGrid(blocks))
+    if (!FitsTheGrid(blocks) || (whole && !in.AtEnd()))
         return false;
     ClearBlocks();
     m_blocks = std::move(blocks);
     return true;
+}
+
+bool LoadSfcStep(std::span<const uint8_t> content, CSfcProgram& unit)
+{
+    // Steps are written in the current layout, whatever file the project came from.
+    const CProjectFileVersionScope version(kCurrentProjectFileVersion);
+    CByteReader in(content, TextFields::Packed);
+    return unit.Load(in, true);
 }

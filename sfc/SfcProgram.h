@@ -67,9 +67,10 @@ public:
     // The body as the split editing chart gives it; the unit is not changed.
     void Save(CByteWriter& out) const;
     // Replaces the list, leaving the editing chart for RebuildChart. False
-    // for a damaged body, or one whose blocks do not lay out (FitsTheGrid);
-    // the unit then as it was.
-    bool Load(CByteReader& in);
+    // for a damaged body, or one whose blocks do not lay out (FitsTheGrid),
+    // or, with `whole`, one with more bytes behind it; the unit then as it
+    // was.
+    bool Load(CByteReader& in, bool whole = false);
     // Whether the blocks lay out one below the other: every chart's rows in
     // ascending order, each block below the rows laid out before it, none
     // past the chart's last row.
@@ -105,3 +106,8 @@ private:
 
 // The unit the document's SFC entry holds (kind 2 of the program list).
 std::unique_ptr<CSfcProgram> MakeSfcUnit(CQY700Doc& doc);
+
+// The content of an undo step (the body, text fields packed, in the
+// current layout) taken into the unit, its editing chart left for
+// RebuildChart; false, the unit as it was, for a damaged one.
+bool LoadSfcStep(std::span<const uint8_t> content, CSfcProgram& unit);

@@ -1,5 +1,5 @@
 // Undo and redo of the chart view: the SFC unit's body, its text fields
-// packed, in step files of the per-user "temp" folder
+// packed, in checked step files of the per-user "temp" folder
 // (program/SnapshotFiles.h), at most 17 a list. An edit keeps the state
 // before it as an undo step only when it changed the unit, so a refused or
 // cancelled edit takes none.
@@ -9,7 +9,6 @@
 #include "app/MainFrameCore.h"
 #include "document/QY700Doc.h"
 #include "program/ByteStream.h"
-#include "program/ProjectFileVersion.h"
 #include "program/ResourceTexts.h"
 #include "program/SnapshotFiles.h"
 #include "sfc/SfcProgram.h"
@@ -53,7 +52,7 @@ void CQYPlcViewCore::EndEdit()
 
 bool CQYPlcViewCore::PushSnapshot(std::vector<std::string>& files, std::span<const uint8_t> bytes)
 {
-    return KeepSnapshot(files, WriteSnapshotBytes(kSnapshotStem, bytes), m_bUndoFailureShown,
+    return KeepSnapshot(files, WriteCheckedSnapshot(kSnapshotStem, bytes), m_bUndoFailureShown,
                         [this] { ShowText(kStrSfcUndoUnavailable); });
 }
 
@@ -79,20 +78,18 @@ bool CQYPlcViewCore::RestoreSnapshot(std::vector<std::string>& from, bool redo)
         return false;
     }
     const std::string path = from.back();
-    const std::optional<std::vector<uint8_t>> bytes = ReadSnapshotBytes(path);
+    const std::optional<std::vector<uint8_t>> bytes = ReadCheckedSnapshot(path);
     // The state the step replaces becomes the step back, written before
     // the unit changes: when it cannot be kept the unit and the step stay.
-    const std::optional<std::string> replaced = bytes ? WriteSnapshotBytes(kSnapshotStem, UnitBytes()) : std::nullopt;
+    const std::optional<std::string> replaced = bytes ? WriteCheckedSnapshot(kSnapshotStem, UnitBytes()) : std::nullopt;
     if (bytes && !replaced) {
         ShowText(kStrSfcUndoStepNotDone);
         return false;
     }
     bool loaded = false;
     if (bytes) {
-        // A damaged body leaves the unit as it was.
-        CProjectFileVersionScope version(kCurrentProjectFileVersion);
-        CByteReader reader(*bytes, TextFields::Packed);
-        loaded = program->Load(reader);
+        // A damaged body, or one with more behind it, leaves the unit as it was.
+        loaded = LoadSfcStep(*bytes, *program);
     }
     from.pop_back();
     DeleteSnapshotFile(path);

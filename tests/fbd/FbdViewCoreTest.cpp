@@ -20,6 +20,7 @@
 #include "platform/CodePage.h"
 #include "tests/fbd/FbdTestKit.h"
 #include "tests/support/RecordingDrawContext.h"
+#include "tests/support/DamagedSteps.h"
 #include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
@@ -512,6 +513,66 @@ TEST_F(FbdViewCoreTest, ALostOrCutStepLeavesTheUnitAndSaysSo)
     EXPECT_EQ(m_frame.notices, (std::vector<std::string>{lost, lost}));
     EXPECT_TRUE(m_view.UndoFiles().empty());
     EXPECT_TRUE(m_view.RedoFiles().empty());
+}
+
+TEST_F(FbdViewCoreTest, ADamagedStepIsRefusedAndTheUnitStays)
+{
+    // The count of M6 in a step: behind the three comment flags and the X
+    // and Y tables.
+    constexpr std::size_t kM6Count = 4 * (3 + 256 + 256 + 6);
+    std::vector<steptest::StepDamage> damages = steptest::FileDamages();
+    damages.push_back({"a usage count changed", [](steptest::Bytes& b) { b.at(kM6Count) ^= 1; }, true});
+    damages.push_back({"the box M6 renamed M9", [](steptest::Bytes& b) {
+                           const std::string name = "M6";
+                           const auto at = std::search(b.begin() + kM6Count + 4, b.end(), name.begin(), name.end());
+                           ASSERT_NE(at, b.end());
+                           at[1] = '9';
+                       },
+                       true});
+    const std::string lost = CResourceTexts::GetInstance()->LoadString(kStrFbdUndoStepLost);
+    for (const steptest::StepDamage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        Unit().ClearNetworks();
+        for (const char* name : {"M6", "M7"}) {
+            std::unique_ptr<CFBDBlock> box = MakeBlockByTypeId(kFbdTypeM);
+            box->m_strName = name;
+            Unit().m_networks.emplace_back().AddBlock(std::move(box));
+        }
+        LayOut();
+        m_frame.notices.clear();
+        DeleteLastNetwork();
+        const std::vector<uint8_t> now = BytesOf(Unit());
+        steptest::Damage(m_view.UndoFiles().back(), damage);
+        m_view.OnEditUndo();
+        EXPECT_EQ(BytesOf(Unit()), now);
+        EXPECT_EQ(m_frame.notices, std::vector<std::string>{lost});
+        EXPECT_TRUE(m_view.RedoFiles().empty());
+    }
+    // An undamaged step of the same unit comes back whole.
+    DeleteLastNetwork();
+    m_view.OnEditUndo();
+    ASSERT_EQ(Unit().m_networks.size(), 1u);
+    EXPECT_EQ(Unit().m_networks[0].m_blocks.at(0)->m_strName, "M6");
+    EXPECT_EQ(Unit().GetElementUsage(kUsageM, 6), 1);
+}
+
+// Undo on a full disk keeps the unit and its step and says only that the
+// step was not done, not what an edit without a step says.
+TEST_F(FbdViewCoreTest, UndoOnAFullDiskSaysOnlyThatTheStepWasNotDone)
+{
+    MakeOperationNetworks(2);
+    DeleteLastNetwork();
+    const std::vector<uint8_t> now = BytesOf(Unit());
+    {
+        const steptest::FullDisk full;
+        m_view.OnEditUndo();
+    }
+    EXPECT_EQ(BytesOf(Unit()), now);
+    EXPECT_EQ(m_frame.notices,
+              std::vector<std::string>{CResourceTexts::GetInstance()->LoadString(kStrFbdUndoStepNotDone)});
+    ASSERT_EQ(m_view.UndoFiles().size(), 1u);
+    m_view.OnEditUndo();
+    EXPECT_EQ(Unit().m_networks.size(), 2u);
 }
 
 // Two ADD boxes, the first feeding the second, in one network.

@@ -5,47 +5,14 @@
 
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
-#include "program/BooleanParser.h"
-#include "program/TextHelpers.h"
 #include "sfc/IlToSfcConverter.h"
 #include "sfc/SfcProgram.h"
 #include "tests/fuzz/FuzzSupport.h"
-
-#include <string>
-#include <vector>
-
-namespace {
-
-IlLines Lines(const std::string& text)
-{
-    IlLines lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(start, end - start);
-        start = end + 1;
-        const int32_t kind = GetLadderLineKind(line);
-        lines.push_back({kind == kIlInstruction ? 1 : kIlCommentSteps, kind, line, 0});
-    }
-    return lines;
-}
-
-std::vector<std::string> Statements(const IlLines& lines)
-{
-    std::vector<std::string> statements;
-    for (const IlLine& line : lines)
-        if (line.IsInstruction())
-            statements.push_back(NormalizeStatement(line.text));
-    return statements;
-}
-
-} // namespace
+#include "tests/fuzz/IlListText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const IlLines lines = Lines(fuzz::Text(data, size, 16384));
+    const IlLines lines = fuzz::IlLinesOf(fuzz::Text(data, size, 16384));
     CIlToLadderConverter ladder;
     CSfcProgram unit;
     unit.m_pIlToLadder = &ladder;
@@ -55,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(CSfcProgram::FitsTheGrid(unit.m_blocks));
     unit.RebuildChart();
     FUZZ_CHECK(unit.Compile() == 1);
-    FUZZ_CHECK(Statements(unit.m_lines) == Statements(lines));
+    FUZZ_CHECK(fuzz::StatementsOf(unit.m_lines) == fuzz::StatementsOf(lines));
     return 0;
 }

@@ -7,16 +7,15 @@
 #include "ladder/LadderInputModel.h"
 #include "platform/Paths.h"
 #include "program/CommentStore.h"
+#include "tests/support/DamagedSteps.h"
 #include "tests/support/RecordingViews.h"
 
-#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <optional>
 
-#include <sys/resource.h>
 
 using namespace laddertest;
 
@@ -538,6 +537,23 @@ TEST_F(LadderEditingTest, ACutOrCorruptSnapshotIsRefusedAndTheUnitStays)
     }
 }
 
+TEST_F(LadderEditingTest, EveryDamageOfAStepIsRefusedWithItsMessage)
+{
+    const std::vector<std::string> lost = {CResourceTexts::GetInstance()->LoadString(kStrUndoStepLost)};
+    for (const steptest::StepDamage& damage : steptest::FileDamages()) {
+        SCOPED_TRACE(damage.what);
+        Load(VariedRungs(30));
+        messages.notices.clear();
+        view->OnInsertRow();
+        const std::vector<uint8_t> now = view->BodyBytes();
+        steptest::Damage(view->UndoFiles().back(), damage);
+        view->OnEditUndo();
+        EXPECT_EQ(view->BodyBytes(), now);
+        EXPECT_EQ(messages.notices, lost);
+        EXPECT_TRUE(view->RedoFiles().empty());
+    }
+}
+
 TEST_F(LadderEditingTest, AnUnwritableFolderLetsTheEditGoOnWithoutUndo)
 {
     Load(kTwoRungs);
@@ -558,29 +574,7 @@ TEST_F(LadderEditingTest, AnUnwritableFolderLetsTheEditGoOnWithoutUndo)
     EXPECT_EQ(frame.m_bModified, 1);
 }
 
-// While it lives, no file of this process grows past a few bytes, as on a
-// full disk; the files there stay readable.
-class FullDisk {
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_limit);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit full{8, m_limit.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &full);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_limit);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit m_limit{};
-    void (*m_signal)(int) = nullptr;
-};
+using steptest::FullDisk;
 
 // Undo and redo replace the unit only once the state they replace is kept
 // as the step back: on a full disk they say so and change nothing.

@@ -10,6 +10,7 @@
 #include "sfc/SfcProgram.h"
 #include "tests/sfc/SfcTestKit.h"
 #include "tests/sfc/SfcViewFixture.h"
+#include "tests/support/DamagedSteps.h"
 
 #include <filesystem>
 #include <fstream>
@@ -176,6 +177,44 @@ TEST_F(SfcViewHistoryTest, StepsLostCutOrDamagedOnDiskLeaveTheUnitAndSaySo)
     EXPECT_TRUE(view.UndoFiles().empty());
     EXPECT_TRUE(view.RedoFiles().empty());
     EXPECT_EQ(frame.m_bModified, 0);
+}
+
+TEST_F(SfcViewHistoryTest, ADamagedStepIsRefusedAndTheUnitStays)
+{
+    for (const steptest::StepDamage& damage : steptest::FileDamages()) {
+        SCOPED_TRACE(damage.what);
+        prompts.messages.clear();
+        PutStep(0);
+        DeleteStep(0);
+        const std::vector<uint8_t> now = view.UnitBytes();
+        steptest::Damage(view.UndoFiles().back(), damage);
+        view.OnCommand(kCmdSfcUndo);
+        EXPECT_EQ(view.UnitBytes(), now);
+        EXPECT_EQ(prompts.messages, std::vector<std::string>{Text(kStrSfcUndoStepLost)});
+        EXPECT_TRUE(view.RedoFiles().empty());
+    }
+}
+
+// No change of a single byte of a step brings back anything but what the
+// step holds: each is refused or reads the same.
+TEST_F(SfcViewHistoryTest, NoSingleByteChangeOfAStepReadsAsAnotherUnit)
+{
+    Put(kSfcInitialStep, "0", 1, 1);
+    PutStep(0);
+    DeleteStep(0);
+    const std::string path = view.UndoFiles().back();
+    const std::optional<std::vector<uint8_t>> content = ReadCheckedSnapshot(path);
+    ASSERT_TRUE(content);
+    const std::vector<uint8_t> file = steptest::FileBytes(path);
+    for (std::size_t at = 0; at < file.size(); ++at)
+        for (const uint8_t mask : {0x01, 0x80, 0xFF}) {
+            std::vector<uint8_t> changed = file;
+            changed[at] ^= mask;
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(changed.data()), static_cast<std::streamsize>(changed.size()));
+            const std::optional<std::vector<uint8_t>> read = ReadCheckedSnapshot(path);
+            EXPECT_TRUE(!read || *read == *content) << at << " " << int(mask);
+        }
 }
 
 TEST_F(SfcViewHistoryTest, WithoutAWritableFolderEditsGoOnAndSaySoOnce)

@@ -1,0 +1,38 @@
+// An instruction list as a PLC read or the conversion command brings it,
+// turned into an FBD unit by the document: the converter either refuses it
+// or gives a unit that compiles back to the statements it was made of
+// (the NOPs that close networks aside). One line of the input is one line
+// of the list; a line beginning ';', '<' or '*' is a comment of that kind.
+
+#include "document/QY700Doc.h"
+#include "fbd/FbdProgram.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/IlListText.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The statements without the NOPs that close networks.
+std::vector<std::string> Statements(const IlLines& lines)
+{
+    std::vector<std::string> statements = fuzz::StatementsOf(lines);
+    std::erase(statements, "NOP");
+    return statements;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const IlLines lines = fuzz::IlLinesOf(fuzz::Text(data, size, 16384));
+    CQY700Doc doc;
+    const std::shared_ptr<CFBDProgram> unit = doc.BuildFbdProgram(lines);
+    if (!unit)
+        return 0;
+    unit->Relayout();
+    FUZZ_CHECK(unit->Compile() == 1);
+    FUZZ_CHECK(Statements(unit->m_lines) == Statements(lines));
+    return 0;
+}
