@@ -339,11 +339,15 @@ void CSFCFrame::SizePanes()
     int detail = half;
     if (GetDetailPane() == m_pLadder) {
         // A ladder shows its rungs whole, the coils at their right end too,
-        // where the chart then keeps a third of the window; in a narrower
-        // window the pane keeps its half and scrolls.
+        // where the chart then keeps a third of the window and its cursor's
+        // cell in view; otherwise the pane keeps its half and scrolls.
         const int chrome = m_pLadder->width() - m_pLadder->viewport()->width();
         const int wanted = m_pLadder->WidestRungWidth() + chrome;
-        if (wanted > half && wanted <= total - total / 3) {
+        const SfcSelection cursor = m_pChart->GetSelection();
+        const int chartChrome = m_pChart->width() - m_pChart->viewport()->width();
+        const int chartNeeds = std::max(total / 3, m_pChart->CellRect(cursor.nRow, cursor.nColumn).right -
+                                                       m_pChart->ScrollX() + chartChrome);
+        if (wanted > half && wanted <= total - chartNeeds) {
             detail = wanted;
         }
     }
