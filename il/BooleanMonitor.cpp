@@ -183,6 +183,8 @@ void CBooleanViewCore::OnToggleMonitoring()
 
 void CBooleanViewCore::OnSimulationChanged() { ShowMonitorRows(m_frame.IsSimulating()); }
 
+bool CBooleanViewCore::TakesMouseWheel() const { return !m_frame.IsMonitoring(); }
+
 void CBooleanViewCore::OnScrollEnd()
 {
     if (!m_frame.IsMonitoring()) {

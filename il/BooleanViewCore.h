@@ -309,6 +309,8 @@ public:
     int32_t ReadDisplayValue(const std::string& text, int32_t& value, bool wide) const;
     // The end of a scroll: while monitoring, the page's requests again.
     void OnScrollEnd();
+    // While monitoring the mouse wheel does not scroll the list.
+    bool TakesMouseWheel() const;
     CBooleanMonitorClient m_monitorClient{*this};
 
     // Members of the view, as the editor's parts share them.

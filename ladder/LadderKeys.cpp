@@ -252,7 +252,7 @@ void CLadderViewCore::OnKeyDown(const LadderKeyPress& press)
     }
     bool monitorToggled = false;
     if (press.key == LadderKey::F3 && m_frame.IsMonitoring() && m_frame.m_bConnected) {
-        ToggleMonitoring();
+        OnMonitorStart();
         monitorToggled = true;
     }
     if (m_frame.IsSimulating() && !IsMovingKey(press.key)) {
@@ -346,7 +346,7 @@ void CLadderViewCore::HandleKey(const LadderKeyPress& press, bool monitorToggled
     case LadderKey::F3:
         // Monitoring switches once a key.
         if (!monitorToggled && m_frame.m_bConnected) {
-            ToggleMonitoring();
+            OnMonitorStart();
         }
         break;
     case LadderKey::F5:

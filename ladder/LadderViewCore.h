@@ -432,9 +432,7 @@ protected:
     virtual void ShowContextMenu(const LadderContextMenu& menu) = 0;
     // The frame's compile of the current program (command 32744).
     virtual void RequestCompile() = 0;
-    // Online monitoring on or off (F3), and the list find dialog over the
-    // project with its first text.
-    virtual void ToggleMonitoring() = 0;
+    // The list find dialog over the project with its first text.
     virtual void RunListFindDialog(const std::string& text) = 0;
     // The go-to dialog's step; none when it was cancelled.
     virtual std::optional<int32_t> AskGoToStep() = 0;

@@ -12,6 +12,7 @@ enum SfcSymbolDlgStringId : int32_t {
     kStrSfcChooseSymbol = 61663,
     kStrSfcEnterInteger = 61712,
     kStrSfcIntegerRange = 61715,
+    kStrSfcBadComment = 63605,
 };
 
 class CSfcSymbolDlgModel {

@@ -17,6 +17,7 @@
 #include "program/BooleanParser.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -182,6 +183,9 @@ bool CMainFrame::Create() {
     CreateShortcuts();
     ShowMenu(m_menuNoDocument);
     m_nShownMenu = kMenuNoDocument;
+    // The keys ask their commands' rules as they are pressed; the timer
+    // keeps the look of the menus and toolbars current.
+    qApp->installEventFilter(this);
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUi);
     timer->start(300);
@@ -310,6 +314,23 @@ void CMainFrame::UpdateAction(int command, QAction* action) {
     action->setEnabled(!found->second.enabled || found->second.enabled());
     if (found->second.checked) {
         action->setChecked(found->second.checked());
+    }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        UpdateKeyActions(*static_cast<QKeyEvent*>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::UpdateKeyActions(const QKeyEvent& key) {
+    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(key.key())));
+    for (const auto& [command, action] : m_actions) {
+        if (action->shortcuts().contains(pressed)) {
+            UpdateAction(command, action);
+        }
     }
 }
 

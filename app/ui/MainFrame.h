@@ -28,6 +28,7 @@ class CTrueColorToolBar;
 class CValueTableDlg;
 class CWindowPrompts;
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -99,6 +100,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A key's command is enabled by its rule as the key is pressed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -171,6 +174,9 @@ private:
     void DefineProjectCommands();
     void CreateFrameKeys();
     void UpdateAction(int command, QAction* action);
+    // Asks the rules of the commands bound to the key now, before the key
+    // finds its action: the refresh on the timer may lag behind an edit.
+    void UpdateKeyActions(const QKeyEvent& key);
     void ShowMenu(const std::vector<ResourceMenuItem>& menu);
     void FillMenu(QMenu* menu, const std::vector<ResourceMenuItem>& items, std::size_t first, int depth);
     void RefreshRecentMenu(QMenu* menu);

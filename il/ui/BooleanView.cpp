@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -149,6 +150,15 @@ CBooleanView::CBooleanView(CMainFrameCore& frame, QWidget* parent)
 }
 
 CBooleanView::~CBooleanView() = default;
+
+void CBooleanView::wheelEvent(QWheelEvent* event)
+{
+    if (!TakesMouseWheel()) {
+        event->accept();
+        return;
+    }
+    QTableView::wheelEvent(event);
+}
 
 void CBooleanView::RowsChanged(int32_t)
 {

@@ -210,9 +210,11 @@ void CLadderView::keyPressEvent(QKeyEvent* event)
         {Qt::Key_F9, LadderKey::F9},           {Qt::Key_F11, LadderKey::F11},         {Qt::Key_F12, LadderKey::F12},
         {Qt::Key_Space, LadderKey::Space},
     };
-    // A key of the table reaches the view only while its command is
-    // disabled (or the view has no frame): it does nothing then.
-    if (FindEditorKey(EditorKeys(), *event) != nullptr) {
+    // A key of the table that reaches the view (its shortcut did not take
+    // it: the frame was not the active window, or the command is disabled)
+    // runs its command, which asks its rule now.
+    if (const EditorKey* row = FindEditorKey(EditorKeys(), *event)) {
+        RunCommand(row->nCommand);
         return;
     }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
@@ -295,8 +297,6 @@ void CLadderView::ShowContextMenu(const LadderContextMenu& state)
 }
 
 void CLadderView::RequestCompile() { RunCommand(32744); }
-
-void CLadderView::ToggleMonitoring() { RunCommand(32808); }
 
 void CLadderView::RunListFindDialog(const std::string& text)
 {

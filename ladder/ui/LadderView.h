@@ -50,7 +50,6 @@ protected:
     bool RunWizardDialog(CInstructionWizard& wizard) override;
     void ShowContextMenu(const LadderContextMenu& menu) override;
     void RequestCompile() override;
-    void ToggleMonitoring() override;
     void RunListFindDialog(const std::string& text) override;
     std::optional<int32_t> AskGoToStep() override;
 

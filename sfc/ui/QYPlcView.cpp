@@ -1,6 +1,7 @@
 #include "sfc/ui/QYPlcView.h"
 
 #include "app/MainFrameCore.h"
+#include "app/ui/EditorKeys.h"
 #include "app/ui/QtDrawContext.h"
 #include "app/ui/ResourceMenus.h"
 #include "app/ui/ScrollBars.h"
@@ -144,6 +145,12 @@ void CQYPlcView::keyPressEvent(QKeyEvent* event)
         {Qt::Key_Down, SfcKey::Down}, {Qt::Key_F5, SfcKey::F5}, {Qt::Key_F6, SfcKey::F6},
         {Qt::Key_F7, SfcKey::F7},     {Qt::Key_F8, SfcKey::F8}, {Qt::Key_F9, SfcKey::F9},
     };
+    // A key of the window's table that reaches the chart (its shortcut did
+    // not take it) runs its command, which asks its rule now.
+    if (const EditorKey* row = FindEditorKey(CSFCFrame::EditorKeys(), *event)) {
+        RunCommand(row->nCommand);
+        return;
+    }
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         for (const KeyMap& entry : kKeys) {
             if (entry.qt == event->key()) {

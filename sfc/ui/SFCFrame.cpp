@@ -33,6 +33,8 @@ constexpr EditorKey kSfcKeys[] = {
     {QKeyCombination(Qt::CTRL, Qt::Key_C), 57634},
     {QKeyCombination(Qt::CTRL, Qt::Key_X), 57635},
     {QKeyCombination(Qt::CTRL, Qt::Key_V), 57637},
+    {QKeyCombination(Qt::CTRL, Qt::Key_F5), 32833},
+    {QKeyCombination(Qt::SHIFT, Qt::Key_F5), 32840},
     {QKeyCombination(Qt::Key_F10), 32966},
 };
 

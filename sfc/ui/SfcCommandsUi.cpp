@@ -44,6 +44,20 @@ void CMainFrame::DefineSfcCommands()
                                },
                                checkable ? std::function<bool()>(checked) : std::function<bool()>()};
     }
+    // A key of the window that the chart has no command for (select all)
+    // acts in the detail pane only: on the chart it stands disabled.
+    for (const EditorKey& row : CSFCFrame::EditorKeys()) {
+        if (CQYPlcViewCore::IsViewCommand(row.nCommand) || m_commands.count(row.nCommand) == 0) {
+            continue;
+        }
+        const Command other = m_commands[row.nCommand];
+        const auto chart = [this] { return CSFCFrame::CommandChartView(*this); };
+        m_commands[row.nCommand] = {other.run,
+                                    [chart, other] {
+                                        return chart() == nullptr && (!other.enabled || other.enabled());
+                                    },
+                                    other.checked};
+    }
     // The chart's own print (the File menu prints the project).
     constexpr int32_t kCmdPrintChart = 32881;
     m_commands[kCmdPrintChart] = {[this] {

@@ -87,7 +87,10 @@ void CSfcSymbolDlg::accept()
     case Result::OutOfRange:
         text = WithNumbers(LoadQString(kStrSfcIntegerRange), {0, CSfcSymbolDlgModel::kMaxNumber});
         break;
-    case Result::BadComment: field = m_pComment; break;
+    case Result::BadComment:
+        text = LoadQString(kStrSfcBadComment);
+        field = m_pComment;
+        break;
     }
     if (!text.isEmpty()) {
         QMessageBox::warning(this, windowTitle(), text);

@@ -51,7 +51,6 @@ protected:
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         widget->setFocus();
-        frame->UpdateCommandUi();
     }
     void Cursor(int32_t row, int32_t column)
     {
@@ -60,12 +59,12 @@ protected:
         unit->m_nCursorRowKind = unit->GetRung(row)->m_nKind;
     }
     // A key on the widget of the active frame (a closed dialog may have
-    // left no window active).
+    // left no window active), the one before it just handled: nothing
+    // refreshes the commands' states in between.
     void Press(QWidget* widget, QKeyCombination key)
     {
         if (!frame->isActiveWindow())
             Activate(widget);
-        frame->UpdateCommandUi();
         QTest::keyClick(widget, key.key(), key.keyboardModifiers());
         QApplication::processEvents();
     }

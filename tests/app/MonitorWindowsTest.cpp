@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -169,6 +170,57 @@ TEST_F(MonitorWindowsTest, TheInstructionListShowsPolledValuesInItsValueRows)
     EXPECT_EQ(ValueRowText(*view, "D0"), "");
     plc.ClearFaults();
     script.messages.clear();
+}
+
+// F3 in the ladder starts and stops monitoring itself, as its key table
+// says: no question about reading the program first, as the menu asks.
+TEST_F(MonitorWindowsTest, LadderF3StartsAndStopsMonitoringWithoutTheMenusQuestion)
+{
+    NewProject(1);
+    CLadderProgram* unit = frame->m_pDoc->GetCurrentLadderProgram();
+    ASSERT_EQ(iltest::Convert(iltest::Lines({"LD X000", "OUT Y000", "END"}), *unit), 1);
+    unit->PadNarrowRungs();
+    CLadderView* view = CLadderFrame::ViewOf(*frame);
+    frame->resize(1100, 700);
+    frame->show();
+    Connect();
+    frame->m_bSyncedWithPlc = 0;
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F3);
+    EXPECT_TRUE(frame->IsMonitoring());
+    QTest::keyClick(view, Qt::Key_F3);
+    EXPECT_FALSE(frame->IsMonitoring());
+    EXPECT_TRUE(script.questions.empty()) << script.questions.front();
+}
+
+// While monitoring the wheel leaves the list where it is; otherwise it scrolls.
+TEST_F(MonitorWindowsTest, TheInstructionListTakesNoWheelWhileMonitoring)
+{
+    NewProject(0);
+    CBooleanProgram* unit = frame->m_pDoc->GetCurrentIlProgram();
+    unit->m_lines.clear();
+    for (int n = 0; n < 200; ++n)
+        unit->m_lines.push_back(IlLine{1, kIlInstruction, n % 2 == 0 ? "LD X000" : "OUT Y000", 0});
+    unit->m_lines.push_back(IlLine{1, kIlInstruction, "END", 0});
+    CBooleanView* view = CBooleanFrame::ViewOf(*frame);
+    view->ReloadProgram();
+    frame->resize(1100, 700);
+    frame->show();
+    Connect();
+    const auto wheel = [view] {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    frame->RunCommand(32808);
+    ASSERT_TRUE(frame->IsMonitoring());
+    wheel();
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    frame->RunCommand(32808);
+    ASSERT_FALSE(frame->IsMonitoring());
+    wheel();
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(MonitorWindowsTest, TheInstructionListShowsSimulatedValuesWhileTheSimulatorRuns)

@@ -304,6 +304,79 @@ TEST_F(SfcWindowTest, SymbolsArePlacedThroughTheDialogAndDeleted)
     frame->m_bModified = 0;
 }
 
+// The keys the SFC window binds to the chart's commands, as real key
+// presses on the chart, each right after the one before: Ctrl+F5 places a
+// jump and Shift+F5 an end through the symbol dialog; Ctrl+A, which the
+// chart has no command for, stands disabled there and changes nothing,
+// while in the detail pane's ladder it selects.
+TEST_F(SfcWindowTest, TheChartsKeyTableRowByRow)
+{
+    OpenChart();
+    struct Row {
+        QKeyCombination key;
+        int32_t kind;
+        const char* number;
+    };
+    const Row rows[] = {
+        {QKeyCombination(Qt::CTRL, Qt::Key_F5), kSfcJump, "20"},
+        {QKeyCombination(Qt::SHIFT, Qt::Key_F5), kSfcEnd, "0"},
+    };
+    for (const Row& row : rows) {
+        ClickCell(7, 1);
+        QTest::keyClick(view, Qt::Key_Delete);
+        ASSERT_EQ(chart->GetCell(7, 1), nullptr);
+        ModalAnswers answers;
+        answers.Expect([&row](QWidget* modal) {
+            auto* dialog = qobject_cast<CSfcSymbolDlg*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->NumberField()->setText(QString::fromLatin1(row.number));
+            dialog->accept();
+        });
+        QTest::keyClick(view, row.key.key(), row.key.keyboardModifiers());
+        EXPECT_TRUE(answers.Done());
+        QApplication::processEvents();
+        ASSERT_NE(chart->GetCell(7, 1), nullptr) << row.number;
+        EXPECT_EQ(chart->GetCell(7, 1)->GetKind(), row.kind);
+        EXPECT_EQ(chart->GetCell(7, 1)->GetNumberText(), row.number);
+    }
+    // Ctrl+A: nothing on the chart, the pane's ladder all selected.
+    ClickCell(4, 1);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(view->AreaSelection().empty());
+    EXPECT_FALSE(frame->GetAction(32879)->isEnabled());
+    CLadderView* pane = sfc->GetLadderPane();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+    QTest::keyClick(pane, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(pane->m_bHasSelection);
+    frame->m_bModified = 0;
+}
+
+// The symbol dialog says why it keeps a comment it cannot store.
+TEST_F(SfcWindowTest, TheSymbolDialogSaysWhyItRefusesAComment)
+{
+    OpenChart();
+    ClickCell(4, 1);
+    ModalAnswers answers;
+    std::string comment;
+    answers.Expect([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CSfcSymbolDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->CommentField()->setText(QString(50, QLatin1Char('a')));
+        answers.ExpectMessage();
+        // OK returns once the message is closed; the dialog is still open.
+        QTimer::singleShot(0, dialog, [dialog, &comment] {
+            dialog->accept();
+            comment = dialog->CommentField()->text().toStdString();
+            dialog->reject();
+        });
+    });
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, Inside(4, 1));
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ(answers.messages, (std::vector<std::string>{platform::GbkToUtf8(LoadDocumentString(63605))}));
+    EXPECT_EQ(comment, std::string(50, 'a')) << "the text stays for the user to shorten";
+    frame->m_bModified = 0;
+}
+
 TEST_F(SfcWindowTest, CtrlXAndCtrlVMoveAStepWithItsAction)
 {
     OpenChart();

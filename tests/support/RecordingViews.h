@@ -23,7 +23,6 @@ public:
     int invalidations = 0;
     int toolChanges = 0;
     int compileRequests = 0;
-    int monitorToggles = 0;
     std::vector<LadderContextMenu> contextMenus;
     std::vector<std::string> listFinds;  // the list find's first texts
     // The wizard's dialog: the answer fills the wizard and says OK; none cancels.
@@ -39,7 +38,6 @@ protected:
     bool RunWizardDialog(CInstructionWizard& wizard) override { return wizardAnswer && wizardAnswer(wizard); }
     void ShowContextMenu(const LadderContextMenu& menu) override { contextMenus.push_back(menu); }
     void RequestCompile() override { ++compileRequests; }
-    void ToggleMonitoring() override { ++monitorToggles; }
     void RunListFindDialog(const std::string& text) override { listFinds.push_back(text); }
     std::optional<int32_t> AskGoToStep() override { return std::nullopt; }
 };
