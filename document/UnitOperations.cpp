@@ -294,12 +294,14 @@ void ReplaceInPrograms(CMainFrameState& frame, const UnitReplace& request,
     CQY700Doc* doc = frame.m_pDoc;
     if (doc == nullptr)
         return;
+    UnitReplace onLine = request;
+    onLine.jqx = frame.m_bJQXModel != 0;
     for (int32_t index = 0; index < static_cast<int32_t>(doc->m_programs.size()); ++index) {
         ProgramEntry& entry = doc->m_programs[static_cast<std::size_t>(index)];
         if (entry.pUnit == nullptr || frame.IsProgramLocked(entry.pUnit.get()) || own(index, entry))
             continue;
         const UnitOperations* operations = FindUnitOperations(entry.nType);
-        if (operations != nullptr && operations->replace(*entry.pUnit, request) != 0)
+        if (operations != nullptr && operations->replace(*entry.pUnit, onLine) != 0)
             frame.SetModified();
     }
 }

@@ -32,6 +32,8 @@ struct UnitReplace {
     std::string replace;
     bool follows = false;
     CCommentStore* comments = nullptr;  // the document's
+    // The model line, for the numbers an FBD element box may be renamed to.
+    bool jqx = false;
 };
 
 struct UnitOperations {

@@ -1,8 +1,11 @@
 #include "fbd/ElementNumbers.h"
 
+#include "fbd/blocks/FBDBlock.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -59,6 +62,18 @@ std::vector<int32_t> ElementNumbers(FbdUsageTable letter, bool jqx)
         for (int32_t n = run.first; n <= run.last; n += run.step)
             numbers.push_back(n);
     return numbers;
+}
+
+std::optional<FbdUsageTable> ElementTableOf(int32_t type)
+{
+    static constexpr std::pair<int32_t, FbdUsageTable> kBoxes[] = {
+        {kFbdTypeX, kUsageX}, {kFbdTypeY, kUsageY}, {kFbdTypeM, kUsageM}, {kFbdTypeS, kUsageS},
+        {kFbdTypeT, kUsageT}, {kFbdTypeC, kUsageC}, {kFbdTypePLabel, kUsageP}, {kFbdTypeILabel, kUsageI},
+    };
+    for (const auto& [id, table] : kBoxes)
+        if (id == type)
+            return table;
+    return std::nullopt;
 }
 
 std::optional<int32_t> ElementNumberIndex(FbdUsageTable letter, bool jqx, int32_t number)

@@ -20,6 +20,10 @@ struct ElementNumberRun {
     int32_t step = 1;
 };
 
+// The usage table of an element box's or label's type id; nothing for the
+// other blocks.
+std::optional<FbdUsageTable> ElementTableOf(int32_t type);
+
 // The numbers offered for a letter, in order; the JQX line offers fewer.
 std::span<const ElementNumberRun> ElementNumberRuns(FbdUsageTable letter, bool jqx);
 // The numbers offered, one by one.

@@ -1,6 +1,8 @@
 #include "fbd/FbdFind.h"
 
 #include "document/UnitOperations.h"
+#include "fbd/ElementNumbers.h"
+#include "fbd/FbdLinks.h"
 #include "fbd/FbdNetwork.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/blocks/FBDBlock.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -38,6 +41,27 @@ FbdReplaceResult ReplaceAt(CFBDNetwork& network, CFBDBlock& block, int32_t posit
     if (replaced != before)
         network.m_bCompiled = 0;
     block.SetOperandFlag(position, 0);
+    return FbdReplaceResult::kReplaced;
+}
+
+// An element box of the element is renamed when the replacement is an
+// element its letter offers; its usage counts follow the name, and an edge
+// suffix stays behind it.
+FbdReplaceResult RenameBox(CFBDProgram& unit, CFBDNetwork& network, CFBDBlock& block, const UnitReplace& request)
+{
+    if (block.m_nTypeId < kFbdTypeX || block.m_nTypeId > kFbdTypeC || GetBaseName(block) != request.find)
+        return FbdReplaceResult::kNoMatch;
+    const FbdUsageTable table = *ElementTableOf(block.m_nTypeId);
+    const std::optional<int32_t> number =
+        request.replace.starts_with(ElementLetter(table)) ? ElementNumberOf(table, request.replace) : std::nullopt;
+    if (!number || !ElementNumberIndex(table, request.jqx, *number))
+        return FbdReplaceResult::kRefused;
+    unit.AddBlockUsage(block, -1);
+    block.m_strName.replace(block.m_strName.find(request.find), request.find.size(), ElementNameOf(table, *number));
+    unit.AddBlockUsage(block, 1);
+    if (request.follows && request.comments != nullptr)
+        request.comments->SetComment(request.replace, request.comments->GetComment(request.find));
+    network.m_bCompiled = 0;
     return FbdReplaceResult::kReplaced;
 }
 
@@ -105,8 +129,12 @@ std::vector<FbdPlace> FindFbdUses(CFBDProgram& unit, const std::string& element)
     return uses;
 }
 
-FbdReplaceResult ReplaceInFbdBlock(CFBDNetwork& network, CFBDBlock& block, const UnitReplace& request)
+FbdReplaceResult ReplaceInFbdBlock(CFBDProgram& unit, CFBDNetwork& network, CFBDBlock& block,
+                                   const UnitReplace& request)
 {
+    if (const FbdReplaceResult renamed = RenameBox(unit, network, block, request);
+        renamed != FbdReplaceResult::kNoMatch)
+        return renamed;
     for (int32_t position : kFbdOperandPositions) {
         const FbdReplaceResult result = ReplaceAt(network, block, position, request);
         if (result != FbdReplaceResult::kNoMatch)
@@ -120,6 +148,7 @@ int32_t ReplaceInFbdUnit(CFBDProgram& unit, const UnitReplace& request)
     int32_t replaced = 0;
     for (CFBDNetwork& network : unit.m_networks) {
         for (const auto& block : network.m_blocks) {
+            replaced += RenameBox(unit, network, *block, request) == FbdReplaceResult::kReplaced ? 1 : 0;
             for (int32_t position : kFbdOperandPositions)
                 replaced += ReplaceAt(network, *block, position, request) == FbdReplaceResult::kReplaced ? 1 : 0;
         }

@@ -40,10 +40,13 @@ std::vector<FbdPlace> FindFbdUses(CFBDProgram& unit, const std::string& element)
 
 enum class FbdReplaceResult { kNoMatch, kReplaced, kRefused };
 
-// The element replaced in the first operand of the block that holds it;
-// the other operands stay. An operand text its block refuses is put back.
-FbdReplaceResult ReplaceInFbdBlock(CFBDNetwork& network, CFBDBlock& block, const UnitReplace& request);
+// The element replaced in the block that holds it: an element box of the
+// element takes the new name, else the first operand holding it changes
+// and the other operands stay. An operand text its block refuses is put back.
+FbdReplaceResult ReplaceInFbdBlock(CFBDProgram& unit, CFBDNetwork& network, CFBDBlock& block,
+                                   const UnitReplace& request);
 
-// The element replaced in every operand of every block that holds it; a
-// refused text is put back and the walk goes on. The number replaced.
+// The element replaced in every element box and every operand of every
+// block that holds it; a refused text is put back and the walk goes on.
+// The number replaced.
 int32_t ReplaceInFbdUnit(CFBDProgram& unit, const UnitReplace& request);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/MainFrameState.h"
+#include "fbd/ElementNumbers.h"
 #include "fbd/FbdLinks.h"
 #include "fbd/FbdViewContext.h"
 #include "fbd/blocks/FBDBlock.h"
@@ -35,26 +36,21 @@ bool ReadTable(CByteReader& in, std::vector<int32_t>& table)
 // that count nowhere.
 bool UsageOf(const CFBDBlock& block, FbdUsageTable& table, int32_t& number)
 {
-    static constexpr std::pair<int32_t, FbdUsageTable> kTables[] = {
-        {kFbdTypeX, kUsageX}, {kFbdTypeY, kUsageY}, {kFbdTypeM, kUsageM}, {kFbdTypeS, kUsageS},
-        {kFbdTypeT, kUsageT}, {kFbdTypeC, kUsageC}, {kFbdTypePLabel, kUsageP}, {kFbdTypeILabel, kUsageI},
-    };
-    const auto found = std::find_if(std::begin(kTables), std::end(kTables),
-                                    [&](const auto& row) { return row.first == block.m_nTypeId; });
-    if (found == std::end(kTables))
+    const std::optional<FbdUsageTable> found = ElementTableOf(block.m_nTypeId);
+    if (!found)
         return false;
     const std::string digits = GetBaseName(block).substr(std::min<std::size_t>(1, GetBaseName(block).size()));
     if (digits.empty() || digits.size() > 9 ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    const bool octal = found->second == kUsageX || found->second == kUsageY;
+    const bool octal = *found == kUsageX || *found == kUsageY;
     int64_t value = 0;
     for (const char c : digits) {
         if (octal && c > '7')
             return false;
         value = value * (octal ? 8 : 10) + (c - '0');
     }
-    table = found->second;
+    table = *found;
     number = static_cast<int32_t>(value);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "app/MainFrameCore.h"
 #include "document/QY700Doc.h"
+#include "fbd/ElementNumbers.h"
 #include "fbd/FbdLinks.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/FbdPropertyModels.h"
@@ -14,19 +15,6 @@
 #include <optional>
 
 namespace {
-
-// The usage table of an element box's type id.
-std::optional<FbdUsageTable> ElementTableOf(int32_t type)
-{
-    static constexpr std::pair<int32_t, FbdUsageTable> kBoxes[] = {
-        {kFbdTypeX, kUsageX}, {kFbdTypeY, kUsageY}, {kFbdTypeM, kUsageM}, {kFbdTypeS, kUsageS},
-        {kFbdTypeT, kUsageT}, {kFbdTypeC, kUsageC}, {kFbdTypePLabel, kUsageP}, {kFbdTypeILabel, kUsageI},
-    };
-    for (const auto& [id, table] : kBoxes)
-        if (id == type)
-            return table;
-    return std::nullopt;
-}
 
 // Instructions and the basic-instruction boxes but INV take the
 // instruction dialog; gates, INV, END and later ids none.

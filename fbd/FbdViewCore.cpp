@@ -266,9 +266,12 @@ int32_t CFBDViewCore::NetworkOfBlock(const CFBDBlock& block) const
     const CFBDProgram* unit = GetProgram();
     if (unit == nullptr)
         return -1;
+    // By the network's own list, not by where the block is drawn: a block
+    // made by a palette click is drawn nowhere yet, and its y of 0 would
+    // put it in the first network.
     for (std::size_t i = 0; i < unit->m_networks.size(); ++i) {
-        const CFBDNetwork& network = unit->m_networks[i];
-        if (block.m_nY >= network.GetTop() && block.m_nY < network.GetTop() + network.GetHeight())
+        const auto& blocks = unit->m_networks[i].m_blocks;
+        if (std::any_of(blocks.begin(), blocks.end(), [&block](const auto& b) { return b.get() == &block; }))
             return static_cast<int32_t>(i);
     }
     return -1;
@@ -324,6 +327,9 @@ void CFBDViewCore::OnLButtonDown(DrawPoint point, bool ctrl)
                 network.m_bHasSelection = 0;
             unit->ClearSelection();
         }
+        // A simulation keeps no earlier selection, Ctrl or not.
+        if (simulating)
+            unit->ClearSelection();
         if (ctrl)
             for (CFBDNetwork& network : unit->m_networks)
                 if (std::any_of(network.m_blocks.begin(), network.m_blocks.end(),
@@ -722,7 +728,9 @@ void CFBDViewCore::OnKeyDown(FbdKey key, bool ctrl)
     m_bPinMarker = 0;
     const bool simulating = m_frame.IsSimulating();
     if (ctrl && key == FbdKey::F) {
-        OnListFind();
+        if (!simulating)
+            OnListFind();
+        InvalidateAll();
         return;
     }
     switch (key) {
@@ -1047,11 +1055,12 @@ bool CFBDViewCore::IsCommandEnabled(int32_t command) const
     // The frame prints the unit; the view only says when it may.
     if (command == kCmdPrintUnit)
         return CanEdit();
-    // Go to always shows disabled here; the list find works while simulating.
+    // Go to always shows disabled here. The list find's key does nothing
+    // while simulating, and the context menu that offers it is not shown then.
     if (command == kCmdGoTo)
         return false;
     if (command == kCmdListFind)
-        return CanEdit() && m_frame.m_pDoc != nullptr;
+        return CanEdit() && m_frame.m_pDoc != nullptr && !m_frame.IsSimulating();
     if (command == kCmdShowComments)
         return CanEdit();
     // Find and replace open the frame's dialogs, which ask the view; the

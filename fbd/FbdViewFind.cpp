@@ -127,7 +127,8 @@ void CFBDViewCore::OnReplace(const ReplaceRequest& request, int32_t mode)
     }
     const UnitReplace replace{Canonical(request.strFind), Canonical(request.strReplace),
                               (mode & kReplaceMovesComment) != 0,
-                              m_frame.m_pDoc != nullptr ? m_frame.m_pDoc->GetCommentStore() : nullptr};
+                              m_frame.m_pDoc != nullptr ? m_frame.m_pDoc->GetCommentStore() : nullptr,
+                              m_frame.m_bJQXModel != 0};
     // The current block, else the first block of the unit; a unit without
     // one has nothing to replace in.
     const bool current = unit->m_nCurNetwork >= 0 && unit->m_nCurBlock >= 0;
@@ -135,7 +136,7 @@ void CFBDViewCore::OnReplace(const ReplaceRequest& request, int32_t mode)
     CFBDBlock* block = network < unit->m_networks.size()
                            ? unit->m_networks[network].BlockAt(static_cast<std::size_t>(current ? unit->m_nCurBlock : 0))
                            : nullptr;
-    if (block == nullptr || ReplaceInFbdBlock(unit->m_networks[network], *block, replace) != FbdReplaceResult::kReplaced) {
+    if (block == nullptr || ReplaceInFbdBlock(*unit, unit->m_networks[network], *block, replace) != FbdReplaceResult::kReplaced) {
         m_frame.ShowMessageById(kStrCannotReplace);
         return;
     }
@@ -160,7 +161,7 @@ void CFBDViewCore::ReplaceAll(const ReplaceRequest& request, int32_t mode)
     case kReplaceInProgram: {
         CCommentStore* comments = m_frame.m_pDoc != nullptr ? m_frame.m_pDoc->GetCommentStore() : nullptr;
         if (ReplaceInFbdUnit(*unit, UnitReplace{Canonical(request.strFind), Canonical(request.strReplace), follows,
-                                                comments}) != 0)
+                                                comments, m_frame.m_bJQXModel != 0}) != 0)
             m_frame.SetModified();
         InvalidateAll();
         break;

@@ -10,6 +10,8 @@
 #include "fbd/ui/OperandEdit.h"
 #include "program/ResourceTexts.h"
 
+#include <algorithm>
+
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -188,11 +190,24 @@ void CFBDView::mouseMoveEvent(QMouseEvent* event)
                           (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == 0;
     const DrawPoint point = ViewPoint(event->position().toPoint());
     OnMouseMove(point, leftOnly);
+    if (leftOnly && CanEdit())
+        KeepPointerInside(event->globalPosition().toPoint());
     const std::string tip = OperandTipAt(point);
     if (tip.empty())
         QToolTip::hideText();
     else
         QToolTip::showText(event->globalPosition().toPoint(), ToQString(tip), viewport());
+}
+
+void CFBDView::KeepPointerInside(const QPoint& global)
+{
+    // The drag of a band or a wire stays in the view: the pointer is put
+    // back at the edge it crossed.
+    const QRect area(viewport()->mapToGlobal(QPoint(0, 0)), viewport()->size());
+    const QPoint inside(std::clamp(global.x(), area.left(), area.right()),
+                        std::clamp(global.y(), area.top(), area.bottom()));
+    if (inside != global)
+        QCursor::setPos(viewport()->screen(), inside);
 }
 
 void CFBDView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -211,18 +226,22 @@ void CFBDView::keyPressEvent(QKeyEvent* event)
         {Qt::Key_PageUp, FbdKey::PageUp}, {Qt::Key_PageDown, FbdKey::PageDown}, {Qt::Key_Home, FbdKey::Home},
         {Qt::Key_End, FbdKey::End},       {Qt::Key_Up, FbdKey::Up},             {Qt::Key_Down, FbdKey::Down},
         {Qt::Key_Insert, FbdKey::Insert}, {Qt::Key_Delete, FbdKey::Delete},     {Qt::Key_F, FbdKey::F},
+        // Left and Right do nothing here: the scroll area would scroll.
+        {Qt::Key_Left, FbdKey::Other},    {Qt::Key_Right, FbdKey::Other},
     };
-    // A key of the table reaches the view only while its command is
-    // disabled: it does nothing then.
-    if (FindEditorKey(EditorKeys(), *event) != nullptr)
+    // A key of the table that reaches the view (its shortcut did not take
+    // it: the frame was not the active window, or the command is disabled)
+    // runs its command, which asks its rule now.
+    if (const EditorKey* row = FindEditorKey(EditorKeys(), *event)) {
+        if (m_runCommand)
+            m_runCommand(row->nCommand);
         return;
-    FbdKey key = FbdKey::Other;
-    for (const KeyMap& entry : kKeys)
-        if (entry.qt == event->key())
-            key = entry.key;
-    if (key == FbdKey::Other) {
+    }
+    const auto entry = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                    [event](const KeyMap& row) { return row.qt == event->key(); });
+    if (entry == std::end(kKeys)) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    OnKeyDown(key, (event->modifiers() & Qt::ControlModifier) != 0);
+    OnKeyDown(entry->key, (event->modifiers() & Qt::ControlModifier) != 0);
 }

@@ -65,6 +65,9 @@ protected:
 private:
     void ReadScrollBars();
     DrawPoint ViewPoint(const QPoint& point) const;
+    // While the left button drags, the pointer at a global point outside
+    // the view goes back inside it.
+    void KeepPointerInside(const QPoint& global);
 
     bool m_bMovingBars = false;
     std::function<void(int)> m_runCommand;

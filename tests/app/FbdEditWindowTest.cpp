@@ -19,6 +19,7 @@
 #include "ladder/ui/LadderCommentDlg.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -115,6 +117,106 @@ TEST_F(FbdEditWindowTest, PaletteItemsChosenInTheTreePlaceTheirBlocksByClicks)
     frame->UpdateCommandUi();
     QTest::keyClick(View(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Unit().m_networks.size(), 1u) << "each placement is one step";
+}
+
+// A palette block clicked onto a pin of a block hangs on that pin: the
+// wire is made and the network stays one, for every pin the new block's
+// own pins fit.
+TEST_F(FbdEditWindowTest, APaletteBlockClickedOnAPinHangsOnIt)
+{
+    Open();
+    struct Case {
+        int existing;  // palette code of the block already there
+        int placed;
+        const char* pin;
+    };
+    const Case cases[] = {
+        {6101, 6102, "output"},  // a Y box on an X box's output
+        {6102, 6101, "input"},   // an X box on a Y box's input
+        {6101, 6114, "output"},  // SET on an X box's output
+        {6107, 7702, "input"},   // LD> on an AND's first input
+        {6107, 6101, "second"},  // an X box on an AND's second input
+    };
+    for (const Case& c : cases) {
+        Unit().ClearNetworks();
+        View()->AttachProgram();
+        View()->SetTool(c.existing);
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, QPoint(200, 60));
+        ASSERT_EQ(Unit().m_networks.size(), 1u) << c.placed;
+        CFBDBlock& existing = Block(0, 0);
+        const std::string pin = c.pin;
+        const DrawPoint at = pin == "output"  ? existing.GetOutputPinPos()
+                             : pin == "input" ? existing.GetInputPinPos()
+                                              : existing.GetSecondInputPinPos();
+        View()->SetTool(c.placed);
+        QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, ClientPoint(at));
+        ASSERT_EQ(Unit().m_networks.size(), 1u) << c.placed << " on the " << pin << " pin";
+        ASSERT_EQ(Unit().m_networks[0].m_blocks.size(), 2u) << c.placed;
+        CFBDBlock& placed = Block(0, 1);
+        const CFBDBlock* fed = pin == "output" ? placed.m_pInput : pin == "input" ? existing.m_pInput : existing.m_pInput2;
+        EXPECT_EQ(fed, pin == "output" ? &existing : &placed) << c.placed << " on the " << pin << " pin";
+        EXPECT_EQ(Unit().m_networks[0].m_wires.size(), 1u) << c.placed;
+    }
+    QTest::mouseClick(View()->viewport(), Qt::RightButton, {}, QPoint(500, 500));
+    frame->m_bModified = 0;
+}
+
+// While a simulation runs: Ctrl+F opens no list find, a Ctrl+click keeps
+// no earlier selection, Left and Right do not scroll.
+TEST_F(FbdEditWindowTest, WhileSimulatingCtrlFCtrlClickAndTheSideArrowsDoNothingElse)
+{
+    Open();
+    for (const char* statement : {"MOV D0 D1", "MOV D2 D3", "ZCP D0 D1 D2 M0"})
+        AddBox(statement);
+    // A window narrower than the drawing.
+    CEditorFrame* window = frame->GetEditorFrame(kEditorFbd);
+    window->showNormal();
+    window->resize(View()->TotalSize().cx / 2, 400);
+    QApplication::processEvents();
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, ClientPoint(Centre(Block(0, 0))));
+    ASSERT_EQ(Block(0, 0).m_bSelected, 1);
+    frame->m_bSimulating = 1;
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::ControlModifier, ClientPoint(Centre(Block(1, 0))));
+    EXPECT_EQ(Block(0, 0).m_bSelected, 0);
+    EXPECT_EQ(Block(1, 0).m_bSelected, 1);
+
+    bool opened = false;
+    QTimer::singleShot(100, [&opened] {
+        if (QWidget* window = QApplication::activeModalWidget()) {
+            opened = true;
+            window->close();
+        }
+    });
+    QTest::keyClick(View(), Qt::Key_F, Qt::ControlModifier);
+    QTest::qWait(150);
+    EXPECT_FALSE(opened);
+
+    QScrollBar* bar = View()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << View()->TotalSize().cx;
+    bar->setValue(bar->maximum() / 2);
+    const int before = bar->value();
+    QTest::keyClick(View(), Qt::Key_Left);
+    QTest::keyClick(View(), Qt::Key_Right);
+    QTest::keyClick(View(), Qt::Key_Right);
+    EXPECT_EQ(bar->value(), before);
+    frame->m_bSimulating = 0;
+}
+
+// The left button's drag keeps the pointer in the view: moved out past its
+// edge, the pointer is put back at the edge.
+TEST_F(FbdEditWindowTest, ADragThatLeavesTheViewKeepsThePointerInside)
+{
+    Open();
+    AddBox("MOV D0 D1");
+    QWidget* viewport = View()->viewport();
+    const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    // Where the pointer stands unless the view puts it back.
+    QCursor::setPos(viewport->screen(), area.bottomRight() + QPoint(80, 80));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(20, 300));
+    QTest::mouseMove(viewport, QPoint(viewport->width() + 80, viewport->height() + 80));
+    const QPoint pointer = QCursor::pos(viewport->screen());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(20, 300));
+    EXPECT_TRUE(area.contains(pointer)) << pointer.x() << "," << pointer.y();
 }
 
 TEST_F(FbdEditWindowTest, OperandsAreTypedIntoTheEditorOverTheirLabel)

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -530,8 +531,9 @@ TEST_F(FbdFindTest, TheListFindIsPresetFromTheSelectedBlock)
     view->RunCommand(33001);
     EXPECT_EQ(view->listFinds, (Texts{"", "D6", "D5", "", ""}));
     EXPECT_TRUE(view->IsCommandEnabled(33001));
+    // Its key does nothing while simulating (no menu offers it then).
     frame.m_bSimulating = 1;
-    EXPECT_TRUE(view->IsCommandEnabled(33001));
+    EXPECT_FALSE(view->IsCommandEnabled(33001));
 }
 
 // Element boxes are found by their element, which presets the list find.
@@ -552,6 +554,76 @@ TEST_F(FbdFindTest, ElementBoxesAreFoundAndPresetByTheirElement)
     EXPECT_EQ(Find(kFindElementDown, "t0"), Texts{});
     view->RunCommand(33001);
     EXPECT_EQ(view->listFinds, (Texts{"X010", "T0"}));
+}
+
+// A find that stops on an element box lets the replaces rename the box:
+// from the FBD view one at a time, in the unit and in the project, and
+// from the ladder's and the list's project replaces; the usage counts
+// follow the name and the comment follows on request.
+TEST_F(FbdFindTest, ReplaceRenamesAnElementBox)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> replace;
+    };
+    const Case cases[] = {
+        {"at the hit",
+         [this] {
+             Place(-1, -1);
+             EXPECT_EQ(Find(kFindElementDown, "X004"), Texts{});
+             Replace(kReplaceAtHit | kReplaceMovesComment, "X004", "X006");
+         }},
+        {"in the unit", [this] { Replace(kReplaceInProgram | kReplaceMovesComment, "x4", "X6"); }},
+        {"in the project", [this] { Replace(kReplaceInProject | kReplaceMovesComment, "X004", "X006"); }},
+        {"from the ladder",
+         [this] {
+             MakeCurrent(AddLadder({"LD X000", "OUT Y000"}));
+             RecordingLadderView ladder(frame);
+             ladder.OnReplaceRequest(ReplaceRequest{1, "X004", "X006"}, kReplaceInProject | kReplaceMovesComment);
+         }},
+        {"from the list",
+         [this] {
+             MakeCurrent(AddIl({"LD X000", "OUT Y000"}));
+             RecordingBooleanView list(frame);
+             list.OnInitialUpdate();
+             list.OnReplace(ReplaceRequest{1, "X004", "X006"}, kReplaceInProject | kReplaceMovesComment);
+         }},
+    };
+    CCommentStore& comments = *Doc().GetCommentStore();
+    for (const Case& c : cases) {
+        CFBDProgram& unit = Fbd(0);
+        unit.ClearNetworks();
+        CFBDNetwork& network = unit.m_networks.emplace_back();
+        CFBDBlock& input = network.AddBlock(Element("X004"));
+        network.Connect(input, network.AddBlock(Element("Y000")), 0);
+        unit.RebuildElementUsage();
+        comments.SetComment("X004", "start");
+        comments.SetComment("X006", "");
+        prompts.messages.clear();
+        c.replace();
+        EXPECT_EQ(prompts.messages, Texts{}) << c.what;
+        EXPECT_EQ(unit.m_networks[0].m_blocks[0]->m_strName, "X006") << c.what;
+        EXPECT_EQ(unit.GetElementUsage(kUsageX, 4), 0) << c.what;
+        EXPECT_EQ(unit.GetElementUsage(kUsageX, 6), 1) << c.what;
+        EXPECT_EQ(unit.m_networks[0].m_bCompiled, 0) << c.what;
+        EXPECT_EQ(comments.GetComment("X006"), "start") << c.what;
+        EXPECT_EQ(comments.GetComment("X004"), "start") << c.what;
+    }
+}
+
+// A name the box's letter does not offer is refused, and the box keeps its own.
+TEST_F(FbdFindTest, AnElementBoxKeepsItsNameForAnotherLetter)
+{
+    CFBDNetwork& network = Fbd(0).m_networks.emplace_back();
+    network.AddBlock(Element("X004"));
+    Fbd(0).RebuildElementUsage();
+    for (const char* replacement : {"Y006", "X400"}) {
+        Place(0, 0);
+        EXPECT_EQ(Replace(kReplaceAtHit, "X004", replacement), Texts{kCannotReplace}) << replacement;
+        EXPECT_EQ(Replace(kReplaceInProgram, "X004", replacement), Texts{}) << replacement;
+        EXPECT_EQ(Fbd(0).m_networks[0].m_blocks[0]->m_strName, "X004") << replacement;
+        EXPECT_EQ(Fbd(0).GetElementUsage(kUsageX, 4), 1) << replacement;
+    }
 }
 
 TEST_F(FbdFindTest, GoToIsDisabledAndLeadsNowhere)

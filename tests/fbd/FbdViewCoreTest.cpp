@@ -286,12 +286,19 @@ TEST_F(FbdViewCoreTest, WhileSimulatingAClickSelectsButNeverWires)
     EXPECT_EQ(m_view.m_nToolMode, kFbdToolSelect);
     Click(Centre(Block(1, 0)));
     EXPECT_EQ(Block(1, 0).m_bSelected, 1);
+    // A Ctrl+click keeps no earlier selection.
+    Click(Centre(Block(0, 0)), true);
+    EXPECT_EQ(Block(0, 0).m_bSelected, 1);
+    EXPECT_EQ(Block(1, 0).m_bSelected, 0);
     // Neither Ctrl+F nor Insert nor Delete does anything.
     m_view.OnKeyDown(FbdKey::Insert, false);
     m_view.OnKeyDown(FbdKey::F, true);
     m_view.OnKeyDown(FbdKey::Delete, false);
     EXPECT_EQ(m_view.m_bInsertMode, 0);
+    EXPECT_TRUE(m_view.listFinds.empty());
+    EXPECT_FALSE(m_view.IsCommandEnabled(33001));
     EXPECT_EQ(Unit().m_networks.size(), 2u);
+    EXPECT_EQ(Block(0, 0).m_bSelected, 1) << "the selection stays, undeleted";
 }
 
 TEST_F(FbdViewCoreTest, ClicksAndBandsSelect)
