@@ -242,9 +242,14 @@ void CSfcProgram::ReportChartFailure(const CSfcChart& chart) const
         ReportBlockFailure();
         return;
     }
-    window->SelectSfcCell(chart.m_nErrorRow, chart.m_nErrorColumn);
+    // Taken first: selecting the cell may split the unit into new blocks,
+    // and this chart block goes with the old ones.
+    const int32_t code = chart.m_nErrorCode;
+    const int32_t row = chart.m_nErrorRow;
+    const int32_t column = chart.m_nErrorColumn;
+    window->SelectSfcCell(row, column);
     if (!IsBatchCompile())
-        window->ShowMessage(FormatSfcErrorText(chart.m_nErrorCode, chart.m_nErrorRow, chart.m_nErrorColumn));
+        window->ShowMessage(FormatSfcErrorText(code, row, column));
 }
 
 void CSfcProgram::ReportBlockFailure() const

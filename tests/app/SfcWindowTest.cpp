@@ -377,6 +377,24 @@ TEST_F(SfcWindowTest, TheSymbolDialogSaysWhyItRefusesAComment)
     frame->m_bModified = 0;
 }
 
+// A compile that fails at a cell whose ladder the pane then shows: the
+// pane's switch splits the unit anew while the failure is reported, and the
+// report keeps what it read before.
+TEST_F(SfcWindowTest, ACompileFailingAtACellWithALadderSelectsThatCell)
+{
+    OpenChart();
+    chart->GetCell(5, 1)->AttachNew(kSfcProgramLadder);
+    // Its comments shown: showing the ladder shows the unit's comments.
+    chart->GetCell(5, 1)->m_pLadder->m_bShowAllComments = 1;
+    ClickCell(10, 1);
+    frame->RunCommand(32744);
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{5, 1}));
+    EXPECT_EQ(sfc->GetDetailPane(), sfc->GetLadderPane());
+    EXPECT_EQ(script.messages.size(), 1u);
+    script.messages.clear();
+    frame->m_bModified = 0;
+}
+
 TEST_F(SfcWindowTest, CtrlXAndCtrlVMoveAStepWithItsAction)
 {
     OpenChart();
