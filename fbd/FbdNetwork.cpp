@@ -1,9 +1,12 @@
 #include "fbd/FbdNetwork.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "fbd/FbdLinks.h"
 #include "fbd/FbdViewContext.h"
+#include "fbd/blocks/BlockChains.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "program/ByteStream.h"
 #include "program/ProjectFileVersion.h"
@@ -60,8 +63,26 @@ CFBDBlock* CFBDNetwork::BlockAt(std::size_t index) const
     return index < m_blocks.size() ? m_blocks[index].get() : nullptr;
 }
 
+void CFBDNetwork::NumberBlocks() const
+{
+    for (std::size_t i = 0; i < m_blocks.size(); ++i)
+        m_blocks[i]->m_nIndex = static_cast<int32_t>(i);
+}
+
+int32_t CFBDNetwork::NumberedIndexOf(const CFBDBlock* block) const
+{
+    if (block == nullptr || block->m_nIndex < 0)
+        return -1;
+    const auto at = static_cast<std::size_t>(block->m_nIndex);
+    return at < m_blocks.size() && m_blocks[at].get() == block ? block->m_nIndex : -1;
+}
+
 int32_t CFBDNetwork::IndexOf(const CFBDBlock* block) const
 {
+    // The index a numbering left is tried first; it is checked, so a stale
+    // one costs only the search.
+    if (const int32_t numbered = NumberedIndexOf(block); numbered >= 0)
+        return numbered;
     for (std::size_t i = 0; i < m_blocks.size(); ++i)
         if (m_blocks[i].get() == block)
             return static_cast<int32_t>(i);
@@ -285,6 +306,26 @@ bool ClimbsToChainStart(const CFBDBlock& end, std::size_t most)
     return false;
 }
 
+// The blocks marked 1 that links join to `from`, each marked 2 as it is
+// taken: what one end's layout placed, found without a look at the rest.
+std::vector<CFBDBlock*> TakePlaced(CFBDBlock& from)
+{
+    std::vector<CFBDBlock*> placed;
+    std::vector<CFBDBlock*> pending{&from};
+    while (!pending.empty()) {
+        CFBDBlock* at = pending.back();
+        pending.pop_back();
+        if (at == nullptr || at->m_bVisited != 1)
+            continue;
+        at->m_bVisited = 2;
+        placed.push_back(at);
+        pending.push_back(at->m_pInput);
+        pending.push_back(at->m_pInput2);
+        pending.insert(pending.end(), at->m_outputs.begin(), at->m_outputs.end());
+    }
+    return placed;
+}
+
 } // namespace
 
 void CFBDNetwork::Layout(int32_t top, const FbdCommentFlags& flags)
@@ -318,14 +359,15 @@ void CFBDNetwork::Layout(int32_t top, const FbdCommentFlags& flags)
     int32_t bottom = chainTop;
     m_nWidth = kLeft;
     for (CFBDBlock* end : ordered) {
-        ClearVisited();
         int32_t x = kLeft;
         int32_t right = kLeft;
         end->Layout(x, chainTop, bottom, right, false, false);
+        // The blocks this end placed are marked 1; they are marked 2 as they
+        // are taken, so no later end takes them again.
+        const std::vector<CFBDBlock*> placed = TakePlaced(*end);
         if (x < kLeft) {
-            for (const auto& block : m_blocks)
-                if (block->m_bVisited)
-                    block->SetPosition(block->m_nX + kLeft - x, block->m_nY);
+            for (CFBDBlock* block : placed)
+                block->SetPosition(block->m_nX + kLeft - x, block->m_nY);
         }
         m_nWidth = std::max(m_nWidth, end->m_nX + end->ComputeWidth());
         chainTop = bottom + kGap;
@@ -349,6 +391,7 @@ int32_t CFBDNetwork::HitTestRows(int32_t y1, int32_t y2) const
 int32_t CFBDNetwork::CheckBlocks(int32_t& failing)
 {
     failing = -1;
+    CFirstInputsMemory chains;
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
         if (!m_blocks[i]->Check()) {
             failing = static_cast<int32_t>(i);
@@ -382,6 +425,7 @@ bool CFBDNetwork::HasLinkLoop() const
 {
     // 0 not seen, 1 on the walk, 2 done.
     std::vector<uint8_t> state(m_blocks.size(), 0);
+    NumberBlocks();
     std::vector<std::pair<std::size_t, std::size_t>> walk;
     for (std::size_t first = 0; first < m_blocks.size(); ++first) {
         if (state[first] != 0)
@@ -396,14 +440,15 @@ bool CFBDNetwork::HasLinkLoop() const
                 walk.pop_back();
                 continue;
             }
-            const int32_t to = IndexOf(outputs[next++]);
-            if (to < 0)
+            const int32_t numbered = NumberedIndexOf(outputs[next++]);
+            if (numbered < 0)
                 continue;
-            if (state[static_cast<std::size_t>(to)] == 1)
+            const auto to = static_cast<std::size_t>(numbered);
+            if (state[to] == 1)
                 return true;
-            if (state[static_cast<std::size_t>(to)] == 0) {
-                state[static_cast<std::size_t>(to)] = 1;
-                walk.push_back({static_cast<std::size_t>(to), 0});
+            if (state[to] == 0) {
+                state[to] = 1;
+                walk.push_back({to, 0});
             }
         }
     }
@@ -507,50 +552,156 @@ void CFBDNetwork::RemoveComment(std::size_t index)
         m_comments.erase(m_comments.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+namespace {
+
+// Whether a coil box can merge into another box at all: a coil type, fed,
+// and driving nothing.
+bool IsMergeableCoil(const CFBDBlock& block)
+{
+    return IsCoilType(block.m_nTypeId) && block.m_pInput != nullptr && !block.HasOutputs();
+}
+
+// Whether `candidate`, a box of the coil's element apart from it, can take
+// its place: a contact box of the same type, unfed and driving something,
+// of the same preset unless its own is unset, and not one whose output
+// reaches a gate's second input while the coil's chain fans out.
+// `coilFansOut` answers for the coil once, when asked.
+template <class FansOut>
+bool IsMergePartner(const CFBDBlock& coil, const CFBDBlock& candidate, const std::string& name, FansOut coilFansOut)
+{
+    const int32_t type = coil.m_nTypeId;
+    if (&candidate == &coil || candidate.m_nTypeId != type || candidate.m_pInput != nullptr ||
+        !candidate.HasOutputs() || GetBaseName(candidate) != name)
+        return false;
+    if ((type == kFbdTypeT || type == kFbdTypeC) && candidate.GetFirstOperand() != coil.GetFirstOperand() &&
+        !IsUnsetOrEmpty(candidate.GetFirstOperand()))
+        return false;
+    return !(ReachesGateSecondInput(candidate) && coilFansOut());
+}
+
+// The connected groups of a network's blocks, joined as merges link them;
+// the network numbers its blocks for it.
+class CBlockGroups {
+public:
+    explicit CBlockGroups(const CFBDNetwork& network) : m_parent(network.m_blocks.size())
+    {
+        network.NumberBlocks();
+        for (std::size_t i = 0; i < m_parent.size(); ++i)
+            m_parent[i] = i;
+        const auto join = [&](std::size_t a, const CFBDBlock* other) {
+            if (const int32_t b = network.NumberedIndexOf(other); b >= 0)
+                Join(a, static_cast<std::size_t>(b));
+        };
+        for (std::size_t i = 0; i < m_parent.size(); ++i) {
+            const CFBDBlock& block = *network.m_blocks[i];
+            join(i, block.m_pInput);
+            join(i, block.m_pInput2);
+            for (const CFBDBlock* output : block.m_outputs)
+                join(i, output);
+        }
+    }
+
+    std::size_t Root(std::size_t at)
+    {
+        while (m_parent[at] != at) {
+            m_parent[at] = m_parent[m_parent[at]];
+            at = m_parent[at];
+        }
+        return at;
+    }
+    bool Together(std::size_t a, std::size_t b) { return Root(a) == Root(b); }
+    void Join(std::size_t a, std::size_t b) { m_parent[Root(a)] = Root(b); }
+
+private:
+    std::vector<std::size_t> m_parent;
+};
+
+} // namespace
+
 int32_t CFBDNetwork::FindMergePartner(CFBDBlock& block, CFBDBlock*& partner)
 {
     partner = nullptr;
+    if (!IsMergeableCoil(block))
+        return 0;
     ClearVisited();
     MarkReachable(block);
-    const int32_t type = block.m_nTypeId;
-    if (!IsCoilType(type) || block.m_pInput == nullptr || block.HasOutputs())
-        return 0;
     const std::string name = GetBaseName(block);
+    const auto fansOut = [&] { return HasFanOutUpstream(block); };
     for (const auto& candidate : m_blocks) {
-        if (candidate.get() == &block || candidate->m_nTypeId != type || candidate->m_pInput != nullptr ||
-            !candidate->HasOutputs() || GetBaseName(*candidate) != name)
-            continue;
-        if ((type == kFbdTypeT || type == kFbdTypeC) && candidate->GetFirstOperand() != block.GetFirstOperand() &&
-            !IsUnsetOrEmpty(candidate->GetFirstOperand()))
-            continue;
-        if (candidate->m_bVisited || (ReachesGateSecondInput(*candidate) && HasFanOutUpstream(block)))
-            continue;
-        partner = candidate.get();
-        return 1;
+        if (!candidate->m_bVisited && IsMergePartner(block, *candidate, name, fansOut)) {
+            partner = candidate.get();
+            return 1;
+        }
     }
     return 0;
 }
 
+// Each coil, in list order, merges into the first partner FindMergePartner
+// would give it; the candidates are looked up by type and name, and the
+// groups kept as merges join them, so no coil walks the whole network.
 void CFBDNetwork::MergeDuplicates()
 {
-    std::size_t i = 0;
-    while (i < m_blocks.size()) {
-        CFBDBlock* partner = nullptr;
-        if (!FindMergePartner(*m_blocks[i], partner)) {
-            ++i;
+    // The coils' elements first, then the boxes of those elements that
+    // could take a coil's place, in list order.
+    std::map<std::pair<int32_t, std::string>, std::vector<std::size_t>> candidates;
+    for (const auto& block : m_blocks)
+        if (IsMergeableCoil(*block))
+            candidates.try_emplace({block->m_nTypeId, GetBaseName(*block)});
+    if (candidates.empty())
+        return;
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        const CFBDBlock& block = *m_blocks[i];
+        if (!IsCoilType(block.m_nTypeId) || block.m_pInput != nullptr || !block.HasOutputs())
             continue;
-        }
-        CFBDBlock* coil = m_blocks[i].get();
-        partner->ReplaceBlock(coil);
-        // The wires stand for links: the coil's now lead to the contact.
-        for (CFBDWire& wire : m_wires) {
-            if (wire.GetTarget() == coil)
-                wire.SetTarget(partner);
-            if (wire.GetSource() == coil)
-                wire.SetSource(partner);
-        }
-        m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(i));
+        if (const auto found = candidates.find({block.m_nTypeId, GetBaseName(block)}); found != candidates.end())
+            found->second.push_back(i);
     }
+    CBlockGroups groups(*this);
+    // The contact each merged coil went into, by the coil's place.
+    std::vector<CFBDBlock*> mergedInto(m_blocks.size(), nullptr);
+    bool anyMerged = false;
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        CFBDBlock* coil = m_blocks[i].get();
+        if (!IsMergeableCoil(*coil))
+            continue;
+        const std::string name = GetBaseName(*coil);
+        const auto found = candidates.find({coil->m_nTypeId, name});
+        if (found == candidates.end())
+            continue;
+        std::optional<bool> fansOut;
+        const auto coilFansOut = [&] {
+            if (!fansOut)
+                fansOut = HasFanOutUpstream(*coil);
+            return *fansOut;
+        };
+        for (const std::size_t at : found->second) {
+            CFBDBlock* partner = m_blocks[at].get();
+            if (groups.Together(i, at) || !IsMergePartner(*coil, *partner, name, coilFansOut))
+                continue;
+            partner->ReplaceBlock(coil);
+            groups.Join(i, at);
+            mergedInto[i] = partner;
+            anyMerged = true;
+            break;
+        }
+    }
+    if (!anyMerged)
+        return;
+    // The wires stand for links: the coils' now lead to the contacts.
+    const auto partnerOf = [&](CFBDBlock* block) {
+        const int32_t at = NumberedIndexOf(block);
+        return at >= 0 && mergedInto[static_cast<std::size_t>(at)] != nullptr ? mergedInto[static_cast<std::size_t>(at)]
+                                                                            : block;
+    };
+    for (CFBDWire& wire : m_wires) {
+        wire.SetTarget(partnerOf(wire.GetTarget()));
+        wire.SetSource(partnerOf(wire.GetSource()));
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_blocks.size(); ++i)
+        if (mergedInto[i] == nullptr)
+            m_blocks[kept++] = std::move(m_blocks[i]);
+    m_blocks.resize(kept);
 }
 
 void CFBDNetwork::GetUsedElements(NameList& named, NameList& covered) const

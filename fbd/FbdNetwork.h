@@ -99,6 +99,11 @@ public:
     // The block at a place, null when there is none.
     CFBDBlock* BlockAt(std::size_t index) const;
     int32_t IndexOf(const CFBDBlock* block) const;
+    // Sets each block's index to its place, so that the walks over many
+    // blocks find a block's place at once: NumberedIndexOf gives it, or -1
+    // for a block this network does not hold at that place.
+    void NumberBlocks() const;
+    int32_t NumberedIndexOf(const CFBDBlock* block) const;
     // Takes the block into the network; wires join it with Connect.
     CFBDBlock& AddBlock(std::unique_ptr<CFBDBlock> block);
     // A wire from `source`'s output into `target`'s pin, both blocks of

@@ -13,7 +13,7 @@
 #include <array>
 #include <numeric>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
 
 namespace {
 
@@ -132,7 +132,6 @@ bool CIlToFbdConverter::Convert()
     m_pCurrent = nullptr;
     m_pLastOutput = nullptr;
     m_open = CFBDNetwork();
-    m_openBlocks.clear();
 
     bool converted = true;
     for (const IlLine& line : *m_pLines) {
@@ -147,7 +146,6 @@ bool CIlToFbdConverter::Convert()
     // Comments no block followed go with the open network, and on a
     // failure the blocks nobody took.
     m_open = CFBDNetwork();
-    m_openBlocks.clear();
     m_stack.clear();
     m_pCurrent = nullptr;
     m_pLastOutput = nullptr;
@@ -337,14 +335,15 @@ std::unique_ptr<CFBDBlock> CIlToFbdConverter::MakeContact(const std::string& sta
     return CreateElementBox(CFBDBlock::StatementWord(statement, 2));
 }
 
+// Each block is numbered by its place in the open network as it comes.
 CFBDBlock& CIlToFbdConverter::Append(std::unique_ptr<CFBDBlock> block)
 {
     CFBDBlock& added = m_open.AddBlock(std::move(block));
-    m_openBlocks.insert(&added);
+    added.m_nIndex = static_cast<int32_t>(m_open.m_blocks.size() - 1);
     return added;
 }
 
-bool CIlToFbdConverter::InOpenNetwork(const CFBDBlock* block) const { return m_openBlocks.count(block) != 0; }
+bool CIlToFbdConverter::InOpenNetwork(const CFBDBlock* block) const { return m_open.NumberedIndexOf(block) >= 0; }
 
 // A chain closed with its network takes nothing more: a link would run
 // between two networks.
@@ -379,7 +378,6 @@ void CIlToFbdConverter::CloseNetwork()
 {
     m_pProgram->m_networks.push_back(std::move(m_open));
     m_open = CFBDNetwork();
-    m_openBlocks.clear();
 }
 
 void CIlToFbdConverter::CloseIfBlocks()
@@ -400,20 +398,19 @@ void CIlToFbdConverter::MergeDuplicateBoxes()
 
 void CIlToFbdConverter::SplitConnectedGroups()
 {
+    constexpr std::size_t kNoGroup = SIZE_MAX;
     std::vector<CFBDNetwork> split;
     split.reserve(m_pProgram->m_networks.size());
+    std::vector<std::size_t> parent;
+    std::vector<std::size_t> groupOf;
     for (CFBDNetwork& network : m_pProgram->m_networks) {
         FbdBlocks& blocks = network.m_blocks;
-        std::unordered_map<const CFBDBlock*, std::size_t> indexOf;
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            indexOf.emplace(blocks[i].get(), i);
-        }
-        std::vector<std::size_t> parent(blocks.size());
+        network.NumberBlocks();
+        parent.resize(blocks.size());
         std::iota(parent.begin(), parent.end(), std::size_t{0});
         const auto join = [&](std::size_t a, const CFBDBlock* other) {
-            const auto found = other != nullptr ? indexOf.find(other) : indexOf.end();
-            if (found != indexOf.end()) {
-                parent[FindRoot(parent, a)] = FindRoot(parent, found->second);
+            if (const int32_t b = network.NumberedIndexOf(other); b >= 0) {
+                parent[FindRoot(parent, a)] = FindRoot(parent, static_cast<std::size_t>(b));
             }
         };
         for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -424,15 +421,15 @@ void CIlToFbdConverter::SplitConnectedGroups()
             }
         }
         // Groups in the order of their first block, blocks in list order.
-        std::unordered_map<std::size_t, std::size_t> groupOf;
+        groupOf.assign(blocks.size(), kNoGroup);
         const std::size_t first = split.size();
         for (std::size_t i = 0; i < blocks.size(); ++i) {
-            const std::size_t root = FindRoot(parent, i);
-            auto [at, added] = groupOf.emplace(root, split.size());
-            if (added) {
+            std::size_t& group = groupOf[FindRoot(parent, i)];
+            if (group == kNoGroup) {
+                group = split.size();
                 split.emplace_back();
             }
-            split[at->second].m_blocks.push_back(std::move(blocks[i]));
+            split[group].m_blocks.push_back(std::move(blocks[i]));
         }
         if (split.size() > first) {
             split[first].m_comments = std::move(network.m_comments);

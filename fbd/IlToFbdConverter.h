@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "fbd/FbdNetwork.h"
@@ -66,7 +65,6 @@ private:
     std::unique_ptr<CFBDBlock> MakeContact(const std::string& statement, const std::string& mnemonic);
 
     CFBDNetwork m_open;
-    std::unordered_set<const CFBDBlock*> m_openBlocks;
     CFBDBlock* m_pCurrent = nullptr;
     CFBDBlock* m_pLastOutput = nullptr;
 };

@@ -8,27 +8,50 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
-#include <tuple>
+#include <memory_resource>
 #include <unordered_set>
 
 struct CEmitPlan::Action {
     enum Kind : uint8_t { kLine, kStart, kChain, kEnd, kSetAny, kDeferred, kInsertFront };
     Kind kind = kLine;
+    Kind endOf = kStart;  // the step an end mark closes
     EmitCall call;
     IlLine line;
     CFBDBlock* block = nullptr;
     EmitFlag flag;
-    std::shared_ptr<std::vector<char>> cells;
+    std::size_t firstCell = 0;  // the plan's cells a set-any or deferred action reads
+    std::size_t cellCount = 0;
     std::vector<CFBDBlock*> targets;
     std::shared_ptr<IlLines> rung;
-    Kind endOf = kStart;  // the step an end mark closes
 };
 
+namespace {
+
+struct StepKey {
+    const CFBDBlock* block;
+    const CFBDBlock* stop;
+    bool directOnly;
+    int kind;
+    bool operator==(const StepKey&) const = default;
+};
+
+struct StepKeyHash {
+    std::size_t operator()(const StepKey& key) const
+    {
+        const std::hash<const void*> pointer;
+        return pointer(key.block) ^ (pointer(key.stop) * 31) ^ (static_cast<std::size_t>(key.kind) << 1) ^
+               static_cast<std::size_t>(key.directOnly);
+    }
+};
+
+} // namespace
+
 // The steps running now, by block, stop block, direct-only flag and kind:
-// the same step met again on its own path would never end.
+// the same step met again on its own path would never end. Their entries
+// come from a pool the plan keeps, so a step asks the heap for nothing.
 struct CEmitPlan::Active {
-    std::set<std::tuple<const CFBDBlock*, const CFBDBlock*, bool, int>> steps;
+    std::pmr::unsynchronized_pool_resource pool;
+    std::pmr::unordered_set<StepKey, StepKeyHash> steps{&pool};
 };
 
 bool IsContactOrLater(const CFBDBlock& block) { return block.m_nTypeId >= kFbdFirstContactTypeId; }
@@ -46,7 +69,7 @@ bool CheckFirstInput(CFBDBlock& block)
     if (block.m_pInput == nullptr) {
         return FailCheck(block, kMsgNoInput);
     }
-    if (FirstInputsLoop(block.m_pInput, block)) {
+    if (FirstInputsLoopOf(block)) {
         return FailCheck(block, kMsgLinkLoop);
     }
     return true;
@@ -130,10 +153,10 @@ void CEmitPlan::Chain(CFBDBlock& block, const EmitCall& call, const EmitFlag& fl
     m_queued.push_back(std::move(action));
 }
 
-std::shared_ptr<std::vector<char>> CEmitPlan::Branches(const std::vector<CFBDBlock*>& targets, const EmitCall& call,
-                                                       const EmitFlag& any)
+std::size_t CEmitPlan::Branches(std::span<CFBDBlock* const> targets, const EmitCall& call, const EmitFlag& any)
 {
-    auto cells = std::make_shared<std::vector<char>>(targets.size(), 0);
+    const std::size_t first = m_cells.size();
+    m_cells.resize(first + targets.size(), 0);
     bool open = false;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const bool last = i + 1 == targets.size();
@@ -143,24 +166,25 @@ std::shared_ptr<std::vector<char>> CEmitPlan::Branches(const std::vector<CFBDBlo
             Line(call, "MPS");
             open = true;
         }
-        Chain(*targets[i], call, {cells, i});
+        Chain(*targets[i], call, {&m_cells, first + i});
     }
     Action action;
     action.kind = Action::kSetAny;
     action.flag = any;
-    action.cells = cells;
+    action.firstCell = first;
+    action.cellCount = targets.size();
     m_queued.push_back(std::move(action));
-    return cells;
+    return first;
 }
 
-void CEmitPlan::Deferred(const std::vector<CFBDBlock*>& targets, std::shared_ptr<std::vector<char>> cells,
-                         const EmitCall& call)
+void CEmitPlan::Deferred(std::vector<CFBDBlock*> targets, std::size_t firstCell, const EmitCall& call)
 {
     Action action;
     action.kind = Action::kDeferred;
     action.call = call;
-    action.targets = targets;
-    action.cells = std::move(cells);
+    action.firstCell = firstCell;
+    action.cellCount = targets.size();
+    action.targets = std::move(targets);
     m_queued.push_back(std::move(action));
 }
 
@@ -183,8 +207,7 @@ bool CEmitPlan::Execute(Action& action)
         return true;
     case Action::kStart:
     case Action::kChain: {
-        const auto key = std::make_tuple(static_cast<const CFBDBlock*>(action.block), action.call.stop,
-                                         action.call.directOnly, static_cast<int>(action.kind));
+        const StepKey key{action.block, action.call.stop, action.call.directOnly, static_cast<int>(action.kind)};
         if (!m_active->steps.insert(key).second) {
             return false;
         }
@@ -202,16 +225,19 @@ bool CEmitPlan::Execute(Action& action)
         return result;
     }
     case Action::kEnd: {
-        m_active->steps.erase(std::make_tuple(static_cast<const CFBDBlock*>(action.block), action.call.stop,
-                                              action.call.directOnly, static_cast<int>(action.endOf)));
+        m_active->steps.erase(
+            StepKey{action.block, action.call.stop, action.call.directOnly, static_cast<int>(action.endOf)});
         return true;
     }
-    case Action::kSetAny:
-        action.flag.Set(std::find(action.cells->begin(), action.cells->end(), 1) != action.cells->end());
+    case Action::kSetAny: {
+        const auto cells = m_cells.begin() + static_cast<std::ptrdiff_t>(action.firstCell);
+        action.flag.Set(std::find(cells, cells + static_cast<std::ptrdiff_t>(action.cellCount), 1) !=
+                        cells + static_cast<std::ptrdiff_t>(action.cellCount));
         return true;
+    }
     case Action::kDeferred:
         for (std::size_t i = action.targets.size(); i-- > 0;) {
-            if ((*action.cells)[i] != 0) {
+            if (m_cells[action.firstCell + i] != 0) {
                 Action start;
                 start.kind = Action::kStart;
                 start.call = action.call;
@@ -281,8 +307,9 @@ bool PlanContactChain(CEmitPlan& plan, const CFBDBlock& block, const std::string
         return true;
     }
     plan.Line(call, firstLine);
-    const std::vector<CFBDBlock*> targets = ChainTargets(block, call.directOnly);
-    plan.Deferred(targets, plan.Branches(targets, call, {}), call);
+    std::vector<CFBDBlock*> targets = ChainTargets(block, call.directOnly);
+    const std::size_t cells = plan.Branches(targets, call, {});
+    plan.Deferred(std::move(targets), cells, call);
     return true;
 }
 
@@ -298,6 +325,53 @@ bool FirstInputsLoop(const CFBDBlock* from, const CFBDBlock& block)
         },
         looped);
     return met || looped;
+}
+
+namespace {
+
+thread_local CFirstInputsMemory* t_firstInputsMemory = nullptr;
+
+} // namespace
+
+CFirstInputsMemory::CFirstInputsMemory() : m_previous(t_firstInputsMemory) { t_firstInputsMemory = this; }
+
+CFirstInputsMemory::~CFirstInputsMemory() { t_firstInputsMemory = m_previous; }
+
+// A block known to end at a chain start stops the walk: the block asked
+// about cannot lie beyond it, or its own first inputs would end there too.
+bool CFirstInputsMemory::Loops(const CFBDBlock& block)
+{
+    m_path.clear();
+    bool met = false;
+    bool rooted = false;
+    bool looped = false;
+    const CFBDBlock* end = FollowFirstInputs(
+        block.m_pInput,
+        [&](const CFBDBlock& at) {
+            rooted = m_rooted.count(&at) != 0;
+            met = !rooted && &at == &block;
+            if (!rooted && !met) {
+                m_path.push_back(&at);
+            }
+            return !rooted && !met;
+        },
+        looped);
+    if (met || looped) {
+        return true;
+    }
+    if (!rooted && end != nullptr) {
+        m_rooted.insert(end);
+    }
+    m_rooted.insert(m_path.begin(), m_path.end());
+    return false;
+}
+
+bool FirstInputsLoopOf(const CFBDBlock& block)
+{
+    if (t_firstInputsMemory != nullptr) {
+        return t_firstInputsMemory->Loops(block);
+    }
+    return FirstInputsLoop(block.m_pInput, block);
 }
 
 // --- The base's check and emitters ------------------------------------------------------
@@ -318,7 +392,8 @@ bool CFBDBlock::EmitIL(IlLines& lines, const CFBDBlock* stop, bool directOnly)
 
 bool CFBDBlock::EmitChainIL(IlLines& lines, bool& continueChain, const CFBDBlock* stop, bool directOnly)
 {
-    const EmitFlag flag{std::make_shared<std::vector<char>>(1, 0), 0};
+    std::vector<char> cell(1, 0);
+    const EmitFlag flag{&cell, 0};
     const bool result = CEmitPlan::RunChain(*this, {&lines, stop, directOnly}, flag);
     continueChain = flag.Get();
     return result;

@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // The check messages of the blocks.
@@ -53,10 +55,10 @@ struct EmitCall {
 };
 
 // Where a chain step reports that it left work behind: one cell of a set
-// that the step's caller reads once the step has run; none for a caller
-// that does not ask.
+// that the step's caller reads once the step has run (the plan's own, or
+// the caller's); none for a caller that does not ask.
 struct EmitFlag {
-    std::shared_ptr<std::vector<char>> cells;
+    std::vector<char>* cells = nullptr;
     std::size_t index = 0;
 
     void Set(bool on) const;
@@ -82,12 +84,11 @@ public:
     // before the first gate, "MPS" before a first gate that is not the last
     // target, then "MRD" before every further target but the last and
     // "MPP" before the last. `any` is set when one of them left work; the
-    // cells returned hold each target's flag once they have run.
-    std::shared_ptr<std::vector<char>> Branches(const std::vector<CFBDBlock*>& targets, const EmitCall& call,
-                                                const EmitFlag& any);
-    // A new chain start at each target whose cell is set.
-    void Deferred(const std::vector<CFBDBlock*>& targets, std::shared_ptr<std::vector<char>> cells,
-                  const EmitCall& call);
+    // plan's cells from the one returned on hold each target's flag once
+    // they have run.
+    std::size_t Branches(std::span<CFBDBlock* const> targets, const EmitCall& call, const EmitFlag& any);
+    // A new chain start at each target whose cell, from `firstCell` on, is set.
+    void Deferred(std::vector<CFBDBlock*> targets, std::size_t firstCell, const EmitCall& call);
     // The lines of `rung`, once filled, put at the front of `into`.
     void InsertFront(std::shared_ptr<IlLines> rung, IlLines* into);
 
@@ -112,6 +113,7 @@ private:
 
     std::vector<Action> m_queued;
     std::vector<Action> m_stack;
+    std::vector<char> m_cells;  // the branches' flags, for as long as the plan runs
     std::unique_ptr<Active> m_active;
 };
 
@@ -153,3 +155,25 @@ CFBDBlock* FollowFirstInputs(CFBDBlock* from, Go go, bool& looped)
 // Whether following the first inputs from `from` meets `block` or runs in
 // a circle; bounded and without memory.
 bool FirstInputsLoop(const CFBDBlock* from, const CFBDBlock& block);
+// FirstInputsLoop from the block's own first input: whether its first
+// inputs run in a circle.
+bool FirstInputsLoopOf(const CFBDBlock& block);
+
+// While one lives, FirstInputsLoopOf remembers on this thread the blocks
+// whose first inputs end at a chain start, so that the checks of all the
+// blocks of a network walk each chain once. The links must not change
+// meanwhile.
+class CFirstInputsMemory {
+public:
+    CFirstInputsMemory();
+    ~CFirstInputsMemory();
+    CFirstInputsMemory(const CFirstInputsMemory&) = delete;
+    CFirstInputsMemory& operator=(const CFirstInputsMemory&) = delete;
+
+    bool Loops(const CFBDBlock& block);
+
+private:
+    std::unordered_set<const CFBDBlock*> m_rooted;
+    std::vector<const CFBDBlock*> m_path;
+    CFirstInputsMemory* m_previous;
+};

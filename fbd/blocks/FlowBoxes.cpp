@@ -81,8 +81,9 @@ bool CFBDFlowBox::PlanIL(CEmitPlan& plan, const EmitCall& call)
     plan.Line(call, statement);
     if (m_row.chainsOutputs) {
         // The stop block does not end a step: its chains follow its line.
-        const std::vector<CFBDBlock*> targets = ChainTargets(*this, call.directOnly);
-        plan.Deferred(targets, plan.Branches(targets, call, {}), call);
+        std::vector<CFBDBlock*> targets = ChainTargets(*this, call.directOnly);
+        const std::size_t cells = plan.Branches(targets, call, {});
+        plan.Deferred(std::move(targets), cells, call);
     }
     return true;
 }

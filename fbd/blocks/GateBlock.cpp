@@ -62,7 +62,7 @@ bool CFBDGate::Check()
     if (m_outputs.empty()) {
         return FailCheck(*this, kMsgNoOutput);
     }
-    if (FirstInputsLoop(m_pInput, *this) || FirstInputsLoop(m_pInput2, *this)) {
+    if (FirstInputsLoopOf(*this) || FirstInputsLoop(m_pInput2, *this)) {
         return FailCheck(*this, kMsgLinkLoop);
     }
     return true;
