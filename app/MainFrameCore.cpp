@@ -57,6 +57,7 @@ CMainFrameCore::CMainFrameCore() = default;
 CMainFrameCore::~CMainFrameCore() {
     // The worker's pass reads the state this object is part of.
     m_worker.Stop();
+    WaitForAutosaveWrite();
     m_pDoc = nullptr;
     m_document.reset();
 }

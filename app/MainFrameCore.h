@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 class CDrawContext;
 class CLadderProgram;
@@ -230,8 +231,11 @@ public:
     // The check at start-up: registers this instance, offers the copy of a
     // dead one, starts the autosave timer.
     void OnRecoveryCheck();
-    // The five-minute copy of the open project (also after new and open).
+    // The five-minute copy of the open project (also after new and open),
+    // written on a thread of its own.
     void RunAutosaveTick();
+    // Until the copy a tick started is written, whole or not at all.
+    void WaitForAutosaveWrite();
     // At the close: the timer stops, this instance's entry and copy go.
     void EndAutosave();
     // A file of the autosave folder: opened untitled, never listed.
@@ -500,4 +504,5 @@ private:
     IUserPrompts* m_pPrompts = nullptr;
     std::string m_strRunStatePane;  // what the timers last wrote to the run-state pane
     std::optional<CAutosaveSession> m_autosave;  // from a recovery check that started the timer
+    std::jthread m_autosaveWrite;                // the last tick's copy being written
 };

@@ -44,14 +44,30 @@ void CMainFrameCore::RunAutosaveTick()
     }
     // The copy is written whether or not the project changed; its path,
     // modified flag and recent lists stay as they are. Failures are silent.
-    // Streamed as a save is, the copy holds no more memory than a save and
-    // none after it.
-    m_pDoc->WriteProjectFile(m_autosave->CopyPath(), ProjectSettings::CaptureFrom(*this));
+    // The window waits only while the content is taken, the texts without
+    // their padding; the copy is written, synced and renamed into place on
+    // a thread of its own, the last one's write ended first.
+    WaitForAutosaveWrite();
+    CDeferredBytes content;
+    if (!m_pDoc->TakeProjectContent(ProjectSettings::CaptureFrom(*this), content)) {
+        return;
+    }
+    m_autosaveWrite = std::jthread([path = m_autosave->CopyPath(), content = std::move(content)] {
+        CQY700Doc::WriteContentFile(path, content);
+    });
+}
+
+void CMainFrameCore::WaitForAutosaveWrite()
+{
+    if (m_autosaveWrite.joinable()) {
+        m_autosaveWrite.join();
+    }
 }
 
 void CMainFrameCore::EndAutosave()
 {
     KillFrameTimer(kTimerAutosave);
+    WaitForAutosaveWrite();
     if (m_autosave) {
         m_autosave->Cleanup();
         m_autosave.reset();
@@ -64,6 +80,9 @@ std::string CMainFrameCore::TakeOverRecoveredCopy()
         return {};
     }
     m_bRecoveredCopy = 0;
+    // A copy still being written under this instance's name would land on
+    // the one taken over.
+    WaitForAutosaveWrite();
     return m_autosave->TakeOver(m_strAutosavePath);
 }
 

@@ -529,6 +529,22 @@ bool CQY700Doc::WriteProjectFile(const std::string& path, const ProjectSettings&
     return WriteProject(settings, out) && out.Flush() && file.Commit();
 }
 
+bool CQY700Doc::TakeProjectContent(const ProjectSettings& settings, CDeferredBytes& content)
+{
+    CByteWriter out(std::vector<uint8_t>{}, TextFields::Deferred);
+    if (!WriteProject(settings, out))
+        return false;
+    content = out.TakeDeferred();
+    return true;
+}
+
+bool CQY700Doc::WriteContentFile(const std::string& path, const CDeferredBytes& content)
+{
+    platform::ReplacementFile file(path);
+    CReplacementSink sink(file);
+    return content.WriteTo(sink) && file.Commit();
+}
+
 // --- Reading ---------------------------------------------------------------
 
 int32_t CQY700Doc::ReadProject(CByteReader& in, ProjectSettings& s)

@@ -168,6 +168,12 @@ public:
     // The same, streamed to the file with the frame's settings given, and
     // silent: false when it was not saved.
     bool WriteProjectFile(const std::string& path, const ProjectSettings& settings);
+    // The file's content taken for a writer on another thread: quickly, its
+    // texts without their padding; false as WriteProject. WriteContentFile
+    // writes it as WriteProjectFile writes a file, and touches no document,
+    // so any thread may run it.
+    bool TakeProjectContent(const ProjectSettings& settings, CDeferredBytes& content);
+    static bool WriteContentFile(const std::string& path, const CDeferredBytes& content);
 
     // The file as bytes, and back: what LoadProject and SaveProject do
     // around the file itself. WriteProject fails only for a unit whose kind

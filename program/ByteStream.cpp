@@ -1,6 +1,7 @@
 #include "program/ByteStream.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
@@ -10,6 +11,28 @@ namespace {
 // What a streaming writer holds before it hands on, and what a file source
 // reads at once.
 constexpr std::size_t kStreamPiece = std::size_t{1} << 20;
+
+// Whether the bytes are all zero: a word at a time, and without a test
+// per byte, so that the padding of a large file costs no more than its
+// read.
+bool AllZero(std::span<const uint8_t> bytes)
+{
+    constexpr std::size_t kBlock = 64;
+    std::size_t at = 0;
+    for (; at + kBlock <= bytes.size(); at += kBlock) {
+        uint64_t words[kBlock / 8];
+        std::memcpy(words, bytes.data() + at, kBlock);
+        uint64_t any = 0;
+        for (const uint64_t word : words)
+            any |= word;
+        if (any != 0)
+            return false;
+    }
+    uint8_t rest = 0;
+    for (; at < bytes.size(); ++at)
+        rest |= bytes[at];
+    return rest == 0;
+}
 
 }  // namespace
 
@@ -91,6 +114,58 @@ std::span<const uint8_t> CTextFieldMemory::Recall(Place place, std::string_view 
     return field;
 }
 
+void CByteWriter::DeferZeros(std::size_t count)
+{
+    constexpr std::size_t kMost = UINT32_MAX;
+    while (count > 0) {
+        std::size_t bytes = m_bytes.size() - m_zerosAfter;
+        for (; bytes > kMost; bytes -= kMost)
+            m_zeros.push_back({static_cast<uint32_t>(kMost), 0});
+        const std::size_t zeros = std::min(count, kMost);
+        m_zeros.push_back({static_cast<uint32_t>(bytes), static_cast<uint32_t>(zeros)});
+        m_zerosAfter = m_bytes.size();
+        count -= zeros;
+    }
+}
+
+CDeferredBytes CByteWriter::TakeDeferred()
+{
+    m_zerosAfter = 0;
+    return {std::move(m_bytes), std::move(m_zeros)};
+}
+
+std::size_t CDeferredBytes::Size() const
+{
+    std::size_t size = m_bytes.size();
+    for (const Zeros& zeros : m_zeros)
+        size += zeros.count;
+    return size;
+}
+
+bool CDeferredBytes::WriteTo(CByteSink& sink) const
+{
+    std::vector<uint8_t> piece;
+    piece.reserve(kStreamPiece);
+    bool taken = true;
+    const auto handOn = [&](bool full) {
+        if (piece.size() >= (full ? kStreamPiece : 1)) {
+            taken = taken && sink.Write(piece);
+            piece.clear();
+        }
+    };
+    std::size_t from = 0;
+    for (const Zeros& zeros : m_zeros) {
+        const auto start = m_bytes.begin() + static_cast<std::ptrdiff_t>(from);
+        piece.insert(piece.end(), start, start + zeros.bytes);
+        piece.resize(piece.size() + zeros.count, 0);
+        from += zeros.bytes;
+        handOn(true);
+    }
+    piece.insert(piece.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(from), m_bytes.end());
+    handOn(false);
+    return taken;
+}
+
 void CByteWriter::WriteTextFieldsAsRead(const CTextFieldMemory* memory)
 {
     m_pFields = memory;
@@ -101,7 +176,7 @@ void CByteWriter::WriteTextField(std::string_view text, std::size_t size, FullFi
 {
     if (size == 0)
         return;
-    const std::span<const uint8_t> asRead = m_fields == TextFields::Padded && m_pFields != nullptr && !m_pFields->Empty()
+    const std::span<const uint8_t> asRead = m_fields != TextFields::Packed && m_pFields != nullptr && !m_pFields->Empty()
                                                 ? m_pFields->Recall(m_place, text, size)
                                                 : std::span<const uint8_t>();
     ++m_place.field;
@@ -119,6 +194,9 @@ void CByteWriter::WriteTextField(std::string_view text, std::size_t size, FullFi
                 break;
         }
         m_bytes.insert(m_bytes.end(), fitted.begin(), fitted.end());
+    } else if (m_fields == TextFields::Deferred) {
+        m_bytes.insert(m_bytes.end(), fitted.begin(), fitted.end());
+        DeferZeros(size - fitted.size());
     } else {
         const std::size_t start = m_bytes.size();
         m_bytes.resize(start + size, 0);
@@ -192,7 +270,7 @@ bool CByteReader::ReadTextField(std::size_t size, std::string& text)
     const auto end = std::find(field.begin(), field.end(), uint8_t{0});
     text.assign(field.begin(), end);
     // This writer leaves nothing but zeros after a text.
-    const bool asWritten = end != field.end() && std::all_of(end, field.end(), [](uint8_t b) { return b == 0; });
+    const bool asWritten = end != field.end() && AllZero(field.subspan(static_cast<std::size_t>(end - field.begin())));
     if (m_pFields != nullptr && !asWritten)
         m_pFields->Remember(m_place, field);
     ++m_place.field;

@@ -52,8 +52,36 @@ private:
 // How text fields lie: padded with zeros to their size, as the project
 // file has them, or packed as their length and bytes, for the copies the
 // program keeps of its own (a unit's undo steps), where the padding would
-// be nearly all there is.
-enum class TextFields : uint8_t { Padded, Packed };
+// be nearly all there is. Deferred, a writer keeps the texts alone and
+// where their zeros go, and gives the padded bytes later (CDeferredBytes):
+// the objects are read quickly, the file written at leisure.
+enum class TextFields : uint8_t { Padded, Packed, Deferred };
+
+// Padded bytes held without their padding: the bytes, and runs of so
+// many of them followed by so many zeros.
+class CDeferredBytes {
+public:
+    struct Zeros {
+        uint32_t bytes = 0;  // since the run before
+        uint32_t count = 0;
+    };
+
+    CDeferredBytes() = default;
+    CDeferredBytes(std::vector<uint8_t> bytes, std::vector<Zeros> zeros)
+        : m_bytes(std::move(bytes)), m_zeros(std::move(zeros))
+    {
+    }
+
+    // The padded size.
+    std::size_t Size() const;
+    // The padded bytes handed on in pieces of a megabyte or so; false once
+    // the sink refused any.
+    bool WriteTo(CByteSink& sink) const;
+
+private:
+    std::vector<uint8_t> m_bytes;
+    std::vector<Zeros> m_zeros;
+};
 
 // What a text field writer does with a text as long as the field or longer.
 enum class FullField {
@@ -108,7 +136,8 @@ public:
     // room for the zero is cut on a character boundary or fills the field,
     // as `full` says. Packed, the same bytes, cut alike, after their length.
     void WriteTextField(std::string_view text, std::size_t size, FullField full = FullField::kCut);
-    bool PacksTextFields() const { return m_fields == TextFields::Packed; }
+    // Whether text fields take no more than their texts here.
+    bool PacksTextFields() const { return m_fields != TextFields::Padded; }
     // From here on the padded text fields are written as `memory` has them
     // (null: as always), counted in group 0 until TextFieldGroup names
     // another.
@@ -124,14 +153,19 @@ public:
     // What a writer without a sink wrote.
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
     std::vector<uint8_t> TakeBytes() { return std::move(m_bytes); }
+    // What a deferring writer without a sink wrote.
+    CDeferredBytes TakeDeferred();
 
     // Hands what is held to the sink; false once the sink refused any bytes.
     bool Flush();
 
 private:
     void HandOnWhenFull();
+    void DeferZeros(std::size_t count);
 
     std::vector<uint8_t> m_bytes;
+    std::vector<CDeferredBytes::Zeros> m_zeros;
+    std::size_t m_zerosAfter = 0;  // where the last run of zeros stands
     CByteSink* m_sink = nullptr;
     bool m_sinkTook = true;
     const CTextFieldMemory* m_pFields = nullptr;

@@ -468,12 +468,108 @@ TEST_F(RecoveryCheckTest, NoAutosaveDuringAPrintPass)
     EXPECT_FALSE(fs::exists(copy));
     frame.m_bPrinting = 0;
     frame.RunAutosaveTick();
+    frame.WaitForAutosaveWrite();
     EXPECT_TRUE(fs::exists(copy));
     CQY700Doc back(&frame);
     EXPECT_EQ(back.LoadProject(copy), 1);
     EXPECT_EQ(back.m_programs.size(), 1u);
     EXPECT_EQ(frame.m_bModified, 0);
     EXPECT_TRUE(frame.m_strProjectPath.empty());
+}
+
+// The tick takes the project as it stands and writes it on a thread of
+// its own: what is edited after the tick is not in the copy, and the copy
+// holds the very bytes a save of that state writes.
+TEST_F(RecoveryCheckTest, ATickCopiesTheProjectAsItStoodAtTheTick)
+{
+    frame.OnRecoveryCheck();
+    CQY700Doc doc(&frame);
+    doc.InsertProgramAt(0, "main", kProgramLadder);
+    doc.InsertProgramAt(1, "\xb1\xc3list", kProgramIl);
+    doc.SelectProgram(0);
+    doc.m_strTitle = "line 2";
+    frame.m_pDoc = &doc;
+    SeedPasswordFiller(3);
+    const std::string saved = m_save + "saved.rnx";
+    ASSERT_EQ(doc.SaveProject(saved), 1);
+    SeedPasswordFiller(3);
+    frame.RunAutosaveTick();
+    doc.InsertProgramAt(2, "later", kProgramLadder);
+    doc.m_strTitle = "edited";
+    frame.WaitForAutosaveWrite();
+    const std::string copy = Session(getpid()).CopyPath();
+    EXPECT_EQ(ReadFile(copy), ReadFile(saved));
+    CQY700Doc back(&frame);
+    ASSERT_EQ(back.LoadProject(copy), 1);
+    EXPECT_EQ(back.m_programs.size(), 2u);
+    EXPECT_EQ(back.m_strTitle, "line 2");
+    SeedPasswordFiller(0);
+    frame.m_pDoc = nullptr;
+}
+
+// Quitting waits for the copy being written: the close finds it whole and
+// takes it away, and a frame ended without its close leaves it whole.
+TEST_F(RecoveryCheckTest, QuittingDuringAWriteLeavesAWholeCopyOrNone)
+{
+    frame.OnRecoveryCheck();
+    CQY700Doc doc(&frame);
+    doc.InsertProgramAt(0, "main", kProgramLadder);
+    doc.SelectProgram(0);
+    frame.m_pDoc = &doc;
+    const std::string copy = Session(getpid()).CopyPath();
+    frame.RunAutosaveTick();
+    frame.EndAutosave();
+    EXPECT_EQ(FilesIn(m_save), (std::vector<std::string>{"save.sav"}));
+    {
+        RecoveryFrame other;
+        SetMainFrameState(&other);
+        other.OnRecoveryCheck();
+        other.m_pDoc = &doc;
+        other.RunAutosaveTick();
+    }
+    SetMainFrameState(&frame);
+    CQY700Doc back(&frame);
+    EXPECT_EQ(back.LoadProject(copy), 1);
+    EXPECT_EQ(FilesIn(m_save), (std::vector<std::string>{"save.sav", "save" + std::to_string(getpid()) + ".rnx"}));
+    frame.m_pDoc = nullptr;
+}
+
+// An instance killed while its copy is written leaves the last whole copy
+// or the new one whole, and the next start offers that.
+TEST_F(RecoveryCheckTest, AnInstanceKilledDuringAWriteLeavesAWholeCopy)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        RecoveryFrame child;
+        SetMainFrameState(&child);
+        child.OnRecoveryCheck();
+        CQY700Doc doc(&child);
+        doc.InsertProgramAt(0, "main", kProgramLadder);
+        doc.SelectProgram(0);
+        child.m_pDoc = &doc;
+        child.RunAutosaveTick();
+        child.WaitForAutosaveWrite();
+        for (int i = 1; i < 200; ++i)
+            doc.InsertProgramAt(i, "unit" + std::to_string(i), kProgramLadder);
+        child.RunAutosaveTick();
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], "w", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char written = 0;
+    EXPECT_EQ(::read(ready[0], &written, 1), 1);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    script.answers.push_back(PromptAnswer::Cancel);
+    frame.OnRecoveryCheck();
+    ASSERT_EQ(script.questions.size(), 1u);
+    CQY700Doc back(&frame);
+    ASSERT_EQ(back.LoadProject(m_save + "~save" + std::to_string(pid) + ".rnx"), 1);
+    EXPECT_TRUE(back.m_programs.size() == 1u || back.m_programs.size() == 200u) << back.m_programs.size();
 }
 
 // The frame's own entry and copy go with the frame; the dead entry made

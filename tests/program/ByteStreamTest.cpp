@@ -115,6 +115,46 @@ TEST(CByteStream, PackedTextFieldsHoldWhatPaddedOnesHold)
     }
 }
 
+// Written deferred, the same records give the padded bytes once handed
+// on, in pieces however large the padding; a sink that refuses is told.
+TEST(CByteStream, DeferredPaddingGivesThePaddedBytes)
+{
+    class Collect final : public CByteSink {
+    public:
+        bool Write(std::span<const uint8_t> bytes) override
+        {
+            all.insert(all.end(), bytes.begin(), bytes.end());
+            return !refuse;
+        }
+        std::vector<uint8_t> all;
+        bool refuse = false;
+    };
+    const auto write = [](CByteWriter& out) {
+        out.WriteInt32(7);
+        out.WriteTextField("", 1000);
+        out.WriteTextField("ZUVOZUVO", 8);
+        out.WriteTextField("ZUVOZUVO", 8, FullField::kFilled);
+        out.WriteInt32(-1);
+        out.WriteTextField("ab\xb0\xa1", 4);
+        for (int i = 0; i < 3000; ++i)
+            out.WriteTextField("D" + std::to_string(i), 1000);
+        out.WriteBytes(std::vector<uint8_t>{1, 2, 3});
+    };
+    CByteWriter padded;
+    write(padded);
+    CByteWriter deferred(std::vector<uint8_t>{}, TextFields::Deferred);
+    write(deferred);
+    EXPECT_TRUE(deferred.PacksTextFields());
+    const CDeferredBytes content = deferred.TakeDeferred();
+    EXPECT_EQ(content.Size(), padded.Bytes().size());
+    Collect sink;
+    EXPECT_TRUE(content.WriteTo(sink));
+    EXPECT_EQ(sink.all, padded.Bytes());
+    Collect refusing;
+    refusing.refuse = true;
+    EXPECT_FALSE(content.WriteTo(refusing));
+}
+
 TEST(CByteStream, DamagedPackedFieldsAreRefusedAndMoveNothing)
 {
     struct Case { const char* what; std::vector<uint8_t> bytes; };
