@@ -1,6 +1,6 @@
 // A step-ladder program of the largest capacity, 16000 steps, turned into
 // an SFC unit and compiled back, against the plain ladder conversion of the
-// same lines.
+// same lines: within 10 times it, and 1000 steps within 2 s.
 
 #include "bench/LadderConversion.h"
 #include "ladder/IlToLadderConverter.h"
@@ -53,7 +53,7 @@ void BM_StepLadderToLadder(benchmark::State& state)
 {
     TimeLadderConversion(state, StepLadderProgram(state.range(0)));
 }
-BENCHMARK(BM_StepLadderToLadder)->Arg(kProgramSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepLadderToLadder)->Arg(1000)->Arg(kProgramSteps)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertIlToSfc(benchmark::State& state)
 {
@@ -75,6 +75,6 @@ void BM_ConvertIlToSfc(benchmark::State& state)
         state.SkipWithError("the sections did not all become charts");
     state.counters["charts"] = static_cast<double>(charts);
 }
-BENCHMARK(BM_ConvertIlToSfc)->Arg(kProgramSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertIlToSfc)->Arg(1000)->Arg(kProgramSteps)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -51,6 +51,49 @@ void BM_SfcCompile(benchmark::State& state)
 }
 BENCHMARK(BM_SfcCompile)->Unit(benchmark::kMillisecond);
 
+// The compile again, as F4 pressed once more: each cell's ladder is kept
+// as its first compile drew it.
+void BM_SfcCompileAgain(benchmark::State& state)
+{
+    const std::vector<uint8_t> body = ChainUnit().Body();
+    CIlToLadderConverter converter;
+    CSfcProgram unit;
+    unit.m_pIlToLadder = &converter;
+    CByteReader in(body);
+    unit.Load(in);
+    unit.RebuildChart();
+    for (auto _ : state) {
+        if (!unit.Compile()) {
+            state.SkipWithError("the chart does not compile");
+            return;
+        }
+    }
+    state.counters["steps"] = static_cast<double>(Steps(unit));
+}
+BENCHMARK(BM_SfcCompileAgain)->Unit(benchmark::kMillisecond);
+
+// The floor of the compile, within 20 times: a copy of its lines.
+void BM_SfcCompileFloor(benchmark::State& state)
+{
+    const std::vector<uint8_t> body = ChainUnit().Body();
+    CIlToLadderConverter converter;
+    CSfcProgram unit;
+    unit.m_pIlToLadder = &converter;
+    CByteReader in(body);
+    unit.Load(in);
+    unit.RebuildChart();
+    if (!unit.Compile()) {
+        state.SkipWithError("the chart does not compile");
+        return;
+    }
+    for (auto _ : state) {
+        IlLines lines = unit.m_lines;
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.counters["steps"] = static_cast<double>(Steps(unit));
+}
+BENCHMARK(BM_SfcCompileFloor)->Unit(benchmark::kMillisecond);
+
 void BM_SfcBodySave(benchmark::State& state)
 {
     const ChainUnit chain;

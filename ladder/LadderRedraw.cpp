@@ -2,6 +2,7 @@
 
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
+#include "program/ByteStream.h"
 
 namespace {
 
@@ -26,6 +27,13 @@ private:
     int32_t m_shown[3];
 };
 
+std::vector<uint8_t> PackedBody(const CLadderProgram& unit)
+{
+    CByteWriter out(std::vector<uint8_t>{}, TextFields::Packed);
+    unit.Save(out);
+    return out.TakeBytes();
+}
+
 } // namespace
 
 int32_t CompileLadderKeepingDisplay(CLadderProgram& unit)
@@ -45,4 +53,38 @@ bool RedrawLadderFromLines(CLadderProgram& unit, CIlToLadderConverter& converter
     converter.m_pTarget = nullptr;
     unit.m_lines = lines;
     return converted != 0;
+}
+
+struct CLadderDrawing::Drawn {
+    IlLines lines;
+    std::vector<CompiledNetwork> networks;
+    std::vector<RowRange> ranges;
+    std::vector<uint8_t> body;
+};
+
+CLadderDrawing::CLadderDrawing() = default;
+CLadderDrawing::~CLadderDrawing() = default;
+
+void CLadderDrawing::Remember(const CLadderProgram& unit)
+{
+    m_drawn = std::make_unique<Drawn>(Drawn{unit.m_lines, unit.m_compiledNetworks, unit.m_compileRanges, PackedBody(unit)});
+}
+
+bool CLadderDrawing::Redraw(CLadderProgram& unit, CIlToLadderConverter& converter)
+{
+    if (m_drawn && unit.m_lines == m_drawn->lines) {
+        std::vector<CompiledNetwork> compiled = std::move(unit.m_compiledNetworks);
+        std::vector<RowRange> ranges = std::move(unit.m_compileRanges);
+        unit.m_compiledNetworks = m_drawn->networks;
+        unit.m_compileRanges = m_drawn->ranges;
+        if (PackedBody(unit) == m_drawn->body)
+            return true;
+        unit.m_compiledNetworks = std::move(compiled);
+        unit.m_compileRanges = std::move(ranges);
+    }
+    m_drawn.reset();
+    if (!RedrawLadderFromLines(unit, converter))
+        return false;
+    Remember(unit);
+    return true;
 }

@@ -3,6 +3,7 @@
 // it: the diagram then shows what the PLC gets.
 
 #include <cstdint>
+#include <memory>
 
 class CIlToLadderConverter;
 class CLadderProgram;
@@ -14,3 +15,26 @@ bool RedrawLadderFromLines(CLadderProgram& unit, CIlToLadderConverter& converter
 
 // The unit's Compile, the three comment-display flags kept.
 int32_t CompileLadderKeepingDisplay(CLadderProgram& unit);
+
+// A unit's drawing as RedrawLadderFromLines last left it: its lines, its
+// compiled networks and ranges, and its body. A compile that gives those
+// lines from a unit still so drawn has only used up its networks: they are
+// put back instead of the unit being drawn again.
+class CLadderDrawing {
+public:
+    CLadderDrawing();
+    ~CLadderDrawing();
+    CLadderDrawing(const CLadderDrawing&) = delete;
+    CLadderDrawing& operator=(const CLadderDrawing&) = delete;
+
+    // What RedrawLadderFromLines does for a unit just compiled, taken from
+    // the last drawing when the unit, its networks put back, is that
+    // drawing; else drawn again and remembered.
+    bool Redraw(CLadderProgram& unit, CIlToLadderConverter& converter);
+    // Remembers the unit as drawn now.
+    void Remember(const CLadderProgram& unit);
+
+private:
+    struct Drawn;
+    std::unique_ptr<Drawn> m_drawn;
+};

@@ -889,14 +889,15 @@ bool CIlToSfcConverter::BuildChart(CSfcChart& chart)
             chart.PutCell(node.kind, node.subKind, number, {}, row, node.column);
         }
     for (SfcLadderSegment& segment : m_segments) {
-        CLadderProgram* ladder = chart.GetLadderAt(segment.row, segment.column);
+        CSfcCell* cell = chart.GetCell(segment.row, segment.column);
+        CLadderProgram* ladder = cell ? cell->GetLadder() : nullptr;
         if (!ladder)
             continue;
         ladder->m_lines = segment.lines;
         if (!ladder->m_lines.empty() && ladder->m_lines.front().kind == kIlOutputComment)
             ladder->m_lines.erase(ladder->m_lines.begin());
         ladder->m_nSfcCellRole = segment.role;
-        if (!RedrawLadderFromLines(*ladder, *m_pIlToLadder))
+        if (!cell->DrawLadderFromLines(*m_pIlToLadder))
             return false;
     }
     return true;

@@ -155,11 +155,19 @@ int32_t CSfcCell::Compile()
         // An empty action is drawn as it is.
         if (ladder.m_lines.empty())
             return 1;
-        return m_pIlToLadder && RedrawLadderFromLines(ladder, *m_pIlToLadder) ? 1 : 0;
+        return m_pIlToLadder && m_drawing.Redraw(ladder, *m_pIlToLadder) ? 1 : 0;
     }
     if (m_pIl)
         return m_pIl->Compile();
     return 0;
+}
+
+bool CSfcCell::DrawLadderFromLines(CIlToLadderConverter& converter)
+{
+    if (!m_pLadder || !RedrawLadderFromLines(*m_pLadder, converter))
+        return false;
+    m_drawing.Remember(*m_pLadder);
+    return true;
 }
 
 const IlLines* CSfcCell::GetProgramLines() const

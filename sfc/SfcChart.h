@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/DrawContext.h"
+#include "ladder/LadderRedraw.h"
 #include "program/PlcProgram.h"
 
 class CBooleanProgram;
@@ -136,9 +137,12 @@ public:
     // contents, so a cut and paste keeps actions and conditions.
     std::unique_ptr<CSfcCell> Clone() const;
     // The ladder compiled and drawn again from its lines with the cell's
-    // converter; an instruction list is its own compiled form. 0 on failure
-    // or when the cell carries nothing.
+    // converter (unless it still is that drawing); an instruction list is
+    // its own compiled form. 0 on failure or when the cell carries nothing.
     int32_t Compile();
+    // The ladder drawn again from its lines, and known as so drawn to the
+    // next compile; false when the lines cannot be drawn.
+    bool DrawLadderFromLines(CIlToLadderConverter& converter);
     // The compiled lines of the ladder, else of the instruction list.
     const IlLines* GetProgramLines() const;
     // The cell's rectangle with the chart's origin and cell size and the
@@ -175,6 +179,8 @@ public:
 
 private:
     std::unique_ptr<CLadderProgram> NewCellLadder() const;
+
+    CLadderDrawing m_drawing;  // the ladder as it was last drawn from its lines
 };
 
 class CSfcRow {

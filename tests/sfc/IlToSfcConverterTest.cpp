@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SfcTestKit.h"
+#include "ladder/LadderRedraw.h"
 #include "program/TextHelpers.h"
 #include "sfc/IlToSfcConverter.h"
 #include "tests/sfc/StepLadderCorpus.h"
@@ -289,6 +290,46 @@ TEST(IlToSfcConverter, CorpusAndGeneratedProgramsComeBackExactly)
         const std::string kinds = c.Kinds();
         EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 'C'), program.sections) << kinds;
         EXPECT_EQ(c.Compiled(), Statements(c.lines));
+    }
+}
+
+std::vector<uint8_t> BodyOf(const CLadderProgram& ladder)
+{
+    CByteWriter out;
+    ladder.Save(out);
+    return out.TakeBytes();
+}
+
+// A cell's ladder is drawn from its lines once and kept while its compile
+// gives them back: every compile, the first and the later ones, leaves it
+// as compiling it and drawing it again would.
+TEST(IlToSfcConverter, CompilesLeaveEveryCellAsDrawnAgainFromItsLines)
+{
+    for (const auto& program : sfccorpus::Corpus()) {
+        SCOPED_TRACE(program.name);
+        Converted c(program.lines);
+        for (int compile = 0; compile < 2; ++compile) {
+            ASSERT_EQ(c.unit.Compile(), 1);
+            for (const SfcBlockEntry& entry : c.unit.m_blocks) {
+                if (entry.kind != kSfcBlockChart)
+                    continue;
+                for (int32_t row = 1; row <= entry.chart->GetMaxRowNumber(); ++row)
+                    for (int32_t column = 1; column <= kSfcMaxColumns; ++column) {
+                        const CSfcCell* cell = entry.chart->GetCell(row, column);
+                        CLadderProgram* ladder = cell ? cell->GetLadder() : nullptr;
+                        if (!ladder || ladder->m_lines.empty())
+                            continue;
+                        const std::vector<uint8_t> kept = BodyOf(*ladder);
+                        const IlLines lines = ladder->m_lines;
+                        ASSERT_EQ(CompileLadderKeepingDisplay(*ladder), 1);
+                        if (cell->GetKind() == kSfcTransition && ladder->m_lines.back().text != "TRAN")
+                            ladder->m_lines.push_back({1, kIlInstruction, "TRAN", 0});
+                        ASSERT_TRUE(RedrawLadderFromLines(*ladder, c.ladder));
+                        EXPECT_EQ(kept, BodyOf(*ladder)) << row << "," << column;
+                        EXPECT_EQ(lines, ladder->m_lines) << row << "," << column;
+                    }
+            }
+        }
     }
 }
 
