@@ -56,7 +56,11 @@ QCursor CursorOf(FbdCursor cursor)
 } // namespace
 
 CFBDView::CFBDView(CMainFrameCore& frame, QWidget* parent)
-    : QAbstractScrollArea(parent), CFBDViewCore(frame, logicalDpiY()), m_measureImage(1, 1, QImage::Format_RGB32)
+    : QAbstractScrollArea(parent), CFBDViewCore(frame, logicalDpiY()), m_measureImage(1, 1, QImage::Format_RGB32),
+      m_textSizes([this](const DrawFont& font, std::string_view text) {
+          m_pMeasure->SelectFont(font);
+          return m_pMeasure->GetTextExtent(text);
+      })
 {
     m_pMeasurePainter = std::make_unique<QPainter>(&m_measureImage);
     m_pMeasure = std::make_unique<CQtDrawContext>(*m_pMeasurePainter, false);
@@ -82,8 +86,7 @@ std::span<const EditorKey> CFBDView::EditorKeys() { return kFbdKeys; }
 
 DrawSize CFBDView::MeasureText(const DrawFont& font, std::string_view text) const
 {
-    m_pMeasure->SelectFont(font);
-    return m_pMeasure->GetTextExtent(text);
+    return m_textSizes.Get(font, text);
 }
 
 void CFBDView::ReadScrollBars()

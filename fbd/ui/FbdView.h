@@ -4,6 +4,7 @@
 // the paint uses. Qt double-buffers the paint.
 
 #include "fbd/FbdViewCore.h"
+#include "fbd/TextSizes.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -75,5 +76,6 @@ private:
     QImage m_measureImage;
     std::unique_ptr<QPainter> m_pMeasurePainter;
     std::unique_ptr<CQtDrawContext> m_pMeasure;
+    mutable CTextSizes m_textSizes;  // what m_pMeasure gave, by font and text
     COperandEdit* m_pOperandEditWindow = nullptr;  // a child of the viewport
 };
