@@ -4,6 +4,7 @@
 // recovery check, its question, the copy that comes back untitled.
 
 #include "FrameFixture.h"
+#include "WindowShots.h"
 
 #include "app/Autosave.h"
 #include "app/MainFrameCore.h"
@@ -13,12 +14,15 @@
 #include "platform/Processes.h"
 #include "platform/SharedLibrary.h"
 #include "program/ResourceTexts.h"
+#include "sfc/SfcProgram.h"
+#include "tests/sfc/SfcTestKit.h"
 #include "tests/support/RecordingFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <algorithm>
 #include <csignal>
@@ -616,6 +620,39 @@ TEST_F(RecoveredCopyTest, AKilledInstancesProjectComesBackUntitledAndModified)
     script.savePaths.push_back(PathOf("kept.rnx"));
     EXPECT_EQ(frame->OnFileSave(), 1);
     EXPECT_EQ(frame->m_strProjectPath, PathOf("kept.rnx"));
+}
+
+TEST_F(RecoveredCopyTest, ARecoveredCopyWithItsSfcProgramCurrentOpensAndPaints)
+{
+    const std::string save = platform::UserFolder() + "save/";
+    QCoreApplication::processEvents();  // the frame's own check
+    NewProject(0);
+    AppendProgram("chart", 0);
+    auto& chart = dynamic_cast<CSfcProgram&>(*frame->m_pDoc->m_programs.at(1).pUnit);
+    sfctest::PutSequence(*chart.GetChart());
+    const int32_t dead = DeadPid();
+    const CAutosaveSession killed(save, dead, platform::CurrentExecutableName());
+    AppendEntry(killed);
+    frame->SetModified();
+    ASSERT_EQ(frame->m_pDoc->SaveProject(killed.CopyPath()), 1);
+    script.answers.push_back(PromptAnswer::Yes);
+    script.answers.push_back(PromptAnswer::No);
+    script.openPaths.push_back(save + "save" + std::to_string(getpid()) + ".rnx");
+    frame->OnRecoveryCheck();
+    QElapsedTimer clock;
+    clock.start();
+    while (script.initialPaths.empty() && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_EQ(script.initialPaths.size(), 1u);
+    EXPECT_EQ(frame->m_nEditorKind, kEditorSfc);
+    const auto* recovered = dynamic_cast<const CSfcProgram*>(frame->m_pDoc->m_programs.at(1).pUnit.get());
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_EQ(recovered->GetDocument(), frame->m_pDoc);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(QString::fromStdString(ShotPath("recovered-sfc.png"))));
 }
 
 } // namespace
