@@ -390,15 +390,14 @@ bool CQY700Doc::MakeUnitFromCode(const uint8_t* code, std::size_t words, int32_t
     unit->FoldMathBlocks();
     entry.nType = kProgramIl;
     entry.pUnit = unit;
+    // A block that would not come back from its ladder, FBD or chart as it
+    // was read stays an instruction list.
     if (type == kProgramLadder && !CheckerBlocksConversion(unit->m_lines)) {
-        auto ladder = std::make_shared<CLadderProgram>(0);
-        ladder->m_lines = unit->m_lines;
-        if (RebuildLadder(*ladder)) {
+        if (std::unique_ptr<CLadderProgram> ladder = BuildLadderProgram(unit->m_lines)) {
             entry.nType = kProgramLadder;
-            entry.pUnit = ladder;
+            entry.pUnit = std::move(ladder);
         }
     }
-    // An FBD block the converter refuses stays an instruction list.
     if (type == kProgramFbd && !CheckerBlocksConversion(unit->m_lines)) {
         if (std::shared_ptr<CFBDProgram> fbd = BuildFbdProgram(unit->m_lines)) {
             fbd->RebuildElementUsage();

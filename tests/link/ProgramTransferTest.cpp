@@ -94,21 +94,26 @@ TEST_F(ProgramTransferTest, FbdProgramsComeBackAsFbd) {
     EXPECT_EQ(Statements(*fresh.m_programs[2].pUnit), refused);
 }
 
-// Blocks marked FBD whose lines an FBD program would not compile back to:
-// each stays an instruction list; lines it compiles back to by its own
-// rules become FBD. Code no write makes (an input reset, a step on an
+// Blocks the PLC marks FBD or ladder come back as that kind only when its
+// compile gives their statements back (by its own rules); the others stay
+// instruction lists. Code no write makes (an input reset, a step on an
 // input) is put into the PLC's memory over a statement of its form.
-TEST_F(ProgramTransferTest, FbdBlocksComeBackAsFbdOnlyWithTheirStatements) {
+TEST_F(ProgramTransferTest, MarkedBlocksComeBackInTheirKindOnlyWithTheirStatements) {
     const struct {
+        int32_t marked;
         std::vector<std::string> written;
         int32_t type;
         std::vector<std::string> statements;
     } blocks[] = {
-        {{"LD M0", "MPS", "AND M1", "OUT Y001"}, kProgramIl, {"LD M0", "MPS", "AND M1", "OUT Y001"}},
-        {{"LD M8002", "SET S2", "LD S512", "ORB"}, kProgramIl, {"LD M8002", "SET S2", "LD S512", "ORB"}},
-        {{"LD X000", "RST Y000"}, kProgramIl, {"LD X000", "RST X377"}},
-        {{"STL S20", "OUT Y000"}, kProgramIl, {"STL X001", "OUT Y000"}},
-        {{"LD M0", "LD M1", "ORB", "OUT Y000"}, kProgramFbd, {"LD M0", "OR M1", "OUT Y000", "NOP"}},
+        {kProgramFbd, {"LD M0", "MPS", "AND M1", "OUT Y001"}, kProgramIl, {"LD M0", "MPS", "AND M1", "OUT Y001"}},
+        {kProgramFbd, {"LD M8002", "SET S2", "LD S512", "ORB"}, kProgramIl, {"LD M8002", "SET S2", "LD S512", "ORB"}},
+        {kProgramFbd, {"LD X000", "RST Y000"}, kProgramIl, {"LD X000", "RST X377"}},
+        {kProgramFbd, {"STL S20", "OUT Y000"}, kProgramIl, {"STL X001", "OUT Y000"}},
+        {kProgramFbd, {"LD M0", "LD M1", "ORB", "OUT Y000"}, kProgramFbd, {"LD M0", "OR M1", "OUT Y000", "NOP"}},
+        {kProgramLadder, {"LD M0", "MPS", "AND M1", "OUT Y001"}, kProgramIl, {"LD M0", "MPS", "AND M1", "OUT Y001"}},
+        {kProgramLadder, {"LD M8002", "SET S2", "LD S512", "ORB"}, kProgramIl, {"LD M8002", "SET S2", "LD S512", "ORB"}},
+        {kProgramLadder, {"LD X000", "OUT Y000", "LD X001", "MOV K5 D0"}, kProgramLadder,
+         {"LD X000", "OUT Y000", "LD X001", "MOV K5 D0"}},
     };
     CQY700Doc& doc = NewDocument();
     ConnectDirectly();
@@ -131,8 +136,11 @@ TEST_F(ProgramTransferTest, FbdBlocksComeBackAsFbdOnlyWithTheirStatements) {
     };
     patch(0x1900, 0x18FF, false);
     patch(0x9800, 0, true);
+    // The marks another tool writes: FBD in the high byte of a descriptor's
+    // last word, ladder in the low bits of its first byte.
     for (uint16_t block = 0; block < std::size(blocks); ++block) {
-        const auto word = static_cast<uint16_t>(kWordBlockHeaders + 16 * block + 15);
+        const bool fbd = blocks[block].marked == kProgramFbd;
+        const auto word = static_cast<uint16_t>(kWordBlockHeaders + 16 * block + (fbd ? 15 : 0));
         plc.SetWord(word, static_cast<uint16_t>(plc.Word(word) | 0x0100));
     }
 
@@ -141,9 +149,7 @@ TEST_F(ProgramTransferTest, FbdBlocksComeBackAsFbdOnlyWithTheirStatements) {
     ASSERT_EQ(fresh.m_programs.size(), std::size(blocks));
     for (std::size_t i = 0; i < std::size(blocks); ++i) {
         EXPECT_EQ(fresh.m_programs[i].nType, blocks[i].type) << i;
-        if (blocks[i].type == kProgramFbd) {
-            ASSERT_EQ(fresh.m_programs[i].pUnit->Compile(), 1) << i;
-        }
+        ASSERT_EQ(fresh.m_programs[i].pUnit->Compile(), 1) << i;
         EXPECT_EQ(Statements(*fresh.m_programs[i].pUnit), blocks[i].statements) << i;
     }
 }
