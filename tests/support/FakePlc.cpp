@@ -286,7 +286,7 @@ bool FakePlc::WaitForRequests(std::size_t count, int timeoutMs) const {
     return m_logged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_log.size() >= count; });
 }
 void FakePlc::SetAfterRequest(std::function<void(const std::vector<uint8_t>&)> hook) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_hookMutex);
     m_afterRequest = std::move(hook);
 }
 
@@ -466,7 +466,6 @@ void FakePlc::Handle(const std::vector<uint8_t>& request, bool ascii, std::size_
     std::vector<uint8_t> reply;
     Fault fault;
     bool noise = false;
-    std::function<void(const std::vector<uint8_t>&)> hook;
     {
         std::lock_guard lock(m_mutex);
         m_log.push_back({request, ascii, wire, m_hostFormat});
@@ -479,7 +478,6 @@ void FakePlc::Handle(const std::vector<uint8_t>& request, bool ascii, std::size_
             fault = TakeFault(function);
             reply = fault.kind == FakePlcFault::Exception ? Exception(request, 4) : Answer(request);
         }
-        hook = m_afterRequest;
     }
     if (fault.kind == FakePlcFault::HangUp) {
         ::close(m_nMaster.exchange(-1));
@@ -489,8 +487,11 @@ void FakePlc::Handle(const std::vector<uint8_t>& request, bool ascii, std::size_
     } else if (!reply.empty() && fault.kind != FakePlcFault::NoAnswer) {
         Send(std::move(reply), ascii && request[1] != kFnModemCheck, fault);
     }
-    if (hook) {
-        hook(request);
+    // The reply is out, so the test may already be setting another hook:
+    // the hook runs under its own lock, and once that is set the old one is done.
+    std::lock_guard hookLock(m_hookMutex);
+    if (m_afterRequest) {
+        m_afterRequest(request);
     }
 }
 

@@ -118,7 +118,8 @@ public:
     bool WaitForRequests(std::size_t count, int timeoutMs = 5000) const;
 
     // Called (in the fake's thread, without its lock) after a request was
-    // answered; tests react to writes such as the format register's.
+    // answered; tests react to writes such as the format register's. Once
+    // this returns, the hook it replaced runs no more.
     void SetAfterRequest(std::function<void(const std::vector<uint8_t>&)> hook);
 
 private:
@@ -155,6 +156,7 @@ private:
     std::vector<uint8_t> m_input;
     std::vector<FakePlcRequest> m_log;
     std::vector<Fault> m_faults;
+    std::mutex m_hookMutex;  // held while the hook is set or runs
     std::function<void(const std::vector<uint8_t>&)> m_afterRequest;
     std::vector<uint8_t> m_held;  // the wire bytes of a held reply
 
