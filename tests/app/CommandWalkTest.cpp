@@ -20,6 +20,10 @@
 #include "app/ui/UiText.h"
 #include "app/ui/WindowPrompts.h"
 #include "document/ProjectFile.h"
+#include "fbd/FbdProgram.h"
+#include "fbd/blocks/FBDBlock.h"
+#include "fbd/ui/FbdFrame.h"
+#include "fbd/ui/FbdView.h"
 #include "il/ui/BooleanFrame.h"
 #include "il/ui/BooleanView.h"
 #include "ladder/LadderCopyFile.h"
@@ -29,6 +33,11 @@
 #include "ladder/ui/LadderView.h"
 #include "program/BooleanParser.h"
 #include "program/ResourceTexts.h"
+#include "sfc/SfcChart.h"
+#include "sfc/SfcProgram.h"
+#include "sfc/ui/QYPlcView.h"
+#include "sfc/ui/SFCFrame.h"
+#include "tests/ladder/LadderDiagram.h"
 #include "tests/support/FakePlc.h"
 
 #include <QAbstractButton>
@@ -59,7 +68,9 @@ struct Situation {
     bool project = true;
     Link link = Link::None;
     bool simulating = false;
-    int32_t current = 1;  // the current program: 0 the instruction list, 1 the ladder
+    // The current program: 0 the instruction list, 1 the ladder, 2 the SFC
+    // chart, 3 the FBD program (the last two in a project of all four).
+    int32_t current = 1;
     bool window = true;   // its editor window is open
     bool monitoring = false;
     bool monitorWindow = false;  // an element monitor window stays open
@@ -67,13 +78,18 @@ struct Situation {
     bool Connected() const { return link != Link::None; }
     bool Ladder() const { return project && window && current == 1; }
     bool List() const { return project && window && current == 0; }
+    bool Chart() const { return project && window && current == 2; }
+    bool Fbd() const { return project && window && current == 3; }
+    // The ladder or the list in front: the editors of the first walks.
+    bool Textual() const { return Ladder() || List(); }
     bool Editor() const { return project && window; }
     std::string Name() const
     {
         if (!project) {
             return "no project";
         }
-        std::string name = current == 0 ? "instruction list" : "ladder";
+        static const char* const kNames[] = {"instruction list", "ladder", "SFC chart", "FBD program"};
+        std::string name = kNames[current];
         name += window ? "" : " (window closed)";
         name += link == Link::Answering ? ", PLC" : link == Link::Silent ? ", silent PLC" : "";
         name += simulating ? ", simulating" : "";
@@ -116,7 +132,9 @@ const std::vector<RuleRow>& Rules()
         {{32776, 32770, 32771, 32883, 32793, 33003, 32989, 32742, 32735, 32819, 32750}, kProject},
         // Not while monitoring: the check, the document table, the simulator.
         {{32903, 32904}, [](const Situation& s) { return s.project && !s.monitoring; }},
-        {{57607, 32965, 32818, 32804, 32759}, kEditorOpen},
+        {{57607, 32965, 32818, 32759}, kEditorOpen},
+        // The element comments, their batch and go to step: the ladder and the list.
+        {{32804, 32802}, [](const Situation& s) { return s.Textual(); }},
         {{32977}, [](const Situation& s) { return s.Editor() && !s.monitoring; }},
         // The first program is never deleted; the tree's item is the current program's.
         {{32773}, [](const Situation& s) { return s.project && s.current > 0; }},
@@ -133,19 +151,26 @@ const std::vector<RuleRow>& Rules()
         // A monitor window keeps the link it reads from.
         {{32763}, [](const Situation& s) { return !s.monitorWindow; }},
         // The editors' commands.
-        {{32739, 32769, 32797, 32803, 32805, 32879, 57634, 57635}, kEditing},
-        // The FBD editor's delete and list find: no situation here shows an FBD program.
-        {{33009, 33001}, kNever},
+        {{32805, 32879, 57634, 57635}, kEditing},
+        // Rows and the comments of elements and outputs: the ladder and the list.
+        {{32739, 32769, 32797, 32803}, [](const Situation& s) { return s.Textual() && !s.simulating; }},
+        // The FBD editor's delete and list find: not while simulating.
+        {{33009, 33001}, [](const Situation& s) { return s.Fbd() && !s.simulating; }},
         {{32741}, [](const Situation& s) { return s.project && !s.simulating; }},
         {{32829, 32830, 32841, 32843, 32844, 32856, 32857, 32859, 32869, 32870, 32871, 32872, 32873, 32875, 32876,
           32877, 32878, 32746, 32747, 32748, 32865, 32867, 32868, 32970, 32971, 32972, 32973, 32974, 32992},
          kLadderEditing},
         // The ladder's delete-row key, its F10 keys, its list find, its print,
         // and the cut and copy of its context menu.
-        {{32874, 32744, 32866, 32966, 32967, 32993, 32882, 32862, 32863}, kLadder},
+        {{32874, 32866, 32966, 32967, 32993, 32882, 32862, 32863}, kLadder},
+        // The compile of the program in front (the list compiles by its check).
+        {{32744}, [](const Situation& s) { return s.Ladder() || s.Fbd(); }},
         // The language changes follow the current program, its window open or not.
-        {{32812, 32827}, [](const Situation& s) { return s.project && s.current == 1; }},
-        {{32814, 32815, 32826}, [](const Situation& s) { return s.project && s.current == 0; }},
+        {{32812}, [](const Situation& s) { return s.project && s.current == 1; }},
+        {{32814, 32815}, [](const Situation& s) { return s.project && s.current == 0; }},
+        // The FBD program shows as either.
+        {{32827}, [](const Situation& s) { return s.project && (s.current == 1 || s.current == 3); }},
+        {{32826}, [](const Situation& s) { return s.project && (s.current == 0 || s.current == 3); }},
         // No situation here shows an SFC program.
         {{32828}, kProject},
         {{32845}, kEditorOpen},
@@ -156,11 +181,10 @@ const std::vector<RuleRow>& Rules()
         // select item is accepted and ignored).
         {{32786, 32784, 32789, 32783, 32780, 32787, 32788, 32781, 32792, 32782, 32753},
          [](const Situation& s) { return s.List() && !s.simulating && !s.monitoring; }},
-        // Either program shows as FBD.
-        {{33000}, kProject},
-        // The SFC toolbar's placing commands, the chart's check and its print
-        // act on an SFC chart only, and no situation here shows one.
-        {{32831, 32832, 32833, 32834, 32835, 32836, 32837, 32838, 32839, 32840, 32816, 32881}, kNever},
+        // Either program shows as FBD; the FBD program is one.
+        {{33000}, [](const Situation& s) { return s.project && s.current != 3; }},
+        // The chart's check and its print act on an SFC chart only.
+        {{32816, 32881}, [](const Situation& s) { return s.Chart(); }},
     };
     return rules;
 }
@@ -169,7 +193,9 @@ const std::vector<RuleRow>& Rules()
 // is something to undo, to redo or to paste, a zoom step left, a block of
 // device memory chosen in the tree.
 const std::set<int> kStateRules = {57643, 32796, 57637, 32864, 32980, 32981, 32976, 32987, 32988,
-                                   32790, 32791, 32785};
+                                   32790, 32791, 32785,
+                                   // the chart's symbols, by the place of its cursor
+                                   32831, 32832, 32833, 32834, 32835, 32836, 32837, 32838, 32839, 32840};
 
 // The context menus of the editors: the ladder's, not while simulating, and
 // the instruction list's.
@@ -244,6 +270,12 @@ const std::vector<Quiet>& QuietCommands()
         {32963, kLinked, "the PLC has no password to unlock"},
         {32964, kLinked, "the PLC has no password to delete"},
         {32780, kAlways, "the list's select item is accepted and ignored"},
+        // The FBD program as entered has nothing selected, and its paste
+        // takes only its own copies.
+        {33009, [](const Situation& s) { return s.Fbd(); }, "no block is selected to delete"},
+        {57634, [](const Situation& s) { return s.Fbd(); }, "no block is selected to copy"},
+        {57635, [](const Situation& s) { return s.Fbd(); }, "no block is selected to cut"},
+        {57637, [](const Situation& s) { return s.Fbd(); }, "no block was copied"},
     };
     return quiet;
 }
@@ -330,6 +362,36 @@ protected:
         ASSERT_EQ(frame->m_pDoc->m_programs[1].nType, kProgramLadder);
         m_path = PathOf("walk.rnx");
         SaveAs(m_path);
+        ASSERT_EQ(frame->m_bModified, 0);
+        // The same with an SFC chart and an FBD program behind: the chart a
+        // sequence, the FBD program a move and a compare.
+        AppendProgram("chart", 0);
+        AppendProgram("blocks", 3);
+        ASSERT_EQ(frame->m_pDoc->m_programs.size(), 4u);
+        auto* sfc = dynamic_cast<CSfcProgram*>(frame->m_pDoc->m_programs[2].pUnit.get());
+        ASSERT_NE(sfc, nullptr);
+        CSfcChart& chart = *sfc->GetChart();
+        chart.DeleteAllRows();
+        const auto withLadder = [](CSfcCell* cell, const std::vector<std::string>& rows, int32_t role) {
+            cell->m_pLadder = laddertest::MakeDiagram(rows, 1);
+            cell->m_pLadder->m_nSfcCellRole = role;
+        };
+        withLadder(chart.PutCell(kSfcInitialStep, kSfcBranchPiece, "0", "", 1, 1), {"X004 (Y004)"}, 2);
+        withLadder(chart.PutCell(kSfcTransition, kSfcBranchPiece, "0", "", 2, 1), {"X000 #TRAN"}, 1);
+        chart.PutCell(kSfcVertical, kSfcBranchPiece, "", "", 3, 1);
+        withLadder(chart.PutCell(kSfcStep, kSfcBranchPiece, "20", "", 4, 1), {"X002 (Y000)"}, 2);
+        withLadder(chart.PutCell(kSfcTransition, kSfcBranchPiece, "1", "", 5, 1), {"X001 #TRAN"}, 1);
+        chart.PutCell(kSfcVertical, kSfcBranchPiece, "", "", 6, 1);
+        chart.PutCell(kSfcJump, kSfcBranchPiece, "0", "", 7, 1);
+        auto* fbd = dynamic_cast<CFBDProgram*>(frame->m_pDoc->m_programs[3].pUnit.get());
+        ASSERT_NE(fbd, nullptr);
+        for (const char* statement : {"MOV D0 D1", "CMP D10 K100 M0"})
+            fbd->m_networks.emplace_back().AddBlock(CreateBlockForStatement(statement));
+        // Compiled as entered: the commands that compile first change nothing.
+        frame->SelectProgram(3);
+        frame->RunCommand(32744);
+        m_pathAll = PathOf("walk-all.rnx");
+        SaveAs(m_pathAll);
         ASSERT_EQ(frame->m_bModified, 0);
         // From here every question is a real window.
         m_windowPrompts = std::make_unique<CWindowPrompts>(frame);
@@ -430,7 +492,7 @@ protected:
             m_structure = Structure();
             return;
         }
-        ASSERT_EQ(frame->OpenProject(m_path), 1);
+        ASSERT_EQ(frame->OpenProject(situation.current >= 2 ? m_pathAll : m_path), 1);
         ASSERT_NE(frame->m_pDoc, nullptr);
         if (situation.Connected()) {
             plc.ClearFaults();
@@ -594,6 +656,25 @@ protected:
                 out << row << ',';
             }
             out << ' ' << view->TopRow() << ' ' << view->RowCount();
+        }
+        if (const CSFCFrame* sfc = CSFCFrame::Of(*frame)) {
+            const CQYPlcView* chart = sfc->GetChartView();
+            const SfcSelection at = chart->GetSelection();
+            out << "chart " << at.nRow << ',' << at.nColumn << ' ' << chart->AreaSelection().size() << ' '
+                << chart->UndoFiles().size() << ' ' << chart->RedoFiles().size() << ' ' << chart->IsShowingComments()
+                << ' ' << (sfc->GetDetailPane() == sfc->GetLadderPane());
+        }
+        if (const CFBDView* view = CFBDFrame::ViewOf(*frame)) {
+            out << "fbd " << view->m_nToolMode << ' ' << view->m_bInsertMode << ' ' << view->UndoFiles().size();
+            if (const CFBDProgram* unit = view->GetProgram()) {
+                out << ' ' << unit->m_nCurNetwork << ',' << unit->m_nCurBlock << ' ' << unit->m_bShowComments;
+                for (const CFBDNetwork& network : unit->m_networks) {
+                    out << ' ' << network.m_bSelected;
+                    for (const auto& block : network.m_blocks) {
+                        out << block->m_bSelected;
+                    }
+                }
+            }
         }
         out << '\n' << QApplication::clipboard()->text().toStdString() << '\n' << plc.RunState();
         // While monitoring the poll passes talk to the PLC on their own.
@@ -857,6 +938,7 @@ protected:
     ModalCloser m_closer;
     std::unique_ptr<CWindowPrompts> m_windowPrompts;
     std::string m_path;
+    std::string m_pathAll;  // the project with the SFC chart and the FBD program
     std::string m_structure;
     int m_acted = 0;
     QPointer<QWidget> m_kept;  // the situation's own window, which stays open
@@ -911,7 +993,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Situation{"LadderSimulating", true, Link::None, true, 1, true},
                     Situation{"LadderWithSilentPlc", true, Link::Silent, false, 1, true},
                     Situation{"LadderWindowClosed", true, Link::None, false, 1, false},
-                    Situation{"LadderMonitoring", true, Link::Answering, false, 1, true, true}),
+                    Situation{"LadderMonitoring", true, Link::Answering, false, 1, true, true},
+                    Situation{"Fbd", true, Link::None, false, 3, true},
+                    Situation{"FbdWithPlc", true, Link::Answering, false, 3, true},
+                    Situation{"FbdMonitoring", true, Link::Answering, false, 3, true, true}),
     [](const testing::TestParamInfo<Situation>& info) { return std::string(info.param.id); });
 
 } // namespace
