@@ -27,6 +27,16 @@ int64_t Steps(const CPlcProgram& unit)
     return steps;
 }
 
+// The unit read from its body and laid out into the editing chart, as a
+// project load does.
+void LoadForEditing(CSfcProgram& unit, CIlToLadderConverter& converter, const std::vector<uint8_t>& body)
+{
+    unit.m_pIlToLadder = &converter;
+    CByteReader in(body);
+    unit.Load(in);
+    unit.RebuildChart();
+}
+
 // A fresh unit each time, read from the body outside the timing, as the
 // ladder's compile-all benchmark takes a fresh ladder.
 void BM_SfcCompile(benchmark::State& state)
@@ -37,10 +47,7 @@ void BM_SfcCompile(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         unit = std::make_unique<CSfcProgram>();
-        unit->m_pIlToLadder = &converter;
-        CByteReader in(body);
-        unit->Load(in);
-        unit->RebuildChart();
+        LoadForEditing(*unit, converter, body);
         state.ResumeTiming();
         if (!unit->Compile()) {
             state.SkipWithError("the chart does not compile");
@@ -58,10 +65,7 @@ void BM_SfcCompileAgain(benchmark::State& state)
     const std::vector<uint8_t> body = ChainUnit().Body();
     CIlToLadderConverter converter;
     CSfcProgram unit;
-    unit.m_pIlToLadder = &converter;
-    CByteReader in(body);
-    unit.Load(in);
-    unit.RebuildChart();
+    LoadForEditing(unit, converter, body);
     for (auto _ : state) {
         if (!unit.Compile()) {
             state.SkipWithError("the chart does not compile");
@@ -78,10 +82,7 @@ void BM_SfcCompileFloor(benchmark::State& state)
     const std::vector<uint8_t> body = ChainUnit().Body();
     CIlToLadderConverter converter;
     CSfcProgram unit;
-    unit.m_pIlToLadder = &converter;
-    CByteReader in(body);
-    unit.Load(in);
-    unit.RebuildChart();
+    LoadForEditing(unit, converter, body);
     if (!unit.Compile()) {
         state.SkipWithError("the chart does not compile");
         return;

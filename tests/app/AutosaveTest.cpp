@@ -288,19 +288,22 @@ int InNextProgram(Run run)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A program killed with SIGKILL half-way through writing `bytes` over path,
-// before the rename.
-void KillASaveOf(const std::string& path, const std::string& bytes)
+// A program forked to run `work`, killed with SIGKILL where `work` calls the
+// `killHere` it is handed, with everything it holds and started still live.
+// The child's pid.
+template <class Work>
+pid_t KilledWhere(Work work)
 {
     int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    EXPECT_EQ(::pipe(ready), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        platform::ReplacementFile file(path);
-        file.Write(std::string_view(bytes).substr(0, bytes.size() / 2));
-        [[maybe_unused]] const ssize_t told = ::write(ready[1], "w", 1);
-        ::pause();
-        ::_exit(0);
+        work([&] {
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], "w", 1);
+            ::pause();
+            ::_exit(0);
+        });
+        ::_exit(1);
     }
     char written = 0;
     EXPECT_EQ(::read(ready[0], &written, 1), 1);
@@ -308,6 +311,18 @@ void KillASaveOf(const std::string& path, const std::string& bytes)
     ::waitpid(pid, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
+    return pid;
+}
+
+// A program killed half-way through writing `bytes` over path, before the
+// rename.
+void KillASaveOf(const std::string& path, const std::string& bytes)
+{
+    KilledWhere([&](auto killHere) {
+        platform::ReplacementFile file(path);
+        file.Write(std::string_view(bytes).substr(0, bytes.size() / 2));
+        killHere();
+    });
     // The next program starts a few of the kernel's ticks later.
     ::usleep(50000);
 }
@@ -542,10 +557,7 @@ TEST_F(RecoveryCheckTest, QuittingDuringAWriteLeavesAWholeCopyOrNone)
 // or the new one whole, and the next start offers that.
 TEST_F(RecoveryCheckTest, AnInstanceKilledDuringAWriteLeavesAWholeCopy)
 {
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    const pid_t pid = KilledWhere([](auto killHere) {
         RecoveryFrame child;
         SetMainFrameState(&child);
         child.OnRecoveryCheck();
@@ -558,16 +570,8 @@ TEST_F(RecoveryCheckTest, AnInstanceKilledDuringAWriteLeavesAWholeCopy)
         for (int i = 1; i < 200; ++i)
             doc.InsertProgramAt(i, "unit" + std::to_string(i), kProgramLadder);
         child.RunAutosaveTick();
-        [[maybe_unused]] const ssize_t told = ::write(ready[1], "w", 1);
-        ::pause();
-        ::_exit(0);
-    }
-    char written = 0;
-    EXPECT_EQ(::read(ready[0], &written, 1), 1);
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
+        killHere();
+    });
     script.answers.push_back(PromptAnswer::Cancel);
     frame.OnRecoveryCheck();
     ASSERT_EQ(script.questions.size(), 1u);
