@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 #include "ladder/LadderProgram.h"
 #include "program/BooleanParser.h"
@@ -29,6 +30,14 @@ bool IsMergeStub(int32_t kind)
 {
     return kind == kSfcSelMergeMiddle || kind == kSfcSelMergeRight || kind == kSfcParMergeMiddle ||
            kind == kSfcParMergeRight;
+}
+
+// Cells that stand for statements of the program: steps with their
+// actions, transitions with their conditions, the jumps and ends that
+// leave a step, and blocks with their programs.
+bool CarriesStatements(int32_t kind)
+{
+    return (kind >= kSfcInitialStep && kind <= kSfcEnd) || kind == kSfcLadderBlock || kind == kSfcIlBlock;
 }
 
 IlLine Statement(const std::string& text)
@@ -77,6 +86,7 @@ private:
     static std::vector<int32_t> Legs(const SfcLineRecord& line);
     std::vector<CSfcCell*> Transitions(int32_t column, int32_t first, int32_t end) const;
     bool Target(const SfcStepNode& node, std::string& statement);
+    bool EveryCellEmitted();
     bool EmitCell(CSfcCell* cell, const std::string& before, const std::string& after);
     bool EmitStep(const SfcStepNode& node, std::string* stl = nullptr);
     bool EmitSimple(const SfcStepNode& step, const SfcStepNode& next);
@@ -90,6 +100,8 @@ private:
     std::vector<std::size_t> m_current;
     std::vector<std::size_t> m_next;
     std::vector<std::size_t> m_remaining;
+    // The cells whose statements went into the lines.
+    std::unordered_set<const CSfcCell*> m_emitted;
 };
 
 bool CSfcCompiler::FirstRowStartsWithInitialStep() const
@@ -399,6 +411,8 @@ bool CSfcCompiler::Target(const SfcStepNode& node, std::string& statement)
 {
     const CSfcCell* cell = Cell(node.row, node.column);
     const std::string number = cell ? cell->m_strNumber : std::string();
+    if (node.kind == kSfcJump || node.kind == kSfcEnd)
+        m_emitted.insert(cell);
     switch (node.kind) {
     case kSfcStep: statement = "SET S" + number; return true;
     case kSfcJump: statement = "OUT S" + number; return true;
@@ -410,6 +424,7 @@ bool CSfcCompiler::Target(const SfcStepNode& node, std::string& statement)
 bool CSfcCompiler::EmitCell(CSfcCell* cell, const std::string& before, const std::string& after)
 {
     IlLines& lines = m_chart.m_lines;
+    m_emitted.insert(cell);
     cell->m_nFirstLine = static_cast<int32_t>(lines.size());
     if (!before.empty())
         lines.push_back(Statement(before));
@@ -503,6 +518,7 @@ bool CSfcCompiler::EmitDivergence(const SfcStepNode& step, const SfcStepNode& ne
         CSfcCell* targetCell = Cell(target.row, target.column);
         if (parallel) {
             m_chart.m_lines.push_back(Statement("SET S" + targetCell->m_strNumber));
+            m_emitted.insert(targetCell);
             continue;
         }
         std::string statement;
@@ -612,6 +628,18 @@ bool CSfcCompiler::Emit()
     }
 }
 
+// A drawn cell that no walk reached (a step beside the chart, a transition
+// in a column no leg runs down) would be left out of the program without a
+// word: the compile fails at the first such cell instead.
+bool CSfcCompiler::EveryCellEmitted()
+{
+    for (const CSfcRow* row : m_chart.m_rows)
+        for (const auto& cell : row->m_cells)
+            if (CarriesStatements(cell->m_nKind) && !m_emitted.contains(cell.get()))
+                return Fail(2, row->m_nRow, cell->m_nColumn);
+    return true;
+}
+
 int32_t CSfcCompiler::Compile()
 {
     m_chart.ClearErrorRecord();
@@ -630,7 +658,7 @@ int32_t CSfcCompiler::Compile()
         return 0;
     if (!Walk(1, m_chart.GetFirstRowNumber(), 1))
         return 0;
-    return Emit() ? 1 : 0;
+    return Emit() && EveryCellEmitted() ? 1 : 0;
 }
 
 int32_t CSfcCompiler::CheckStructure()

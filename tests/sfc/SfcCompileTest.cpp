@@ -261,6 +261,35 @@ TEST(SfcCompile, BlocksJoinTheirLinesAndAnEmptyUnitHasNone)
     EXPECT_EQ(sfc.unit.m_lines.size(), 8u);
 }
 
+// A cell no walk reaches would drop its statements from the program: the
+// compile fails at it and the unit keeps the lines it had.
+TEST(SfcCompile, ACellNoWalkReachesFailsTheCompileAtIt)
+{
+    struct Case {
+        int32_t row, column, kind;
+        const char* number;
+    };
+    const Case cases[] = {
+        {4, 3, kSfcStep, "30"},          // beside the sequence, in a column no leg runs down
+        {10, 1, kSfcStep, "40"},         // below the jump that ends column 1
+        {5, 2, kSfcTransition, "7"},     // a condition beside the one the walk takes
+        {4, 2, kSfcInitialStep, "5"},    // right of a step: it opens no chart of its own
+        {7, 3, kSfcEnd, "20"},           // an end nothing leads to
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+        SfcUnit sfc;
+        PutSequence(sfc);
+        ASSERT_EQ(sfc.unit.Compile(), 1);
+        const Strings before = Texts(sfc.unit.m_lines);
+        sfc.Put(c.row, c.column, c.kind, c.number, c.kind == kSfcTransition ? Strings{"LD X007", "TRAN"}
+                                                                            : Strings{"OUT Y007"});
+        EXPECT_EQ(sfc.unit.Compile(), 0);
+        EXPECT_EQ(ErrorOf(sfc.Chart()), (ErrorRecord{2, c.row, c.column}));
+        EXPECT_EQ(Texts(sfc.unit.m_lines), before);
+    }
+}
+
 TEST(SfcCompile, CheckStructureLooksAtTheLinesOnly)
 {
     SfcUnit sfc;
