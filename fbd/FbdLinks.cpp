@@ -61,12 +61,14 @@ bool ReachesGateSecondInput(const CFBDBlock& block)
     });
 }
 
-std::string GetBaseName(const CFBDBlock& block)
+std::string_view BaseNameView(const CFBDBlock& block)
 {
-    std::string name = block.m_strName;
+    std::string_view name = block.m_strName;
     const std::size_t first = name.find_first_not_of(' ');
-    name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+    name = first == std::string_view::npos ? std::string_view() : name.substr(first, name.find_last_not_of(' ') - first + 1);
     if (!name.empty() && ((block.IsPulse() && name.back() == 'P') || (block.IsFallingEdge() && name.back() == 'F')))
-        name.pop_back();
+        name.remove_suffix(1);
     return name;
 }
+
+std::string GetBaseName(const CFBDBlock& block) { return std::string(BaseNameView(block)); }

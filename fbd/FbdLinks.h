@@ -4,6 +4,7 @@
 // them like any other chain; none of them recurses.
 
 #include <string>
+#include <string_view>
 
 class CFBDBlock;
 
@@ -18,3 +19,5 @@ bool ReachesGateSecondInput(const CFBDBlock& block);
 // The name trimmed, without the "P" of a pulse form or the "F" of a
 // falling edge.
 std::string GetBaseName(const CFBDBlock& block);
+// The same, as a view into the block's name: valid while the name stands.
+std::string_view BaseNameView(const CFBDBlock& block);

@@ -1,7 +1,7 @@
 #include "fbd/FbdNetwork.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 #include <optional>
 
 #include "fbd/FbdLinks.h"
@@ -571,13 +571,26 @@ bool IsMergePartner(const CFBDBlock& coil, const CFBDBlock& candidate, const std
 {
     const int32_t type = coil.m_nTypeId;
     if (&candidate == &coil || candidate.m_nTypeId != type || candidate.m_pInput != nullptr ||
-        !candidate.HasOutputs() || GetBaseName(candidate) != name)
+        !candidate.HasOutputs() || BaseNameView(candidate) != name)
         return false;
     if ((type == kFbdTypeT || type == kFbdTypeC) && candidate.GetFirstOperand() != coil.GetFirstOperand() &&
         !IsUnsetOrEmpty(candidate.GetFirstOperand()))
         return false;
     return !(ReachesGateSecondInput(candidate) && coilFansOut());
 }
+
+// A coil-type box's type and element, for looking up its merge partners.
+struct BoxKey {
+    int32_t type = 0;
+    std::string name;
+    bool operator==(const BoxKey&) const = default;
+};
+struct BoxKeyHash {
+    std::size_t operator()(const BoxKey& key) const
+    {
+        return std::hash<std::string>()(key.name) * 31 + static_cast<std::size_t>(key.type);
+    }
+};
 
 // The connected groups of a network's blocks, joined as merges link them;
 // the network numbers its blocks for it.
@@ -641,33 +654,45 @@ int32_t CFBDNetwork::FindMergePartner(CFBDBlock& block, CFBDBlock*& partner)
 // groups kept as merges join them, so no coil walks the whole network.
 void CFBDNetwork::MergeDuplicates()
 {
-    // The coils' elements first, then the boxes of those elements that
-    // could take a coil's place, in list order.
-    std::map<std::pair<int32_t, std::string>, std::vector<std::size_t>> candidates;
-    for (const auto& block : m_blocks)
-        if (IsMergeableCoil(*block))
-            candidates.try_emplace({block->m_nTypeId, GetBaseName(*block)});
-    if (candidates.empty())
-        return;
+    // One walk over the blocks: the coil-type boxes with their names, the
+    // coils' elements; then the boxes of those elements that could take a
+    // coil's place, in list order.
+    struct Box {
+        std::size_t at;
+        BoxKey key;
+        bool coil;     // could merge into another box
+        bool contact;  // unfed and driving something: could take a coil's place
+    };
+    std::vector<Box> boxes;
+    std::unordered_map<BoxKey, std::vector<std::size_t>, BoxKeyHash> candidates;
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
         const CFBDBlock& block = *m_blocks[i];
-        if (!IsCoilType(block.m_nTypeId) || block.m_pInput != nullptr || !block.HasOutputs())
+        if (!IsCoilType(block.m_nTypeId))
             continue;
-        if (const auto found = candidates.find({block.m_nTypeId, GetBaseName(block)}); found != candidates.end())
-            found->second.push_back(i);
+        const Box& box = boxes.emplace_back(Box{i, {block.m_nTypeId, GetBaseName(block)}, IsMergeableCoil(block),
+                                                block.m_pInput == nullptr && block.HasOutputs()});
+        if (box.coil)
+            candidates.try_emplace(box.key);
     }
+    bool anyPartner = false;
+    for (const Box& box : boxes)
+        if (box.contact)
+            if (const auto found = candidates.find(box.key); found != candidates.end()) {
+                found->second.push_back(box.at);
+                anyPartner = true;
+            }
+    if (!anyPartner)
+        return;
     CBlockGroups groups(*this);
     // The contact each merged coil went into, by the coil's place.
     std::vector<CFBDBlock*> mergedInto(m_blocks.size(), nullptr);
     bool anyMerged = false;
-    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+    for (const Box& box : boxes) {
+        const std::size_t i = box.at;
         CFBDBlock* coil = m_blocks[i].get();
-        if (!IsMergeableCoil(*coil))
+        if (!box.coil || !IsMergeableCoil(*coil))
             continue;
-        const std::string name = GetBaseName(*coil);
-        const auto found = candidates.find({coil->m_nTypeId, name});
-        if (found == candidates.end())
-            continue;
+        const auto found = candidates.find(box.key);
         std::optional<bool> fansOut;
         const auto coilFansOut = [&] {
             if (!fansOut)
@@ -676,7 +701,7 @@ void CFBDNetwork::MergeDuplicates()
         };
         for (const std::size_t at : found->second) {
             CFBDBlock* partner = m_blocks[at].get();
-            if (groups.Together(i, at) || !IsMergePartner(*coil, *partner, name, coilFansOut))
+            if (groups.Together(i, at) || !IsMergePartner(*coil, *partner, box.key.name, coilFansOut))
                 continue;
             partner->ReplaceBlock(coil);
             groups.Join(i, at);

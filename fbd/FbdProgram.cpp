@@ -39,7 +39,8 @@ bool UsageOf(const CFBDBlock& block, FbdUsageTable& table, int32_t& number)
     const std::optional<FbdUsageTable> found = ElementTableOf(block.m_nTypeId);
     if (!found)
         return false;
-    const std::string digits = GetBaseName(block).substr(std::min<std::size_t>(1, GetBaseName(block).size()));
+    const std::string_view name = BaseNameView(block);
+    const std::string_view digits = name.substr(std::min<std::size_t>(1, name.size()));
     if (digits.empty() || digits.size() > 9 ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;

@@ -1,5 +1,5 @@
 // The IL-to-FBD conversion: the main pass over the lines with its
-// statement table, then the four passes over the networks.
+// statement table, then the passes that tidy each network as it closes.
 
 #include "fbd/IlToFbdConverter.h"
 
@@ -13,6 +13,7 @@
 #include <array>
 #include <numeric>
 #include <string_view>
+#include <unordered_map>
 #include <cstdint>
 
 namespace {
@@ -57,32 +58,34 @@ constexpr StatementRow kStatementRows[] = {
     {"FEND", Action::kAlone},    {"FOR", Action::kAlone},    {"NEXT", Action::kAlone},
 };
 
-// The row of a comparison contact's name: its load, AND or OR form.
-const StatementRow* CompareRow(std::string_view mnemonic)
-{
-    static constexpr StatementRow kLoad{"LD", Action::kLoad};
-    static constexpr StatementRow kAnd{"AND", Action::kAnd};
-    static constexpr StatementRow kOr{"OR", Action::kOr};
-    const CompareContactRow* contact = FindCompareContactRowByMnemonic(mnemonic);
-    if (contact == nullptr) {
-        return nullptr;
-    }
-    if (std::find(contact->andForms.begin(), contact->andForms.end(), mnemonic) != contact->andForms.end()) {
-        return &kAnd;
-    }
-    if (std::find(contact->orForms.begin(), contact->orForms.end(), mnemonic) != contact->orForms.end()) {
-        return &kOr;
-    }
-    return &kLoad;
-}
+// What a mnemonic does: its row, and whether it is a comparison contact
+// (whose row is its load, AND or OR form). Looked up in one table made
+// once, since every statement asks.
+struct StatementKind {
+    const StatementRow* row = nullptr;
+    bool comparison = false;
+};
 
-bool IsComparison(std::string_view mnemonic) { return CompareRow(mnemonic) != nullptr; }
-
-const StatementRow* FindStatementRow(std::string_view mnemonic)
+StatementKind FindStatementKind(std::string_view mnemonic)
 {
-    const auto found = std::find_if(std::begin(kStatementRows), std::end(kStatementRows),
-                                    [&](const StatementRow& row) { return row.mnemonic == mnemonic; });
-    return found != std::end(kStatementRows) ? &*found : CompareRow(mnemonic);
+    static const std::unordered_map<std::string_view, StatementKind> kKinds = [] {
+        static constexpr StatementRow kLoad{"LD", Action::kLoad};
+        static constexpr StatementRow kAnd{"AND", Action::kAnd};
+        static constexpr StatementRow kOr{"OR", Action::kOr};
+        std::unordered_map<std::string_view, StatementKind> kinds;
+        for (const StatementRow& row : kStatementRows)
+            kinds.try_emplace(row.mnemonic, StatementKind{&row, false});
+        for (const CompareContactRow& contact : CompareContactRows()) {
+            for (std::size_t width = 0; width < contact.andForms.size(); ++width) {
+                kinds.try_emplace(contact.andForms[width], StatementKind{&kAnd, true});
+                kinds.try_emplace(contact.orForms[width], StatementKind{&kOr, true});
+                kinds.try_emplace(contact.box.variants[width].name, StatementKind{&kLoad, true});
+            }
+        }
+        return kinds;
+    }();
+    const auto found = kKinds.find(mnemonic);
+    return found == kKinds.end() ? StatementKind{} : found->second;
 }
 
 // Whether every blank-parted word of the statement fits a record word.
@@ -153,10 +156,6 @@ bool CIlToFbdConverter::Convert()
         m_pProgram->m_networks.resize(networksBefore);
         return false;
     }
-    MergeDuplicateBoxes();
-    SplitConnectedGroups();
-    SetOperandFlags(0);
-    CreateWires();
     return true;
 }
 
@@ -198,7 +197,7 @@ bool CIlToFbdConverter::ConvertStatement(const std::string& statement)
         return false;
     }
     const std::string mnemonic = statement.substr(0, statement.find(' '));
-    const StatementRow* row = FindStatementRow(mnemonic);
+    const auto [row, comparison] = FindStatementKind(mnemonic);
     Action action = row != nullptr ? row->action : Action::kApplied;
     if (row == nullptr && CPlcProgram::IsPointerLabel(statement) != 0) {
         action = Action::kAlone;
@@ -206,11 +205,11 @@ bool CIlToFbdConverter::ConvertStatement(const std::string& statement)
     const std::size_t depth = m_stack.size();
     switch (action) {
     case Action::kLoad: {
-        std::unique_ptr<CFBDBlock> contact = MakeContact(statement, mnemonic);
+        std::unique_ptr<CFBDBlock> contact = MakeContact(statement, comparison);
         if (contact == nullptr) {
             return false;
         }
-        if (!IsComparison(mnemonic)) {
+        if (!comparison) {
             ApplyContactMode(*contact, row->contactMode);
         }
         m_pCurrent = &Append(std::move(contact));
@@ -222,11 +221,11 @@ bool CIlToFbdConverter::ConvertStatement(const std::string& statement)
         if (depth == 0 || m_pCurrent == nullptr) {
             return false;
         }
-        std::unique_ptr<CFBDBlock> contact = MakeContact(statement, mnemonic);
+        std::unique_ptr<CFBDBlock> contact = MakeContact(statement, comparison);
         if (contact == nullptr) {
             return false;
         }
-        if (!IsComparison(mnemonic)) {
+        if (!comparison) {
             ApplyContactMode(*contact, row->contactMode);
         }
         CFBDBlock& lower = Append(std::move(contact));
@@ -327,9 +326,9 @@ bool CIlToFbdConverter::ConvertStatement(const std::string& statement)
     return false;
 }
 
-std::unique_ptr<CFBDBlock> CIlToFbdConverter::MakeContact(const std::string& statement, const std::string& mnemonic)
+std::unique_ptr<CFBDBlock> CIlToFbdConverter::MakeContact(const std::string& statement, bool comparison)
 {
-    if (IsComparison(mnemonic)) {
+    if (comparison) {
         return CreateBlockForStatement(statement);
     }
     return CreateElementBox(CFBDBlock::StatementWord(statement, 2));
@@ -374,9 +373,14 @@ bool CIlToFbdConverter::JoinWithGate(int32_t gateType, CFBDBlock* upper, CFBDBlo
     return true;
 }
 
+// The network is tidied as it closes, while its blocks are still at hand.
 void CIlToFbdConverter::CloseNetwork()
 {
-    m_pProgram->m_networks.push_back(std::move(m_open));
+    m_open.MergeDuplicates();
+    const std::size_t first = m_pProgram->m_networks.size();
+    SplitConnectedGroups(m_open, m_pProgram->m_networks);
+    for (std::size_t n = first; n < m_pProgram->m_networks.size(); ++n)
+        SetFlagsAndWires(m_pProgram->m_networks[n]);
     m_open = CFBDNetwork();
 }
 
@@ -387,77 +391,58 @@ void CIlToFbdConverter::CloseIfBlocks()
     }
 }
 
-// --- The passes after the main pass --------------------------------------------------------
+// --- The passes over a closed network ---------------------------------------------------------
 
-void CIlToFbdConverter::MergeDuplicateBoxes()
-{
-    for (CFBDNetwork& network : m_pProgram->m_networks) {
-        network.MergeDuplicates();
-    }
-}
-
-void CIlToFbdConverter::SplitConnectedGroups()
+void CIlToFbdConverter::SplitConnectedGroups(CFBDNetwork& network, std::vector<CFBDNetwork>& into)
 {
     constexpr std::size_t kNoGroup = SIZE_MAX;
-    std::vector<CFBDNetwork> split;
-    split.reserve(m_pProgram->m_networks.size());
-    std::vector<std::size_t> parent;
-    std::vector<std::size_t> groupOf;
-    for (CFBDNetwork& network : m_pProgram->m_networks) {
-        FbdBlocks& blocks = network.m_blocks;
-        network.NumberBlocks();
-        parent.resize(blocks.size());
-        std::iota(parent.begin(), parent.end(), std::size_t{0});
-        const auto join = [&](std::size_t a, const CFBDBlock* other) {
-            if (const int32_t b = network.NumberedIndexOf(other); b >= 0) {
-                parent[FindRoot(parent, a)] = FindRoot(parent, static_cast<std::size_t>(b));
-            }
-        };
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            join(i, blocks[i]->m_pInput);
-            join(i, blocks[i]->m_pInput2);
-            for (const CFBDBlock* output : blocks[i]->m_outputs) {
-                join(i, output);
-            }
+    FbdBlocks& blocks = network.m_blocks;
+    network.NumberBlocks();
+    std::vector<std::size_t> parent(blocks.size());
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    const auto join = [&](std::size_t a, const CFBDBlock* other) {
+        if (const int32_t b = network.NumberedIndexOf(other); b >= 0) {
+            parent[FindRoot(parent, a)] = FindRoot(parent, static_cast<std::size_t>(b));
         }
-        // Groups in the order of their first block, blocks in list order.
-        groupOf.assign(blocks.size(), kNoGroup);
-        const std::size_t first = split.size();
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            std::size_t& group = groupOf[FindRoot(parent, i)];
-            if (group == kNoGroup) {
-                group = split.size();
-                split.emplace_back();
-            }
-            split[group].m_blocks.push_back(std::move(blocks[i]));
-        }
-        if (split.size() > first) {
-            split[first].m_comments = std::move(network.m_comments);
+    };
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        join(i, blocks[i]->m_pInput);
+        join(i, blocks[i]->m_pInput2);
+        for (const CFBDBlock* output : blocks[i]->m_outputs) {
+            join(i, output);
         }
     }
-    m_pProgram->m_networks = std::move(split);
-}
-
-void CIlToFbdConverter::SetOperandFlags(int32_t value)
-{
-    for (CFBDNetwork& network : m_pProgram->m_networks) {
-        for (const auto& block : network.m_blocks) {
-            block->SetAllOperandFlags(value);
+    // Groups in the order of their first block, blocks in list order.
+    std::vector<std::size_t> groupOf(blocks.size(), kNoGroup);
+    const std::size_t first = into.size();
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        std::size_t& group = groupOf[FindRoot(parent, i)];
+        if (group == kNoGroup) {
+            group = into.size();
+            into.emplace_back();
         }
+        into[group].m_blocks.push_back(std::move(blocks[i]));
+    }
+    if (into.size() > first) {
+        into[first].m_comments = std::move(network.m_comments);
     }
 }
 
-void CIlToFbdConverter::CreateWires()
+// Every operand marked set, and a wire for every link.
+void CIlToFbdConverter::SetFlagsAndWires(CFBDNetwork& network)
 {
-    for (CFBDNetwork& network : m_pProgram->m_networks) {
-        for (const auto& block : network.m_blocks) {
-            for (CFBDBlock* output : block->m_outputs) {
-                CFBDWire wire;
-                wire.m_pSource = block.get();
-                wire.m_pTarget = output;
-                wire.m_nTargetPin = output->m_pInput == block.get() ? 0 : 1;
-                network.m_wires.push_back(wire);
-            }
+    std::size_t links = 0;
+    for (const auto& block : network.m_blocks) {
+        block->SetAllOperandFlags(0);
+        links += block->m_outputs.size();
+    }
+    network.m_wires.reserve(network.m_wires.size() + links);
+    for (const auto& block : network.m_blocks) {
+        for (CFBDBlock* output : block->m_outputs) {
+            CFBDWire& wire = network.m_wires.emplace_back();
+            wire.m_pSource = block.get();
+            wire.m_pTarget = output;
+            wire.m_nTargetPin = output->m_pInput == block.get() ? 0 : 1;
         }
     }
 }

@@ -3,10 +3,11 @@
 // statements become element boxes, series and parallel connections AND and
 // OR gates, the stack instructions pick the chains the gates join, outputs
 // and applied instructions become blocks hung on the chain that drives
-// them, and comment lines network and block comments. Four passes tidy the
-// result: coil and contact boxes of one element joined, every network split
-// into its connected groups, every operand marked set, a wire for every
-// link. Nothing is laid out and the element counts are left to the caller.
+// them, and comment lines network and block comments. Four passes tidy
+// each network as it closes: coil and contact boxes of one element joined,
+// the network split into its connected groups, every operand marked set, a
+// wire for every link. Nothing is laid out and the element counts are left
+// to the caller.
 
 #include <cstdint>
 #include <string>
@@ -32,12 +33,6 @@ public:
     // was and every block made is freed.
     bool Convert();
 
-    // The passes after the main pass, in the order Convert runs them.
-    void MergeDuplicateBoxes();
-    void SplitConnectedGroups();
-    void SetOperandFlags(int32_t value);
-    void CreateWires();
-
     // Set by the caller before each Convert; neither is owned.
     CFBDProgram* m_pProgram = nullptr;
     const IlLines* m_pLines = nullptr;
@@ -52,6 +47,11 @@ private:
     bool ConvertStatement(const std::string& statement);
     void AddLineComment(const std::string& text);
     void CloseNetwork();
+    // The connected groups of a network appended to `into` as networks of
+    // their own, in the order of their first blocks; the first takes the
+    // comments.
+    static void SplitConnectedGroups(CFBDNetwork& network, std::vector<CFBDNetwork>& into);
+    static void SetFlagsAndWires(CFBDNetwork& network);
     void CloseIfBlocks();
     CFBDBlock& Append(std::unique_ptr<CFBDBlock> block);
     bool InOpenNetwork(const CFBDBlock* block) const;
@@ -62,7 +62,7 @@ private:
     bool JoinWithGate(int32_t gateType, CFBDBlock* upper, CFBDBlock* lower, std::size_t pops);
     // The contact of an LD, AND or OR form: an element box or, for a
     // comparison, the block of the statement.
-    std::unique_ptr<CFBDBlock> MakeContact(const std::string& statement, const std::string& mnemonic);
+    std::unique_ptr<CFBDBlock> MakeContact(const std::string& statement, bool comparison);
 
     CFBDNetwork m_open;
     CFBDBlock* m_pCurrent = nullptr;

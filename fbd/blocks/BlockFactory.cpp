@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -131,50 +133,72 @@ const std::vector<BlockMaker>& Registry()
     return makers;
 }
 
-template <class Match>
-std::unique_ptr<CFBDBlock> MakeFirst(Match match)
+// The first maker of the registry for each type id, palette code and
+// mnemonic: a conversion makes a block for every statement, and walking
+// the registry for each cost more than the block.
+class CMakerIndex {
+public:
+    CMakerIndex()
+    {
+        const std::vector<BlockMaker>& makers = Registry();
+        for (const BlockMaker& maker : makers) {
+            m_byTypeId.try_emplace(maker.typeId, &maker);
+            m_byPaletteCode.try_emplace(maker.paletteCode, &maker);
+            for (const std::string_view mnemonic : maker.mnemonics)
+                m_byMnemonic.try_emplace(mnemonic, &maker);
+        }
+    }
+
+    const BlockMaker* ByTypeId(int32_t typeId) const { return Find(m_byTypeId, typeId); }
+    const BlockMaker* ByPaletteCode(int32_t code) const { return Find(m_byPaletteCode, code); }
+    const BlockMaker* ByMnemonic(std::string_view mnemonic) const { return Find(m_byMnemonic, mnemonic); }
+
+private:
+    template <class Map, class Key>
+    static const BlockMaker* Find(const Map& map, const Key& key)
+    {
+        const auto found = map.find(key);
+        return found == map.end() ? nullptr : found->second;
+    }
+
+    std::unordered_map<int32_t, const BlockMaker*> m_byTypeId;
+    std::unordered_map<int32_t, const BlockMaker*> m_byPaletteCode;
+    std::unordered_map<std::string_view, const BlockMaker*> m_byMnemonic;
+};
+
+const CMakerIndex& MakerIndex()
 {
-    const std::vector<BlockMaker>& makers = Registry();
-    const auto found = std::find_if(makers.begin(), makers.end(), match);
-    return found == makers.end() ? nullptr : found->make();
+    static const CMakerIndex index;
+    return index;
 }
+
+std::unique_ptr<CFBDBlock> MakeBy(const BlockMaker* maker) { return maker == nullptr ? nullptr : maker->make(); }
 
 } // namespace
 
-std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId)
-{
-    return MakeFirst([&](const BlockMaker& maker) { return maker.typeId == typeId; });
-}
+std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId) { return MakeBy(MakerIndex().ByTypeId(typeId)); }
 
 std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode)
 {
-    return MakeFirst([&](const BlockMaker& maker) { return maker.paletteCode == paletteCode; });
+    return MakeBy(MakerIndex().ByPaletteCode(paletteCode));
 }
 
 int32_t PaletteCodeOfMnemonic(std::string_view mnemonic)
 {
-    for (const BlockMaker& maker : Registry()) {
-        if (std::find(maker.mnemonics.begin(), maker.mnemonics.end(), mnemonic) != maker.mnemonics.end()) {
-            return maker.paletteCode;
-        }
-    }
-    return 0;
+    const BlockMaker* maker = MakerIndex().ByMnemonic(mnemonic);
+    return maker == nullptr ? 0 : maker->paletteCode;
 }
 
 FbdPinProfile PinProfileOfPaletteCode(int32_t paletteCode)
 {
-    const std::vector<BlockMaker>& makers = Registry();
-    const auto found = std::find_if(makers.begin(), makers.end(),
-                                    [&](const BlockMaker& maker) { return maker.paletteCode == paletteCode; });
-    return found == makers.end() ? kNone : found->pinProfile;
+    const BlockMaker* maker = MakerIndex().ByPaletteCode(paletteCode);
+    return maker == nullptr ? kNone : maker->pinProfile;
 }
 
 std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement)
 {
-    const std::string mnemonic = statement.substr(0, statement.find(' '));
-    std::unique_ptr<CFBDBlock> block = MakeFirst([&](const BlockMaker& maker) {
-        return std::find(maker.mnemonics.begin(), maker.mnemonics.end(), mnemonic) != maker.mnemonics.end();
-    });
+    const std::string_view mnemonic = std::string_view(statement).substr(0, statement.find(' '));
+    std::unique_ptr<CFBDBlock> block = MakeBy(MakerIndex().ByMnemonic(mnemonic));
     if (block != nullptr) {
         block->LoadFromStatement(statement);
         return block;

@@ -69,31 +69,36 @@ void CFBDBlock::InitVariantFlags()
 
 // --- Operand texts and flags --------------------------------------------------------------
 
+namespace {
+
+// The text of a position in the left or right texts of a block; null for
+// a position the block lacks. A non-const block makes its texts here, so
+// the text can be written.
+template <class Left, class Right>
+auto PositionText(Left& left, Right& right, int32_t position) -> decltype(&left[0])
+{
+    if (position >= 0 && position <= 3)
+        return &left[static_cast<std::size_t>(position)];
+    if (position >= 100 && position <= 102)
+        return &right[static_cast<std::size_t>(position - 100)];
+    return nullptr;
+}
+
+} // namespace
+
 std::string* CFBDBlock::OperandText(int32_t position)
 {
-    return const_cast<std::string*>(std::as_const(*this).OperandText(position));
+    return PositionText(m_strLeftOperand, m_strRightOperand, position);
 }
 
 const std::string* CFBDBlock::OperandText(int32_t position) const
 {
-    if (position >= 0 && position <= 3) {
-        return &m_strLeftOperand[static_cast<std::size_t>(position)];
-    }
-    if (position >= 100 && position <= 102) {
-        return &m_strRightOperand[static_cast<std::size_t>(position - 100)];
-    }
-    return nullptr;
+    return PositionText(m_strLeftOperand, m_strRightOperand, position);
 }
 
 std::string* CFBDBlock::MonitorText(int32_t position)
 {
-    if (position >= 0 && position <= 3) {
-        return &m_strLeftValue[static_cast<std::size_t>(position)];
-    }
-    if (position >= 100 && position <= 102) {
-        return &m_strRightValue[static_cast<std::size_t>(position - 100)];
-    }
-    return nullptr;
+    return PositionText(m_strLeftValue, m_strRightValue, position);
 }
 
 int32_t CFBDBlock::GetOperandFlag(int32_t position) const
@@ -242,24 +247,25 @@ bool CFBDBlock::LoadRecord(CByteReader& reader, std::span<const RecordInt> ints,
 {
     // Everything is read before anything is stored, so a damaged record
     // leaves the block as the constructor made it.
+    // A class lists each of its integers and positions at most once.
+    std::array<int32_t, 4> values{};
+    std::array<std::string, kFbdOperandPositions.size()> texts;
     int32_t index = 0;
-    if (!reader.ReadInt32(index)) {
+    if (ints.size() > values.size() || positions.size() > texts.size() || !reader.ReadInt32(index)) {
         return false;
     }
-    std::vector<int32_t> values(ints.size());
-    for (int32_t& value : values) {
-        if (!reader.ReadInt32(value)) {
+    for (std::size_t k = 0; k < ints.size(); ++k) {
+        if (!reader.ReadInt32(values[k])) {
             return false;
         }
     }
     std::string name;
-    std::vector<std::string> texts(positions.size());
     std::string note;
     if (!ReadRecordText(reader, name)) {
         return false;
     }
-    for (std::string& text : texts) {
-        if (!ReadRecordText(reader, text)) {
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+        if (!ReadRecordText(reader, texts[k])) {
             return false;
         }
     }

@@ -81,6 +81,37 @@ enum class RecordInt : uint8_t {
     kContactMode,   // E: element boxes
 };
 
+// Texts by position that most blocks of a large diagram never set (its
+// contacts, coils and gates have no operand and show no value): held apart
+// from the block and made at the first write, so a block stays small. A
+// read of a text never made gives an empty one.
+template <std::size_t N>
+class CBlockTexts {
+public:
+    using Texts = std::array<std::string, N>;
+
+    const std::string& operator[](std::size_t index) const { return Read()[index]; }
+    std::string& operator[](std::size_t index) { return Write()[index]; }
+    typename Texts::const_iterator begin() const { return Read().begin(); }
+    typename Texts::const_iterator end() const { return Read().end(); }
+    static constexpr std::size_t size() { return N; }
+
+private:
+    const Texts& Read() const
+    {
+        static const Texts kNone{};
+        return m_pTexts != nullptr ? *m_pTexts : kNone;
+    }
+    Texts& Write()
+    {
+        if (m_pTexts == nullptr)
+            m_pTexts = std::make_unique<Texts>();
+        return *m_pTexts;
+    }
+
+    std::unique_ptr<Texts> m_pTexts;
+};
+
 // Whether `element` is one of the element tokens of the operand text.
 bool OperandContainsElement(const std::string& element, const std::string& operand);
 
@@ -206,28 +237,29 @@ public:
     void AddOperandUsage(std::vector<OperandUsage>& usage, const std::string& text, int32_t width) const;
     void ConvertCommentToTraditional();
 
-    // --- Fields.
+    // --- Fields. The type, number, links and name first, side by side: the
+    // walks over a whole network read only these.
+    int32_t m_nTypeId = kFbdTypeY;
+    int32_t m_nIndex = 0;
+    CFBDBlock* m_pInput = nullptr;                 // not owned
+    CFBDBlock* m_pInput2 = nullptr;                // not owned
+    std::vector<CFBDBlock*> m_outputs;             // not owned
+    int32_t m_bVisited = 0;
+    std::string m_strName;
     std::string m_strError;
-    std::array<std::string, 3> m_strRightOperand;  // positions 100, 101, 102
-    std::array<std::string, 4> m_strLeftOperand;   // positions 0, 1, 2, 3
+    CBlockTexts<3> m_strRightOperand;              // positions 100, 101, 102
+    CBlockTexts<4> m_strLeftOperand;               // positions 0, 1, 2, 3
     std::array<int32_t, 7> m_bOperandUnset;        // positions 102, 101, 100, 3, 2, 1, 0
     int32_t m_bHasPulseForm = 0;                   // the pulse capability, 0 to 2
     int32_t m_nWidthClass = 0;
-    int32_t m_nIndex = 0;
     int32_t m_bInvertedOutput = 0;
     int32_t m_nContactMode = 0;
     int32_t m_bFallingEdge = 0;
     int32_t m_b32Bit = 0;
     int32_t m_bPulse = 0;
-    std::string m_strName;
-    int32_t m_nTypeId = kFbdTypeY;
-    CFBDBlock* m_pInput = nullptr;                 // not owned
-    CFBDBlock* m_pInput2 = nullptr;                // not owned
     int32_t m_nChainHeight = 0;
     int32_t m_bLaidOut = 0;
     int32_t m_bSelected = 0;
-    int32_t m_bVisited = 0;
-    std::vector<CFBDBlock*> m_outputs;             // not owned
     DrawRect m_rcBox;
     int32_t m_bProbed = 0;
     int32_t m_nHeight = 0;
@@ -236,9 +268,9 @@ public:
     int32_t m_nY = -100;
     std::string m_strComment;
     int32_t m_nLeftLabelWidth = 0;
-    std::array<std::string, 4> m_strLeftValue;
+    CBlockTexts<4> m_strLeftValue;
     int32_t m_nRightLabelWidth = 0;
-    std::array<std::string, 3> m_strRightValue;
+    CBlockTexts<3> m_strRightValue;
 
     // The operand check's key before GetOperandSpec writes one.
     static constexpr int32_t kNoOperandCode = -1;
