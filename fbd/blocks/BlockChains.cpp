@@ -48,10 +48,14 @@ struct StepKeyHash {
 
 // The steps running now, by block, stop block, direct-only flag and kind:
 // the same step met again on its own path would never end. Their entries
-// come from a pool the plan keeps, so a step asks the heap for nothing.
+// come from a pool the plan keeps, so a step asks the heap for nothing;
+// beside them the plan's queue, stack and branch flags.
 struct CEmitPlan::Active {
     std::pmr::unsynchronized_pool_resource pool;
     std::pmr::unordered_set<StepKey, StepKeyHash> steps{&pool};
+    std::vector<Action> queued;
+    std::vector<Action> stack;
+    std::vector<char> cells;
 };
 
 bool IsContactOrLater(const CFBDBlock& block) { return block.m_nTypeId >= kFbdFirstContactTypeId; }
@@ -109,9 +113,46 @@ bool EmitFlag::Get() const { return cells != nullptr && (*cells)[index] != 0; }
 
 // --- The plan ------------------------------------------------------------------------------
 
-CEmitPlan::CEmitPlan() : m_active(std::make_unique<Active>()) {}
+// A compile makes a plan for every network, and new memory each time cost
+// more than the network's lines: the memory of ended plans stays on their
+// thread for the next ones, unless it grew large.
+std::vector<std::unique_ptr<CEmitPlan::Active>>& CEmitPlan::SpareActive()
+{
+    thread_local std::vector<std::unique_ptr<Active>> spare;
+    return spare;
+}
 
-CEmitPlan::~CEmitPlan() = default;
+std::unique_ptr<CEmitPlan::Active> CEmitPlan::TakeActive()
+{
+    std::vector<std::unique_ptr<Active>>& spare = SpareActive();
+    if (spare.empty()) {
+        return std::make_unique<Active>();
+    }
+    std::unique_ptr<Active> active = std::move(spare.back());
+    spare.pop_back();
+    return active;
+}
+
+CEmitPlan::CEmitPlan()
+    : m_active(TakeActive()), m_queued(m_active->queued), m_stack(m_active->stack), m_cells(m_active->cells)
+{
+}
+
+CEmitPlan::~CEmitPlan()
+{
+    constexpr std::size_t kMostKept = 4096;
+    constexpr std::size_t kMostSpares = 4;
+    Active& active = *m_active;
+    active.steps.clear();
+    active.queued.clear();
+    active.stack.clear();
+    active.cells.clear();
+    std::vector<std::unique_ptr<Active>>& spare = SpareActive();
+    if (active.steps.bucket_count() <= kMostKept && active.queued.capacity() <= kMostKept &&
+        active.stack.capacity() <= kMostKept && active.cells.capacity() <= kMostKept && spare.size() < kMostSpares) {
+        spare.push_back(std::move(m_active));
+    }
+}
 
 void CEmitPlan::Line(const EmitCall& call, const std::string& text)
 {

@@ -107,14 +107,18 @@ public:
 
 private:
     struct Active;
+    static std::vector<std::unique_ptr<Active>>& SpareActive();
+    static std::unique_ptr<Active> TakeActive();
 
     bool Execute(Action& action);
     void Drain();
 
-    std::vector<Action> m_queued;
-    std::vector<Action> m_stack;
-    std::vector<char> m_cells;  // the branches' flags, for as long as the plan runs
+    // The plan's memory, taken from its thread's spares; the three lists
+    // below live in it.
     std::unique_ptr<Active> m_active;
+    std::vector<Action>& m_queued;
+    std::vector<Action>& m_stack;
+    std::vector<char>& m_cells;  // the branches' flags, for as long as the plan runs
 };
 
 // The blocks a chain walks next: the outputs alone when only direct ones
