@@ -534,7 +534,8 @@ void CFBDNetwork::DeleteBlock(std::size_t index)
             other->m_pInput = nullptr;
         if (other->m_pInput2 == block)
             other->m_pInput2 = nullptr;
-        std::erase(other->m_outputs, block);
+        other->m_outputs.erase(std::remove(other->m_outputs.begin(), other->m_outputs.end(), block),
+                               other->m_outputs.end());
     }
     m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(index));
 }

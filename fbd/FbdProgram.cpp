@@ -310,7 +310,8 @@ void CFBDProgram::PruneCopiedLinks(std::size_t index)
     CFBDNetwork& network = m_pasteNetworks[index];
     const auto outside = [&](const CFBDBlock* block) { return block != nullptr && network.IndexOf(block) < 0; };
     for (const auto& block : network.m_blocks) {
-        std::erase_if(block->m_outputs, outside);
+        block->m_outputs.erase(std::remove_if(block->m_outputs.begin(), block->m_outputs.end(), outside),
+                               block->m_outputs.end());
         if (outside(block->m_pInput))
             block->m_pInput = nullptr;
         if (outside(block->m_pInput2))

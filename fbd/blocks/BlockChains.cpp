@@ -333,7 +333,7 @@ bool CEmitPlan::RunChain(CFBDBlock& block, const EmitCall& call, const EmitFlag&
 std::vector<CFBDBlock*> ChainTargets(const CFBDBlock& block, bool directOnly)
 {
     if (directOnly) {
-        return block.m_outputs;
+        return {block.m_outputs.begin(), block.m_outputs.end()};
     }
     std::vector<CFBDBlock*> tree;
     return block.CollectOutputTree(tree);

@@ -9,6 +9,7 @@
 // the right side. Operations that take a position ignore any other value.
 
 #include "app/DrawContext.h"
+#include "fbd/blocks/BlockList.h"
 #include "program/PlcProgram.h"
 
 #include <array>
@@ -243,7 +244,7 @@ public:
     int32_t m_nIndex = 0;
     CFBDBlock* m_pInput = nullptr;                 // not owned
     CFBDBlock* m_pInput2 = nullptr;                // not owned
-    std::vector<CFBDBlock*> m_outputs;             // not owned
+    CBlockList m_outputs;                          // not owned
     int32_t m_bVisited = 0;
     std::string m_strName;
     std::string m_strError;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,35 @@ TEST(FbdBlockBase, ConstructorDefaults)
     EXPECT_TRUE(block.m_strName.empty());
     EXPECT_EQ(block.GetInputPinPos(), (DrawPoint{-100, -100}));
     EXPECT_FALSE(block.HitInputPin({-100, -100}));
+}
+
+// The outputs past the two a block holds in place, and the texts a block
+// makes only when one is written.
+TEST(FbdBlockBase, OutputsAndTextsGrowAsWritten)
+{
+    CFBDBlock source;
+    std::array<CFBDBlock, 5> targets;
+    std::vector<CFBDBlock*> expected;
+    for (CFBDBlock& target : targets) {
+        source.m_outputs.push_back(&target);
+        expected.push_back(&target);
+        EXPECT_EQ(source.m_outputs, expected);
+    }
+    source.m_outputs.erase(source.m_outputs.begin() + 1);
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(source.m_outputs, expected);
+    source.m_outputs = {&targets[4]};
+    EXPECT_EQ(source.m_outputs, std::vector<CFBDBlock*>{&targets[4]});
+
+    const CFBDBlock& untouched = targets[0];
+    EXPECT_EQ(*untouched.OperandText(102), "");
+    EXPECT_EQ(untouched.m_strLeftValue[3], "");
+    *targets[1].OperandText(2) = "D10";
+    *targets[1].MonitorText(101) = "7";
+    EXPECT_EQ(targets[1].m_strLeftOperand[2], "D10");
+    EXPECT_EQ(targets[1].m_strRightValue[1], "7");
+    EXPECT_EQ(*untouched.OperandText(2), "");
+    EXPECT_EQ(targets[1].OperandText(4), nullptr);
 }
 
 TEST(FbdBlockBase, VariantSettersChangeTheNameOnce)
