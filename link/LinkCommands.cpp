@@ -490,12 +490,14 @@ std::optional<std::pair<int32_t, int32_t>> FindErrorStepLine(const std::vector<P
 
 void CMainFrameCore::OnGotoErrorStep() {
     CPlcLink* link = ConnectedLink();
-    if (m_pDoc == nullptr || link == nullptr || m_pDoc->CompileAll() == 0) {
+    if (m_pDoc == nullptr || link == nullptr) {
         return;
     }
+    // The PLC answers first: without an error step to go to, the project
+    // stays as it was, not compiled.
     int32_t text = 0;
     const std::optional<uint16_t> step = ReadRegister(*link, StationByte(), kRegErrorStep, text);
-    if (!step || *step == 0) {
+    if (!step || *step == 0 || m_pDoc->CompileAll() == 0) {
         return;
     }
     const std::optional<std::pair<int32_t, int32_t>> target = FindErrorStepLine(m_pDoc->m_programs, *step);

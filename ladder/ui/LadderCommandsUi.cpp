@@ -124,7 +124,9 @@ void CMainFrame::DefineLadderCommands()
     }
     // The ladder's own print (the File menu prints the project).
     m_commands[32882] = {[this] {
-                             if (auto* ladder = qobject_cast<CLadderFrame*>(GetEditorFrame(kEditorLadder))) {
+                             if (CSFCFrame::CommandLadderView(*this) != nullptr) {
+                                 CSFCFrame::Of(*this)->PrintPaneLadder();
+                             } else if (auto* ladder = qobject_cast<CLadderFrame*>(GetEditorFrame(kEditorLadder))) {
                                  ladder->PrintProgram();
                              }
                          },

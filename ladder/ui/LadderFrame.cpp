@@ -65,22 +65,25 @@ void CLadderFrame::DiscardHistory()
 
 void CLadderFrame::ShowProgram() { m_pView->RefreshAfterProgramSwitch(); }
 
+bool MayPrintLadder(CMainFrame& frame, CLadderPrintPages& pages)
+{
+    if (frame.m_bPrintComments != 0 || frame.m_bPrintParameters != 0) {
+        return true;
+    }
+    constexpr int32_t kAskPrintLadder = 62853;
+    if (pages.RefuseUncompiled()) {
+        return false;
+    }
+    IUserPrompts* prompts = frame.GetPrompts();
+    return frame.m_bPrintingProject != 0 || prompts == nullptr ||
+           prompts->AskYesNoCancel(LoadDocumentString(kAskPrintLadder), {}) == PromptAnswer::Yes;
+}
+
 void CLadderFrame::PrintProgram()
 {
-    CMainFrame& frame = GetMainFrame();
-    const bool lists = frame.m_bPrintComments != 0 || frame.m_bPrintParameters != 0;
-    if (!lists) {
-        constexpr int32_t kAskPrintLadder = 62853;
-        if (m_pPrintPages->RefuseUncompiled()) {
-            return;
-        }
-        IUserPrompts* prompts = frame.GetPrompts();
-        if (frame.m_bPrintingProject == 0 && prompts != nullptr &&
-            prompts->AskYesNoCancel(LoadDocumentString(kAskPrintLadder), {}) != PromptAnswer::Yes) {
-            return;
-        }
+    if (MayPrintLadder(GetMainFrame(), *m_pPrintPages)) {
+        CEditorFrame::PrintProgram();
     }
-    CEditorFrame::PrintProgram();
 }
 
 IPrintPageSource* CLadderFrame::GetProgramPageSource() { return m_pPrintPages.get(); }

@@ -11,6 +11,11 @@
 class CLadderPrintPages;
 class CLadderView;
 
+// Whether a ladder's own print goes on: not while it has uncompiled
+// rungs, and after the user said yes (outside a project print). The lists
+// of comments and parameters print without either.
+bool MayPrintLadder(CMainFrame& frame, CLadderPrintPages& pages);
+
 class CLadderFrame : public CEditorFrame, public ILadderMonitorLists {
     Q_OBJECT
 

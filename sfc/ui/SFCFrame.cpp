@@ -8,6 +8,7 @@
 #include "il/BooleanPrint.h"
 #include "il/ui/BooleanView.h"
 #include "ladder/LadderPrint.h"
+#include "ladder/ui/LadderFrame.h"
 #include "ladder/ui/LadderView.h"
 #include "sfc/SfcChart.h"
 #include "sfc/SfcPrint.h"
@@ -179,6 +180,19 @@ void CSFCFrame::SelectNextProgramLater()
     QMetaObject::invokeMethod(frame, [frame] { frame->SelectNextProgram(); }, Qt::QueuedConnection);
 }
 
+bool CSFCFrame::IsPaneWidget(const QObject* object) const
+{
+    for (const QAbstractScrollArea* pane : {static_cast<const QAbstractScrollArea*>(m_pChart),
+                                            static_cast<const QAbstractScrollArea*>(m_pBlack),
+                                            static_cast<const QAbstractScrollArea*>(m_pLadder),
+                                            static_cast<const QAbstractScrollArea*>(m_pIl)}) {
+        if (object == pane || object == pane->viewport()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CSFCFrame::eventFilter(QObject* watched, QEvent* event)
 {
     SplitterResized(watched, event);
@@ -191,8 +205,10 @@ bool CSFCFrame::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    // The pane the user works in takes the shared commands.
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
+    // The pane the user works in takes the shared commands. The filter on
+    // the application sees every other object's events too: only the
+    // panes' own count.
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) && IsPaneWidget(watched)) {
         const bool chart = watched == m_pChart || watched == m_pChart->viewport();
         m_bDetailActive = !chart && GetDetailPane() != m_pBlack;
     }
@@ -230,6 +246,17 @@ void CSFCFrame::PrintChart()
 {
     m_pChartPages->SetAskBeforePrint(true);
     CEditorFrame::PrintProgram();
+}
+
+void CSFCFrame::PrintPaneLadder()
+{
+    CMainFrame& frame = GetMainFrame();
+    if (GetDetailPane() != m_pLadder || !MayPrintLadder(frame, *m_pLadderPages)) {
+        return;
+    }
+    m_pLadderPages->SetSfcSymbol(m_paneRecord.nKind, m_paneRecord.szNumber);
+    CPrintRun run(frame, m_pLadderPages.get());
+    RunPrint(run, this, false);
 }
 
 void CSFCFrame::PrintProgram()

@@ -66,6 +66,9 @@ public:
 
     // The chart alone (32881), after asking.
     void PrintChart();
+    // The detail pane's ladder alone (the ladder's own print, 32882), under
+    // its cell's symbol band, as the ladder window prints its program.
+    void PrintPaneLadder();
     // In a project print: the chart, then the program of every step,
     // transition and block, each through the pane that shows it.
     void PrintProgram() override;
@@ -109,6 +112,8 @@ protected:
 
 private:
     bool IsActiveEditor() const;
+    // The chart, a view of the detail pane, or a viewport of one.
+    bool IsPaneWidget(const QObject* object) const;
     // The chart and the detail pane share the width; a ladder pane gets
     // the width of its rungs.
     void SizePanes();

@@ -74,12 +74,20 @@ struct Situation {
     bool window = true;   // its editor window is open
     bool monitoring = false;
     bool monitorWindow = false;  // an element monitor window stays open
+    // The SFC window's detail pane (the ladder of the chart's current step)
+    // is where the user works, not the chart.
+    bool detail = false;
 
     bool Connected() const { return link != Link::None; }
     bool Ladder() const { return project && window && current == 1; }
     bool List() const { return project && window && current == 0; }
     bool Chart() const { return project && window && current == 2; }
     bool Fbd() const { return project && window && current == 3; }
+    // The chart pane or the detail pane's ladder of the SFC window in front.
+    bool ChartPane() const { return Chart() && !detail; }
+    bool DetailLadder() const { return Chart() && detail; }
+    // A ladder editor in front: the ladder window's or the detail pane's.
+    bool LadderEditor() const { return Ladder() || DetailLadder(); }
     // The ladder or the list in front: the editors of the first walks.
     bool Textual() const { return Ladder() || List(); }
     bool Editor() const { return project && window; }
@@ -95,6 +103,7 @@ struct Situation {
         name += simulating ? ", simulating" : "";
         name += monitoring ? ", monitoring" : "";
         name += monitorWindow ? ", element monitor window" : "";
+        name += detail ? ", detail pane" : "";
         return name;
     }
 };
@@ -117,8 +126,8 @@ const Rule kLinked = [](const Situation& s) { return s.Connected(); };
 const Rule kLinkedProject = [](const Situation& s) { return s.project && s.Connected(); };
 const Rule kLinkOrSimulator = [](const Situation& s) { return s.Connected() || s.simulating; };
 const Rule kEditing = [](const Situation& s) { return s.Editor() && !s.simulating; };
-const Rule kLadderEditing = [](const Situation& s) { return s.Ladder() && !s.simulating; };
-const Rule kLadder = [](const Situation& s) { return s.Ladder(); };
+const Rule kLadderEditing = [](const Situation& s) { return s.LadderEditor() && !s.simulating; };
+const Rule kLadder = [](const Situation& s) { return s.LadderEditor(); };
 const Rule kList = [](const Situation& s) { return s.List(); };
 const Rule kNever = [](const Situation&) { return false; };
 
@@ -129,12 +138,17 @@ const std::vector<RuleRow>& Rules()
         {{32822, 32855, 57665, 57664, 32884, 32885, 32886, 32736, 59393, 32754, 33008, 32906, 32907}, kAlways},
         // Commands that check for the project themselves.
         {{32777, 32772, 32751, 33007, 32985, 32986, 32996, 32997, 32998, 32999}, kAlways},
-        {{32776, 32770, 32771, 32883, 32793, 33003, 32989, 32742, 32735, 32819, 32750}, kProject},
+        {{32776, 32770, 32771, 32883, 32793, 33003, 32989, 32735, 32819, 32750}, kProject},
+        // Find and replace pass over SFC programs.
+        {{32742}, [](const Situation& s) { return s.project && s.current != 2; }},
+        {{32741}, [](const Situation& s) { return s.project && s.current != 2 && !s.simulating; }},
         // Not while monitoring: the check, the document table, the simulator.
         {{32903, 32904}, [](const Situation& s) { return s.project && !s.monitoring; }},
         {{57607, 32965, 32818, 32759}, kEditorOpen},
-        // The element comments, their batch and go to step: the ladder and the list.
-        {{32804, 32802}, [](const Situation& s) { return s.Textual(); }},
+        // The batch of element comments: not in the FBD window.
+        {{32804}, [](const Situation& s) { return s.Textual() || s.Chart(); }},
+        // Go to step: the ladder, the list and the chart.
+        {{32802}, [](const Situation& s) { return s.Textual() || s.Chart(); }},
         {{32977}, [](const Situation& s) { return s.Editor() && !s.monitoring; }},
         // The first program is never deleted; the tree's item is the current program's.
         {{32773}, [](const Situation& s) { return s.project && s.current > 0; }},
@@ -151,28 +165,37 @@ const std::vector<RuleRow>& Rules()
         // A monitor window keeps the link it reads from.
         {{32763}, [](const Situation& s) { return !s.monitorWindow; }},
         // The editors' commands.
-        {{32805, 32879, 57634, 57635}, kEditing},
+        // The chart's copy and cut whatever runs (the cut acts only while
+        // not monitoring).
+        {{57634, 57635}, [](const Situation& s) { return (s.Editor() && !s.simulating) || s.ChartPane(); }},
+        // The chart has no line comment and no select all.
+        {{32805, 32879}, [](const Situation& s) { return s.Editor() && !s.simulating && !s.ChartPane(); }},
         // Rows and the comments of elements and outputs: the ladder and the list.
-        {{32739, 32769, 32797, 32803}, [](const Situation& s) { return s.Textual() && !s.simulating; }},
+        {{32739, 32803}, [](const Situation& s) { return (s.Textual() || s.DetailLadder()) && !s.simulating; }},
+        // The chart's rows and columns, whatever runs (they act only while
+        // not monitoring).
+        {{32769, 32797},
+         [](const Situation& s) { return ((s.Textual() || s.DetailLadder()) && !s.simulating) || s.ChartPane(); }},
         // The FBD editor's delete and list find: not while simulating.
         {{33009, 33001}, [](const Situation& s) { return s.Fbd() && !s.simulating; }},
-        {{32741}, [](const Situation& s) { return s.project && !s.simulating; }},
-        {{32829, 32830, 32841, 32843, 32844, 32856, 32857, 32859, 32869, 32870, 32871, 32872, 32873, 32875, 32876,
+        {{32829, 32830}, [](const Situation& s) { return (s.LadderEditor() && !s.simulating) || s.ChartPane(); }},
+        {{32841, 32843, 32844, 32856, 32857, 32859, 32869, 32870, 32871, 32872, 32873, 32875, 32876,
           32877, 32878, 32746, 32747, 32748, 32865, 32867, 32868, 32970, 32971, 32972, 32973, 32974, 32992},
          kLadderEditing},
         // The ladder's delete-row key, its F10 keys, its list find, its print,
         // and the cut and copy of its context menu.
-        {{32874, 32866, 32966, 32967, 32993, 32882, 32862, 32863}, kLadder},
+        {{32874, 32866, 32967, 32993, 32882, 32862, 32863}, kLadder},
+        // F10: the ladder's closed contact, the chart's parallel merge.
+        {{32966}, [](const Situation& s) { return s.LadderEditor() || s.ChartPane(); }},
         // The compile of the program in front (the list compiles by its check).
-        {{32744}, [](const Situation& s) { return s.Ladder() || s.Fbd(); }},
+        {{32744}, [](const Situation& s) { return s.Ladder() || s.Fbd() || s.Chart(); }},
         // The language changes follow the current program, its window open or not.
         {{32812}, [](const Situation& s) { return s.project && s.current == 1; }},
         {{32814, 32815}, [](const Situation& s) { return s.project && s.current == 0; }},
         // The FBD program shows as either.
-        {{32827}, [](const Situation& s) { return s.project && (s.current == 1 || s.current == 3); }},
-        {{32826}, [](const Situation& s) { return s.project && (s.current == 0 || s.current == 3); }},
-        // No situation here shows an SFC program.
-        {{32828}, kProject},
+        {{32827}, [](const Situation& s) { return s.project && s.current != 0; }},
+        {{32826}, [](const Situation& s) { return s.project && s.current != 1; }},
+        {{32828}, [](const Situation& s) { return s.project && s.current != 2; }},
         {{32845}, kEditorOpen},
         {{32802}, kEditorOpen},
         // The instruction list's print, direct print and preview, its check and its help.
@@ -183,8 +206,9 @@ const std::vector<RuleRow>& Rules()
          [](const Situation& s) { return s.List() && !s.simulating && !s.monitoring; }},
         // Either program shows as FBD; the FBD program is one.
         {{33000}, [](const Situation& s) { return s.project && s.current != 3; }},
-        // The chart's check and its print act on an SFC chart only.
-        {{32816, 32881}, [](const Situation& s) { return s.Chart(); }},
+        // The chart's check is the chart pane's; its print the window's.
+        {{32816}, [](const Situation& s) { return s.ChartPane(); }},
+        {{32881}, [](const Situation& s) { return s.Chart(); }},
     };
     return rules;
 }
@@ -276,6 +300,20 @@ const std::vector<Quiet>& QuietCommands()
         {57634, [](const Situation& s) { return s.Fbd(); }, "no block is selected to copy"},
         {57635, [](const Situation& s) { return s.Fbd(); }, "no block is selected to cut"},
         {57637, [](const Situation& s) { return s.Fbd(); }, "no block was copied"},
+        {32966, [](const Situation& s) { return s.ChartPane(); }, "no parallel merge may stand at the chart's cursor"},
+        // While monitoring the chart changes nothing; its copy is taken,
+        // but the paste waits for the end of monitoring.
+        {32769, [](const Situation& s) { return s.ChartPane() && s.monitoring; }, "no chart edit while monitoring"},
+        {32797, [](const Situation& s) { return s.ChartPane() && s.monitoring; }, "no chart edit while monitoring"},
+        {32829, [](const Situation& s) { return s.ChartPane() && s.monitoring; }, "no chart edit while monitoring"},
+        {32830, [](const Situation& s) { return s.ChartPane() && s.monitoring; }, "no chart edit while monitoring"},
+        {57635, [](const Situation& s) { return s.ChartPane() && s.monitoring; }, "no chart edit while monitoring"},
+        {57634, [](const Situation& s) { return s.ChartPane() && s.monitoring; }, "the copy shows in the paste after monitoring"},
+        // The step's ladder is one narrow rung.
+        {32830, [](const Situation& s) { return s.DetailLadder(); }, "the step's rung has no column to spare"},
+        {32868, [](const Situation& s) { return s.DetailLadder(); }, "the step's rung has no column to spare"},
+        // The fake PLC reports no error step.
+        {32995, [](const Situation& s) { return s.link == Link::Answering; }, "the PLC has no error step"},
     };
     return quiet;
 }
@@ -366,8 +404,14 @@ protected:
         // The same with an SFC chart and an FBD program behind: the chart a
         // sequence, the FBD program a move and a compare.
         AppendProgram("chart", 0);
-        AppendProgram("blocks", 3);
+        // The FBD program made from a list, so that each box has its input
+        // and the project simulates.
+        AppendProgram("blocks", 2);
         ASSERT_EQ(frame->m_pDoc->m_programs.size(), 4u);
+        SetLines(*frame->m_pDoc->m_programs[3].pUnit, {"LD X003", "MOV D0 D1", "LD X004", "CMP D10 K100 M0"});
+        frame->SelectProgram(3);
+        frame->RunCommand(33000);
+        ASSERT_EQ(frame->m_pDoc->m_programs[3].nType, kProgramFbd);
         auto* sfc = dynamic_cast<CSfcProgram*>(frame->m_pDoc->m_programs[2].pUnit.get());
         ASSERT_NE(sfc, nullptr);
         CSfcChart& chart = *sfc->GetChart();
@@ -383,12 +427,8 @@ protected:
         withLadder(chart.PutCell(kSfcTransition, kSfcBranchPiece, "1", "", 5, 1), {"X001 #TRAN"}, 1);
         chart.PutCell(kSfcVertical, kSfcBranchPiece, "", "", 6, 1);
         chart.PutCell(kSfcJump, kSfcBranchPiece, "0", "", 7, 1);
-        auto* fbd = dynamic_cast<CFBDProgram*>(frame->m_pDoc->m_programs[3].pUnit.get());
-        ASSERT_NE(fbd, nullptr);
-        for (const char* statement : {"MOV D0 D1", "CMP D10 K100 M0"})
-            fbd->m_networks.emplace_back().AddBlock(CreateBlockForStatement(statement));
+        ASSERT_EQ(dynamic_cast<CFBDProgram*>(frame->m_pDoc->m_programs[3].pUnit.get())->m_networks.size(), 2u);
         // Compiled as entered: the commands that compile first change nothing.
-        frame->SelectProgram(3);
         frame->RunCommand(32744);
         m_pathAll = PathOf("walk-all.rnx");
         SaveAs(m_pathAll);
@@ -514,7 +554,7 @@ protected:
         }
         if (situation.simulating) {
             frame->RunCommand(32977);
-            ASSERT_TRUE(frame->IsSimulating()) << Seen();
+            ASSERT_TRUE(frame->IsSimulating()) << Closed() << Seen();
             // The simulator's timer has shown it running.
             ASSERT_TRUE(WaitFor([this] {
                 return frame->GetStatusText(3) == LoadQString(kStrRunning) &&
@@ -536,6 +576,27 @@ protected:
             WaitFor([this] { return m_kept->isActiveWindow(); }, 1000);
             frame->activateWindow();
             ASSERT_TRUE(WaitFor([this] { return frame->isActiveWindow(); }, 1000));
+        }
+        if (situation.Chart()) {
+            // The user clicks the chart's current cell, the initial step,
+            // and works there or in the ladder of the step.
+            CSFCFrame* sfc = CSFCFrame::Of(*frame);
+            ASSERT_NE(sfc, nullptr);
+            CQYPlcView* chart = sfc->GetChartView();
+            const SfcSelection at = chart->GetSelection();
+            ASSERT_TRUE(at.bHasCell);
+            const DrawRect cell = chart->CellRect(at.nRow, at.nColumn);
+            QTest::mouseClick(chart->viewport(), Qt::LeftButton, {},
+                              QPoint((cell.left + cell.right) / 2 - chart->ScrollX(),
+                                     (cell.top + cell.bottom) / 2 - chart->ScrollY()));
+            ASSERT_FALSE(sfc->IsDetailPaneActive());
+            ASSERT_EQ(sfc->GetDetailPane(), sfc->GetLadderPane());
+            if (situation.detail) {
+                CLadderView* pane = sfc->GetLadderPane();
+                pane->viewport()->repaint();
+                QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, CursorCellPoint(*pane));
+                ASSERT_TRUE(sfc->IsDetailPaneActive());
+            }
         }
         if (!situation.window) {
             frame->GetEditorFrame(frame->m_nEditorKind)->close();
@@ -588,6 +649,9 @@ protected:
             << frame->m_bConnected << frame->m_bSimulating << frame->IsMonitoring() << frame->m_bEditEnabled << ' '
             << frame->m_nProjectPasswordState << ' ' << frame->GetEditorFrame(frame->m_nEditorKind) << ' '
             << frame->m_nMonitorWindows;
+        if (const CSFCFrame* sfc = CSFCFrame::Of(*frame)) {
+            out << " pane " << sfc->IsDetailPaneActive() << ' ' << sfc->GetDetailPane();
+        }
         if (frame->m_pDoc != nullptr) {
             out << ' ' << frame->m_pDoc->m_bSyncUpdate;
             for (const ProgramEntry& entry : frame->m_pDoc->m_programs) {
@@ -637,7 +701,7 @@ protected:
             }
         }
         out << '\n' << g_fLadderZoom << ' ' << QApplication::focusWidget() << '\n';
-        if (const CLadderView* view = CLadderFrame::ViewOf(*frame)) {
+        if (const CLadderView* view = LadderInFront()) {
             const CLadderProgram* unit = view->GetProgram();
             const std::vector<uint8_t> copied = WriteLadderCopyBytes(view->CopyItems());
             out << view->m_nTool << ' ' << std::hash<std::string>{}(std::string(copied.begin(), copied.end())) << ' '
@@ -682,6 +746,27 @@ protected:
             out << ' ' << plc.Log().size();
         }
         return out.str();
+    }
+
+    // The ladder editor in front: the ladder window's, or the SFC window's
+    // detail pane showing a ladder.
+    CLadderView* LadderInFront() const
+    {
+        if (CLadderView* view = CLadderFrame::ViewOf(*frame)) {
+            return view;
+        }
+        const CSFCFrame* sfc = CSFCFrame::Of(*frame);
+        return sfc != nullptr && sfc->GetDetailPane() == sfc->GetLadderPane() ? sfc->GetLadderPane() : nullptr;
+    }
+
+    // The modal windows closed since the situation was entered.
+    std::string Closed() const
+    {
+        std::string closed;
+        for (const std::string& window : m_closer.closed) {
+            closed += window + '\n';
+        }
+        return closed;
     }
 
     // The lines of what a user sees that differ.
@@ -871,6 +956,20 @@ protected:
             if (ladder != nullptr && situation.link != Link::Silent) {
                 ladder->m_compileRanges = {{0, 0}};
             }
+            // The FBD program likewise with a network to compile.
+            auto* fbd = frame->m_pDoc->m_programs.size() > 3
+                            ? dynamic_cast<CFBDProgram*>(frame->m_pDoc->m_programs[3].pUnit.get())
+                            : nullptr;
+            if (fbd != nullptr && !fbd->m_networks.empty() && situation.link != Link::Silent) {
+                fbd->m_networks[0].m_bCompiled = 0;
+            }
+            // The chart not compiled since, and its step's ladder edited.
+            if (situation.Chart() && situation.link != Link::Silent) {
+                frame->m_pDoc->m_programs[2].pUnit->m_lines.clear();
+                if (CLadderView* pane = LadderInFront(); pane != nullptr && pane->GetProgram() != nullptr) {
+                    pane->GetProgram()->m_compileRanges = {{0, 0}};
+                }
+            }
         }
         // A text that no copy gives.
         QApplication::clipboard()->setText(QStringLiteral("LD M100"));
@@ -996,7 +1095,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Situation{"LadderMonitoring", true, Link::Answering, false, 1, true, true},
                     Situation{"Fbd", true, Link::None, false, 3, true},
                     Situation{"FbdWithPlc", true, Link::Answering, false, 3, true},
-                    Situation{"FbdMonitoring", true, Link::Answering, false, 3, true, true}),
+                    Situation{"FbdMonitoring", true, Link::Answering, false, 3, true, true},
+                    Situation{"FbdWithSilentPlc", true, Link::Silent, false, 3, true},
+                    Situation{"FbdSimulating", true, Link::None, true, 3, true},
+                    Situation{"Chart", true, Link::None, false, 2, true},
+                    Situation{"ChartWithPlc", true, Link::Answering, false, 2, true},
+                    Situation{"ChartWithSilentPlc", true, Link::Silent, false, 2, true},
+                    Situation{"ChartMonitoring", true, Link::Answering, false, 2, true, true},
+                    Situation{"ChartSimulating", true, Link::None, true, 2, true},
+                    Situation{"ChartDetail", true, Link::None, false, 2, true, false, false, true},
+                    Situation{"ChartDetailWithPlc", true, Link::Answering, false, 2, true, false, false, true},
+                    Situation{"ChartDetailMonitoring", true, Link::Answering, false, 2, true, true, false, true},
+                    Situation{"ChartDetailSimulating", true, Link::None, true, 2, true, false, false, true}),
     [](const testing::TestParamInfo<Situation>& info) { return std::string(info.param.id); });
 
 } // namespace

@@ -319,14 +319,17 @@ TEST_F(ControlTest, GotoErrorStepMapsInstructionLinesOnly) {
     frame.OnGotoErrorStep();
     EXPECT_EQ(frame.m_nCurProgram, 1);
     EXPECT_EQ(frame.selected, (std::vector<std::string>{"line 2"}));
-    // Step 0, or a silent PLC: nothing.
+    EXPECT_EQ(doc->m_bAllCompiled, 1);
+    // Step 0, or a silent PLC: nothing, not even the compile.
     frame.selected.clear();
+    doc->m_bAllCompiled = 0;
     plc.SetRegister(kRegErrorStep, 0);
     frame.OnGotoErrorStep();
     plc.InjectFault(FakePlcFault::NoAnswer, 1, kFnReadRegisters);
     plc.SetRegister(kRegErrorStep, 1);
     frame.OnGotoErrorStep();
     EXPECT_TRUE(frame.selected.empty());
+    EXPECT_EQ(doc->m_bAllCompiled, 0);
     frame.m_pDoc = nullptr;
 }
 
