@@ -211,10 +211,11 @@ std::unique_ptr<CSfcProgram> CQY700Doc::MakeSfcFromIl(const CPlcProgram& il)
     std::unique_ptr<CSfcProgram> sfc = MakeSfcUnit(*this);
     if (!m_pIlToSfc->ConvertInto(il.m_lines, *sfc, *m_pIlToLadder, m_pComments.get()))
         return nullptr;
-    sfc->m_lines = il.m_lines;
     CarryProgramPassword(il, *sfc);
     sfc->RebuildChart();
-    if (!CompilesBackTo(*sfc, kProgramSfc, il.m_lines))
+    // The converter compiled every block it kept: the unit's lines are that
+    // compile, checked here without compiling the cells again.
+    if (KeptStatements(sfc->m_lines, false) != KeptStatements(il.m_lines, false))
         return nullptr;
     return sfc;
 }

@@ -2,7 +2,6 @@
 
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
-#include "program/ByteStream.h"
 
 namespace {
 
@@ -27,11 +26,36 @@ private:
     int32_t m_shown[3];
 };
 
-std::vector<uint8_t> PackedBody(const CLadderProgram& unit)
+// What of a unit its drawing is: the unit body's numbers and texts in the
+// body's order, less the compiled networks and ranges (a compile uses them
+// up, the drawing puts them back). Texts are taken whole, where the body
+// would cut a long one.
+template <class Number, class Text>
+void VisitDrawing(const CLadderProgram& unit, Number&& number, Text&& text)
 {
-    CByteWriter out(std::vector<uint8_t>{}, TextFields::Packed);
-    unit.Save(out);
-    return out.TakeBytes();
+    for (const int32_t value : {unit.RungCount(), unit.m_nRungWidth, unit.m_nCursorRow, unit.m_nCursorColumn,
+                                unit.m_nBodyReserved, unit.m_bShowAllComments, unit.m_bShowLineComments,
+                                unit.m_bShowElementComments, unit.m_bShowOutputComments})
+        number(value);
+    for (const auto& rung : unit.m_rungs) {
+        number(rung->m_nRow);
+        number(rung->IsCellRung() ? rung->CellCount() : 0);
+        number(rung->m_nKind);
+        if (rung->IsCommentRow()) {
+            text(rung->m_nKind == kRowOutputComment ? rung->m_strOutputComment : rung->m_strLineComment);
+            continue;
+        }
+        for (const CLadderCell& cell : rung->m_cells) {
+            number(cell.m_nColumn);
+            number(cell.m_nKind);
+            number(cell.m_bEnd);
+            number(cell.m_nSpan);
+            text(cell.m_strText);
+            text(cell.RecordComment());
+        }
+        for (std::size_t i = 0; i < rung->m_cells.size(); ++i)
+            number(i < rung->m_linkFlags.size() ? rung->m_linkFlags[i] : 0);
+    }
 }
 
 } // namespace
@@ -59,7 +83,22 @@ struct CLadderDrawing::Drawn {
     IlLines lines;
     std::vector<CompiledNetwork> networks;
     std::vector<RowRange> ranges;
-    std::vector<uint8_t> body;
+    std::vector<int32_t> numbers;
+    std::vector<std::string> texts;
+
+    // Whether the unit is this drawing, a field at a time without writing
+    // it out: a compile asks this of every cell of a chart.
+    bool Is(const CLadderProgram& unit) const
+    {
+        std::size_t number = 0;
+        std::size_t text = 0;
+        bool same = true;
+        VisitDrawing(
+            unit,
+            [&](int32_t value) { same = same && number < numbers.size() && numbers[number++] == value; },
+            [&](const std::string& value) { same = same && text < texts.size() && texts[text++] == value; });
+        return same && number == numbers.size() && text == texts.size();
+    }
 };
 
 CLadderDrawing::CLadderDrawing() = default;
@@ -67,20 +106,19 @@ CLadderDrawing::~CLadderDrawing() = default;
 
 void CLadderDrawing::Remember(const CLadderProgram& unit)
 {
-    m_drawn = std::make_unique<Drawn>(Drawn{unit.m_lines, unit.m_compiledNetworks, unit.m_compileRanges, PackedBody(unit)});
+    auto drawn = std::make_unique<Drawn>(Drawn{unit.m_lines, unit.m_compiledNetworks, unit.m_compileRanges, {}, {}});
+    VisitDrawing(
+        unit, [&](int32_t value) { drawn->numbers.push_back(value); },
+        [&](const std::string& value) { drawn->texts.push_back(value); });
+    m_drawn = std::move(drawn);
 }
 
 bool CLadderDrawing::Redraw(CLadderProgram& unit, CIlToLadderConverter& converter)
 {
-    if (m_drawn && unit.m_lines == m_drawn->lines) {
-        std::vector<CompiledNetwork> compiled = std::move(unit.m_compiledNetworks);
-        std::vector<RowRange> ranges = std::move(unit.m_compileRanges);
+    if (m_drawn && unit.m_lines == m_drawn->lines && m_drawn->Is(unit)) {
         unit.m_compiledNetworks = m_drawn->networks;
         unit.m_compileRanges = m_drawn->ranges;
-        if (PackedBody(unit) == m_drawn->body)
-            return true;
-        unit.m_compiledNetworks = std::move(compiled);
-        unit.m_compileRanges = std::move(ranges);
+        return true;
     }
     m_drawn.reset();
     if (!RedrawLadderFromLines(unit, converter))

@@ -17,7 +17,7 @@ bool RedrawLadderFromLines(CLadderProgram& unit, CIlToLadderConverter& converter
 int32_t CompileLadderKeepingDisplay(CLadderProgram& unit);
 
 // A unit's drawing as RedrawLadderFromLines last left it: its lines, its
-// compiled networks and ranges, and its body. A compile that gives those
+// compiled networks and ranges, and its rungs. A compile that gives those
 // lines from a unit still so drawn has only used up its networks: they are
 // put back instead of the unit being drawn again.
 class CLadderDrawing {

@@ -12,26 +12,18 @@ namespace {
 // reads at once.
 constexpr std::size_t kStreamPiece = std::size_t{1} << 20;
 
-// Whether the bytes are all zero: a word at a time, and without a test
-// per byte, so that the padding of a large file costs no more than its
-// read.
+// Whether the bytes are all zero, compared against a block of zeros: the
+// library's compare runs the widest words the machine has, so that the
+// padding of a large file costs far less than its read.
 bool AllZero(std::span<const uint8_t> bytes)
 {
-    constexpr std::size_t kBlock = 64;
-    std::size_t at = 0;
-    for (; at + kBlock <= bytes.size(); at += kBlock) {
-        uint64_t words[kBlock / 8];
-        std::memcpy(words, bytes.data() + at, kBlock);
-        uint64_t any = 0;
-        for (const uint64_t word : words)
-            any |= word;
-        if (any != 0)
+    static constexpr uint8_t kZeros[4096] = {};
+    for (std::size_t at = 0; at < bytes.size(); at += sizeof kZeros) {
+        const std::size_t count = std::min(sizeof kZeros, bytes.size() - at);
+        if (std::memcmp(bytes.data() + at, kZeros, count) != 0)
             return false;
     }
-    uint8_t rest = 0;
-    for (; at < bytes.size(); ++at)
-        rest |= bytes[at];
-    return rest == 0;
+    return true;
 }
 
 }  // namespace
@@ -48,7 +40,7 @@ std::span<const uint8_t> CFileByteSource::Window(std::size_t offset, std::size_t
         m_filled = m_file.ReadAt(offset, m_buffer.data(), wanted);
     }
     const std::size_t at = offset - m_start;
-    return std::span<const uint8_t>(m_buffer).subspan(at, std::min(count, m_filled - at));
+    return std::span<const uint8_t>(m_buffer).subspan(at, m_filled - at);
 }
 
 bool CByteWriter::Flush()
@@ -216,10 +208,11 @@ bool CByteReader::ReadUInt16(uint16_t& value)
 
 bool CByteReader::ReadWindow(std::size_t count, std::span<const uint8_t>& bytes)
 {
-    const std::span<const uint8_t> window = m_source->Window(m_pos, count);
-    if (window.size() < count)
+    m_window = m_source->Window(m_pos, count);
+    m_windowStart = m_pos;
+    if (m_window.size() < count)
         return false;  // the file ended or failed under us
-    bytes = window;
+    bytes = m_window.first(count);
     m_pos += count;
     return true;
 }
@@ -267,10 +260,11 @@ bool CByteReader::ReadTextField(std::size_t size, std::string& text)
     std::span<const uint8_t> field;
     if (!ReadBytes(length, field))
         return false;
-    const auto end = std::find(field.begin(), field.end(), uint8_t{0});
-    text.assign(field.begin(), end);
+    const auto* zero = field.empty() ? nullptr : static_cast<const uint8_t*>(std::memchr(field.data(), 0, field.size()));
+    const std::size_t used = zero != nullptr ? static_cast<std::size_t>(zero - field.data()) : field.size();
+    text.assign(field.data(), field.data() + used);
     // This writer leaves nothing but zeros after a text.
-    const bool asWritten = end != field.end() && AllZero(field.subspan(static_cast<std::size_t>(end - field.begin())));
+    const bool asWritten = zero != nullptr && AllZero(field.subspan(used));
     if (m_pFields != nullptr && !asWritten)
         m_pFields->Remember(m_place, field);
     ++m_place.field;

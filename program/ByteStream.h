@@ -30,8 +30,9 @@ class CByteSource {
 public:
     virtual ~CByteSource() = default;
     virtual std::size_t Size() const = 0;
-    // Up to count bytes from offset, valid until the next call; fewer only
-    // when they could not be read.
+    // The bytes from offset on, at least count of them, valid until the
+    // next call; more when the source holds more at once, fewer only when
+    // they could not be read.
     virtual std::span<const uint8_t> Window(std::size_t offset, std::size_t count) = 0;
 };
 
@@ -205,8 +206,15 @@ public:
     {
         if (Remaining() < count)
             return false;
-        if (m_source != nullptr)
-            return ReadWindow(count, bytes);
+        if (m_source != nullptr) {
+            // Within the source's last window without asking it again.
+            const std::size_t at = m_pos - m_windowStart;
+            if (m_pos < m_windowStart || count > m_window.size() || at > m_window.size() - count)
+                return ReadWindow(count, bytes);
+            bytes = m_window.subspan(at, count);
+            m_pos += count;
+            return true;
+        }
         bytes = m_bytes.subspan(m_pos, count);
         m_pos += count;
         return true;
@@ -238,6 +246,8 @@ private:
 
     std::span<const uint8_t> m_bytes;  // all of them, when there is no source
     CByteSource* m_source = nullptr;
+    std::span<const uint8_t> m_window;  // what the source last gave, from m_windowStart
+    std::size_t m_windowStart = 0;
     std::size_t m_size = 0;
     std::size_t m_pos = 0;
     CTextFieldMemory* m_pFields = nullptr;

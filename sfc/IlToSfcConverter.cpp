@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
@@ -217,12 +218,9 @@ bool CIlToSfcConverter::AcceptSection(std::size_t firstRecord, std::size_t lastR
 
 bool CIlToSfcConverter::CompilesBack(CSfcChart& chart, int32_t firstLine, int32_t lastLine)
 {
-    if (!chart.Compile())
+    if (!chart.CompileBlock())
         return false;
-    std::vector<std::string> compiled = StatementsOf(chart.m_lines, 0, chart.m_lines.size());
-    if (compiled.empty() || compiled.back() != "RET")
-        compiled.emplace_back("RET");
-    return compiled == StatementsOf(*m_pLines, static_cast<std::size_t>(firstLine),
+    return StatementsOf(chart.m_lines, 0, chart.m_lines.size()) == StatementsOf(*m_pLines, static_cast<std::size_t>(firstLine),
                                     static_cast<std::size_t>(lastLine) + 1);
 }
 
@@ -231,6 +229,7 @@ bool CIlToSfcConverter::CompilesBack(CSfcChart& chart, int32_t firstLine, int32_
 void CIlToSfcConverter::AssembleBlocks()
 {
     const int32_t count = static_cast<int32_t>(m_pLines->size());
+    m_pProgram->m_lines.clear();
     if (m_sections.empty()) {
         AppendPlainBlock(0, count);
         return;
@@ -247,6 +246,9 @@ void CIlToSfcConverter::AssembleBlocks()
             continue;
         if (plainRows)
             AppendPlainBlock(line, section.firstLine);
+        // Compiled when it was accepted.
+        IlLines& compiled = m_pProgram->m_lines;
+        compiled.insert(compiled.end(), section.chart->m_lines.begin(), section.chart->m_lines.end());
         m_pProgram->AppendChartBlock({}, std::move(section.chart));
         line = section.lastLine + 1;
         offset = chartEnd;
@@ -260,17 +262,20 @@ void CIlToSfcConverter::AppendPlainBlock(int32_t firstLine, int32_t endLine)
     const IlLines& all = *m_pLines;
     const IlLines lines(all.begin() + firstLine, all.begin() + endLine);
     // A ladder block only when its compile gives back the statements.
+    IlLines& compiled = m_pProgram->m_lines;
     auto ladder = std::make_unique<CLadderProgram>(0);
     if (DrawsAsLadder(*m_pIlToLadder, lines, *ladder) && CompileLadderKeepingDisplay(*ladder) &&
         StatementsOf(ladder->m_lines, 0, ladder->m_lines.size()) == StatementsOf(lines, 0, lines.size())) {
         // The compile used up the converted networks: drawn again from the
         // lines, as a compile leaves a block.
-        ladder->m_lines = lines;
+        const IlLines ladderLines = std::exchange(ladder->m_lines, lines);
         if (RedrawLadderFromLines(*ladder, *m_pIlToLadder)) {
+            compiled.insert(compiled.end(), ladderLines.begin(), ladderLines.end());
             m_pProgram->AppendLadderBlock({}, std::move(ladder));
             return;
         }
     }
+    compiled.insert(compiled.end(), lines.begin(), lines.end());
     auto il = std::make_unique<CBooleanProgram>();
     il->m_lines = lines;
     m_pProgram->AppendIlBlock({}, std::move(il));

@@ -89,7 +89,8 @@ public:
     CIlToSfcConverter(const CIlToSfcConverter&) = delete;
     CIlToSfcConverter& operator=(const CIlToSfcConverter&) = delete;
 
-    // The blocks of m_pLines appended to m_pProgram; returns 1.
+    // The blocks of m_pLines appended to m_pProgram, whose lines become
+    // what the blocks compiled to when they were accepted; returns 1.
     int32_t Convert();
     // Convert with these inputs, which are forgotten again afterwards.
     int32_t ConvertInto(const IlLines& lines, CSfcProgram& unit, CIlToLadderConverter& ladder,

@@ -340,6 +340,9 @@ public:
     // The chart's step-ladder statements into m_lines; 0 on failure with the
     // error record set, or left at -1 for a structure that names no place.
     int32_t Compile() override;
+    // Compile, the lines closed by the RET that ends a step ladder: a chart
+    // block's part of its unit's list.
+    int32_t CompileBlock();
     int32_t CheckStructure();
     void ClearErrorRecord() { m_nErrorCode = m_nErrorRow = m_nErrorColumn = -1; }
 

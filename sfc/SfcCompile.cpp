@@ -675,4 +675,13 @@ int32_t CSfcCompiler::CheckStructure()
 
 int32_t CSfcChart::Compile() { return CSfcCompiler(*this).Compile(); }
 
+int32_t CSfcChart::CompileBlock()
+{
+    if (!Compile())
+        return 0;
+    if (m_lines.empty() || m_lines.back().text != "RET")
+        m_lines.push_back(Statement("RET"));
+    return 1;
+}
+
 int32_t CSfcChart::CheckStructure() { return CSfcCompiler(*this).CheckStructure(); }

@@ -14,7 +14,6 @@
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 #include "ladder/LadderRedraw.h"
-#include "program/BooleanParser.h"
 #include "program/BooleanProgram.h"
 #include "program/ResourceTexts.h"
 
@@ -28,12 +27,6 @@ bool IsBlockCell(const CSfcCell* cell)
 }
 
 bool OpensChartBlock(const CSfcCell* cell) { return IsBlockCell(cell) || cell->m_nKind == kSfcInitialStep; }
-
-IlLine StatementLine(const std::string& text)
-{
-    const CBooleanParser* parser = CBooleanParser::GetInstance();
-    return {parser ? parser->GetStepCount(text) : 1, kIlInstruction, text, 0};
-}
 
 bool IsBatchCompile()
 {
@@ -262,7 +255,7 @@ void CSfcProgram::ReportBlockFailure() const
 bool CSfcProgram::CompileChartBlock(CSfcChart& chart, IlLines& result)
 {
     chart.m_pIlToLadder = m_pIlToLadder;
-    if (!chart.Compile()) {
+    if (!chart.CompileBlock()) {
         // The editing chart holds the place the view shows.
         m_pChart->m_nErrorCode = chart.m_nErrorCode;
         m_pChart->m_nErrorRow = chart.m_nErrorRow;
@@ -270,8 +263,6 @@ bool CSfcProgram::CompileChartBlock(CSfcChart& chart, IlLines& result)
         ReportChartFailure(chart);
         return false;
     }
-    if (chart.m_lines.empty() || chart.m_lines.back().text != "RET")
-        chart.m_lines.push_back(StatementLine("RET"));
     result.insert(result.end(), chart.m_lines.begin(), chart.m_lines.end());
     return true;
 }
