@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/Paths.h"
 
 namespace {
 
@@ -86,6 +91,64 @@ TEST(CByteStream, TextFieldsAsReadComeBackInTheirPlaceWhileTheirTextIsKept)
               (std::vector<uint8_t>{'b', 'c', 'd', 0, 0xb0, 0, 0, 0, 'f', 0, 0, 0}));
     EXPECT_EQ(written({"\xb0", "bcde", "f"}, 1),
               (std::vector<uint8_t>{0xb0, 0, 0, 0, 'b', 'c', 'd', 0, 'f', 0, 0, 0}));
+}
+
+// A file read through its window gives what the same bytes in memory
+// give, fields across the window's edges included: each text, and each
+// stray byte in a field's padding, wherever in the field it stands.
+TEST(CByteStream, AFileReadInPiecesReadsAsItsBytes)
+{
+    constexpr std::size_t kField = 1000;
+    std::vector<uint8_t> bytes;
+    std::size_t fields = 0;
+    for (; bytes.size() < (std::size_t{5} << 20); ++fields) {
+        const std::string text = "LD X" + std::to_string(fields % 8);
+        const std::size_t at = bytes.size() + 4;
+        bytes.insert(bytes.end(), 4 + kField, 0);
+        bytes[bytes.size() - kField - 4] = static_cast<uint8_t>(fields);
+        std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        if (fields % 7 == 3)
+            bytes[at + kField - 1 - fields % 900] = 0x5a;
+    }
+    const std::string path = testing::TempDir() + "pieces.bin";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const platform::ReadOnlyFile file(path);
+    ASSERT_TRUE(file.IsOpen());
+    CFileByteSource source(file);
+    CByteReader fromFile(source);
+    CByteReader fromMemory(bytes);
+    CTextFieldMemory fileFields, memoryFields;
+    fromFile.KeepTextFieldsIn(&fileFields);
+    fromMemory.KeepTextFieldsIn(&memoryFields);
+    for (std::size_t i = 0; i < fields; ++i) {
+        int32_t a = 0, b = 0;
+        std::string ta, tb;
+        ASSERT_TRUE(fromFile.ReadInt32(a) && fromFile.ReadTextField(kField, ta)) << i;
+        ASSERT_TRUE(fromMemory.ReadInt32(b) && fromMemory.ReadTextField(kField, tb)) << i;
+        ASSERT_EQ(a, b) << i;
+        ASSERT_EQ(ta, tb) << i;
+    }
+    EXPECT_TRUE(fromFile.AtEnd());
+    int32_t past = 0;
+    EXPECT_FALSE(fromFile.ReadInt32(past));
+    const auto written = [&](const CTextFieldMemory& memory, CByteReader& again) {
+        CByteWriter out;
+        out.WriteTextFieldsAsRead(&memory);
+        std::string text;
+        for (std::size_t i = 0; i < fields; ++i) {
+            int32_t value = 0;
+            EXPECT_TRUE(again.ReadInt32(value) && again.ReadTextField(kField, text));
+            out.WriteInt32(value);
+            out.WriteTextField(text, kField);
+        }
+        return out.TakeBytes();
+    };
+    CByteReader plain(bytes);
+    EXPECT_EQ(written(fileFields, plain), bytes);
+    std::remove(path.c_str());
 }
 
 // A packed field holds the bytes the padded one holds before its zeros,

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "SfcTestKit.h"
 #include "ladder/LadderRedraw.h"
 #include "program/TextHelpers.h"
@@ -281,7 +284,10 @@ TEST(IlToSfcConverter, CorpusAndGeneratedProgramsComeBackExactly)
         Converted c(program.lines);
         const std::string kinds = c.Kinds();
         EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 'C'), program.charts) << kinds;
+        // The conversion's lines are the unit's compile, line for line.
+        const IlLines converted = c.unit.m_lines;
         EXPECT_EQ(c.Compiled(), Statements(c.lines));
+        EXPECT_EQ(converted, c.unit.m_lines);
     }
     int32_t index = 0;
     for (const auto& program : sfccorpus::GeneratedProgramsWithSections()) {
@@ -289,7 +295,9 @@ TEST(IlToSfcConverter, CorpusAndGeneratedProgramsComeBackExactly)
         Converted c(program.lines);
         const std::string kinds = c.Kinds();
         EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 'C'), program.sections) << kinds;
+        const IlLines converted = c.unit.m_lines;
         EXPECT_EQ(c.Compiled(), Statements(c.lines));
+        EXPECT_EQ(converted, c.unit.m_lines);
     }
 }
 
@@ -298,6 +306,37 @@ std::vector<uint8_t> BodyOf(const CLadderProgram& ladder)
     CByteWriter out;
     ladder.Save(out);
     return out.TakeBytes();
+}
+
+// The ladder of every cell of the unit's charts that has lines.
+void ForEachCellLadder(CSfcProgram& unit, const std::function<void(CSfcCell&, CLadderProgram&)>& visit)
+{
+    for (const SfcBlockEntry& entry : unit.m_blocks) {
+        if (entry.kind != kSfcBlockChart)
+            continue;
+        for (int32_t row = 1; row <= entry.chart->GetMaxRowNumber(); ++row)
+            for (int32_t column = 1; column <= kSfcMaxColumns; ++column) {
+                CSfcCell* cell = entry.chart->GetCell(row, column);
+                CLadderProgram* ladder = cell ? cell->GetLadder() : nullptr;
+                if (ladder && !ladder->m_lines.empty())
+                    visit(*cell, *ladder);
+            }
+    }
+}
+
+// Every cell's ladder as compiling it and drawing it again would leave it.
+void ExpectDrawnFromLines(Converted& c)
+{
+    ForEachCellLadder(c.unit, [&](CSfcCell& cell, CLadderProgram& ladder) {
+        const std::vector<uint8_t> kept = BodyOf(ladder);
+        const IlLines lines = ladder.m_lines;
+        ASSERT_EQ(CompileLadderKeepingDisplay(ladder), 1);
+        if (cell.GetKind() == kSfcTransition && ladder.m_lines.back().text != "TRAN")
+            ladder.m_lines.push_back({1, kIlInstruction, "TRAN", 0});
+        ASSERT_TRUE(RedrawLadderFromLines(ladder, c.ladder));
+        EXPECT_EQ(kept, BodyOf(ladder)) << cell.GetRow()->m_nRow << "," << cell.m_nColumn;
+        EXPECT_EQ(lines, ladder.m_lines) << cell.GetRow()->m_nRow << "," << cell.m_nColumn;
+    });
 }
 
 // A cell's ladder is drawn from its lines once and kept while its compile
@@ -310,26 +349,28 @@ TEST(IlToSfcConverter, CompilesLeaveEveryCellAsDrawnAgainFromItsLines)
         Converted c(program.lines);
         for (int compile = 0; compile < 2; ++compile) {
             ASSERT_EQ(c.unit.Compile(), 1);
-            for (const SfcBlockEntry& entry : c.unit.m_blocks) {
-                if (entry.kind != kSfcBlockChart)
-                    continue;
-                for (int32_t row = 1; row <= entry.chart->GetMaxRowNumber(); ++row)
-                    for (int32_t column = 1; column <= kSfcMaxColumns; ++column) {
-                        const CSfcCell* cell = entry.chart->GetCell(row, column);
-                        CLadderProgram* ladder = cell ? cell->GetLadder() : nullptr;
-                        if (!ladder || ladder->m_lines.empty())
-                            continue;
-                        const std::vector<uint8_t> kept = BodyOf(*ladder);
-                        const IlLines lines = ladder->m_lines;
-                        ASSERT_EQ(CompileLadderKeepingDisplay(*ladder), 1);
-                        if (cell->GetKind() == kSfcTransition && ladder->m_lines.back().text != "TRAN")
-                            ladder->m_lines.push_back({1, kIlInstruction, "TRAN", 0});
-                        ASSERT_TRUE(RedrawLadderFromLines(*ladder, c.ladder));
-                        EXPECT_EQ(kept, BodyOf(*ladder)) << row << "," << column;
-                        EXPECT_EQ(lines, ladder->m_lines) << row << "," << column;
-                    }
-            }
+            ExpectDrawnFromLines(c);
         }
+    }
+}
+
+// A ladder changed after its drawing in a way its compile does not show
+// is no longer the drawing: the compile draws it again.
+TEST(IlToSfcConverter, AChangeTheLinesDoNotShowStillDrawsTheCellAgain)
+{
+    const std::vector<std::pair<const char*, std::function<void(CLadderProgram&)>>> changes = {
+        {"a record comment", [](CLadderProgram& l) { l.m_rungs.front()->m_cells.front().SetRecordComment("kept?"); }},
+        {"a link flag", [](CLadderProgram& l) { l.m_rungs.front()->m_linkFlags.front() ^= 1; }},
+        {"the cursor row", [](CLadderProgram& l) { l.m_nCursorRow += 1; }},
+        {"the recorded rung width", [](CLadderProgram& l) { l.m_nRungWidth += 1; }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        Converted c(sfccorpus::Corpus().front().lines);
+        ASSERT_EQ(c.unit.Compile(), 1);
+        ForEachCellLadder(c.unit, [&](CSfcCell&, CLadderProgram& ladder) { change(ladder); });
+        ASSERT_EQ(c.unit.Compile(), 1);
+        ExpectDrawnFromLines(c);
     }
 }
 
