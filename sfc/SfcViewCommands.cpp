@@ -101,7 +101,8 @@ bool CQYPlcViewCore::IsCommandEnabled(int32_t command) const
     case kCmdSfcDelete: return !monitoring;
     case kCmdSfcPaste:
     case kCmdSfcPasteMenu: return !monitoring && !m_copyBuffer.empty();
-    case kCmdSfcEditSymbol: return !monitoring && GetSelection().bHasCell;
+    // As the double click, which opens nothing while simulating.
+    case kCmdSfcEditSymbol: return !monitoring && !m_frame.IsSimulating() && GetSelection().bHasCell;
     case kCmdSfcUndo: return CanUndoRedo(true);
     case kCmdSfcRedo: return CanUndoRedo(false);
     default: return IsViewCommand(command);

@@ -206,6 +206,14 @@ const std::vector<RuleRow>& Rules()
          [](const Situation& s) { return s.List() && !s.simulating && !s.monitoring; }},
         // Either program shows as FBD; the FBD program is one.
         {{33000}, [](const Situation& s) { return s.project && s.current != 3; }},
+        // The chart's context menu: nothing of it while monitoring.
+        {{32846, 32847, 32848, 32850, 32851, 32852, 32853},
+         [](const Situation& s) { return s.ChartPane() && !s.monitoring; }},
+        // The symbol dialog on the current cell, as a double click.
+        {{32854}, [](const Situation& s) { return s.ChartPane() && !s.monitoring && !s.simulating; }},
+        // The FBD program's network comment and its own print.
+        {{33004}, [](const Situation& s) { return s.Fbd() && !s.simulating; }},
+        {{33002}, [](const Situation& s) { return s.Fbd(); }},
         // The chart's check is the chart pane's; its print the window's.
         {{32816}, [](const Situation& s) { return s.ChartPane(); }},
         {{32881}, [](const Situation& s) { return s.Chart(); }},
@@ -218,20 +226,29 @@ const std::vector<RuleRow>& Rules()
 // device memory chosen in the tree.
 const std::set<int> kStateRules = {57643, 32796, 57637, 32864, 32980, 32981, 32976, 32987, 32988,
                                    32790, 32791, 32785,
+                                   // the chart's paste, by its copy buffer
+                                   32849,
                                    // the chart's symbols, by the place of its cursor
                                    32831, 32832, 32833, 32834, 32835, 32836, 32837, 32838, 32839, 32840};
 
-// The context menus of the editors: the ladder's, not while simulating, and
-// the instruction list's.
+// The context menus of the editors: the ladder's (in the SFC window's
+// detail pane too) and the FBD program's, not while simulating, the
+// instruction list's and the chart's.
 constexpr int kLadderContextMenu = 139;
 constexpr int kListContextMenu = 138;
+constexpr int kChartContextMenu = 134;
+constexpr int kFbdContextMenu = 245;
+constexpr int kContextMenus[] = {kLadderContextMenu, kListContextMenu, kChartContextMenu, kFbdContextMenu};
 
 int ContextMenuOf(const Situation& s)
 {
-    if (s.Ladder() && !s.simulating) {
+    if (s.LadderEditor() && !s.simulating) {
         return kLadderContextMenu;
     }
-    return s.List() ? kListContextMenu : 0;
+    if (s.Fbd() && !s.simulating) {
+        return kFbdContextMenu;
+    }
+    return s.List() ? kListContextMenu : s.ChartPane() ? kChartContextMenu : 0;
 }
 
 // The commands of a menu resource's first popup, in its order.
@@ -518,6 +535,7 @@ protected:
     // Brings the frame to the situation from wherever the last command left it.
     void Enter(const Situation& situation)
     {
+        m_situation = situation;
         Leave();
         if (!frame->isVisible()) {
             frame->show();
@@ -583,12 +601,8 @@ protected:
             CSFCFrame* sfc = CSFCFrame::Of(*frame);
             ASSERT_NE(sfc, nullptr);
             CQYPlcView* chart = sfc->GetChartView();
-            const SfcSelection at = chart->GetSelection();
-            ASSERT_TRUE(at.bHasCell);
-            const DrawRect cell = chart->CellRect(at.nRow, at.nColumn);
-            QTest::mouseClick(chart->viewport(), Qt::LeftButton, {},
-                              QPoint((cell.left + cell.right) / 2 - chart->ScrollX(),
-                                     (cell.top + cell.bottom) / 2 - chart->ScrollY()));
+            ASSERT_TRUE(chart->GetSelection().bHasCell);
+            QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, ChartCursorPoint(*chart));
             ASSERT_FALSE(sfc->IsDetailPaneActive());
             ASSERT_EQ(sfc->GetDetailPane(), sfc->GetLadderPane());
             if (situation.detail) {
@@ -748,6 +762,17 @@ protected:
         return out.str();
     }
 
+    // Where the user works: the editor window's view, in the SFC window the
+    // chart or the detail pane's ladder.
+    QWidget* EditorInFront() const
+    {
+        if (const CSFCFrame* sfc = CSFCFrame::Of(*frame)) {
+            return Current().detail ? static_cast<QWidget*>(sfc->GetLadderPane()) : sfc->GetChartView();
+        }
+        CEditorFrame* editor = frame->GetEditorFrame(frame->m_nEditorKind);
+        return editor != nullptr ? editor->widget() : nullptr;
+    }
+
     // The ladder editor in front: the ladder window's, or the SFC window's
     // detail pane showing a ladder.
     CLadderView* LadderInFront() const
@@ -840,12 +865,22 @@ protected:
             // Each item starts from the project as entered.
             Renew(situation, true);
             // The right click of the user who works in the editor; in the
-            // ladder on a selection, which its copy and cut take.
-            if (CEditorFrame* editor = frame->GetEditorFrame(frame->m_nEditorKind)) {
-                editor->widget()->setFocus();
+            // ladder and the FBD program on a selection, which their copy
+            // and cut take.
+            if (QWidget* editor = EditorInFront()) {
+                editor->setFocus();
             }
-            if (CLadderView* view = CLadderFrame::ViewOf(*frame); view != nullptr && !situation.simulating) {
+            if (CLadderView* view = LadderInFront(); view != nullptr && situation.LadderEditor() && !situation.simulating) {
                 view->OnSelectAll();
+            }
+            if (CFBDView* view = CFBDFrame::ViewOf(*frame); view != nullptr && !situation.simulating) {
+                QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+            }
+            // The chart's right click compiles the step's ladder before its
+            // menu opens: that once before the item is chosen.
+            if (situation.ChartPane()) {
+                OpenContextMenu([](QMenu& popup) { popup.close(); });
+                QApplication::processEvents();
             }
             const std::string project = Project();
             bool shown = false;
@@ -907,10 +942,14 @@ protected:
             }
         });
         poll.start();
-        if (CLadderView* view = CLadderFrame::ViewOf(*frame)) {
+        if (CLadderView* view = LadderInFront(); view != nullptr && (Current().Ladder() || Current().detail)) {
             // The paint lays out the networks a click finds.
             view->viewport()->repaint();
             QTest::mouseClick(view->viewport(), Qt::RightButton, {}, CursorCellPoint(*view));
+        } else if (const CSFCFrame* sfc = CSFCFrame::Of(*frame)) {
+            QTest::mouseClick(sfc->GetChartView()->viewport(), Qt::RightButton, {}, ChartCursorPoint(*sfc->GetChartView()));
+        } else if (CFBDView* view = CFBDFrame::ViewOf(*frame)) {
+            QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(60, 40));
         } else if (CBooleanView* view = CBooleanFrame::ViewOf(*frame)) {
             const QPoint at = view->visualRect(view->model()->index(0, 1)).center();
             QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
@@ -919,12 +958,20 @@ protected:
         poll.stop();
         // The closed popup gives the focus back to the editor (under the
         // offscreen platform the window keeps none).
-        if (QApplication::focusWidget() == nullptr && frame->GetEditorFrame(frame->m_nEditorKind) != nullptr) {
+        if (QApplication::focusWidget() == nullptr && EditorInFront() != nullptr) {
             frame->activateWindow();
             WaitFor([this] { return frame->isActiveWindow(); }, 1000);
-            frame->GetEditorFrame(frame->m_nEditorKind)->widget()->setFocus();
+            EditorInFront()->setFocus();
         }
         return shown;
+    }
+
+    // A point of the chart's viewport in its current cell.
+    static QPoint ChartCursorPoint(const CQYPlcView& chart)
+    {
+        const SfcSelection at = chart.GetSelection();
+        const DrawRect cell = chart.CellRect(at.nRow, at.nColumn);
+        return {(cell.left + cell.right) / 2 - chart.ScrollX(), (cell.top + cell.bottom) / 2 - chart.ScrollY()};
     }
 
     // A point of the ladder's viewport on its cursor cell.
@@ -1042,6 +1089,9 @@ protected:
     int m_acted = 0;
     QPointer<QWidget> m_kept;  // the situation's own window, which stays open
     std::string m_entered;     // the project as entered, prepared for a command
+    Situation m_situation;     // the situation entered last
+
+    const Situation& Current() const { return m_situation; }
 };
 
 TEST_P(CommandWalkTest, EveryCommandOfTheMenusBarsAndKeysKeepsItsRule)
@@ -1050,7 +1100,7 @@ TEST_P(CommandWalkTest, EveryCommandOfTheMenusBarsAndKeysKeepsItsRule)
     ASSERT_GT(ids.size(), 100u);
     // A command with a rule that no menu, bar or key reaches any more fails.
     std::set<int> reachable = ids;
-    for (int menu : {kLadderContextMenu, kListContextMenu}) {
+    for (int menu : kContextMenus) {
         for (int command : PopupCommands(menu)) {
             reachable.insert(command);
         }
