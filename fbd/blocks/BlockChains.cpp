@@ -21,7 +21,7 @@ struct CEmitPlan::Action {
     EmitFlag flag;
     std::size_t firstCell = 0;  // the plan's cells a set-any or deferred action reads
     std::size_t cellCount = 0;
-    std::vector<CFBDBlock*> targets;
+    std::size_t firstTarget = 0;  // a deferred action's targets in the plan's list
     std::shared_ptr<IlLines> rung;
 };
 
@@ -56,6 +56,7 @@ struct CEmitPlan::Active {
     std::vector<Action> queued;
     std::vector<Action> stack;
     std::vector<char> cells;
+    std::vector<CFBDBlock*> targets;  // the deferred actions'
 };
 
 bool IsContactOrLater(const CFBDBlock& block) { return block.m_nTypeId >= kFbdFirstContactTypeId; }
@@ -147,9 +148,11 @@ CEmitPlan::~CEmitPlan()
     active.queued.clear();
     active.stack.clear();
     active.cells.clear();
+    active.targets.clear();
     std::vector<std::unique_ptr<Active>>& spare = SpareActive();
     if (active.steps.bucket_count() <= kMostKept && active.queued.capacity() <= kMostKept &&
-        active.stack.capacity() <= kMostKept && active.cells.capacity() <= kMostKept && spare.size() < kMostSpares) {
+        active.stack.capacity() <= kMostKept && active.cells.capacity() <= kMostKept &&
+        active.targets.capacity() <= kMostKept && spare.size() < kMostSpares) {
         spare.push_back(std::move(m_active));
     }
 }
@@ -218,14 +221,15 @@ std::size_t CEmitPlan::Branches(std::span<CFBDBlock* const> targets, const EmitC
     return first;
 }
 
-void CEmitPlan::Deferred(std::vector<CFBDBlock*> targets, std::size_t firstCell, const EmitCall& call)
+void CEmitPlan::Deferred(std::span<CFBDBlock* const> targets, std::size_t firstCell, const EmitCall& call)
 {
     Action action;
     action.kind = Action::kDeferred;
     action.call = call;
     action.firstCell = firstCell;
     action.cellCount = targets.size();
-    action.targets = std::move(targets);
+    action.firstTarget = m_active->targets.size();
+    m_active->targets.insert(m_active->targets.end(), targets.begin(), targets.end());
     m_queued.push_back(std::move(action));
 }
 
@@ -277,12 +281,12 @@ bool CEmitPlan::Execute(Action& action)
         return true;
     }
     case Action::kDeferred:
-        for (std::size_t i = action.targets.size(); i-- > 0;) {
+        for (std::size_t i = action.cellCount; i-- > 0;) {
             if (m_cells[action.firstCell + i] != 0) {
                 Action start;
                 start.kind = Action::kStart;
                 start.call = action.call;
-                start.block = action.targets[i];
+                start.block = m_active->targets[action.firstTarget + i];
                 m_stack.push_back(std::move(start));
             }
         }
@@ -350,7 +354,7 @@ bool PlanContactChain(CEmitPlan& plan, const CFBDBlock& block, const std::string
     plan.Line(call, firstLine);
     std::vector<CFBDBlock*> targets = ChainTargets(block, call.directOnly);
     const std::size_t cells = plan.Branches(targets, call, {});
-    plan.Deferred(std::move(targets), cells, call);
+    plan.Deferred(targets, cells, call);
     return true;
 }
 
@@ -491,6 +495,17 @@ bool CFBDBlock::EmitContactIL(IlLines& lines, const CFBDBlock* stop, bool direct
 
 std::vector<CFBDBlock*>& CFBDBlock::CollectOutputTree(std::vector<CFBDBlock*>& list) const
 {
+    // Outputs that are all contacts or later, the common case, end the
+    // tree at once: no walk and no path to keep.
+    if (std::all_of(m_outputs.begin(), m_outputs.end(),
+                    [](const CFBDBlock* output) { return output == nullptr || IsContactOrLater(*output); })) {
+        for (CFBDBlock* output : m_outputs) {
+            if (output != nullptr && output != this) {
+                list.push_back(output);
+            }
+        }
+        return list;
+    }
     struct Frame {
         const CFBDBlock* block;
         std::size_t next;

@@ -88,7 +88,7 @@ public:
     // they have run.
     std::size_t Branches(std::span<CFBDBlock* const> targets, const EmitCall& call, const EmitFlag& any);
     // A new chain start at each target whose cell, from `firstCell` on, is set.
-    void Deferred(std::vector<CFBDBlock*> targets, std::size_t firstCell, const EmitCall& call);
+    void Deferred(std::span<CFBDBlock* const> targets, std::size_t firstCell, const EmitCall& call);
     // The lines of `rung`, once filled, put at the front of `into`.
     void InsertFront(std::shared_ptr<IlLines> rung, IlLines* into);
 

@@ -83,7 +83,7 @@ bool CFBDFlowBox::PlanIL(CEmitPlan& plan, const EmitCall& call)
         // The stop block does not end a step: its chains follow its line.
         std::vector<CFBDBlock*> targets = ChainTargets(*this, call.directOnly);
         const std::size_t cells = plan.Branches(targets, call, {});
-        plan.Deferred(std::move(targets), cells, call);
+        plan.Deferred(targets, cells, call);
     }
     return true;
 }
