@@ -6,6 +6,7 @@
 #include "fbd/ElementNumbers.h"
 #include "fbd/FbdLinks.h"
 #include "fbd/FbdViewContext.h"
+#include "fbd/blocks/BlockChains.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "program/BooleanParser.h"
 #include "program/ByteStream.h"
@@ -169,6 +170,7 @@ bool LoadFbdStep(std::span<const uint8_t> content, CFBDProgram& unit)
 int32_t CFBDProgram::Compile()
 {
     ClearSelection();
+    const CStatementMemory statements;
     for (std::size_t n = 0; n < m_networks.size(); ++n) {
         CFBDNetwork& network = m_networks[n];
         int32_t failing = -1;

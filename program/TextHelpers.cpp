@@ -9,23 +9,32 @@
 namespace {
 
 bool IsAscStatement(std::string_view trimmed) {
-    return trimmed.size() > 4 && platform::ToUpperAscii(trimmed.substr(0, 4)) == "ASC ";
+    constexpr std::string_view kAsc = "ASC ";
+    return trimmed.size() > kAsc.size() &&
+           std::equal(kAsc.begin(), kAsc.end(), trimmed.begin(),
+                      [](char upper, char c) { return c == upper || (c >= 'a' && c <= 'z' && c - 'a' + 'A' == upper); });
 }
 
-// Copies text with every run of the given separator bytes replaced by one byte.
-std::string CollapseRuns(std::string_view text, std::string_view separators, char replacement) {
-    std::string out;
-    out.reserve(text.size());
+// Hands `put` the text with every run of the given separator bytes
+// replaced by one byte.
+template <class Put>
+void CollapseRunsInto(std::string_view text, std::string_view separators, char replacement, Put put) {
     bool inRun = false;
     for (const char c : text) {
-        const bool separator = separators.find(c) != std::string_view::npos;
+        const bool separator = std::find(separators.begin(), separators.end(), c) != separators.end();
         if (!separator) {
-            out += c;
+            put(c);
         } else if (!inRun) {
-            out += replacement;
+            put(replacement);
         }
         inRun = separator;
     }
+}
+
+std::string CollapseRuns(std::string_view text, std::string_view separators, char replacement) {
+    std::string out;
+    out.reserve(text.size());
+    CollapseRunsInto(text, separators, replacement, [&](char c) { out += c; });
     return out;
 }
 
@@ -71,14 +80,27 @@ std::string NormalizeStatement(std::string_view text) {
     return CollapseRuns(trimmed, " \t", ',');
 }
 
+// Written straight into the buffer: the statement services normalise every
+// statement they are asked about.
 void NormalizeStatement(std::string_view text, char* buffer, std::size_t size) {
     if (buffer == nullptr || size == 0) {
         return;
     }
-    const std::string form = NormalizeStatement(text);
-    const std::size_t length = form.size() < size ? form.size() : 0;
-    std::memcpy(buffer, form.data(), length);
-    buffer[length] = '\0';
+    const std::string_view trimmed = TrimWhiteSpace(text);
+    std::size_t length = 0;
+    const auto put = [&](char c) {
+        if (length < size) {
+            buffer[length] = c;
+        }
+        ++length;
+    };
+    if (IsAscStatement(trimmed)) {
+        std::for_each(trimmed.begin(), trimmed.end(), put);
+    } else {
+        CollapseRunsInto(trimmed, " \t", ',', put);
+    }
+    // A form that does not fit leaves the buffer empty.
+    buffer[length < size ? length : 0] = '\0';
 }
 
 std::string ExpandTabs(std::string_view text) {

@@ -98,9 +98,45 @@ bool IsGate(const CFBDBlock& block) { return block.m_nTypeId == kFbdTypeAnd || b
 
 bool OpensBranch(const CFBDBlock& block) { return IsGate(block) || block.m_nTypeId == kFbdTypeInv; }
 
-IlLine StatementLine(const std::string& text)
+IlLine StatementLine(const std::string& text) { return {CStatementMemory::StepCount(text), kIlInstruction, text, 0}; }
+
+namespace {
+
+thread_local CStatementMemory* t_statementMemory = nullptr;
+
+} // namespace
+
+CStatementMemory::CStatementMemory() : m_previous(t_statementMemory) { t_statementMemory = this; }
+
+CStatementMemory::~CStatementMemory() { t_statementMemory = m_previous; }
+
+CStatementMemory::Facts* CStatementMemory::FactsOf(const std::string& statement)
 {
-    return {CBooleanParser::GetInstance()->GetStepCount(text), kIlInstruction, text, 0};
+    return t_statementMemory == nullptr ? nullptr : &t_statementMemory->m_facts[statement];
+}
+
+bool CStatementMemory::IsValid(const std::string& statement)
+{
+    Facts* facts = FactsOf(statement);
+    if (facts == nullptr) {
+        return CBooleanParser::GetInstance()->IsValidStatement(statement);
+    }
+    if (!facts->valid) {
+        facts->valid = CBooleanParser::GetInstance()->IsValidStatement(statement);
+    }
+    return *facts->valid;
+}
+
+int32_t CStatementMemory::StepCount(const std::string& statement)
+{
+    Facts* facts = FactsOf(statement);
+    if (facts == nullptr) {
+        return CBooleanParser::GetInstance()->GetStepCount(statement);
+    }
+    if (!facts->steps) {
+        facts->steps = CBooleanParser::GetInstance()->GetStepCount(statement);
+    }
+    return *facts->steps;
 }
 
 void EmitFlag::Set(bool on) const

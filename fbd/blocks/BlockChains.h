@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -44,7 +46,35 @@ bool OpensBranch(const CFBDBlock& block);
 // Type 224 and up: compare contacts, element boxes, gates, other boxes.
 bool IsContactOrLater(const CFBDBlock& block);
 
+// The statement's line with its step count.
 IlLine StatementLine(const std::string& text);
+
+// While one lives, the statement services' answers on this thread are kept
+// per statement text: a compile asks about every statement twice (its
+// block's check, then its line's steps), a large unit holds the same
+// statements again and again, and each asking parses the statement. The
+// PLC model must not change meanwhile. Without one, each call asks.
+class CStatementMemory {
+public:
+    CStatementMemory();
+    ~CStatementMemory();
+    CStatementMemory(const CStatementMemory&) = delete;
+    CStatementMemory& operator=(const CStatementMemory&) = delete;
+
+    static bool IsValid(const std::string& statement);
+    static int32_t StepCount(const std::string& statement);
+
+private:
+    struct Facts {
+        std::optional<bool> valid;
+        std::optional<int32_t> steps;
+    };
+    // The facts of a statement, kept by the memory living on this thread.
+    static Facts* FactsOf(const std::string& statement);
+
+    std::unordered_map<std::string, Facts> m_facts;
+    CStatementMemory* m_previous;
+};
 
 // The list a step writes to, the block the emission stops at and whether
 // only direct outputs count.

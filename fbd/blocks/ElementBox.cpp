@@ -7,7 +7,6 @@
 #include "fbd/blocks/BlockChains.h"
 #include "fbd/blocks/BlockContext.h"
 #include "fbd/blocks/FamilyBox.h"
-#include "program/BooleanParser.h"
 
 #include <algorithm>
 #include <array>
@@ -174,7 +173,7 @@ bool CFBDElementBox::Check()
         // is never a coil, misses its successor; another box is unconnected.
         return !m_outputs.empty() || FailCheck(*this, m_row.hasCoil ? kMsgUnconnectedBox : kMsgNoOutput);
     }
-    if (!CBooleanParser::GetInstance()->IsValidStatement(GetCoilStatement())) {
+    if (!CStatementMemory::IsValid(GetCoilStatement())) {
         return FailCheck(*this, kMsgStatementRejected);
     }
     return CheckFirstInput(*this);

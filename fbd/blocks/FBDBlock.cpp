@@ -3,8 +3,8 @@
 
 #include "fbd/blocks/FBDBlock.h"
 
+#include "fbd/blocks/BlockChains.h"
 #include "platform/CodePage.h"
-#include "program/BooleanParser.h"
 #include "program/ByteStream.h"
 
 #include <algorithm>
@@ -349,7 +349,7 @@ bool CFBDBlock::HasOutputs() const { return !m_outputs.empty(); }
 bool CFBDBlock::BuildStatement(std::string& statement) const
 {
     statement = m_strName;
-    return CBooleanParser::GetInstance()->IsValidStatement(statement);
+    return CStatementMemory::IsValid(statement);
 }
 
 // Check and the emitters are in BlockChains.cpp.

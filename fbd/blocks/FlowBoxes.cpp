@@ -5,7 +5,6 @@
 #include "fbd/blocks/BlockChains.h"
 #include "fbd/blocks/BlockContext.h"
 #include "fbd/blocks/FamilyBox.h"
-#include "program/BooleanParser.h"
 
 namespace {
 
@@ -115,7 +114,7 @@ bool CFBDFlowBox::HitTestOperand(DrawPoint point, DrawPoint& editorAt, int32_t& 
 bool CFBDFlowBox::BuildStatement(std::string& statement) const
 {
     statement = m_strName + " " + m_strLeftOperand[0];
-    return CBooleanParser::GetInstance()->IsValidStatement(statement);
+    return CStatementMemory::IsValid(statement);
 }
 
 int32_t CFBDFlowBox::SetHeight(bool commentsShown)

@@ -3,10 +3,10 @@
 
 #include "fbd/blocks/OperationBox.h"
 
+#include "fbd/blocks/BlockChains.h"
 #include "fbd/blocks/BlockContext.h"
 #include "fbd/blocks/OperationRowParts.h"
 
-#include "program/BooleanParser.h"
 #include "program/ByteStream.h"
 
 #include <algorithm>
@@ -327,7 +327,7 @@ bool COperationBox::BuildStatement(std::string& statement) const
         statement += ' ';
         statement += *OperandText(position);
     }
-    return CBooleanParser::GetInstance()->IsValidStatement(statement);
+    return CStatementMemory::IsValid(statement);
 }
 
 int32_t COperationBox::SetHeight(bool commentsShown)

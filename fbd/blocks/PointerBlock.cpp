@@ -5,7 +5,6 @@
 #include "fbd/blocks/BlockChains.h"
 #include "fbd/blocks/BlockContext.h"
 #include "fbd/blocks/FamilyBox.h"
-#include "program/BooleanParser.h"
 
 #include <algorithm>
 
@@ -63,7 +62,7 @@ bool CFBDPointerBlock::Matches(const std::string& text, bool instruction) const
 bool CFBDPointerBlock::BuildStatement(std::string& statement) const
 {
     statement = m_strName + " " + m_strLeftOperand[0];
-    return CBooleanParser::GetInstance()->IsValidStatement(statement);
+    return CStatementMemory::IsValid(statement);
 }
 
 bool CFBDPointerBlock::PlanChainIL(CEmitPlan& plan, const EmitCall& call, const EmitFlag& continueChain)

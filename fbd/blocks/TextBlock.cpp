@@ -4,7 +4,6 @@
 
 #include "fbd/blocks/BlockChains.h"
 #include "fbd/blocks/BlockContext.h"
-#include "program/BooleanParser.h"
 
 #include <algorithm>
 
@@ -48,7 +47,7 @@ bool CFBDASC::BuildStatement(std::string& statement) const
     std::string text = m_strLeftOperand[0].substr(0, kTextLength);
     text.resize(kTextLength, ' ');
     statement = m_strName + " " + text + " " + m_strRightOperand[0];
-    return CBooleanParser::GetInstance()->IsValidStatement(statement);
+    return CStatementMemory::IsValid(statement);
 }
 
 bool CFBDASC::Check()
