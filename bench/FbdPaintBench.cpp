@@ -6,15 +6,10 @@
 
 #include "app/ui/QtDrawContext.h"
 #include "bench/BenchGui.h"
-#include "bench/BenchHome.h"
 #include "bench/LargeFbd.h"
-#include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/blocks/FBDBlock.h"
-#include "platform/SharedLibrary.h"
-#include "program/ResourceTexts.h"
 #include "tests/support/RecordingFbdView.h"
-#include "tests/support/RecordingFrame.h"
 
 #include <QImage>
 #include <QPainter>
@@ -50,21 +45,16 @@ class FbdPaint : public benchmark::Fixture {
 public:
     void SetUp(benchmark::State&) override
     {
-        if (m_view != nullptr || !m_failure.empty())
+        if (m_document != nullptr)
             return;
         EnsureGuiApplication();
-        if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
-            SetResourceModule(&m_lingvar);
-        m_frame.m_pDoc = &m_doc;
-        const std::shared_ptr<CFBDProgram> unit = LargeLadderFbdUnit();
-        if (unit == nullptr) {
-            m_failure = "the large ladder does not convert to FBD";
+        m_document = std::make_unique<LargeFbdDocument>();
+        if (m_document->Unit() == nullptr) {
+            m_failure = LargeFbdDocument::kFailure;
             return;
         }
-        unit->SetShowComments(1);
-        m_doc.m_programs.push_back({kProgramFbd, unit, "fbd", 0});
-        m_doc.m_pCurFbd = unit.get();
-        m_view = std::make_unique<CBenchFbdView>(m_frame);
+        m_document->Unit()->SetShowComments(1);
+        m_view = std::make_unique<CBenchFbdView>(m_document->Frame());
         m_view->SetClientSize(1200, 800);
         m_view->AttachProgram();
         m_image = QImage(1200, 800, QImage::Format_RGB32);
@@ -86,14 +76,11 @@ public:
             dc.SetViewportOrg(-m_view->ScrollX(), -m_view->ScrollY());
             m_view->OnDraw(dc);
         }
-        state.counters["networks"] = static_cast<double>(m_doc.GetCurrentFbdProgram()->m_networks.size());
+        state.counters["networks"] = static_cast<double>(m_document->Unit()->m_networks.size());
         state.counters["height"] = m_view->TotalSize().cy;
     }
 
-    BenchHome m_home;
-    platform::SharedLibrary m_lingvar;
-    RecordingFrameCore m_frame;
-    CQY700Doc m_doc;
+    std::unique_ptr<LargeFbdDocument> m_document;
     std::unique_ptr<CBenchFbdView> m_view;
     QImage m_image;
     std::string m_failure;

@@ -3,16 +3,11 @@
 // pages counted), which must stay within 1 s. The floor is a walk over the
 // four corners of every block in the same run.
 
-#include "bench/BenchHome.h"
 #include "bench/LargeFbd.h"
-#include "document/QY700Doc.h"
 #include "fbd/FbdPrint.h"
 #include "fbd/blocks/FBDBlock.h"
-#include "platform/SharedLibrary.h"
-#include "program/ResourceTexts.h"
 #include "tests/support/RecordingDrawContext.h"
 #include "tests/support/RecordingFbdView.h"
-#include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,29 +19,21 @@ class FbdPrint : public benchmark::Fixture {
 public:
     void SetUp(benchmark::State&) override
     {
-        if (m_view != nullptr || !m_failure.empty())
+        if (m_document != nullptr)
             return;
-        if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
-            SetResourceModule(&m_lingvar);
-        m_frame.m_pDoc = &m_doc;
-        const std::shared_ptr<CFBDProgram> unit = LargeLadderFbdUnit();
-        if (unit == nullptr) {
-            m_failure = "the large ladder does not convert to FBD";
+        m_document = std::make_unique<LargeFbdDocument>();
+        m_unit = m_document->Unit();
+        if (m_unit == nullptr) {
+            m_failure = LargeFbdDocument::kFailure;
             return;
         }
         m_steps = kLargeLadderSteps;
-        m_unit = unit.get();
-        m_doc.m_programs.push_back({kProgramFbd, unit, "fbd", 0});
-        m_doc.m_pCurFbd = m_unit;
-        m_view = std::make_unique<RecordingFbdView>(m_frame);
+        m_view = std::make_unique<RecordingFbdView>(m_document->Frame());
         m_view->AttachProgram();
         m_pages = std::make_unique<CFBDPrintPages>(*m_view);
     }
 
-    BenchHome m_home;
-    platform::SharedLibrary m_lingvar;
-    RecordingFrameCore m_frame;
-    CQY700Doc m_doc;
+    std::unique_ptr<LargeFbdDocument> m_document;
     CFBDProgram* m_unit = nullptr;
     std::unique_ptr<RecordingFbdView> m_view;
     std::unique_ptr<CFBDPrintPages> m_pages;

@@ -5,15 +5,10 @@
 // written once.
 
 #include "bench/BenchGui.h"
-#include "bench/BenchHome.h"
 #include "bench/LargeFbd.h"
-#include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/ui/FbdView.h"
-#include "platform/SharedLibrary.h"
 #include "program/ByteStream.h"
-#include "program/ResourceTexts.h"
-#include "tests/support/RecordingFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,21 +23,17 @@ class FbdUndo : public benchmark::Fixture {
 public:
     void SetUp(benchmark::State&) override
     {
-        if (m_view != nullptr || !m_failure.empty())
+        if (m_document != nullptr)
             return;
         EnsureGuiApplication();
-        if (m_lingvar.Load(std::string(VANTOR_BIN_DIR) + "/liblingvar.so"))
-            SetResourceModule(&m_lingvar);
-        m_frame.m_pDoc = &m_doc;
-        m_unit = LargeLadderFbdUnit();
+        m_document = std::make_unique<LargeFbdDocument>();
+        m_unit = m_document->Unit();
         if (m_unit == nullptr) {
-            m_failure = "the large ladder does not convert to FBD";
+            m_failure = LargeFbdDocument::kFailure;
             return;
         }
         m_unit->SetShowComments(1);
-        m_doc.m_programs.push_back({kProgramFbd, m_unit, "fbd", 0});
-        m_doc.m_pCurFbd = m_unit.get();
-        m_view = std::make_unique<CFBDView>(m_frame);
+        m_view = std::make_unique<CFBDView>(m_document->Frame());
         m_view->resize(1200, 800);
         m_view->AttachProgram();
     }
@@ -56,11 +47,8 @@ public:
         return !m_view->UndoFiles().empty();
     }
 
-    BenchHome m_home;
-    platform::SharedLibrary m_lingvar;
-    RecordingFrameCore m_frame;
-    CQY700Doc m_doc;
-    std::shared_ptr<CFBDProgram> m_unit;
+    std::unique_ptr<LargeFbdDocument> m_document;
+    CFBDProgram* m_unit = nullptr;
     std::unique_ptr<CFBDView> m_view;
     std::string m_failure;
 };
