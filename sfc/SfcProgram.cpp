@@ -252,14 +252,21 @@ void CSfcProgram::ReportBlockFailure() const
         window->ShowMessage(LoadDocumentString(kStrSfcCompileFailed));
 }
 
-bool CSfcProgram::CompileChartBlock(CSfcChart& chart, IlLines& result)
+bool CSfcProgram::CompileChart(CSfcChart& chart)
 {
     chart.m_pIlToLadder = m_pIlToLadder;
-    if (!chart.CompileBlock()) {
-        // The editing chart holds the place the view shows.
-        m_pChart->m_nErrorCode = chart.m_nErrorCode;
-        m_pChart->m_nErrorRow = chart.m_nErrorRow;
-        m_pChart->m_nErrorColumn = chart.m_nErrorColumn;
+    if (chart.CompileBlock())
+        return true;
+    // The editing chart holds the place the view shows.
+    m_pChart->m_nErrorCode = chart.m_nErrorCode;
+    m_pChart->m_nErrorRow = chart.m_nErrorRow;
+    m_pChart->m_nErrorColumn = chart.m_nErrorColumn;
+    return false;
+}
+
+bool CSfcProgram::CompileChartBlock(CSfcChart& chart, IlLines& result)
+{
+    if (!CompileChart(chart)) {
         ReportChartFailure(chart);
         return false;
     }
@@ -297,6 +304,15 @@ int32_t CSfcProgram::Compile()
     }
     m_lines = std::move(result);
     return 1;
+}
+
+bool CSfcProgram::CompileCharts()
+{
+    SplitIntoBlocks();
+    m_pChart->ClearErrorRecord();
+    return std::all_of(m_blocks.begin(), m_blocks.end(), [this](SfcBlockEntry& entry) {
+        return entry.kind != kSfcBlockChart || !entry.chart || CompileChart(*entry.chart);
+    });
 }
 
 void CSfcProgram::GetUsedElements(NameList& named, NameList& covered) const

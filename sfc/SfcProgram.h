@@ -80,6 +80,10 @@ public:
     // Rebuilds m_lines from the blocks; 0 on failure, the old lines kept and
     // the failure reported (unless a compile-all runs).
     int32_t Compile() override;
+    // Each chart block compiled on its own, as Compile does it, without the
+    // ladder and list blocks and without a word to the window; false with
+    // the first failing block's error record in the editing chart.
+    bool CompileCharts();
     void GetUsedElements(NameList& named, NameList& covered) const override;
     void SetShowComments(int32_t on);
     // The comment texts of the ladder and instruction-list blocks from
@@ -100,6 +104,7 @@ private:
     // error text, or message 61597 for a block; nothing in a compile-all.
     void ReportChartFailure(const CSfcChart& chart) const;
     void ReportBlockFailure() const;
+    bool CompileChart(CSfcChart& chart);
     bool CompileChartBlock(CSfcChart& chart, IlLines& result);
     bool CompileLadderBlock(CLadderProgram& ladder, IlLines& result);
 };

@@ -9,6 +9,7 @@
 #include "app/MainFrameCore.h"
 #include "program/ResourceTexts.h"
 #include "sfc/SfcChart.h"
+#include "sfc/SfcProgram.h"
 #include "sfc/SfcSymbolDlgModel.h"
 
 #include <algorithm>
@@ -446,23 +447,42 @@ void CQYPlcViewCore::InsertRowsAtClick()
     ShowEditedChart(true);
 }
 
+// The clicked row's cells deleted from the first on, until one is
+// refused. A chart that compiled keeps compiling: a row whose going would
+// cut it (a step or a leg left hanging) stays, and the user is told.
 void CQYPlcViewCore::DeleteRowAtClick()
 {
     CSfcChart* chart = GetChart();
-    if (m_nClickRow <= 0) {
+    CSfcProgram* program = GetProgram();
+    if (m_nClickRow <= 0 || program == nullptr || chart->FindRow(m_nClickRow) == nullptr) {
         return;
     }
+    const bool compiled = program->CompileCharts();
+    const SfcSelection at = m_sel;
     bool changed = false;
+    bool refused = false;
     for (const CSfcRow* row = chart->FindRow(m_nClickRow); row != nullptr && row->GetFirstCell() != nullptr;
          row = chart->FindRow(m_nClickRow)) {
         const int32_t column = row->GetFirstCell()->m_nColumn;
-        if (chart->DeleteCell(m_nClickRow, column) != 0) {
+        if (const int32_t result = chart->DeleteCell(m_nClickRow, column); result != 0) {
+            refused = result == 2;
             break;
         }
         changed = true;
         SelectPosition(m_nClickRow, column);
     }
+    // The state the command began with (BeginEdit's) comes back.
+    if (changed && compiled && !program->CompileCharts()) {
+        m_sel = at;
+        if (ReloadUnit(m_editBefore)) {
+            ShowText(kStrSfcRowBreaksChart);
+            return;
+        }
+    }
     ShowEditedChart(changed);
+    if (refused) {
+        ShowText(kStrSfcCannotDelete);
+    }
 }
 
 void CQYPlcViewCore::InsertColumnAtClick()

@@ -99,16 +99,7 @@ void CQYPlcViewCore::OnCompile()
     if (doc == nullptr || GetProgram() == nullptr) {
         return;
     }
-    // The unit tells the window of a failure; the chart's cell is selected
-    // here as well, whoever the window is.
-    if (doc->CompileCurrentProgram() == 0) {
-        const CSfcChart* chart = GetChart();
-        if (chart != nullptr && chart->m_nErrorRow > 0) {
-            SelectPosition(chart->m_nErrorRow, chart->m_nErrorColumn);
-            UpdatePlacementFlags();
-            EnsureCursorVisible();
-        }
-        InvalidateAll();
+    if (!CompileProgram()) {
         return;
     }
     InvalidateAll();
@@ -116,6 +107,23 @@ void CQYPlcViewCore::OnCompile()
         doc->SetErrorTextById(kStrSfcOverCapacity);
         m_frame.ShowMessage(doc->m_strCompileError);
     }
+}
+
+bool CQYPlcViewCore::CompileProgram()
+{
+    // The unit tells the window of a failure; the chart's cell is selected
+    // here as well, whoever the window is.
+    if (m_frame.m_pDoc->CompileCurrentProgram() != 0) {
+        return true;
+    }
+    const CSfcChart* chart = GetChart();
+    if (chart != nullptr && chart->m_nErrorRow > 0) {
+        SelectPosition(chart->m_nErrorRow, chart->m_nErrorColumn);
+        UpdatePlacementFlags();
+        EnsureCursorVisible();
+    }
+    InvalidateAll();
+    return false;
 }
 
 bool CQYPlcViewCore::CompileFromPane()
@@ -132,8 +140,15 @@ bool CQYPlcViewCore::CompileFromPane()
 
 void CQYPlcViewCore::OnCheckChart()
 {
-    CSfcChart* chart = GetChart();
-    if (chart == nullptr || chart->Compile() != 0) {
+    // Chart by chart as the compile takes them: the editing chart as a
+    // whole starts with whatever block stands in its first row.
+    CSfcProgram* program = GetProgram();
+    if (program == nullptr || program->CompileCharts()) {
+        return;
+    }
+    const CSfcChart* chart = GetChart();
+    if (chart->m_nErrorRow <= 0) {
+        ShowText(kStrSfcCompileFailed);
         return;
     }
     SelectPosition(chart->m_nErrorRow, chart->m_nErrorColumn);
@@ -190,7 +205,7 @@ void CQYPlcViewCore::OnGoToStep()
 {
     const std::optional<int32_t> step = AskGoToStep();
     CSfcProgram* program = GetProgram();
-    if (!step || program == nullptr || m_frame.m_pDoc == nullptr || m_frame.m_pDoc->CompileCurrentProgram() == 0) {
+    if (!step || program == nullptr || m_frame.m_pDoc == nullptr || !CompileProgram()) {
         return;
     }
     const int32_t line = LineOfStep(program->m_lines, *step);

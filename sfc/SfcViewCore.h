@@ -113,6 +113,8 @@ enum SfcViewStringId : int32_t {
     kStrSfcInsertRowRefused = 61632,
     kStrSfcInsertColumnRefused = 61634,
     kStrSfcOverCapacity = 61590,
+    kStrSfcCompileFailed = 61597,
+    kStrSfcRowBreaksChart = 63606,
     kStrSfcUndoUnavailable = 63601,
     kStrSfcUndoStepLost = 63602,
     kStrSfcUndoStepNotDone = 63608,
@@ -320,6 +322,8 @@ private:
     void DrawGrid(CDrawContext& dc, const CSfcChart& chart);
     void DrawLockedNotice(CDrawContext& dc);
     void ShowCellLadderError();
+    // The current SFC program compiled; false, its failing cell selected.
+    bool CompileProgram();
     // Refused with SFC error 1 and the detail pane focused while the
     // current cell's ladder does not compile.
     bool CompileBeforeMove();
@@ -344,6 +348,11 @@ private:
     void EndEdit();
     bool PushSnapshot(std::vector<std::string>& files, std::span<const uint8_t> bytes);
     bool RestoreSnapshot(std::vector<std::string>& from, bool redo);
+    // The unit taken from an undo step's content and shown, the current
+    // position kept; false, the unit as it was, for a damaged one.
+    bool ReloadUnit(std::span<const uint8_t> bytes);
+    // The editing chart laid out again from the unit's blocks just loaded.
+    void ShowLoadedUnit();
     // The steps belong to the program shown; another one drops them.
     void FollowProgram();
 

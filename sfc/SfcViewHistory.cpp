@@ -102,18 +102,33 @@ bool CQYPlcViewCore::RestoreSnapshot(std::vector<std::string>& from, bool redo)
         return false;
     }
     KeepSnapshot(redo ? m_undoFiles : m_redoFiles, replaced, m_bUndoFailureShown, [] {});
+    ShowLoadedUnit();
+    SetModified();
+    return true;
+}
+
+bool CQYPlcViewCore::ReloadUnit(std::span<const uint8_t> bytes)
+{
+    CSfcProgram* program = GetProgram();
+    if (program == nullptr || !LoadSfcStep(bytes, *program)) {
+        return false;
+    }
+    ShowLoadedUnit();
+    return true;
+}
+
+void CQYPlcViewCore::ShowLoadedUnit()
+{
     ClearAreaSelection();
     const int32_t row = m_sel.nRow;
     const int32_t column = m_sel.nColumn;
-    program->RebuildChart();
+    GetProgram()->RebuildChart();
     if (CSfcChart* chart = GetChart()) {
         chart->m_nCurRow = row;
         chart->m_nCurColumn = column;
     }
     OnInitialUpdate();
     CollectMonitorElementsAgain();
-    SetModified();
-    return true;
 }
 
 void CQYPlcViewCore::OnEditUndo()

@@ -357,3 +357,94 @@ TEST_F(SfcEditCommandsTest, APasteThatDoesNotFitOrMeetsABlockChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A parallel divergence from S20 at row 4: its transition at (5, 1), the
+// line at row 6 into columns 1 and 2, steps 30 and 40 at row 7, their
+// merge at row 8 onto the transition at (9, 1), and a jump to 0.
+void PutParallel(CSfcChart& chart)
+{
+    using sfctest::PutCell;
+    PutCell(chart, 1, 1, kSfcInitialStep, "0", {"OUT Y000"});
+    PutCell(chart, 2, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+    PutCell(chart, 3, 1, kSfcVertical);
+    PutCell(chart, 4, 1, kSfcStep, "20", {"OUT Y001"});
+    PutCell(chart, 5, 1, kSfcTransition, "1", {"LD X001", "TRAN"});
+    PutCell(chart, 6, 1, kSfcParLeft);
+    PutCell(chart, 6, 2, kSfcParBranchRight);
+    PutCell(chart, 7, 1, kSfcStep, "30", {"OUT Y002"});
+    PutCell(chart, 7, 2, kSfcStep, "40", {"OUT Y003"});
+    PutCell(chart, 8, 1, kSfcParLeft, {}, {}, kSfcMergePiece);
+    PutCell(chart, 8, 2, kSfcParMergeRight, {}, {}, kSfcMergePiece);
+    PutCell(chart, 9, 1, kSfcTransition, "2", {"LD X002", "TRAN"});
+    PutCell(chart, 10, 1, kSfcJump, "0");
+}
+
+} // namespace
+
+// Delete row empties the clicked row cell by cell. On a chart that
+// compiles, a row whose going cuts the chart stays whole and the user is
+// told, so the compile and go to step still take the chart; a row that
+// goes without cutting it goes.
+TEST_F(SfcEditCommandsTest, DeleteRowKeepsAChartThatCompilesWhole)
+{
+    struct Case {
+        const char* what;
+        int32_t row;
+        int32_t text;
+    };
+    const Case cases[] = {
+        {"a transition's row (its line below goes with it)", 5, kStrSfcRowBreaksChart},
+        {"a step's row", 7, kStrSfcRowBreaksChart},
+        {"the parallel line (a line keeps the transition's leg, the step beside it would hang)", 6,
+         kStrSfcRowBreaksChart},
+        {"the line below a transition, which cannot go alone", 3, kStrSfcCannotDelete},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chart->DeleteAllRows();
+        PutParallel(*chart);
+        StartEditing();
+        const std::vector<uint8_t> before = view.UnitBytes();
+        const std::size_t steps = view.UndoFiles().size();
+        prompts.messages.clear();
+        Click(c.row, 1);
+        view.OnCommand(kCmdSfcDeleteRowMenu);
+        EXPECT_EQ(prompts.messages, (std::vector<std::string>{Text(c.text)}));
+        EXPECT_EQ(view.UnitBytes(), before);
+        EXPECT_EQ(frame.m_bModified, 0);
+        EXPECT_EQ(view.UndoFiles().size(), steps);
+        chart = view.GetChart();
+        EXPECT_EQ(std::make_pair(view.GetSelection().nRow, view.GetSelection().nColumn), std::make_pair(c.row, 1));
+        ASSERT_EQ(frame.m_pDoc->CompileCurrentProgram(), 1);
+    }
+
+    // A row that leaves the chart whole goes: an instruction-list block below it.
+    CSfcCell* block = chart->PutCell(kSfcIlBlock, kSfcBranchPiece, "", "", 13, 1);
+    block->SetKind(kSfcIlBlock);
+    block->GetIl()->AppendLine(kIlInstruction, 1, "LD X003");
+    StartEditing();
+    prompts.messages.clear();
+    Click(13, 1);
+    view.OnCommand(kCmdSfcDeleteRow);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(chart->GetCell(13, 1), nullptr);
+    EXPECT_EQ(frame.m_bModified, 1);
+    EXPECT_EQ(frame.m_pDoc->CompileCurrentProgram(), 1);
+
+    // A chart still being drawn is no chart that compiles: its rows go as
+    // the cells of the row go.
+    chart->DeleteAllRows();
+    sfctest::PutCell(*chart, 1, 1, kSfcInitialStep, "0");
+    sfctest::PutCell(*chart, 2, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+    sfctest::PutCell(*chart, 3, 1, kSfcVertical);
+    StartEditing();
+    prompts.messages.clear();
+    Click(2, 1);
+    view.OnCommand(kCmdSfcDeleteRowMenu);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(chart->GetCell(2, 1), nullptr);
+    EXPECT_EQ(chart->GetCell(3, 1), nullptr);
+    EXPECT_EQ(frame.m_bModified, 1);
+}

@@ -56,17 +56,17 @@ inline CSfcCell* PutCell(CSfcChart& chart, int32_t row, int32_t column, int32_t 
 
 // S0 with the action OUT Y000, a transition on X000, a line, S20 with
 // `action`, a transition on X001, a line, and a jump to 0 (or an end
-// numbered 20), in column 1.
+// numbered 20), in column 1 from row `first` on.
 inline void PutSequence(CSfcChart& chart, int32_t last = kSfcJump,
-                        const std::vector<std::string>& action = {"OUT Y001"})
+                        const std::vector<std::string>& action = {"OUT Y001"}, int32_t first = 1)
 {
-    PutCell(chart, 1, 1, kSfcInitialStep, "0", {"OUT Y000"});
-    PutCell(chart, 2, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
-    PutCell(chart, 3, 1, kSfcVertical);
-    PutCell(chart, 4, 1, kSfcStep, "20", action);
-    PutCell(chart, 5, 1, kSfcTransition, "1", {"LD X001", "TRAN"});
-    PutCell(chart, 6, 1, kSfcVertical);
-    PutCell(chart, 7, 1, last, last == kSfcJump ? "0" : "20");
+    PutCell(chart, first, 1, kSfcInitialStep, "0", {"OUT Y000"});
+    PutCell(chart, first + 1, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+    PutCell(chart, first + 2, 1, kSfcVertical);
+    PutCell(chart, first + 3, 1, kSfcStep, "20", action);
+    PutCell(chart, first + 4, 1, kSfcTransition, "1", {"LD X001", "TRAN"});
+    PutCell(chart, first + 5, 1, kSfcVertical);
+    PutCell(chart, first + 6, 1, last, last == kSfcJump ? "0" : "20");
 }
 
 // A unit whose editing chart the test fills, with a converter of its own.

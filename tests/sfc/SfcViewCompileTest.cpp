@@ -106,6 +106,41 @@ TEST_F(SfcViewCompileTest, ALineLeadsToItsCellInTheChartOrItsBlock)
     EXPECT_EQ(Position(), std::make_pair(1, 1));
 }
 
+// The check takes the charts one by one as the compile does: a ladder
+// block in the first row is no chart without an initial step, and a step
+// standing loose is found where it stands, by the check and by go to step.
+TEST_F(SfcViewCompileTest, TheCheckTakesEachChartOnItsOwnAndFindsALooseStep)
+{
+    ASSERT_TRUE(sfctest::DrawLadder(*Put(kSfcLadderBlock, "", 1, 1)->GetLadder(), {"LD X010", "OUT Y010"}));
+    sfctest::PutSequence(*chart, kSfcJump, {"OUT Y001"}, 4);
+    ASSERT_TRUE(sfctest::DrawLadder(*Put(kSfcLadderBlock, "", 13, 1)->GetLadder(), {"LD X011", "OUT Y011"}));
+    view.OnCommand(kCmdSfcCheck);
+    EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+
+    struct Case {
+        int32_t row, column;
+    };
+    // Below a ladder block, in a chart of its own; beside the sequence.
+    for (const Case& loose : {Case{16, 1}, Case{8, 3}}) {
+        SCOPED_TRACE(std::to_string(loose.row) + "," + std::to_string(loose.column));
+        sfctest::PutCell(*chart, loose.row, loose.column, kSfcStep, "30", {"OUT Y030"});
+        const std::string expected = "SFC结构错误或编号无效!" + Text(61635) + std::to_string(loose.row) + Text(61636) +
+                                     std::to_string(loose.column) + Text(61637);
+        prompts.messages.clear();
+        view.SelectCell(1, 1);
+        view.OnCommand(kCmdSfcCheck);
+        EXPECT_EQ(Position(), std::make_pair(loose.row, loose.column));
+        EXPECT_EQ(prompts.messages, (std::vector<std::string>{expected}));
+
+        view.SelectCell(1, 1);
+        view.goToStep = 1;
+        view.OnCommand(kCmdSfcGoToStep);
+        EXPECT_EQ(Position(), std::make_pair(loose.row, loose.column));
+        EXPECT_EQ(prompts.messages.size(), 2u);
+        chart->DeleteCellAt(loose.row, loose.column);
+    }
+}
+
 TEST_F(SfcViewCompileTest, ShowCommentsSwitchesTheChartAndTheProject)
 {
     EXPECT_FALSE(view.IsCommandChecked(kCmdSfcShowComments));
