@@ -18,6 +18,7 @@
 #include "program/BooleanProgram.h"
 #include "program/CommentStore.h"
 #include "program/ResourceTexts.h"
+#include "document/DocumentTexts.h"
 #include "sfc/SfcChart.h"
 #include "sfc/SfcProgram.h"
 #include "sfc/ui/QYPlcView.h"
@@ -31,6 +32,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -143,6 +145,87 @@ protected:
         const DrawRect r = view->CellRect(4, 1);
         const QColor c = Pixel({r.left + 1 - view->ScrollX(), r.top + 12 - view->ScrollY()});
         return c.blue() > 200 && c.red() < 80 && c.green() < 80;
+    }
+
+    // The chart the unit holds now: reloading the unit makes it anew.
+    CSfcChart& Chart() const { return *frame->m_pDoc->m_pCurSfc->GetChart(); }
+    static std::string Text(int32_t id) { return platform::GbkToUtf8(LoadDocumentString(id)); }
+    void Activate()
+    {
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+
+    // A right click at a point of a viewport, as a user makes it, and the
+    // item `choose` clicked in the menu it opens when enabled (else the
+    // menu closed): each item with whether it was enabled.
+    std::vector<std::pair<int, bool>> RightClickMenu(QWidget* viewport, const QPoint& at, int choose)
+    {
+        std::vector<std::pair<int, bool>> items;
+        QTimer::singleShot(50, [&items, choose] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) {
+                return;
+            }
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator()) {
+                    continue;
+                }
+                items.emplace_back(action->data().toInt(), action->isEnabled());
+                if (action->data().toInt() == choose && action->isEnabled()) {
+                    chosen = action;
+                }
+            }
+            if (chosen != nullptr) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+            } else {
+                menu->close();
+            }
+        });
+        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+        QApplication::processEvents();
+        return items;
+    }
+    static std::optional<bool> EnabledIn(const std::vector<std::pair<int, bool>>& items, int command)
+    {
+        for (const auto& [item, enabled] : items) {
+            if (item == command) {
+                return enabled;
+            }
+        }
+        return std::nullopt;
+    }
+    // The menu bar's menu holding the command opened by a click and the
+    // item clicked when enabled, as a user does; whether it was enabled.
+    bool ClickMenuItem(int command)
+    {
+        QMenuBar* bar = frame->menuBar();
+        QAction* title = nullptr;
+        for (QAction* action : bar->actions()) {
+            if (action->menu() != nullptr && MenuEntry(action->menu(), command) != nullptr) {
+                title = action;
+            }
+        }
+        if (title == nullptr) {
+            ADD_FAILURE() << "no menu holds " << command;
+            return false;
+        }
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+        QMenu* menu = title->menu();
+        if (!menu->isVisible()) {
+            ADD_FAILURE() << "the menu of " << command << " did not open";
+            return false;
+        }
+        QAction* item = MenuEntry(menu, command);
+        const bool enabled = item->isEnabled();
+        if (enabled) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        } else {
+            menu->close();
+        }
+        QApplication::processEvents();
+        return enabled;
     }
 
     CSfcChart* chart = nullptr;
@@ -772,3 +855,208 @@ TEST_F(SfcWindowTest, TheChartsCheckSelectsTheFaultyCellAndCommentsSwitchFromThe
 }
 
 } // namespace
+
+// Edit > Delete row, reached by its keys (Alt+E, D, Return), on a
+// transition's row of a chart that compiles: the row stays whole and the
+// user is told, so go to step still finds the transition. The chart's own
+// menu deletes the row of the instruction-list block below it, which cuts
+// nothing, and F4 then compiles.
+TEST_F(SfcWindowTest, DeleteRowKeepsAChartThatCompilesWholeFromTheKeysAndTheChartMenu)
+{
+    OpenChart();
+    Activate();
+    frame->m_bModified = 0;
+    ClickCell(5, 1);
+    const std::vector<uint8_t> before = view->UnitBytes();
+    QTest::keyClick(frame, Qt::Key_E, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_D);  // two items carry D: the first is made current
+    ASSERT_NE(menu->activeAction(), nullptr);
+    EXPECT_EQ(menu->activeAction()->data().toInt(), 32769);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(63606)}));
+    EXPECT_EQ(view->UnitBytes(), before);
+    EXPECT_EQ(frame->m_bModified, 0);
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{5, 1}));
+    ASSERT_NE(Chart().GetCell(5, 1), nullptr);
+    EXPECT_EQ(Chart().GetCell(5, 1)->m_nKind, kSfcTransition);
+    Shot(sfc, "sfc-delete-row-refused.png");
+
+    // Go to step finds the transition's condition.
+    ASSERT_EQ(frame->m_pDoc->CompileCurrentProgram(), 1);
+    int32_t transition = 0;
+    for (const IlLine& line : frame->m_pDoc->m_pCurSfc->m_lines) {
+        if (line.text == "LD X001") {
+            break;
+        }
+        transition += line.IsInstruction() ? line.steps : 0;
+    }
+    ModalAnswers answers;
+    answers.Expect([transition](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::number(transition));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    ClickCell(8, 5);
+    ASSERT_TRUE(ClickMenuItem(32802));
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{5, 1}));
+    EXPECT_EQ(script.messages.size(), 1u);
+
+    const std::vector<std::pair<int, bool>> items = RightClickMenu(view->viewport(), Inside(10, 1), 32850);
+    EXPECT_EQ(EnabledIn(items, 32850), std::optional<bool>(true));
+    EXPECT_EQ(Chart().GetCell(10, 1), nullptr);
+    EXPECT_EQ(frame->m_bModified, 1);
+    EXPECT_EQ(script.messages.size(), 1u);
+    Activate();
+    QTest::keyClick(view, Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(script.messages.size(), 1u);
+    const IlLines& lines = frame->m_pDoc->m_pCurSfc->m_lines;
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const IlLine& l) { return l.text == "OUT Y003"; }));
+    frame->m_bModified = 0;
+}
+
+// Every item of the chart's menu, chosen by a right click on a cell, does
+// what its Edit menu command (or key) does after a left click on the same
+// cell, and is enabled when that command is: the same steps run once
+// through the chart's menu and, undone, once through the menu bar, with
+// the same chart, the same messages and the same enabled states after
+// each.
+TEST_F(SfcWindowTest, TheChartMenusItemsDoWhatTheirMenuCommandsDo)
+{
+    OpenChart();
+    Activate();
+    constexpr int kDeleteKey = 0;
+    struct Step {
+        const char* what;
+        int context, menu;
+        int32_t row, column;
+    };
+    const Step steps[] = {
+        {"copy step 20", 32848, 57634, 4, 1},
+        {"paste it below the block", 32849, 57637, 13, 1},
+        {"paste again with the buffer taken", 32849, 57637, 16, 1},
+        {"insert rows above step 20", 32851, 32797, 4, 1},
+        {"delete the inserted row", 32850, 32769, 4, 1},
+        {"insert a column", 32852, 32829, 4, 2},
+        {"delete that column", 32853, 32830, 4, 2},
+        {"delete the first column", 32853, 32830, 4, 1},
+        {"delete the pasted step", 32846, kDeleteKey, 16, 1},
+        {"cut the instruction-list block", 32847, 57635, 13, 1},
+    };
+    struct After {
+        bool enabled;
+        std::vector<uint8_t> bytes;
+        std::size_t messages;
+    };
+    const auto run = [&](bool contextMenu) {
+        std::vector<After> afters;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            Activate();
+            ClickCell(step.row, step.column);
+            bool enabled = true;
+            if (contextMenu) {
+                const std::optional<bool> item =
+                    EnabledIn(RightClickMenu(view->viewport(), Inside(step.row, step.column), step.context), step.context);
+                EXPECT_TRUE(item.has_value());
+                enabled = item.value_or(false);
+            } else if (step.menu == kDeleteKey) {
+                QTest::keyClick(view, Qt::Key_Delete);
+            } else {
+                enabled = ClickMenuItem(step.menu);
+            }
+            afters.push_back({enabled, view->UnitBytes(), script.messages.size()});
+        }
+        return afters;
+    };
+    // Leaving a cell redraws its ladder from its compiled lines: all of them
+    // drawn so once, the undo steps lead back to the start.
+    ASSERT_EQ(frame->m_pDoc->CompileCurrentProgram(), 1);
+    const std::vector<uint8_t> start = view->UnitBytes();
+    const std::vector<After> byContext = run(true);
+    // Back to the start by Ctrl+Z.
+    for (int i = 0; i < 20 && view->UnitBytes() != start; ++i) {
+        Activate();
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    }
+    ASSERT_EQ(view->UnitBytes(), start);
+    script.messages.clear();
+    const std::size_t contextMessages = byContext.back().messages;
+    const std::vector<After> byMenu = run(false);
+    ASSERT_EQ(byMenu.size(), byContext.size());
+    for (std::size_t i = 0; i < byMenu.size(); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        EXPECT_EQ(byContext[i].enabled, byMenu[i].enabled);
+        EXPECT_TRUE(byContext[i].bytes == byMenu[i].bytes);
+        EXPECT_EQ(byContext[i].messages, byMenu[i].messages);
+    }
+    EXPECT_FALSE(byContext[2].enabled);   // nothing left to paste
+    EXPECT_EQ(contextMessages, 1u);       // the first column cannot go
+    EXPECT_TRUE(byContext[0].bytes != byContext[1].bytes);
+    EXPECT_TRUE(byContext[3].bytes != byContext[4].bytes);
+    EXPECT_TRUE(byContext[7].bytes != byContext[8].bytes);
+    EXPECT_TRUE(byContext[8].bytes != byContext[9].bytes);
+
+    // Edit symbol opens the dialog on the cell as a double click does.
+    for (const bool contextMenu : {true, false}) {
+        ModalAnswers answers;
+        std::string number;
+        answers.Expect([&number](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            number = edit->text().toStdString();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        Activate();
+        ClickCell(7, 1);
+        if (contextMenu) {
+            EXPECT_EQ(EnabledIn(RightClickMenu(view->viewport(), Inside(7, 1), 32854), 32854), std::optional<bool>(true));
+        } else {
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, Inside(7, 1));
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(answers.Done());
+        EXPECT_EQ(number, "20");
+    }
+    frame->m_bModified = 0;
+}
+
+// The detail pane's menus act on the pane: the ladder's insert row and
+// undo change the step's action as the Edit menu's do, the chart stays.
+TEST_F(SfcWindowTest, TheDetailPanesMenuActsOnTheStepsLadder)
+{
+    OpenChart();
+    Activate();
+    ClickCell(4, 1);
+    ASSERT_EQ(sfc->GetDetailPane(), sfc->GetLadderPane());
+    CLadderView* ladder = sfc->GetLadderPane();
+    const CLadderProgram* action = ladder->GetProgram();
+    ASSERT_NE(action, nullptr);
+    const std::size_t rungs = action->m_rungs.size();
+    const QPoint onRung(60, 20);
+
+    QTest::mouseClick(ladder->viewport(), Qt::LeftButton, {}, onRung);
+    EXPECT_EQ(EnabledIn(RightClickMenu(ladder->viewport(), onRung, 32865), 32865), std::optional<bool>(true));
+    EXPECT_EQ(ladder->GetProgram()->m_rungs.size(), rungs + 1);
+    EXPECT_EQ(Chart().GetCell(4, 1)->m_nKind, kSfcStep);
+    const std::size_t byContext = ladder->GetProgram()->m_rungs.size();
+
+    // The pane's undo takes the row back; the chart's undo list is not touched.
+    const std::size_t chartUndo = view->UndoFiles().size();
+    EXPECT_EQ(EnabledIn(RightClickMenu(ladder->viewport(), onRung, 57643), 57643), std::optional<bool>(true));
+    EXPECT_EQ(ladder->GetProgram()->m_rungs.size(), rungs);
+    EXPECT_EQ(view->UndoFiles().size(), chartUndo);
+
+    // The Edit menu's insert row, with the pane worked in, does the same.
+    QTest::mouseClick(ladder->viewport(), Qt::LeftButton, {}, onRung);
+    ASSERT_TRUE(ClickMenuItem(32797));
+    EXPECT_EQ(ladder->GetProgram()->m_rungs.size(), byContext);
+    EXPECT_EQ(Chart().GetCell(4, 1)->m_nKind, kSfcStep);
+    EXPECT_EQ(view->UndoFiles().size(), chartUndo);
+    frame->m_bModified = 0;
+}
