@@ -46,6 +46,7 @@ public:
 private:
     const platform::ReadOnlyFile& m_file;
     std::vector<uint8_t> m_buffer;
+    std::size_t m_base = 0;  // where the window's bytes begin in m_buffer
     std::size_t m_start = 0;
     std::size_t m_filled = 0;
 };
