@@ -55,9 +55,12 @@ int32_t CFBDBlock::ComputeWidth()
     const DrawFont font = context.GetOperandFont();
     const bool values = ShowsValues();
     const auto side = [&](const auto& texts) {
+        // An empty label takes no room; most blocks have none but empty ones.
         int32_t width = 0;
         for (const std::string& text : texts) {
-            width = std::max(width, context.MeasureText(font, text).cx);
+            if (!text.empty()) {
+                width = std::max(width, context.MeasureText(font, text).cx);
+            }
         }
         if (width != 0 && values) {
             // Room for the values under the labels.
