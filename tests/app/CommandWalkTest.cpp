@@ -299,7 +299,7 @@ const std::vector<Quiet>& QuietCommands()
         {32985, [](const Situation& s) { return !s.project; }, "device memory belongs to a project"},
         {32986, [](const Situation& s) { return !s.project; }, "device memory belongs to a project"},
         {33007, [](const Situation& s) { return !s.project; }, "there are no texts to convert without a project"},
-        {32907, [](const Situation& s) { return !s.Editor(); }, "there is no editor window to focus"},
+        {32907, kAlways, "the editor window has the focus already, or there is none"},
         // The ladder's F10 keys place nothing while monitoring.
         {32966, [](const Situation& s) { return s.monitoring; }, "no placing while monitoring"},
         {32967, [](const Situation& s) { return s.monitoring; }, "no placing while monitoring"},
@@ -784,6 +784,26 @@ protected:
         return sfc != nullptr && sfc->GetDetailPane() == sfc->GetLadderPane() ? sfc->GetLadderPane() : nullptr;
     }
 
+    // What a user sees with the states of the menus and bars asked now;
+    // the actions are left as they stood, so that a key finds them as the
+    // last refresh left them.
+    std::string SeenAsAskedNow() const
+    {
+        std::vector<std::tuple<QAction*, bool, bool>> kept;
+        for (QAction* action : frame->findChildren<QAction*>()) {
+            kept.emplace_back(action, action->isEnabled(), action->isChecked());
+        }
+        frame->UpdateCommandUi();
+        std::string seen = Seen();
+        for (const auto& [action, enabled, checked] : kept) {
+            action->setEnabled(enabled);
+            if (action->isCheckable()) {
+                action->setChecked(checked);
+            }
+        }
+        return seen;
+    }
+
     // The modal windows closed since the situation was entered.
     std::string Closed() const
     {
@@ -845,13 +865,122 @@ protected:
     {
         QAction* action = frame->GetAction(command);
         const std::string project = Project();
-        const Outcome outcome = Observe([&] {
-            const bool enabled = action->isEnabled();
-            frame->RunCommand(command);
-            return enabled;
-        });
+        const Outcome outcome = Observe([&] { return Choose(*action); });
         Judge(command, std::to_string(command) + " " + action->text().toStdString(), situation, outcome, project);
     }
+
+    // The command chosen as a user chooses it: in the menu of the menu bar
+    // that holds it, the menu opened (which asks the states then) and the
+    // entry taken with Return; else by its button on a shown toolbar (the
+    // frame's timer has shown the states); else by its key, with nothing
+    // asked before the key; else (another editor's key, an item of the
+    // tree's menus) its action triggered. True when it could be chosen.
+    bool Choose(QAction& action)
+    {
+        if (QMenu* menu = MenuBarMenuOf(action)) {
+            menu->popup(frame->mapToGlobal(QPoint(0, 0)));
+            const bool enabled = action.isEnabled();
+            if (enabled) {
+                menu->setActiveAction(&action);
+                QTest::keyClick(menu, Qt::Key_Return);
+
+            } else {
+                menu->close();
+            }
+            return enabled;
+        }
+        if (QWidget* button = ToolBarButtonOf(action)) {
+            frame->UpdateCommandUi();
+            const bool enabled = button->isEnabled();
+            if (enabled) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            return enabled;
+        }
+        if (!action.shortcuts().isEmpty()) {
+            return PressKeyOf(action);
+        }
+        frame->UpdateCommandUi();
+        const bool enabled = action.isEnabled();
+        if (enabled) {
+            action.trigger();
+        }
+        return enabled;
+    }
+
+    // The menu of the menu bar as it stands that holds the action; null
+    // when none does.
+    QMenu* MenuBarMenuOf(const QAction& action) const
+    {
+        std::function<QMenu*(QMenu*)> find = [&](QMenu* menu) -> QMenu* {
+            for (QAction* entry : menu->actions()) {
+                if (entry == &action && entry->isVisible()) {
+                    return menu;
+                }
+                if (entry->menu() != nullptr) {
+                    if (QMenu* found = find(entry->menu())) {
+                        return found;
+                    }
+                }
+            }
+            return nullptr;
+        };
+        for (QAction* top : frame->menuBar()->actions()) {
+            if (top->menu() != nullptr) {
+                if (QMenu* found = find(top->menu())) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    QWidget* ToolBarButtonOf(QAction& action) const
+    {
+        for (CTrueColorToolBar* bar : {frame->GetMainToolBar(), frame->GetSfcToolBar(), frame->GetLadderToolBar()}) {
+            if (bar->isVisible() && bar->actions().contains(&action)) {
+                QWidget* button = bar->widgetForAction(&action);
+                if (button != nullptr && button->isVisible()) {
+                    return button;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // The action's first key pressed where the focus is; enabled when the
+    // frame found the action enabled as the key came (the frame asks the
+    // rules of a key's commands before the key's shortcut is looked for).
+    bool PressKeyOf(QAction& action)
+    {
+        const QKeyCombination key = action.shortcuts().first()[0];
+        const QPointer<QWidget> target =
+            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : static_cast<QWidget*>(frame);
+        KeyTimeState state(action);
+        target->installEventFilter(&state);
+        QTest::keyClick(target, key.key(), key.keyboardModifiers());
+        if (target != nullptr) {
+            target->removeEventFilter(&state);
+        }
+        return state.seen ? state.enabled : action.isEnabled();
+    }
+
+    // The action's state as the focus widget gets a key's shortcut
+    // override: after the frame's own filter on the application.
+    struct KeyTimeState : QObject {
+        explicit KeyTimeState(const QAction& a) : action(a) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ShortcutOverride && !seen) {
+                seen = true;
+                enabled = action.isEnabled();
+            }
+            return false;
+        }
+        const QAction& action;
+        bool seen = false;
+        bool enabled = false;
+    };
 
     // The walk of the context menu of the editor in front: each item chosen
     // from a menu opened for it. Where no menu opens, one right click shows
@@ -1024,7 +1153,11 @@ protected:
             frame->activateWindow();
             WaitFor([this] { return frame->isActiveWindow(); }, 1000);
         }
-        frame->UpdateCommandUi();
+        QWidget* editor = EditorInFront();
+        QWidget* focus = QApplication::focusWidget();
+        if (editor != nullptr && focus != editor && !editor->isAncestorOf(focus)) {
+            editor->setFocus();
+        }
     }
 
     // What a user saw while `act` chose a command; act tells whether the
@@ -1038,11 +1171,23 @@ protected:
     Outcome Observe(const std::function<bool()>& act)
     {
         Outcome outcome;
-        outcome.before = Seen();
+        outcome.before = SeenAsAskedNow();
         const std::size_t modalsBefore = m_closer.closed.size();
+        QPointer<QWidget> focus = QApplication::focusWidget();
         outcome.enabled = act();
+        // Where the command left the focus.
+        if (QApplication::focusWidget() != nullptr) {
+            focus = QApplication::focusWidget();
+        }
         QApplication::processEvents();
         const std::vector<std::string> windows = CloseOtherWindows();
+        // A closed menu gives the focus back (under the offscreen platform
+        // the window keeps none).
+        if (QApplication::focusWidget() == nullptr && focus != nullptr) {
+            frame->activateWindow();
+            WaitFor([this] { return frame->isActiveWindow(); }, 1000);
+            focus->setFocus();
+        }
         const bool modal = m_closer.closed.size() != modalsBefore;
         frame->UpdateCommandUi();
         outcome.after = Seen();

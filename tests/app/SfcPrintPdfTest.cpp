@@ -8,6 +8,7 @@
 
 #include "app/ui/PrintRun.h"
 #include "document/DocumentTexts.h"
+#include "ladder/ui/LadderView.h"
 #include "sfc/SfcPrint.h"
 #include "sfc/SfcProgram.h"
 #include "sfc/ui/QYPlcView.h"
@@ -15,6 +16,7 @@
 #include "tests/sfc/SfcTestKit.h"
 
 #include <QPrinter>
+#include <QTest>
 
 #include <filesystem>
 
@@ -112,6 +114,28 @@ TEST_F(SfcPrintPdfTest, AProjectPrintGivesTheChartThenEveryStepsLadderUnderItsSy
     ASSERT_NE(sfc, nullptr);
     const SfcSelection after = sfc->GetChartView()->GetSelection();
     EXPECT_EQ(std::make_pair(after.nRow, after.nColumn), std::make_pair(before.nRow, before.nColumn));
+}
+
+TEST_F(SfcPrintPdfTest, TheLaddersOwnPrintInTheDetailPanePrintsTheStepsLadderUnderItsSymbol)
+{
+    // The user clicks step 20 on the chart, then into its ladder.
+    CQYPlcView* chart = sfc->GetChartView();
+    const DrawRect cell = chart->CellRect(4, 1);
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, {},
+                      QPoint((cell.left + cell.right) / 2 - chart->ScrollX(), (cell.top + cell.bottom) / 2 - chart->ScrollY()));
+    ASSERT_EQ(sfc->GetDetailPane(), sfc->GetLadderPane());
+    QTest::mouseClick(sfc->GetLadderPane()->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+    ASSERT_TRUE(sfc->IsDetailPaneActive());
+    script.answers.push_back(PromptAnswer::Yes);  // print the ladder?
+    frame->UpdateCommandUi();
+    ASSERT_TRUE(frame->GetAction(32882)->isEnabled());
+    frame->GetAction(32882)->trigger();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    ASSERT_EQ(pdf::Pages(pdf), 1);
+    const std::string page = pdf::Text(pdf, 1);
+    for (const char* expected : {"Y001", "20"})
+        EXPECT_NE(page.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(page.find("X000"), std::string::npos);
 }
 
 } // namespace

@@ -731,6 +731,27 @@ TEST_F(SfcWindowTest, UndoAndRedoRunFromTheKeysAndTheEditMenu)
     frame->m_bModified = 0;
 }
 
+TEST_F(SfcWindowTest, TheChartKeepsTheSharedCommandsWhileAWidgetOutsideThePanesTakesTheFocus)
+{
+    OpenChart();
+    ClickCell(4, 1);
+    ASSERT_EQ(sfc->GetDetailPane(), sfc->GetLadderPane());
+    ASSERT_FALSE(sfc->IsDetailPaneActive());
+    // The project tree takes the focus (its keys go on to the editor); the
+    // chart stays the pane the user works in.
+    frame->GetProjectTreeCtrl()->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(sfc->IsDetailPaneActive());
+    EXPECT_EQ(CSFCFrame::CommandLadderView(*frame), nullptr);
+    frame->UpdateCommandUi();
+    EXPECT_FALSE(frame->GetAction(32841)->isEnabled());  // the ladder's contact tool
+    view->setFocus();
+    QTest::mouseClick(sfc->GetLadderPane()->viewport(), Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_TRUE(sfc->IsDetailPaneActive());
+    frame->UpdateCommandUi();
+    EXPECT_TRUE(frame->GetAction(32841)->isEnabled());
+}
+
 TEST_F(SfcWindowTest, F4InThePanesLadderCompilesTheCell)
 {
     OpenChart();
