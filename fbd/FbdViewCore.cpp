@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -319,6 +320,7 @@ void CFBDViewCore::OnLButtonDown(DrawPoint point, bool ctrl)
     PinHit pins;
     if (!simulating && (m_nToolMode == kFbdToolSelect || m_nToolMode == kFbdToolWire))
         ClickPins(*unit, point, pins);
+    m_bWireFromPress = pins.hit && !pins.completed && m_nToolMode == kFbdToolWire;
     if (pins.label)
         return;
     if (!pins.completed) {
@@ -399,6 +401,22 @@ void CFBDViewCore::ClickPins(CFBDProgram& unit, DrawPoint point, PinHit& pins)
             break;
         }
     }
+}
+
+bool CFBDViewCore::IsOnPin(DrawPoint point)
+{
+    const CFBDProgram* unit = GetProgram();
+    if (unit == nullptr)
+        return false;
+    CFbdBlockContextScope scope(*this);
+    for (const CFBDNetwork& network : unit->m_networks) {
+        if (!InDiagramBand(network, point.y))
+            continue;
+        for (const auto& block : network.m_blocks)
+            if (block->HitInputPin(point) || block->HitSecondInputPin(point) || block->HitOutputPin(point))
+                return true;
+    }
+    return false;
 }
 
 // A pin clicked: the first end of a wire, or its second, which completes it.
@@ -681,8 +699,11 @@ void CFBDViewCore::MarkPins(CFBDProgram& unit, DrawPoint point)
     }
 }
 
-void CFBDViewCore::OnLButtonUp()
+void CFBDViewCore::OnLButtonUp(DrawPoint point)
 {
+    if (std::exchange(m_bWireFromPress, false) && (m_bTargetChosen || m_bSourceChosen) && !(point == m_ptAnchor) &&
+        IsOnPin(point))
+        OnLButtonDown(point, false);
     m_bRubberBand = 0;
     m_bButtonDown = 0;
     InvalidateAll();

@@ -101,7 +101,9 @@ public:
     // --- Mouse and keys; points in drawing coordinates.
     void OnLButtonDown(DrawPoint point, bool ctrl);
     void OnMouseMove(DrawPoint point, bool leftOnly);
-    void OnLButtonUp();
+    // A release over a pin ends the wire the press began there: a wire
+    // dragged from pin to pin is made as by two clicks.
+    void OnLButtonUp(DrawPoint point);
     void OnRButtonDown(DrawPoint point);
     void OnKeyDown(FbdKey key, bool ctrl);
     // The tip of the operand under the point while selecting or wiring:
@@ -264,6 +266,8 @@ public:
     DrawPoint m_ptRubberEnd;
     DrawRect m_rcBand;
     int32_t m_bButtonDown = 0;
+    // The press of the button held down chose the first end of a wire.
+    bool m_bWireFromPress = false;
     int32_t m_bRefusedCursor = 1;
 
 protected:
@@ -305,6 +309,7 @@ private:
     int32_t NetworkOfBlock(const CFBDBlock& block) const;
     bool InDiagramBand(const CFBDNetwork& network, int32_t y) const;
     void ClickPins(CFBDProgram& unit, DrawPoint point, PinHit& pins);
+    bool IsOnPin(DrawPoint point);
     void ChooseWireEnd(CFBDProgram& unit, std::size_t network, CFBDBlock& block, int32_t pin, PinHit& pins);
     void CompleteWire(CFBDProgram& unit, std::size_t network);
     void ClickBlocksAndWires(CFBDProgram& unit, DrawPoint point, bool ctrl, const PinHit& pins);

@@ -105,19 +105,23 @@ DrawPoint CFBDBlock::GetRightPinPosition() const
     return {in.x + 75, in.y};
 }
 
-bool CFBDBlock::HitPin(DrawPoint pin, DrawPoint point)
+bool CFBDBlock::HitPin(DrawPoint pin, DrawPoint point, int32_t towardsBox)
 {
     if (pin == kNoPin) {
         return false;
     }
-    return point.x >= pin.x - 5 && point.x < pin.x + 5 && point.y >= pin.y - 5 && point.y < pin.y + 5;
+    // An input stub runs 15 from the pin to the box's left edge; an output
+    // stub from the box's right edge to one past the pin.
+    const int32_t left = towardsBox > 0 ? pin.x - 5 : pin.x - 13;
+    const int32_t right = towardsBox > 0 ? pin.x + 15 : pin.x + 5;
+    return point.x >= left && point.x < right && point.y >= pin.y - 5 && point.y < pin.y + 5;
 }
 
-bool CFBDBlock::HitInputPin(DrawPoint point) const { return HitPin(GetInputPinPos(), point); }
+bool CFBDBlock::HitInputPin(DrawPoint point) const { return HitPin(GetInputPinPos(), point, 1); }
 
-bool CFBDBlock::HitOutputPin(DrawPoint point) const { return HitPin(GetOutputPinPos(), point); }
+bool CFBDBlock::HitOutputPin(DrawPoint point) const { return HitPin(GetOutputPinPos(), point, -1); }
 
-bool CFBDBlock::HitSecondInputPin(DrawPoint point) const { return HitPin(GetSecondInputPinPos(), point); }
+bool CFBDBlock::HitSecondInputPin(DrawPoint point) const { return HitPin(GetSecondInputPinPos(), point, 1); }
 
 bool CFBDBlock::RectHolds(const DrawRect& rect, DrawPoint point)
 {

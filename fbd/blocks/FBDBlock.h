@@ -347,7 +347,9 @@ private:
     // loop of links from a damaged file ends the walk.
     bool m_bInChainWalk = false;
 
-    static bool HitPin(DrawPoint pin, DrawPoint point);
+    // Whether the point is on the pin: its stub, drawn from the pin to the
+    // box (`towardsBox` -1 for a pin on the right), or within 5 of its end.
+    static bool HitPin(DrawPoint pin, DrawPoint point, int32_t towardsBox);
     bool LayoutChain(int32_t& x, int32_t y, int32_t& bottom, int32_t& right, bool measuring, bool adjust,
                      bool gateInputs);
     bool CheckPairedLimit(int32_t position, int64_t value, bool provisional);

@@ -184,7 +184,7 @@ void CFBDView::mousePressEvent(QMouseEvent* event)
 void CFBDView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        OnLButtonUp();
+        OnLButtonUp(ViewPoint(event->position().toPoint()));
 }
 
 void CFBDView::mouseMoveEvent(QMouseEvent* event)

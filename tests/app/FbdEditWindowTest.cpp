@@ -137,6 +137,8 @@ TEST_F(FbdEditWindowTest, APaletteBlockClickedOnAPinHangsOnIt)
         {6107, 7702, "input"},   // LD> on an AND's first input
         {6107, 6101, "second"},  // an X box on an AND's second input
     };
+    // On the pin's end and halfway along its drawn stub.
+    for (const int32_t inward : {0, 7})
     for (const Case& c : cases) {
         Unit().ClearNetworks();
         View()->AttachProgram();
@@ -145,9 +147,10 @@ TEST_F(FbdEditWindowTest, APaletteBlockClickedOnAPinHangsOnIt)
         ASSERT_EQ(Unit().m_networks.size(), 1u) << c.placed;
         CFBDBlock& existing = Block(0, 0);
         const std::string pin = c.pin;
-        const DrawPoint at = pin == "output"  ? existing.GetOutputPinPos()
-                             : pin == "input" ? existing.GetInputPinPos()
-                                              : existing.GetSecondInputPinPos();
+        DrawPoint at = pin == "output"  ? existing.GetOutputPinPos()
+                       : pin == "input" ? existing.GetInputPinPos()
+                                        : existing.GetSecondInputPinPos();
+        at.x += pin == "output" ? -inward : inward;
         View()->SetTool(c.placed);
         QTest::mouseClick(View()->viewport(), Qt::LeftButton, {}, ClientPoint(at));
         ASSERT_EQ(Unit().m_networks.size(), 1u) << c.placed << " on the " << pin << " pin";
@@ -158,6 +161,34 @@ TEST_F(FbdEditWindowTest, APaletteBlockClickedOnAPinHangsOnIt)
         EXPECT_EQ(Unit().m_networks[0].m_wires.size(), 1u) << c.placed;
     }
     QTest::mouseClick(View()->viewport(), Qt::RightButton, {}, QPoint(500, 500));
+    frame->m_bModified = 0;
+}
+
+// A wire dragged with the button held, from halfway along an output pin
+// to halfway along an input pin of another network, is made as by two
+// clicks: one network.
+TEST_F(FbdEditWindowTest, AWireDraggedFromPinToPinIsMade)
+{
+    Open();
+    QWidget* viewport = View()->viewport();
+    View()->SetTool(6101);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(200, 60));
+    View()->SetTool(6102);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(200, 600));
+    QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(500, 500));
+    ASSERT_EQ(Unit().m_networks.size(), 2u);
+    CFBDBlock& x = Block(0, 0);
+    CFBDBlock& y = Block(1, 0);
+    const QPoint from = ClientPoint({x.GetOutputPinPos().x - 7, x.GetOutputPinPos().y});
+    const QPoint to = ClientPoint({y.GetInputPinPos().x + 7, y.GetInputPinPos().y});
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, (from + to) / 2);
+    QTest::mouseMove(viewport, to);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    ASSERT_EQ(Unit().m_networks.size(), 1u);
+    EXPECT_EQ(y.m_pInput, &x);
+    EXPECT_EQ(Unit().m_networks[0].m_wires.size(), 1u);
+    EXPECT_EQ(View()->m_nToolMode, kFbdToolSelect);
     frame->m_bModified = 0;
 }
 

@@ -62,12 +62,23 @@ TEST_F(FbdGeometry, PinsAndTheirHits)
     m_context.m_bShowComments = true;
     EXPECT_EQ(add.GetInputPinPos(), (DrawPoint{100 + l, 140}));
     EXPECT_EQ(add.GetOutputPinPos(), (DrawPoint{100 + l + 89, 140}));
+    // A pin is hit on its drawn stub and within 5 of its outer end, not on
+    // the box's edge.
     const DrawPoint pin = add.GetInputPinPos();
     EXPECT_TRUE(add.HitInputPin({pin.x - 5, pin.y}));
+    EXPECT_FALSE(add.HitInputPin({pin.x - 6, pin.y}));
     EXPECT_TRUE(add.HitInputPin({pin.x, pin.y - 5}));
-    EXPECT_FALSE(add.HitInputPin({pin.x + 5, pin.y}));
+    EXPECT_TRUE(add.HitInputPin({pin.x + 7, pin.y}));
+    EXPECT_TRUE(add.HitInputPin({pin.x + 14, pin.y}));
+    EXPECT_FALSE(add.HitInputPin({pin.x + 15, pin.y}));
     EXPECT_FALSE(add.HitInputPin({pin.x, pin.y + 5}));
-    EXPECT_TRUE(add.HitOutputPin(add.GetOutputPinPos()));
+    const DrawPoint out = add.GetOutputPinPos();
+    EXPECT_TRUE(add.HitOutputPin(out));
+    EXPECT_TRUE(add.HitOutputPin({out.x - 7, out.y}));
+    EXPECT_TRUE(add.HitOutputPin({out.x - 13, out.y}));
+    EXPECT_FALSE(add.HitOutputPin({out.x - 14, out.y}));
+    EXPECT_TRUE(add.HitOutputPin({out.x + 4, out.y}));
+    EXPECT_FALSE(add.HitOutputPin({out.x + 5, out.y}));
     EXPECT_FALSE(add.HitSecondInputPin(add.GetOutputPinPos()));
 
     // A box without a left operand keeps its pins on the fixed 15.

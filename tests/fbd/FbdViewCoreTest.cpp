@@ -187,7 +187,7 @@ protected:
     void Click(DrawPoint at, bool ctrl = false)
     {
         m_view.OnLButtonDown(at, ctrl);
-        m_view.OnLButtonUp();
+        m_view.OnLButtonUp(at);
     }
 
     std::vector<std::string> Names(std::size_t network)
@@ -336,7 +336,7 @@ TEST_F(FbdViewCoreTest, ClicksAndBandsSelect)
             for (const CFBDWire& wire : Unit().m_networks[0].m_wires)
                 EXPECT_EQ(wire.m_bSelected, 1);
         }
-        m_view.OnLButtonUp();
+        m_view.OnLButtonUp({from.x + drag.reach, from.y + std::min(drag.reach, 5)});
         EXPECT_EQ(m_view.m_bRubberBand, 0);
     }
 }
