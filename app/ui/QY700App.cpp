@@ -55,6 +55,7 @@ CQY700App::CQY700App(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vantor"));
     setOrganizationName(QString::fromLatin1(kSettingsFolder));
     installEventFilter(this);
+    installNativeEventFilter(&m_typeAhead);
     if (m_qtTranslator.load(QStringLiteral("qt_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         installTranslator(&m_qtTranslator);
     }

@@ -4,6 +4,7 @@
 // link settings and error texts) and takes it down again.
 
 #include "app/RecentFiles.h"
+#include "app/ui/TypeAheadFilter.h"
 #include "platform/SharedLibrary.h"
 
 #include <QApplication>
@@ -78,6 +79,8 @@ private:
     std::string m_strProgramDir;
     // Qt's own texts (file, print and colour dialogs) in Chinese, like the rest.
     QTranslator m_qtTranslator;
+    // Keys typed while a dialog a key opened takes the keyboard.
+    CTypeAheadFilter m_typeAhead;
     platform::SharedLibrary m_resourceLibrary;
     std::unique_ptr<CRecentFileList> m_pRecentProjects;
     std::unique_ptr<CMainFrame> m_pMainFrame;
