@@ -286,6 +286,13 @@ CSfcChart::~CSfcChart() = default;
 
 CSfcRow* CSfcChart::FindRow(int32_t row) const
 {
+    // The rows stand in ascending order, as they are inserted and laid
+    // out; a compile asks for one row after another. Where the order does
+    // not find it, every row is looked at.
+    const auto at = std::lower_bound(m_rows.begin(), m_rows.end(), row,
+                                     [](const CSfcRow* other, int32_t number) { return other->m_nRow < number; });
+    if (at != m_rows.end() && (*at)->m_nRow == row)
+        return *at;
     for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it)
         if ((*it)->m_nRow == row)
             return *it;
