@@ -1132,7 +1132,10 @@ protected:
             if (ladder != nullptr && situation.link != Link::Silent) {
                 ladder->m_compileRanges = {{0, 0}};
             }
-            // The FBD program likewise with a network to compile.
+            // The FBD program likewise with a network to compile. Select all
+            // (32879) and later delete (33009) empty it where nothing between
+            // them clears the selection (while monitoring no simulation starts
+            // and re-enters), as they do for a user: no network to mark then.
             auto* fbd = frame->m_pDoc->m_programs.size() > 3
                             ? dynamic_cast<CFBDProgram*>(frame->m_pDoc->m_programs[3].pUnit.get())
                             : nullptr;

@@ -1,6 +1,7 @@
 // The FBD window monitored in the running frame: PLC > 监控 against the fake
-// PLC on a pseudo-terminal shows the polled values in the blocks, and a
-// double click on a block opens the element setting on its element.
+// PLC on a pseudo-terminal shows the polled values in the blocks, a double
+// click on a block opens the element setting on its element, and the program
+// stays editable and undoable while it is monitored.
 
 #include "FrameFixture.h"
 #include "ModalAnswers.h"
@@ -108,6 +109,44 @@ TEST_F(FbdMonitorWindowTest, TheMonitoredProgramShowsThePlcsValuesAndADoubleClic
     frame->RunCommand(32808);
     EXPECT_FALSE(frame->IsMonitoring());
     EXPECT_EQ(View()->GetMonitorResults(), nullptr);
+}
+
+
+// Editing stays open while monitoring: select all and Delete empty the
+// program as they do offline, the poll goes on over the empty program, and
+// Ctrl+Z brings every network back.
+TEST_F(FbdMonitorWindowTest, SelectAllAndDeleteWhileMonitoringAreUndone)
+{
+    NewProject(2);
+    AddNetwork(CreateBlockForStatement("MOV D0 D10"));
+    AddNetwork(CreateBlockForStatement("ADD D10 K1 D20"));
+    frame->resize(1000, 700);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    View()->AttachProgram();
+    ASSERT_TRUE(ConnectToFakePlc(*frame, plc, 500));
+    frame->m_bSyncedWithPlc = 1;
+    plc.SetRegister(17208, 123);  // D0
+    frame->RunCommand(32808);
+    ASSERT_TRUE(frame->IsMonitoring());
+    ASSERT_TRUE(WaitFor([&] { return Polled("D0") == 123; }));
+    View()->setFocus();
+
+    QTest::keyClick(View()->viewport(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(View()->viewport(), Qt::Key_Delete);
+    EXPECT_TRUE(Unit().m_networks.empty());
+    EXPECT_EQ(frame->m_bModified, 1);
+    plc.SetRegister(17208, 7);
+    QTest::qWait(300);
+    EXPECT_TRUE(frame->IsMonitoring());
+
+    QTest::keyClick(View()->viewport(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Unit().m_networks.size(), 2u);
+    EXPECT_EQ(Unit().m_networks[0].m_blocks.size(), 1u);
+    EXPECT_TRUE(WaitFor([&] { return Polled("D0") == 7; }));
+    frame->RunCommand(32808);
+    EXPECT_FALSE(frame->IsMonitoring());
 }
 
 } // namespace
