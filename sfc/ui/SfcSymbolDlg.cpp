@@ -55,6 +55,11 @@ CSfcSymbolDlg::CSfcSymbolDlg(CSfcSymbolDlgModel& model, std::function<bool()> co
     layout->addWidget(buttons);
     connect(m_pSymbol, &QComboBox::currentIndexChanged, this, &CSfcSymbolDlg::ApplyFieldStates);
     ApplyFieldStates();
+    // A key opened the dialog for its symbol: what the user types next is
+    // the number, over the preset one.
+    if (m_pNumber->isEnabled()) {
+        m_pNumber->setFocus();
+    }
     m_pNumber->selectAll();
 }
 

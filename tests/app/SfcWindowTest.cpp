@@ -408,12 +408,18 @@ TEST_F(SfcWindowTest, TheChartsKeyTableRowByRow)
         ClickCell(7, 1);
         QTest::keyClick(view, Qt::Key_Delete);
         ASSERT_EQ(chart->GetCell(7, 1), nullptr);
+        // The number typed at once goes into the number field, over the preset.
         ModalAnswers answers;
         answers.Expect([&row](QWidget* modal) {
             auto* dialog = qobject_cast<CSfcSymbolDlg*>(modal);
             ASSERT_NE(dialog, nullptr);
-            dialog->NumberField()->setText(QString::fromLatin1(row.number));
-            dialog->accept();
+            EXPECT_EQ(dialog->focusWidget(), dialog->NumberField());
+            if (dialog->focusWidget() != dialog->NumberField()) {
+                dialog->reject();
+                return;
+            }
+            QTest::keyClicks(dialog->focusWidget(), QString::fromLatin1(row.number));
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
         });
         QTest::keyClick(view, row.key.key(), row.key.keyboardModifiers());
         EXPECT_TRUE(answers.Done());
