@@ -767,7 +767,22 @@ void CMainFrame::SetTreeCursor(int32_t cursor) {
     m_wndProjectTree->viewport()->setCursor(shape);
 }
 
-void CMainFrame::FocusMainFrame() { setFocus(); }
+// As in a frame of editor windows, the focus goes on to the active
+// editor, so the keys typed after a compile or a save reach it.
+void CMainFrame::FocusMainFrame() {
+    if (!FocusActiveEditor()) {
+        setFocus();
+    }
+}
+
+bool CMainFrame::FocusActiveEditor() {
+    CEditorFrame* editor = ActiveEditor();
+    if (editor == nullptr) {
+        return false;
+    }
+    editor->setFocus();
+    return true;
+}
 
 // No FBD editor exists yet, so there is no view to take a tool.
 void CMainFrame::AddToRecentFileList(const std::string& path) {

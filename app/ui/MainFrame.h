@@ -207,6 +207,8 @@ private:
     void CloseValueTableDlg(CValueTableDlg* dialog);
     QPointer<CEditorFrame>& FrameOf(int32_t kind);
     CEditorFrame* ActiveEditor() const;
+    // Gives the active editor window the focus; false when there is none.
+    bool FocusActiveEditor();
 
     std::vector<ResourceMenuItem> m_menuDocument;
     std::vector<ResourceMenuItem> m_menuNoDocument;

@@ -69,12 +69,7 @@ void CMainFrame::DefineProjectCommands() {
     m_commands[kCmdHelpContents] = {[this] { OnHelpContents(); }, nullptr, nullptr};
     m_commands[kCmdProgrammingManual] = {[this] { OnProgrammingManual(); }, nullptr, nullptr};
     m_commands[kCmdFocusProjectTree] = {[this] { m_wndProjectTree->setFocus(); }, nullptr, nullptr};
-    m_commands[kCmdFocusEditor] = {[this] {
-                                       if (CEditorFrame* editor = ActiveEditor()) {
-                                           editor->setFocus();
-                                       }
-                                   },
-                                   nullptr, nullptr};
+    m_commands[kCmdFocusEditor] = {[this] { FocusActiveEditor(); }, nullptr, nullptr};
     m_commands[kCmdSetProgramPassword] = {[this] { OnSetProgramPassword(); }, nullptr, nullptr};
     m_commands[kCmdDeleteProgramPassword] = {[this] { OnDeleteProgramPassword(); }, nullptr, nullptr};
     m_commands[kCmdSetProjectPassword] = {[this] { OnSetProjectPassword(); }, nullptr, nullptr};

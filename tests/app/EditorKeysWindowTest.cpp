@@ -258,6 +258,32 @@ TEST_F(EditorKeysWindowTest, TheMenusShowTheKeysOfTheEditorInFront)
     edit->hide();
 }
 
+// A key as the keyboard sends it: to whatever has the focus.
+void Type(QKeyCombination key)
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    QApplication::processEvents();
+}
+
+TEST_F(EditorKeysWindowTest, TheKeysAfterACompileOrASaveGoOnToTheEditor)
+{
+    OpenLadder(kTwoRungs);
+    Cursor(0, 0);
+    Type(QKeyCombination(Qt::Key_F4));
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    Type(QKeyCombination(Qt::Key_Down));
+    EXPECT_EQ(unit->m_nCursorRow, 1);
+
+    SaveAs(PathOf("keys.rnx"));
+    Activate(view);
+    Type(QKeyCombination(Qt::CTRL, Qt::Key_S));
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    Type(QKeyCombination(Qt::Key_Down));
+    EXPECT_EQ(unit->m_nCursorRow, 2);
+    EXPECT_TRUE(script.messages.empty()) << script.messages.front();
+}
+
 TEST_F(EditorKeysWindowTest, TheInstructionListTakesItsKeysWithItsOwnRules)
 {
     NewProject(0);
