@@ -329,6 +329,9 @@ const std::vector<Quiet>& QuietCommands()
         // The step's ladder is one narrow rung.
         {32830, [](const Situation& s) { return s.DetailLadder(); }, "the step's rung has no column to spare"},
         {32868, [](const Situation& s) { return s.DetailLadder(); }, "the step's rung has no column to spare"},
+        // The walk's FBD program comes compiled from its list, and a compile
+        // that finds nothing to change shows nothing.
+        {32744, [](const Situation& s) { return s.Fbd() && s.link == Link::Silent; }, "the FBD program is compiled already"},
         // The fake PLC reports no error step.
         {32995, [](const Situation& s) { return s.link == Link::Answering; }, "the PLC has no error step"},
     };
