@@ -388,8 +388,8 @@ TEST_F(SfcWindowTest, SymbolsArePlacedThroughTheDialogAndDeleted)
 }
 
 // The keys the SFC window binds to the chart's commands, as real key
-// presses on the chart, each right after the one before: Ctrl+F5 places a
-// jump and Shift+F5 an end through the symbol dialog; Ctrl+A, which the
+// presses on the chart, each right after the one before: F5 places a step,
+// Ctrl+F5 a jump and Shift+F5 an end through the symbol dialog; Ctrl+A, which the
 // chart has no command for, stands disabled there and changes nothing,
 // while in the detail pane's ladder it selects.
 TEST_F(SfcWindowTest, TheChartsKeyTableRowByRow)
@@ -401,6 +401,7 @@ TEST_F(SfcWindowTest, TheChartsKeyTableRowByRow)
         const char* number;
     };
     const Row rows[] = {
+        {QKeyCombination(Qt::Key_F5), kSfcStep, "30"},
         {QKeyCombination(Qt::CTRL, Qt::Key_F5), kSfcJump, "20"},
         {QKeyCombination(Qt::SHIFT, Qt::Key_F5), kSfcEnd, "0"},
     };
