@@ -124,6 +124,28 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, Inside(row, column));
     }
     std::pair<int32_t, int32_t> Position() const { return {view->GetSelection().nRow, view->GetSelection().nColumn}; }
+    // The step of the current chart's first line with this text.
+    int32_t StepOf(const std::string& text) const
+    {
+        int32_t step = 0;
+        for (const IlLine& line : frame->m_pDoc->m_pCurSfc->m_lines) {
+            if (line.text == text) {
+                break;
+            }
+            step += line.IsInstruction() ? line.steps : 0;
+        }
+        return step;
+    }
+    // The go-to-step dialog gets this step typed and Return.
+    static void AnswerGoToStep(ModalAnswers& answers, int32_t step)
+    {
+        answers.Expect([step](QWidget* modal) {
+            auto* edit = modal->findChild<QLineEdit*>();
+            ASSERT_NE(edit, nullptr);
+            edit->setText(QString::number(step));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    }
     void Shot(QWidget* widget, const std::string& name)
     {
         QApplication::processEvents();
@@ -832,20 +854,8 @@ TEST_F(SfcWindowTest, ThePlcsErrorStepAndGoToStepLeadIntoAStepsAction)
     EXPECT_EQ(sfc->GetIlPane()->FirstSelectedRow(), sfc->GetIlPane()->LineToRow(1));
 
     // Go to step (32802) on the chart: the transition's condition X001.
-    int32_t transition = 0;
-    for (const IlLine& line : frame->m_pDoc->m_pCurSfc->m_lines) {
-        if (line.text == "LD X001") {
-            break;
-        }
-        transition += line.IsInstruction() ? line.steps : 0;
-    }
     ModalAnswers answers;
-    answers.Expect([transition](QWidget* modal) {
-        auto* edit = modal->findChild<QLineEdit*>();
-        ASSERT_NE(edit, nullptr);
-        edit->setText(QString::number(transition));
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
+    AnswerGoToStep(answers, StepOf("LD X001"));
     ClickCell(8, 5);
     frame->UpdateCommandUi();
     frame->GetAction(32802)->trigger();
@@ -914,20 +924,8 @@ TEST_F(SfcWindowTest, DeleteRowKeepsAChartThatCompilesWholeFromTheKeysAndTheChar
 
     // Go to step finds the transition's condition.
     ASSERT_EQ(frame->m_pDoc->CompileCurrentProgram(), 1);
-    int32_t transition = 0;
-    for (const IlLine& line : frame->m_pDoc->m_pCurSfc->m_lines) {
-        if (line.text == "LD X001") {
-            break;
-        }
-        transition += line.IsInstruction() ? line.steps : 0;
-    }
     ModalAnswers answers;
-    answers.Expect([transition](QWidget* modal) {
-        auto* edit = modal->findChild<QLineEdit*>();
-        ASSERT_NE(edit, nullptr);
-        edit->setText(QString::number(transition));
-        QTest::keyClick(edit, Qt::Key_Return);
-    });
+    AnswerGoToStep(answers, StepOf("LD X001"));
     ClickCell(8, 5);
     ASSERT_TRUE(ClickMenuItem(32802));
     EXPECT_TRUE(answers.Done());
