@@ -160,6 +160,22 @@ int32_t CBooleanParser::GetStepCount(const std::string& text) const
     return IsLoaded() ? m_pfnGetInstSetNum(form.text.data()) : 0;
 }
 
+StatementFacts CBooleanParser::GetStatementFacts(const std::string& text) const
+{
+    if (IsMathStatement(text)) {
+        return {IsValidStatement(text), GetStepCount(text)};
+    }
+    const CommaForm form = ToCommaForm(text);
+    if (std::strcmp(form.text.data(), "TRAN") == 0) {
+        return {IsValidStatement(text), 1};
+    }
+    if (!IsLoaded()) {
+        return {false, 0};
+    }
+    const int32_t steps = m_pfnGetInstSetNum(form.text.data());
+    return {!text.empty() && steps >= 1, steps};
+}
+
 int32_t CBooleanParser::StepCountSetting() const
 {
     if (!IsLoaded() || m_pfnGetJqxFlag == nullptr) {

@@ -19,6 +19,13 @@
 // Shown once when the library cannot be loaded.
 inline constexpr int32_t kMsgCannotReadKorrib = 61674;
 
+// What one look at a statement tells: IsValidStatement and GetStepCount.
+struct StatementFacts {
+    bool valid = false;
+    int32_t steps = 0;
+    bool operator==(const StatementFacts&) const = default;
+};
+
 class CBooleanParser {
 public:
     // Shows a message by its number; the window layer sets it at start-up
@@ -42,6 +49,10 @@ public:
     // The statement's program steps; 0 or less (Korrib's own failure code)
     // when it does not encode. "TRAN" of SFC transitions takes 1 step.
     int32_t GetStepCount(const std::string& text) const;
+    // Both answers from one encoding of a plain statement (a statement
+    // encodes exactly when its step count is 1 or more); MATH and TRAN
+    // statements, whose counts are not the encoding's, are asked apart.
+    StatementFacts GetStatementFacts(const std::string& text) const;
     // What the step count of a plain statement depends on besides its
     // text: 0 when it cannot be known (no Korrib), else a value that
     // changes with Korrib's restricted-set flag. MATH statements depend on

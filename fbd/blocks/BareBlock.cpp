@@ -68,7 +68,7 @@ bool CFBDBareBlock::PlanIL(CEmitPlan& plan, const EmitCall& call)
 {
     std::string statement;
     BuildStatement(statement);
-    plan.Line(call, statement);
+    plan.Line(call, std::move(statement));
     return true;
 }
 

@@ -8,55 +8,146 @@
 
 #include <algorithm>
 #include <iterator>
-#include <memory_resource>
 #include <unordered_set>
 
 struct CEmitPlan::Action {
     enum Kind : uint8_t { kLine, kStart, kChain, kEnd, kSetAny, kDeferred, kInsertFront };
     Kind kind = kLine;
     Kind endOf = kStart;  // the step an end mark closes
-    EmitCall call;
-    IlLine line;
+    bool directOnly = false;
+    // A line's place among the plan's queued lines; the first of the plan's
+    // cells a set-any or deferred action reads.
+    uint32_t first = 0;
+    uint32_t cellCount = 0;
+    uint32_t firstTarget = 0;  // a deferred action's targets in the plan's list
+    IlLines* lines = nullptr;
+    const CFBDBlock* stop = nullptr;
     CFBDBlock* block = nullptr;
+    IlLines* rung = nullptr;  // the lines an insert-front action puts before `lines`
     EmitFlag flag;
-    std::size_t firstCell = 0;  // the plan's cells a set-any or deferred action reads
-    std::size_t cellCount = 0;
-    std::size_t firstTarget = 0;  // a deferred action's targets in the plan's list
-    std::shared_ptr<IlLines> rung;
+
+    EmitCall Call() const { return {lines, stop, directOnly}; }
+    static Action Step(Kind kind, CFBDBlock& block, const EmitCall& call, const EmitFlag& flag = {})
+    {
+        Action action;
+        action.kind = kind;
+        action.directOnly = call.directOnly;
+        action.lines = call.lines;
+        action.stop = call.stop;
+        action.block = &block;
+        action.flag = flag;
+        return action;
+    }
 };
 
 namespace {
 
 struct StepKey {
-    const CFBDBlock* block;
-    const CFBDBlock* stop;
-    bool directOnly;
-    int kind;
+    const CFBDBlock* block = nullptr;
+    const CFBDBlock* stop = nullptr;
+    bool directOnly = false;
+    uint8_t kind = 0;
     bool operator==(const StepKey&) const = default;
 };
 
-struct StepKeyHash {
-    std::size_t operator()(const StepKey& key) const
+// The steps running now. They end in the order opposite to their start, a
+// few at a time, so an open table of keys in one array serves: no memory
+// asked for per step.
+class CStepSet {
+public:
+    // False when the step runs already.
+    bool Insert(const StepKey& key)
     {
-        const std::hash<const void*> pointer;
-        return pointer(key.block) ^ (pointer(key.stop) * 31) ^ (static_cast<std::size_t>(key.kind) << 1) ^
-               static_cast<std::size_t>(key.directOnly);
+        if ((m_size + 1) * 2 > m_slots.size()) {
+            Grow();
+        }
+        std::size_t at = Home(key);
+        while (m_slots[at].block != nullptr) {
+            if (m_slots[at] == key) {
+                return false;
+            }
+            at = (at + 1) & Mask();
+        }
+        m_slots[at] = key;
+        ++m_size;
+        return true;
     }
+
+    void Erase(const StepKey& key)
+    {
+        if (m_slots.empty()) {
+            return;
+        }
+        std::size_t hole = Home(key);
+        while (!(m_slots[hole] == key)) {
+            if (m_slots[hole].block == nullptr) {
+                return;
+            }
+            hole = (hole + 1) & Mask();
+        }
+        // Keys behind the hole that would no longer be found move up into it.
+        for (std::size_t at = (hole + 1) & Mask(); m_slots[at].block != nullptr; at = (at + 1) & Mask()) {
+            const std::size_t home = Home(m_slots[at]);
+            const bool between = hole <= at ? (home > hole && home <= at) : (home > hole || home <= at);
+            if (!between) {
+                m_slots[hole] = m_slots[at];
+                hole = at;
+            }
+        }
+        m_slots[hole] = StepKey{};
+        --m_size;
+    }
+
+    void Clear()
+    {
+        if (m_size != 0) {
+            std::fill(m_slots.begin(), m_slots.end(), StepKey{});
+            m_size = 0;
+        }
+    }
+    std::size_t Capacity() const { return m_slots.size(); }
+
+private:
+    std::size_t Mask() const { return m_slots.size() - 1; }
+    std::size_t Home(const StepKey& key) const
+    {
+        const auto mixed = (reinterpret_cast<std::uintptr_t>(key.block) ^
+                            reinterpret_cast<std::uintptr_t>(key.stop) * 31 ^ (key.kind << 1) ^ key.directOnly) *
+                           0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(mixed >> 20) & Mask();
+    }
+    void Grow()
+    {
+        std::vector<StepKey> old(std::max<std::size_t>(64, m_slots.size() * 2));
+        old.swap(m_slots);
+        m_size = 0;
+        for (const StepKey& key : old) {
+            if (key.block != nullptr) {
+                Insert(key);
+            }
+        }
+    }
+
+    std::vector<StepKey> m_slots;
+    std::size_t m_size = 0;
 };
 
 } // namespace
 
-// The steps running now, by block, stop block, direct-only flag and kind:
-// the same step met again on its own path would never end. Their entries
-// come from a pool the plan keeps, so a step asks the heap for nothing;
-// beside them the plan's queue, stack and branch flags.
+// The plan's memory: the steps running now (by block, stop block,
+// direct-only flag and kind: the same step met again on its own path would
+// never end), the queue, the stack, the branch flags, and the lines and
+// rungs queued actions write.
 struct CEmitPlan::Active {
-    std::pmr::unsynchronized_pool_resource pool;
-    std::pmr::unordered_set<StepKey, StepKeyHash> steps{&pool};
+    CStepSet steps;
     std::vector<Action> queued;
     std::vector<Action> stack;
     std::vector<char> cells;
     std::vector<CFBDBlock*> targets;  // the deferred actions'
+    std::vector<CFBDBlock*> tree;     // the output tree Targets collected last
+    std::vector<IlLine> lines;
+    std::vector<std::unique_ptr<IlLines>> rungs;
+    std::size_t rungsUsed = 0;
 };
 
 bool IsContactOrLater(const CFBDBlock& block) { return block.m_nTypeId >= kFbdFirstContactTypeId; }
@@ -110,33 +201,60 @@ CStatementMemory::CStatementMemory() : m_previous(t_statementMemory) { t_stateme
 
 CStatementMemory::~CStatementMemory() { t_statementMemory = m_previous; }
 
-CStatementMemory::Facts* CStatementMemory::FactsOf(const std::string& statement)
+StatementFacts CStatementMemory::FactsOf(const std::string& statement)
 {
-    return t_statementMemory == nullptr ? nullptr : &t_statementMemory->m_facts[statement];
+    CStatementMemory* memory = t_statementMemory;
+    return memory == nullptr ? CBooleanParser::GetInstance()->GetStatementFacts(statement)
+                             : memory->Remember(statement);
+}
+
+StatementFacts CStatementMemory::Remember(const std::string& statement)
+{
+    if ((m_known.size() + 1) * 2 > m_slots.size()) {
+        Grow();
+    }
+    const std::size_t hash = std::hash<std::string_view>()(statement);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t at = hash & mask;
+    for (; m_slots[at] != 0; at = (at + 1) & mask) {
+        const Known& known = m_known[m_slots[at] - 1];
+        if (known.hash == hash && known.statement == statement) {
+            return known.facts;
+        }
+    }
+    const StatementFacts facts = CBooleanParser::GetInstance()->GetStatementFacts(statement);
+    m_known.push_back({hash, statement, facts});
+    m_slots[at] = static_cast<uint32_t>(m_known.size());
+    return facts;
+}
+
+void CStatementMemory::Grow()
+{
+    m_slots.assign(std::max<std::size_t>(256, m_slots.size() * 2), 0);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = 0; i < m_known.size(); ++i) {
+        std::size_t at = m_known[i].hash & mask;
+        while (m_slots[at] != 0) {
+            at = (at + 1) & mask;
+        }
+        m_slots[at] = static_cast<uint32_t>(i + 1);
+    }
 }
 
 bool CStatementMemory::IsValid(const std::string& statement)
 {
-    Facts* facts = FactsOf(statement);
-    if (facts == nullptr) {
+    if (t_statementMemory == nullptr) {
         return CBooleanParser::GetInstance()->IsValidStatement(statement);
     }
-    if (!facts->valid) {
-        facts->valid = CBooleanParser::GetInstance()->IsValidStatement(statement);
-    }
-    return *facts->valid;
+    return FactsOf(statement).valid;
 }
 
 int32_t CStatementMemory::StepCount(const std::string& statement)
 {
-    Facts* facts = FactsOf(statement);
-    if (facts == nullptr) {
+    if (t_statementMemory == nullptr) {
         return CBooleanParser::GetInstance()->GetStepCount(statement);
     }
-    if (!facts->steps) {
-        facts->steps = CBooleanParser::GetInstance()->GetStepCount(statement);
-    }
-    return *facts->steps;
+    return FactsOf(statement).steps;
 }
 
 void EmitFlag::Set(bool on) const
@@ -180,57 +298,60 @@ CEmitPlan::~CEmitPlan()
     constexpr std::size_t kMostKept = 4096;
     constexpr std::size_t kMostSpares = 4;
     Active& active = *m_active;
-    active.steps.clear();
+    active.steps.Clear();
     active.queued.clear();
     active.stack.clear();
     active.cells.clear();
     active.targets.clear();
+    active.tree.clear();
+    active.lines.clear();
+    for (std::size_t i = 0; i < active.rungsUsed; ++i) {
+        active.rungs[i]->clear();
+    }
+    active.rungsUsed = 0;
     std::vector<std::unique_ptr<Active>>& spare = SpareActive();
-    if (active.steps.bucket_count() <= kMostKept && active.queued.capacity() <= kMostKept &&
-        active.stack.capacity() <= kMostKept && active.cells.capacity() <= kMostKept &&
-        active.targets.capacity() <= kMostKept && spare.size() < kMostSpares) {
+    const auto small = [&](std::size_t capacity) { return capacity <= kMostKept; };
+    if (small(active.steps.Capacity()) && small(active.queued.capacity()) && small(active.stack.capacity()) &&
+        small(active.cells.capacity()) && small(active.targets.capacity()) && small(active.tree.capacity()) &&
+        small(active.lines.capacity()) && small(active.rungs.size()) && spare.size() < kMostSpares) {
         spare.push_back(std::move(m_active));
     }
 }
 
-void CEmitPlan::Line(const EmitCall& call, const std::string& text)
-{
-    Action action;
-    action.kind = Action::kLine;
-    action.call = call;
-    action.line = StatementLine(text);
-    m_queued.push_back(std::move(action));
-}
+void CEmitPlan::Queue(const Action& action) { m_queued.push_back(action); }
 
-void CEmitPlan::Comment(const EmitCall& call, const std::string& comment)
+void CEmitPlan::Write(const EmitCall& call, IlLine line)
 {
-    if (comment.empty()) {
+    if (m_queued.empty()) {
+        call.lines->push_back(std::move(line));
         return;
     }
     Action action;
     action.kind = Action::kLine;
-    action.call = call;
-    action.line = {kIlCommentSteps, kIlOutputComment, "<" + comment, 0};
-    m_queued.push_back(std::move(action));
+    action.lines = call.lines;
+    action.first = static_cast<uint32_t>(m_active->lines.size());
+    m_active->lines.push_back(std::move(line));
+    Queue(action);
 }
 
-void CEmitPlan::Start(CFBDBlock& block, const EmitCall& call)
+void CEmitPlan::Line(const EmitCall& call, std::string text)
 {
-    Action action;
-    action.kind = Action::kStart;
-    action.call = call;
-    action.block = &block;
-    m_queued.push_back(std::move(action));
+    const int32_t steps = CStatementMemory::StepCount(text);
+    Write(call, {steps, kIlInstruction, std::move(text), 0});
 }
+
+void CEmitPlan::Comment(const EmitCall& call, const std::string& comment)
+{
+    if (!comment.empty()) {
+        Write(call, {kIlCommentSteps, kIlOutputComment, "<" + comment, 0});
+    }
+}
+
+void CEmitPlan::Start(CFBDBlock& block, const EmitCall& call) { Queue(Action::Step(Action::kStart, block, call)); }
 
 void CEmitPlan::Chain(CFBDBlock& block, const EmitCall& call, const EmitFlag& flag)
 {
-    Action action;
-    action.kind = Action::kChain;
-    action.call = call;
-    action.block = &block;
-    action.flag = flag;
-    m_queued.push_back(std::move(action));
+    Queue(Action::Step(Action::kChain, block, call, flag));
 }
 
 std::size_t CEmitPlan::Branches(std::span<CFBDBlock* const> targets, const EmitCall& call, const EmitFlag& any)
@@ -248,34 +369,59 @@ std::size_t CEmitPlan::Branches(std::span<CFBDBlock* const> targets, const EmitC
         }
         Chain(*targets[i], call, {&m_cells, first + i});
     }
-    Action action;
-    action.kind = Action::kSetAny;
-    action.flag = any;
-    action.firstCell = first;
-    action.cellCount = targets.size();
-    m_queued.push_back(std::move(action));
+    if (any.cells != nullptr) {
+        Action action;
+        action.kind = Action::kSetAny;
+        action.flag = any;
+        action.first = static_cast<uint32_t>(first);
+        action.cellCount = static_cast<uint32_t>(targets.size());
+        Queue(action);
+    }
     return first;
 }
 
 void CEmitPlan::Deferred(std::span<CFBDBlock* const> targets, std::size_t firstCell, const EmitCall& call)
 {
+    if (targets.empty()) {
+        return;
+    }
     Action action;
     action.kind = Action::kDeferred;
-    action.call = call;
-    action.firstCell = firstCell;
-    action.cellCount = targets.size();
-    action.firstTarget = m_active->targets.size();
+    action.directOnly = call.directOnly;
+    action.lines = call.lines;
+    action.stop = call.stop;
+    action.first = static_cast<uint32_t>(firstCell);
+    action.cellCount = static_cast<uint32_t>(targets.size());
+    action.firstTarget = static_cast<uint32_t>(m_active->targets.size());
     m_active->targets.insert(m_active->targets.end(), targets.begin(), targets.end());
-    m_queued.push_back(std::move(action));
+    Queue(action);
 }
 
-void CEmitPlan::InsertFront(std::shared_ptr<IlLines> rung, IlLines* into)
+std::span<CFBDBlock* const> CEmitPlan::Targets(const CFBDBlock& block, bool directOnly)
+{
+    if (directOnly) {
+        return {block.m_outputs.begin(), block.m_outputs.end()};
+    }
+    m_active->tree.clear();
+    return block.CollectOutputTree(m_active->tree);
+}
+
+IlLines& CEmitPlan::Rung()
+{
+    Active& active = *m_active;
+    if (active.rungsUsed == active.rungs.size()) {
+        active.rungs.push_back(std::make_unique<IlLines>());
+    }
+    return *active.rungs[active.rungsUsed++];
+}
+
+void CEmitPlan::InsertFront(IlLines& rung, IlLines* into)
 {
     Action action;
     action.kind = Action::kInsertFront;
-    action.call.lines = into;
-    action.rung = std::move(rung);
-    m_queued.push_back(std::move(action));
+    action.lines = into;
+    action.rung = &rung;
+    Queue(action);
 }
 
 // Runs one action; for a block's step, queues what the step asks for
@@ -284,51 +430,44 @@ bool CEmitPlan::Execute(Action& action)
 {
     switch (action.kind) {
     case Action::kLine:
-        action.call.lines->push_back(std::move(action.line));
+        action.lines->push_back(std::move(m_active->lines[action.first]));
         return true;
     case Action::kStart:
     case Action::kChain: {
-        const StepKey key{action.block, action.call.stop, action.call.directOnly, static_cast<int>(action.kind)};
-        if (!m_active->steps.insert(key).second) {
+        const StepKey key{action.block, action.stop, action.directOnly, action.kind};
+        if (!m_active->steps.Insert(key)) {
             return false;
         }
         const bool result = action.kind == Action::kStart
-                                ? action.block->PlanIL(*this, action.call)
-                                : action.block->PlanChainIL(*this, action.call, action.flag);
-        Action end;
+                                ? action.block->PlanIL(*this, action.Call())
+                                : action.block->PlanChainIL(*this, action.Call(), action.flag);
+        Action end = action;
         end.kind = Action::kEnd;
-        end.call = action.call;
-        end.block = action.block;
         end.endOf = action.kind;
-        m_stack.push_back(std::move(end));
-        std::move(m_queued.rbegin(), m_queued.rend(), std::back_inserter(m_stack));
+        m_stack.push_back(end);
+        m_stack.insert(m_stack.end(), m_queued.rbegin(), m_queued.rend());
         m_queued.clear();
         return result;
     }
-    case Action::kEnd: {
-        m_active->steps.erase(
-            StepKey{action.block, action.call.stop, action.call.directOnly, static_cast<int>(action.endOf)});
+    case Action::kEnd:
+        m_active->steps.Erase(StepKey{action.block, action.stop, action.directOnly, action.endOf});
         return true;
-    }
     case Action::kSetAny: {
-        const auto cells = m_cells.begin() + static_cast<std::ptrdiff_t>(action.firstCell);
-        action.flag.Set(std::find(cells, cells + static_cast<std::ptrdiff_t>(action.cellCount), 1) !=
-                        cells + static_cast<std::ptrdiff_t>(action.cellCount));
+        const auto cells = m_cells.begin() + action.first;
+        action.flag.Set(std::find(cells, cells + action.cellCount, 1) != cells + action.cellCount);
         return true;
     }
     case Action::kDeferred:
         for (std::size_t i = action.cellCount; i-- > 0;) {
-            if (m_cells[action.firstCell + i] != 0) {
-                Action start;
-                start.kind = Action::kStart;
-                start.call = action.call;
-                start.block = m_active->targets[action.firstTarget + i];
-                m_stack.push_back(std::move(start));
+            if (m_cells[action.first + i] != 0) {
+                m_stack.push_back(
+                    Action::Step(Action::kStart, *m_active->targets[action.firstTarget + i], action.Call()));
             }
         }
         return true;
     case Action::kInsertFront:
-        action.call.lines->insert(action.call.lines->begin(), action.rung->begin(), action.rung->end());
+        action.lines->insert(action.lines->begin(), std::make_move_iterator(action.rung->begin()),
+                             std::make_move_iterator(action.rung->end()));
         return true;
     }
     return true;
@@ -336,10 +475,10 @@ bool CEmitPlan::Execute(Action& action)
 
 void CEmitPlan::Drain()
 {
-    std::move(m_queued.rbegin(), m_queued.rend(), std::back_inserter(m_stack));
+    m_stack.insert(m_stack.end(), m_queued.rbegin(), m_queued.rend());
     m_queued.clear();
     while (!m_stack.empty()) {
-        Action action = std::move(m_stack.back());
+        Action action = m_stack.back();
         m_stack.pop_back();
         Execute(action);
     }
@@ -348,10 +487,7 @@ void CEmitPlan::Drain()
 bool CEmitPlan::RunStart(CFBDBlock& block, const EmitCall& call)
 {
     CEmitPlan plan;
-    Action action;
-    action.kind = Action::kStart;
-    action.call = call;
-    action.block = &block;
+    Action action = Action::Step(Action::kStart, block, call);
     const bool result = plan.Execute(action);
     plan.Drain();
     return result;
@@ -360,23 +496,10 @@ bool CEmitPlan::RunStart(CFBDBlock& block, const EmitCall& call)
 bool CEmitPlan::RunChain(CFBDBlock& block, const EmitCall& call, const EmitFlag& flag)
 {
     CEmitPlan plan;
-    Action action;
-    action.kind = Action::kChain;
-    action.call = call;
-    action.block = &block;
-    action.flag = flag;
+    Action action = Action::Step(Action::kChain, block, call, flag);
     const bool result = plan.Execute(action);
     plan.Drain();
     return result;
-}
-
-std::vector<CFBDBlock*> ChainTargets(const CFBDBlock& block, bool directOnly)
-{
-    if (directOnly) {
-        return {block.m_outputs.begin(), block.m_outputs.end()};
-    }
-    std::vector<CFBDBlock*> tree;
-    return block.CollectOutputTree(tree);
 }
 
 bool PlanContactChain(CEmitPlan& plan, const CFBDBlock& block, const std::string& firstLine, const EmitCall& call)
@@ -388,7 +511,7 @@ bool PlanContactChain(CEmitPlan& plan, const CFBDBlock& block, const std::string
         return true;
     }
     plan.Line(call, firstLine);
-    std::vector<CFBDBlock*> targets = ChainTargets(block, call.directOnly);
+    const std::span<CFBDBlock* const> targets = plan.Targets(block, call.directOnly);
     const std::size_t cells = plan.Branches(targets, call, {});
     plan.Deferred(targets, cells, call);
     return true;
@@ -485,7 +608,7 @@ bool CFBDBlock::PlanIL(CEmitPlan& plan, const EmitCall& call)
     if (m_pInput == nullptr) {
         std::string statement;
         BuildStatement(statement);
-        plan.Line(call, statement);
+        plan.Line(call, std::move(statement));
     }
     for (CFBDBlock* output : m_outputs) {
         plan.Start(*output, call);
@@ -502,7 +625,7 @@ bool CFBDBlock::PlanChainIL(CEmitPlan& plan, const EmitCall& call, const EmitFla
     }
     std::string statement;
     BuildStatement(statement);
-    plan.Line(call, statement);
+    plan.Line(call, std::move(statement));
     plan.Comment(call, m_strComment);
     if (call.stop == this) {
         return false;
@@ -511,7 +634,7 @@ bool CFBDBlock::PlanChainIL(CEmitPlan& plan, const EmitCall& call, const EmitFla
         // The caller's output tree holds the blocks behind this one.
         return true;
     }
-    plan.Branches(ChainTargets(*this, call.directOnly), call, continueChain);
+    plan.Branches(plan.Targets(*this, call.directOnly), call, continueChain);
     return true;
 }
 

@@ -10,15 +10,15 @@
 // only a loop of links from a damaged file makes, is passed over.
 
 #include "fbd/blocks/FBDBlock.h"
+#include "program/BooleanParser.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -53,7 +53,8 @@ IlLine StatementLine(const std::string& text);
 // per statement text: a compile asks about every statement twice (its
 // block's check, then its line's steps), a large unit holds the same
 // statements again and again, and each asking parses the statement. The
-// PLC model must not change meanwhile. Without one, each call asks.
+// first question asks both at once. The PLC model must not change
+// meanwhile. Without one, each call asks.
 class CStatementMemory {
 public:
     CStatementMemory();
@@ -65,14 +66,20 @@ public:
     static int32_t StepCount(const std::string& statement);
 
 private:
-    struct Facts {
-        std::optional<bool> valid;
-        std::optional<int32_t> steps;
+    struct Known {
+        std::size_t hash;
+        std::string statement;
+        StatementFacts facts;
     };
-    // The facts of a statement, kept by the memory living on this thread.
-    static Facts* FactsOf(const std::string& statement);
+    static StatementFacts FactsOf(const std::string& statement);
+    StatementFacts Remember(const std::string& statement);
+    void Grow();
 
-    std::unordered_map<std::string, Facts> m_facts;
+    // An open table of places in m_known, each 1 more (0 free): a large
+    // unit asks about tens of thousands of statements, and a table of
+    // nodes would ask the heap for each.
+    std::vector<uint32_t> m_slots;
+    std::vector<Known> m_known;
     CStatementMemory* m_previous;
 };
 
@@ -105,7 +112,7 @@ public:
     CEmitPlan(const CEmitPlan&) = delete;
     CEmitPlan& operator=(const CEmitPlan&) = delete;
 
-    void Line(const EmitCall& call, const std::string& text);
+    void Line(const EmitCall& call, std::string text);
     // The comment line of a block; nothing for an empty comment.
     void Comment(const EmitCall& call, const std::string& comment);
     void Start(CFBDBlock& block, const EmitCall& call);
@@ -119,8 +126,13 @@ public:
     std::size_t Branches(std::span<CFBDBlock* const> targets, const EmitCall& call, const EmitFlag& any);
     // A new chain start at each target whose cell, from `firstCell` on, is set.
     void Deferred(std::span<CFBDBlock* const> targets, std::size_t firstCell, const EmitCall& call);
+    // The blocks a chain walks next: the outputs alone when only direct
+    // ones count, else the output tree. Valid until the next call.
+    std::span<CFBDBlock* const> Targets(const CFBDBlock& block, bool directOnly);
+    // A list of the plan's own for a rung, empty, living as long as the plan.
+    IlLines& Rung();
     // The lines of `rung`, once filled, put at the front of `into`.
-    void InsertFront(std::shared_ptr<IlLines> rung, IlLines* into);
+    void InsertFront(IlLines& rung, IlLines* into);
 
     // Runs a block's step and everything it queues; returns the step's result.
     static bool RunStart(CFBDBlock& block, const EmitCall& call);
@@ -142,6 +154,10 @@ private:
 
     bool Execute(Action& action);
     void Drain();
+    void Queue(const Action& action);
+    // A line goes straight to its list while nothing queued by the running
+    // step stands before it: it would be written next anyway.
+    void Write(const EmitCall& call, IlLine line);
 
     // The plan's memory, taken from its thread's spares; the three lists
     // below live in it.
@@ -150,10 +166,6 @@ private:
     std::vector<Action>& m_stack;
     std::vector<char>& m_cells;  // the branches' flags, for as long as the plan runs
 };
-
-// The blocks a chain walks next: the outputs alone when only direct ones
-// count, else the output tree.
-std::vector<CFBDBlock*> ChainTargets(const CFBDBlock& block, bool directOnly);
 
 // The step of a contact starting a chain: nothing when it is the stop
 // block (false) or has no outputs; else its first line, the branches of

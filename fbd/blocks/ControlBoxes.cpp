@@ -83,7 +83,7 @@ bool CFBDControlBox::PlanChainIL(CEmitPlan& plan, const EmitCall& call, const Em
     case ControlChain::kChainEnd: {
         std::string statement;
         BuildStatement(statement);
-        plan.Line(call, statement);
+        plan.Line(call, std::move(statement));
         plan.Comment(call, m_strComment);
         continueChain.Set(false);
         return call.stop != this;
@@ -95,7 +95,7 @@ bool CFBDControlBox::PlanChainIL(CEmitPlan& plan, const EmitCall& call, const Em
         if (call.stop == this) {
             return false;
         }
-        plan.Branches(ChainTargets(*this, call.directOnly), call, continueChain);
+        plan.Branches(plan.Targets(*this, call.directOnly), call, continueChain);
         return true;
     }
     return true;

@@ -72,7 +72,12 @@ std::string CFBDElementBox::GetElement() const { return GetBaseName(*this); }
 std::string CFBDElementBox::ContactForm(const std::array<std::string_view, 4>& forms) const
 {
     const bool known = m_nContactMode >= 0 && m_nContactMode < 4;
-    return std::string(forms[known ? static_cast<std::size_t>(m_nContactMode) : 0]) + GetElement();
+    const std::string_view form = forms[known ? static_cast<std::size_t>(m_nContactMode) : 0];
+    const std::string_view element = BaseNameView(*this);
+    std::string statement;
+    statement.reserve(form.size() + element.size());
+    statement.append(form).append(element);
+    return statement;
 }
 
 std::string CFBDElementBox::GetLDStatement() const { return ContactForm(kLdForms); }
@@ -85,7 +90,16 @@ std::string_view CFBDElementBox::CoilMnemonic() const { return IsInvertedCoil() 
 
 std::string CFBDElementBox::GetCoilStatement() const
 {
-    return std::string(CoilMnemonic()) + " " + GetElement() + (m_row.hasPreset ? " " + GetPreset() : std::string());
+    const std::string_view mnemonic = CoilMnemonic();
+    const std::string_view element = BaseNameView(*this);
+    const std::string_view preset = m_row.hasPreset ? std::string_view(m_strLeftOperand[0]) : std::string_view();
+    std::string statement;
+    statement.reserve(mnemonic.size() + element.size() + preset.size() + 2);
+    statement.append(mnemonic).append(" ").append(element);
+    if (m_row.hasPreset) {
+        statement.append(" ").append(preset);
+    }
+    return statement;
 }
 
 bool CFBDElementBox::HoldsWideValue() const

@@ -77,10 +77,10 @@ bool CFBDFlowBox::PlanIL(CEmitPlan& plan, const EmitCall& call)
 {
     std::string statement;
     BuildStatement(statement);
-    plan.Line(call, statement);
+    plan.Line(call, std::move(statement));
     if (m_row.chainsOutputs) {
         // The stop block does not end a step: its chains follow its line.
-        std::vector<CFBDBlock*> targets = ChainTargets(*this, call.directOnly);
+        const std::span<CFBDBlock* const> targets = plan.Targets(*this, call.directOnly);
         const std::size_t cells = plan.Branches(targets, call, {});
         plan.Deferred(targets, cells, call);
     }

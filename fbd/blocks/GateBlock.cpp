@@ -76,8 +76,8 @@ void CFBDGate::PlanFrontRung(CEmitPlan& plan, const EmitCall& call, const CFBDBl
     if (head == nullptr || !m_pInput2->ChainHasPlainContact(head, contact)) {
         return;
     }
-    auto rung = std::make_shared<IlLines>();
-    plan.Start(*head, {rung.get(), m_pInput2->GetGateChainHead(), true});
+    IlLines& rung = plan.Rung();
+    plan.Start(*head, {&rung, m_pInput2->GetGateChainHead(), true});
     plan.InsertFront(rung, call.lines);
 }
 
@@ -104,7 +104,7 @@ bool CFBDGate::PlanChainIL(CEmitPlan& plan, const EmitCall& call, const EmitFlag
     if (!call.directOnly) {
         PlanFrontRung(plan, call, contact);
     }
-    plan.Branches(ChainTargets(*this, call.directOnly), call, continueChain);
+    plan.Branches(plan.Targets(*this, call.directOnly), call, continueChain);
     return true;
 }
 

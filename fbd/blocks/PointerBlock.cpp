@@ -69,7 +69,7 @@ bool CFBDPointerBlock::PlanChainIL(CEmitPlan& plan, const EmitCall& call, const 
 {
     std::string statement;
     BuildStatement(statement);
-    plan.Line(call, statement);
+    plan.Line(call, std::move(statement));
     plan.Comment(call, m_strComment);
     continueChain.Set(false);
     if (call.stop == this) {

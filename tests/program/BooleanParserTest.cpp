@@ -241,6 +241,25 @@ TEST_F(BooleanParserTest, RestrictedSetSwitchedThroughTheLinkedImport)
     EXPECT_TRUE(parser.IsValidStatement("TRD D0"));
 }
 
+// One look gives what the two questions give, for every kind of answer and
+// with the restricted set on and off.
+TEST_F(BooleanParserTest, StatementFactsAnswerAsValidityAndStepsApart)
+{
+    const char* statements[] = {"LD X0",        " LD  X0 ",       "OUT T5 K10", "ADD D0 D2 D10", "END",
+                                "LD X8",        "XYZ K1",         "ld x0",      "LD",            "",
+                                "   ",          "TRAN",           "  TRAN ",    "TRD D0",        "MATH D10=D0+D2",
+                                "MATH D0=D1",   "MATH D10=D0+X8", "P0",         "I100",          "AND>= D0 K5"};
+    for (const int flag : {0, 1}) {
+        ChangeJQXFlag(flag);
+        for (const char* statement : statements) {
+            const StatementFacts facts = parser.GetStatementFacts(statement);
+            EXPECT_EQ(facts.valid, parser.IsValidStatement(statement)) << statement << " " << flag;
+            EXPECT_EQ(facts.steps, parser.GetStepCount(statement)) << statement << " " << flag;
+        }
+    }
+    ChangeJQXFlag(0);
+}
+
 TEST_F(BooleanParserTest, EncodedStatementsDecodeBack)
 {
     for (const char* statement : {"LD X000", "OUT T5 K10", "ADD D0 D2 D10", "MOV K5 D0", "LD= D0 K5", "END"}) {
