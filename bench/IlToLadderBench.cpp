@@ -42,17 +42,7 @@ void BM_ConvertToLadderCellsFloor(benchmark::State& state)
     }
     for (auto _ : state) {
         CLadderProgram unit;
-        for (const auto& source : converted.m_rungs) {
-            auto rung = std::make_unique<CLadderRung>(&unit);
-            rung->m_nKind = source->m_nKind;
-            rung->m_nRow = source->m_nRow;
-            rung->m_strOutputComment = source->m_strOutputComment;
-            rung->m_strLineComment = source->m_strLineComment;
-            rung->m_linkFlags = source->m_linkFlags;
-            for (const auto& cell : source->m_cells)
-                rung->AppendCell(cell.m_nKind, cell.m_nColumn).m_strText = cell.m_strText;
-            unit.m_rungs.push_back(std::move(rung));
-        }
+        MakeRowsLike(converted, unit);
         benchmark::DoNotOptimize(unit.m_rungs.data());
     }
 }

@@ -1,9 +1,11 @@
 // The SFC unit the size of the largest program (bench/LargeSfcChart.h):
 // its compile (every cell's ladder compiled and drawn again, then the step
-// ladder emitted), and its body saved and loaded; against the ladder unit of the same size
-// (BM_LadderCompileAllAndRebuild/16000, BM_LadderBodySave,
-// BM_LadderBodyLoad), which the same run measures.
+// ladder emitted) beside a copy of its lines and beside the rows and cells
+// the drawing must make, and its body saved and loaded; against the ladder
+// unit of the same size (BM_LadderCompileAllAndRebuild/16000,
+// BM_LadderBodySave, BM_LadderBodyLoad), which the same run measures.
 
+#include "bench/LadderConversion.h"
 #include "bench/LargeSfcChart.h"
 #include "ladder/IlToLadderConverter.h"
 #include "program/ByteStream.h"
@@ -94,6 +96,35 @@ void BM_SfcCompileFloor(benchmark::State& state)
     state.counters["steps"] = static_cast<double>(Steps(unit));
 }
 BENCHMARK(BM_SfcCompileFloor)->Unit(benchmark::kMillisecond);
+
+// What drawing the cells' ladders must at least do in a first compile:
+// make each ladder's rows and cells anew, and free them again as a drawing
+// frees the rows it replaces.
+void BM_SfcCompileDrawingFloor(benchmark::State& state)
+{
+    const std::vector<uint8_t> body = ChainUnit().Body();
+    CIlToLadderConverter converter;
+    CSfcProgram unit;
+    LoadForEditing(unit, converter, body);
+    if (!unit.Compile()) {
+        state.SkipWithError("the chart does not compile");
+        return;
+    }
+    std::vector<const CLadderProgram*> ladders;
+    for (const CSfcRow* row : unit.GetChart()->m_rows)
+        for (const auto& cell : row->m_cells)
+            if (const CLadderProgram* ladder = cell->GetLadder())
+                ladders.push_back(ladder);
+    for (auto _ : state) {
+        for (const CLadderProgram* ladder : ladders) {
+            CLadderProgram drawn(1);
+            MakeRowsLike(*ladder, drawn);
+            benchmark::DoNotOptimize(drawn.m_rungs.data());
+        }
+    }
+    state.counters["ladders"] = static_cast<double>(ladders.size());
+}
+BENCHMARK(BM_SfcCompileDrawingFloor)->Unit(benchmark::kMillisecond);
 
 void BM_SfcBodySave(benchmark::State& state)
 {

@@ -1,5 +1,7 @@
 #include "ladder/LadderRedraw.h"
 
+#include <cassert>
+
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 
@@ -69,13 +71,13 @@ int32_t CompileLadderKeepingDisplay(CLadderProgram& unit)
 bool RedrawLadderFromLines(CLadderProgram& unit, CIlToLadderConverter& converter)
 {
     const ShownComments shown(unit);
-    const IlLines lines = unit.m_lines;
-    converter.m_pLines = &lines;
+    // The converter reads the lines and never writes them: it may read the
+    // unit's own while it rebuilds the rest of the unit.
+    converter.m_pLines = &unit.m_lines;
     converter.m_pTarget = &unit;
     const int32_t converted = converter.Convert();
     converter.m_pLines = nullptr;
     converter.m_pTarget = nullptr;
-    unit.m_lines = lines;
     return converted != 0;
 }
 
@@ -83,8 +85,26 @@ struct CLadderDrawing::Drawn {
     IlLines lines;
     std::vector<CompiledNetwork> networks;
     std::vector<RowRange> ranges;
+    // The numbers in the order visited, each text as its length among them
+    // and its bytes back to back in `texts`: a record of two blocks, however
+    // many cells the unit has.
     std::vector<int32_t> numbers;
-    std::vector<std::string> texts;
+    std::string texts;
+
+    void Take(const CLadderProgram& unit)
+    {
+        // Written in place: the count is known, and most texts are empty.
+        numbers.resize(NumberCount(unit));
+        int32_t* next = numbers.data();
+        VisitDrawing(
+            unit, [&](int32_t value) { *next++ = value; },
+            [&](const std::string& value) {
+                *next++ = static_cast<int32_t>(value.size());
+                if (!value.empty())
+                    texts += value;
+            });
+        assert(next == numbers.data() + numbers.size());
+    }
 
     // Whether the unit is this drawing, a field at a time without writing
     // it out: a compile asks this of every cell of a chart.
@@ -93,11 +113,27 @@ struct CLadderDrawing::Drawn {
         std::size_t number = 0;
         std::size_t text = 0;
         bool same = true;
-        VisitDrawing(
-            unit,
-            [&](int32_t value) { same = same && number < numbers.size() && numbers[number++] == value; },
-            [&](const std::string& value) { same = same && text < texts.size() && texts[text++] == value; });
+        const auto next = [&](int32_t value) {
+            same = same && number < numbers.size() && numbers[number++] == value;
+            return same;
+        };
+        VisitDrawing(unit, next, [&](const std::string& value) {
+            if (next(static_cast<int32_t>(value.size()))) {
+                same = text + value.size() <= texts.size() && texts.compare(text, value.size(), value) == 0;
+                text += value.size();
+            }
+        });
         return same && number == numbers.size() && text == texts.size();
+    }
+
+    // The numbers VisitDrawing gives for the unit: its head, and for each
+    // row three, a comment row's text, or each cell's six and link flag.
+    static std::size_t NumberCount(const CLadderProgram& unit)
+    {
+        std::size_t count = 9;
+        for (const auto& rung : unit.m_rungs)
+            count += 3 + (rung->IsCommentRow() ? 1 : 7 * rung->m_cells.size());
+        return count;
     }
 };
 
@@ -107,9 +143,7 @@ CLadderDrawing::~CLadderDrawing() = default;
 void CLadderDrawing::Remember(const CLadderProgram& unit)
 {
     auto drawn = std::make_unique<Drawn>(Drawn{unit.m_lines, unit.m_compiledNetworks, unit.m_compileRanges, {}, {}});
-    VisitDrawing(
-        unit, [&](int32_t value) { drawn->numbers.push_back(value); },
-        [&](const std::string& value) { drawn->texts.push_back(value); });
+    drawn->Take(unit);
     m_drawn = std::move(drawn);
 }
 

@@ -363,10 +363,25 @@ TEST(IlToSfcConverter, AChangeTheLinesDoNotShowStillDrawsTheCellAgain)
         {"a link flag", [](CLadderProgram& l) { l.m_rungs.front()->m_linkFlags.front() ^= 1; }},
         {"the cursor row", [](CLadderProgram& l) { l.m_nCursorRow += 1; }},
         {"the recorded rung width", [](CLadderProgram& l) { l.m_nRungWidth += 1; }},
+        {"a box operand's record comment, its length kept",
+         [](CLadderProgram& l) {
+             for (const auto& rung : l.m_rungs)
+                 for (CLadderCell& cell : rung->m_cells)
+                     if (!cell.RecordComment().empty()) {
+                         std::string changed = cell.RecordComment();
+                         changed.back() = changed.back() == '9' ? '8' : '9';
+                         cell.SetRecordComment(changed);
+                     }
+         }},
     };
+    // Step 0's action holds a box, whose first operand keeps its text as
+    // the record comment.
+    const std::vector<std::string> lines = {"STL S0", "LD X000", "MOV K10 D0", "LD X001", "SET S20", "STL S20",
+                                            "LD X002", "OUT Y000", "LD X003", "OUT S0", "RET"};
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
-        Converted c(sfccorpus::Corpus().front().lines);
+        Converted c(lines);
+        ASSERT_EQ(c.Kinds(), "C");
         ASSERT_EQ(c.unit.Compile(), 1);
         ForEachCellLadder(c.unit, [&](CSfcCell&, CLadderProgram& ladder) { change(ladder); });
         ASSERT_EQ(c.unit.Compile(), 1);
