@@ -123,6 +123,22 @@ std::size_t FindRoot(std::vector<std::size_t>& parent, std::size_t at)
     return at;
 }
 
+// The pin the link to the output at `at` enters. A gate both of whose
+// inputs one block feeds stands twice in that block's output list: the
+// first entry is its first pin and the second its second, or the wires
+// would name one pin twice and the saved unit would not load.
+int32_t TargetPinOf(const CFBDBlock& source, CBlockList::const_iterator first, CBlockList::const_iterator at)
+{
+    const CFBDBlock* target = *at;
+    if (target->m_pInput != &source) {
+        return 1;
+    }
+    if (target->m_pInput2 != &source) {
+        return 0;
+    }
+    return std::find(first, at, target) == at ? 0 : 1;
+}
+
 } // namespace
 
 bool CIlToFbdConverter::Convert()
@@ -345,10 +361,11 @@ CFBDBlock& CIlToFbdConverter::Append(std::unique_ptr<CFBDBlock> block)
 bool CIlToFbdConverter::InOpenNetwork(const CFBDBlock* block) const { return m_open.NumberedIndexOf(block) >= 0; }
 
 // A chain closed with its network takes nothing more: a link would run
-// between two networks.
+// between two networks. A box without an input pin (OUT X0 makes an input
+// contact) takes no link either: no wire could stand for it in the file.
 bool CIlToFbdConverter::HangOnCurrent(CFBDBlock& block)
 {
-    if (!InOpenNetwork(m_pCurrent)) {
+    if (!InOpenNetwork(m_pCurrent) || !HasInputPin(block, 0)) {
         return false;
     }
     block.m_pInput = m_pCurrent;
@@ -438,11 +455,12 @@ void CIlToFbdConverter::SetFlagsAndWires(CFBDNetwork& network)
     }
     network.m_wires.reserve(network.m_wires.size() + links);
     for (const auto& block : network.m_blocks) {
-        for (CFBDBlock* output : block->m_outputs) {
+        const CBlockList& outputs = block->m_outputs;
+        for (auto at = outputs.begin(); at != outputs.end(); ++at) {
             CFBDWire& wire = network.m_wires.emplace_back();
             wire.m_pSource = block.get();
-            wire.m_pTarget = output;
-            wire.m_nTargetPin = output->m_pInput == block.get() ? 0 : 1;
+            wire.m_pTarget = *at;
+            wire.m_nTargetPin = TargetPinOf(*block, outputs.begin(), at);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "program/BooleanParser.h"
 #include "tests/fbd/BoxStatements.h"
 #include "tests/fbd/ChainKit.h"
+#include "tests/fbd/FbdTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,56 @@ TEST_F(FbdConverter, StackInstructionsBranchFromOneContact)
     EXPECT_EQ(m_converter.m_stack.size(), 0u);  // not kept after the run
 }
 
+// MPS then ANB or ORB joins a contact with itself: the gate stands twice in
+// the contact's output list and takes one wire on each pin, so the unit
+// saves to bytes that load again into the same links, whether its compile
+// passed or failed (the third ends in a gate that drives nothing).
+TEST(FbdConverterGateFedByOneBlock, TakesAWireOnEachPinAndLoadsBackAsItWasSaved)
+{
+    struct Case {
+        Lines list;
+        const char* gate;
+        int32_t compiles;
+    };
+    const Case cases[] = {
+        {{"LD X0", "MPS", "ANB", "OUT Y0"}, "AND", 1},
+        {{"LD X0", "MPS", "ORB", "OUT Y0"}, "OR", 1},
+        {{"LDI C10", "MPS", "ANB", "ANI C4"}, "AND", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.list[2] + " after " + c.list[0];
+        const IlLines lines = LinesOf(c.list);
+        CFBDProgram unit;
+        CIlToFbdConverter converter;
+        converter.m_pProgram = &unit;
+        converter.m_pLines = &lines;
+        ASSERT_TRUE(converter.Convert()) << what;
+        ASSERT_EQ(unit.m_networks.size(), 1u) << what;
+        const CFBDNetwork& network = unit.m_networks[0];
+        ASSERT_GE(network.m_wires.size(), 2u) << what;
+        const std::string gate = c.gate;
+        EXPECT_EQ(network.m_wires[0].m_nTargetPin, 0) << what;
+        EXPECT_EQ(network.m_wires[1].m_nTargetPin, 1) << what;
+        EXPECT_EQ(network.m_wires[1].GetTarget()->m_strName, gate) << what;
+        EXPECT_EQ(unit.Compile(), c.compiles) << what;
+        EXPECT_EQ(unit.m_nCurBlock, c.compiles ? -1 : 3) << what;
+
+        const std::vector<uint8_t> saved = BytesOf(unit);
+        CFBDProgram loaded;
+        CByteReader in(saved);
+        ASSERT_TRUE(loaded.Load(in) && in.AtEnd()) << what;
+        EXPECT_EQ(BytesOf(loaded), saved) << what;
+        const CFBDBlock& contact = *loaded.m_networks.at(0).m_blocks.at(0);
+        const CFBDBlock& joined = *loaded.m_networks[0].m_blocks.at(1);
+        EXPECT_EQ(joined.m_strName, gate) << what;
+        EXPECT_EQ(joined.m_pInput, &contact) << what;
+        EXPECT_EQ(joined.m_pInput2, &contact) << what;
+        ASSERT_EQ(contact.m_outputs.size(), 2u) << what;
+        EXPECT_EQ(contact.m_outputs[0], &joined) << what;
+        EXPECT_EQ(contact.m_outputs[1], &joined) << what;
+    }
+}
+
 TEST_F(FbdConverter, InstructionsHangOnTheirChain)
 {
     ASSERT_TRUE(Convert({"LD X0", "MOV K1 D0", "OUT Y0", "NOP", "LD X0", "SET M0", "RST M1"}));
@@ -214,6 +265,9 @@ TEST_F(FbdConverter, MalformedListsAreRefusedWithTheProgramKept)
         {"MCR N0", "OUT Y0"},
         {"LD D0", "OUT Y0"},
         {"LD X0", "OUT D0"},
+        // An input contact has no pin a wire could enter.
+        {"LD X0", "OUT X1"},
+        {"LD X0", "OUTI X1"},
         {"LD X0", "FROB D0", "OUT Y0"},
         {"LD X0", "MOV K1 D0", "NOP", "MPS", "AND X1", "OUT Y1", "MPP", "MPP"},
         // A word the record would cut changes the program.

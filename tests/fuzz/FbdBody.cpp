@@ -1,7 +1,8 @@
 // An FBD program body of any bytes, read as a file of the version its
 // first byte names (47 to 54); the rest stands after the comment flags and
 // usage tables that version has. A body that loads saves to bytes that load
-// again and save the same; its layout, compile, splits and merges end.
+// again and save the same; its layout, compile, splits and merges end, and
+// the unit they leave, its compile passed or failed, saves the same way.
 
 #include "fbd/FbdProgram.h"
 #include "program/ByteStream.h"
@@ -67,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     unit.Relayout();
     unit.Compile();
+    const std::vector<uint8_t> editedBytes = SaveOf(unit);
     CFBDProgram edited;
-    FUZZ_CHECK(LoadAt(kCurrentProjectFileVersion, SaveOf(unit), edited));
+    FUZZ_CHECK(LoadAt(kCurrentProjectFileVersion, editedBytes, edited));
+    FUZZ_CHECK(SaveOf(edited) == editedBytes);
     return 0;
 }

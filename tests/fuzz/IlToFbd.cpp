@@ -3,9 +3,12 @@
 // or gives a unit that compiles back to the statements it was made of
 // (the NOPs that close networks aside). One line of the input is one line
 // of the list; a line beginning ';', '<' or '*' is a comment of that kind.
+// Whatever the converter itself makes, compiled or failing its compile,
+// saves to bytes that load again and save the same.
 
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
+#include "fbd/IlToFbdConverter.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/IlListText.h"
 
@@ -22,11 +25,30 @@ std::vector<std::string> Statements(const IlLines& lines)
     return statements;
 }
 
+void CheckSavesAsItLoads(const CFBDProgram& unit)
+{
+    const std::vector<uint8_t> saved = fuzz::BodyOf(unit);
+    CFBDProgram loaded;
+    CByteReader in(saved);
+    FUZZ_CHECK(loaded.Load(in) && in.AtEnd());
+    FUZZ_CHECK(fuzz::BodyOf(loaded) == saved);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const IlLines lines = fuzz::IlLinesOf(fuzz::Text(data, size, 16384));
+    {
+        CFBDProgram converted;
+        CIlToFbdConverter converter;
+        converter.m_pProgram = &converted;
+        converter.m_pLines = &lines;
+        if (converter.Convert()) {
+            converted.Compile();
+            CheckSavesAsItLoads(converted);
+        }
+    }
     CQY700Doc doc;
     const std::shared_ptr<CFBDProgram> unit = doc.BuildFbdProgram(lines);
     if (!unit)
@@ -34,5 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     unit->Relayout();
     FUZZ_CHECK(unit->Compile() == 1);
     FUZZ_CHECK(Statements(unit->m_lines) == Statements(lines));
+    CheckSavesAsItLoads(*unit);
     return 0;
 }
