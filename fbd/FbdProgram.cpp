@@ -169,12 +169,17 @@ bool LoadFbdStep(std::span<const uint8_t> content, CFBDProgram& unit)
 
 int32_t CFBDProgram::Compile()
 {
-    ClearSelection();
+    // Each network's selection is cleared just before it compiles, while
+    // its blocks are being read anyway; a failure clears the rest.
     const CStatementMemory statements;
+    std::size_t lineCount = 0;
     for (std::size_t n = 0; n < m_networks.size(); ++n) {
         CFBDNetwork& network = m_networks[n];
+        ClearSelection(network);
         int32_t failing = -1;
         if (!network.Compile(failing)) {
+            for (std::size_t rest = n + 1; rest < m_networks.size(); ++rest)
+                ClearSelection(m_networks[rest]);
             m_nCurNetwork = static_cast<int32_t>(n);
             m_nCurBlock = failing;
             m_nCurComment = -1;
@@ -183,9 +188,11 @@ int32_t CFBDProgram::Compile()
                 block->m_bSelected = 1;
             return 0;
         }
+        lineCount += network.m_lines.size() + 1;
     }
     const int32_t nopSteps = CBooleanParser::GetInstance()->GetStepCount("NOP");
     m_lines.clear();
+    m_lines.reserve(lineCount);
     for (const CFBDNetwork& network : m_networks) {
         m_lines.insert(m_lines.end(), network.m_lines.begin(), network.m_lines.end());
         if (m_lines.empty() || !EndsWithoutNop(m_lines.back().text))
@@ -228,23 +235,27 @@ void CFBDProgram::SetShowComments(int32_t on)
 
 void CFBDProgram::ClearSelection()
 {
-    for (CFBDNetwork& network : m_networks) {
-        if (network.m_bSelected) {
-            network.m_bSelected = 0;
-            m_nCurNetwork = -1;
-        }
-        for (CFBDComment& comment : network.m_comments) {
-            if (comment.m_bSelected) {
-                comment.m_bSelected = 0;
-                m_nCurNetwork = -1;
-                m_nCurComment = -1;
-            }
-        }
-        for (const auto& block : network.m_blocks)
-            block->m_bSelected = 0;
-        for (CFBDWire& wire : network.m_wires)
-            wire.m_bSelected = 0;
+    for (CFBDNetwork& network : m_networks)
+        ClearSelection(network);
+}
+
+void CFBDProgram::ClearSelection(CFBDNetwork& network)
+{
+    if (network.m_bSelected) {
+        network.m_bSelected = 0;
+        m_nCurNetwork = -1;
     }
+    for (CFBDComment& comment : network.m_comments) {
+        if (comment.m_bSelected) {
+            comment.m_bSelected = 0;
+            m_nCurNetwork = -1;
+            m_nCurComment = -1;
+        }
+    }
+    for (const auto& block : network.m_blocks)
+        block->m_bSelected = 0;
+    for (CFBDWire& wire : network.m_wires)
+        wire.m_bSelected = 0;
 }
 
 void CFBDProgram::SplitNetwork(int32_t& index)

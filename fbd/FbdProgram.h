@@ -115,6 +115,7 @@ public:
     std::array<std::vector<int32_t>, kUsageTables> m_usage;
 
 private:
+    void ClearSelection(CFBDNetwork& network);
     // How many element boxes use each number, by table.
     std::array<std::vector<int32_t>, kUsageTables> CountBlockUsage() const;
 

@@ -50,86 +50,12 @@ struct StepKey {
     bool operator==(const StepKey&) const = default;
 };
 
-// The steps running now. They end in the order opposite to their start, a
-// few at a time, so an open table of keys in one array serves: no memory
-// asked for per step.
-class CStepSet {
-public:
-    // False when the step runs already.
-    bool Insert(const StepKey& key)
+struct StepKeyHash {
+    std::size_t operator()(const StepKey& key) const
     {
-        if ((m_size + 1) * 2 > m_slots.size()) {
-            Grow();
-        }
-        std::size_t at = Home(key);
-        while (m_slots[at].block != nullptr) {
-            if (m_slots[at] == key) {
-                return false;
-            }
-            at = (at + 1) & Mask();
-        }
-        m_slots[at] = key;
-        ++m_size;
-        return true;
+        return reinterpret_cast<std::size_t>(key.block) ^ reinterpret_cast<std::size_t>(key.stop) * 31 ^
+               static_cast<std::size_t>(key.kind) << 1 ^ static_cast<std::size_t>(key.directOnly);
     }
-
-    void Erase(const StepKey& key)
-    {
-        if (m_slots.empty()) {
-            return;
-        }
-        std::size_t hole = Home(key);
-        while (!(m_slots[hole] == key)) {
-            if (m_slots[hole].block == nullptr) {
-                return;
-            }
-            hole = (hole + 1) & Mask();
-        }
-        // Keys behind the hole that would no longer be found move up into it.
-        for (std::size_t at = (hole + 1) & Mask(); m_slots[at].block != nullptr; at = (at + 1) & Mask()) {
-            const std::size_t home = Home(m_slots[at]);
-            const bool between = hole <= at ? (home > hole && home <= at) : (home > hole || home <= at);
-            if (!between) {
-                m_slots[hole] = m_slots[at];
-                hole = at;
-            }
-        }
-        m_slots[hole] = StepKey{};
-        --m_size;
-    }
-
-    void Clear()
-    {
-        if (m_size != 0) {
-            std::fill(m_slots.begin(), m_slots.end(), StepKey{});
-            m_size = 0;
-        }
-    }
-    std::size_t Capacity() const { return m_slots.size(); }
-
-private:
-    std::size_t Mask() const { return m_slots.size() - 1; }
-    std::size_t Home(const StepKey& key) const
-    {
-        const auto mixed = (reinterpret_cast<std::uintptr_t>(key.block) ^
-                            reinterpret_cast<std::uintptr_t>(key.stop) * 31 ^ (key.kind << 1) ^ key.directOnly) *
-                           0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(mixed >> 20) & Mask();
-    }
-    void Grow()
-    {
-        std::vector<StepKey> old(std::max<std::size_t>(64, m_slots.size() * 2));
-        old.swap(m_slots);
-        m_size = 0;
-        for (const StepKey& key : old) {
-            if (key.block != nullptr) {
-                Insert(key);
-            }
-        }
-    }
-
-    std::vector<StepKey> m_slots;
-    std::size_t m_size = 0;
 };
 
 } // namespace
@@ -139,7 +65,7 @@ private:
 // never end), the queue, the stack, the branch flags, and the lines and
 // rungs queued actions write.
 struct CEmitPlan::Active {
-    CStepSet steps;
+    COpenSet<StepKey, StepKeyHash> steps;
     std::vector<Action> queued;
     std::vector<Action> stack;
     std::vector<char> cells;
@@ -552,7 +478,7 @@ bool CFirstInputsMemory::Loops(const CFBDBlock& block)
     const CFBDBlock* end = FollowFirstInputs(
         block.m_pInput,
         [&](const CFBDBlock& at) {
-            rooted = m_rooted.count(&at) != 0;
+            rooted = m_rooted.Contains(&at);
             met = !rooted && &at == &block;
             if (!rooted && !met) {
                 m_path.push_back(&at);
@@ -564,9 +490,11 @@ bool CFirstInputsMemory::Loops(const CFBDBlock& block)
         return true;
     }
     if (!rooted && end != nullptr) {
-        m_rooted.insert(end);
+        m_rooted.Insert(end);
     }
-    m_rooted.insert(m_path.begin(), m_path.end());
+    for (const CFBDBlock* block : m_path) {
+        m_rooted.Insert(block);
+    }
     return false;
 }
 

@@ -10,6 +10,7 @@
 // only a loop of links from a damaged file makes, is passed over.
 
 #include "fbd/blocks/FBDBlock.h"
+#include "fbd/blocks/OpenSet.h"
 #include "program/BooleanParser.h"
 
 #include <cstddef>
@@ -19,7 +20,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 // The check messages of the blocks.
@@ -219,7 +219,7 @@ public:
     bool Loops(const CFBDBlock& block);
 
 private:
-    std::unordered_set<const CFBDBlock*> m_rooted;
+    COpenSet<const CFBDBlock*, BlockPointerHash> m_rooted;
     std::vector<const CFBDBlock*> m_path;
     CFirstInputsMemory* m_previous;
 };

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-#include <unordered_set>
 
 namespace {
 
@@ -39,15 +38,23 @@ CFBDGate::CFBDGate(const GateRow& row) : m_row(row)
 CFBDBlock* CFBDGate::FindSecondInputContact(bool& foundGate) const
 {
     foundGate = false;
-    std::unordered_set<const CFBDBlock*> seen;
-    for (CFBDBlock* at = m_pInput2; at != nullptr && seen.insert(at).second; at = at->m_pInput) {
-        if (OpensBranch(*at)) {
+    CFBDBlock* contact = nullptr;
+    const auto pass = [&](CFBDBlock& at) {
+        if (OpensBranch(at)) {
             foundGate = true;
-        } else if (IsContactOrLater(*at)) {
-            return at;
+        } else if (IsContactOrLater(at)) {
+            contact = &at;
         }
+        return contact == nullptr;
+    };
+    // The walk stops short of a block without a first input: that one is
+    // looked at last. A circle met again adds nothing seen before.
+    bool looped = false;
+    CFBDBlock* end = FollowFirstInputs(m_pInput2, pass, looped);
+    if (contact == nullptr && !looped && end != nullptr) {
+        pass(*end);
     }
-    return nullptr;
+    return contact;
 }
 
 bool CFBDGate::Matches(const std::string& text, bool instruction) const { return instruction && text == m_strName; }
