@@ -1,4 +1,4 @@
-// An FBD program of the largest capacity: 2000 networks of a contact
+// An FBD program of the largest capacity: 2000 networks of an X contact
 // feeding an ADD box, 16000 steps. Laid out and compiled, as F4 does, and
 // saved and loaded, as the project file and the undo steps do; each against
 // a floor of the same run (a copy of the lines, a copy of the bytes).
@@ -6,7 +6,6 @@
 #include "fbd/FbdProgram.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "platform/Numbers.h"
-#include "program/BooleanParser.h"
 #include "program/ByteStream.h"
 #include "program/ProjectFileVersion.h"
 
@@ -21,25 +20,6 @@ namespace {
 constexpr int kNetworks = 2000;
 constexpr int32_t kTypeAdd = 20;
 
-// The contact that starts each chain, until the element boxes come: its
-// statement, then the boxes behind it.
-class CBenchContact final : public CFBDBlock {
-public:
-    explicit CBenchContact(std::string statement) { m_strName = std::move(statement); }
-
-    bool Check() override { return true; }
-    bool EmitIL(IlLines& lines, const CFBDBlock* stop, bool directOnly) override
-    {
-        lines.push_back({CBooleanParser::GetInstance()->GetStepCount(m_strName), kIlInstruction, m_strName, 0});
-        for (CFBDBlock* output : m_outputs) {
-            bool goOn = false;
-            output->EmitChainIL(lines, goOn, stop, directOnly);
-        }
-        return true;
-    }
-    DrawPoint GetOutputPinPos() const override { return StandardOutputPin(); }
-};
-
 std::unique_ptr<CFBDProgram> LargeProgram()
 {
     auto unit = std::make_unique<CFBDProgram>();
@@ -48,8 +28,7 @@ std::unique_ptr<CFBDProgram> LargeProgram()
         CFBDNetwork& network = unit->m_networks.emplace_back();
         if (n % 10 == 0)
             network.m_comments.emplace_back().SetText("network " + std::to_string(n));
-        CFBDBlock& contact =
-            network.AddBlock(std::make_unique<CBenchContact>(platform::Format("LD X%03o", n % 256)));
+        CFBDBlock& contact = network.AddBlock(CreateElementBox(platform::Format("X%03o", n % 256)));
         std::unique_ptr<CFBDBlock> add = MakeBlockByTypeId(kTypeAdd);
         add->LoadFromStatement(platform::Format("ADD D%d K%d D%d", n % 500, n, 500 + n % 500));
         CFBDBlock& box = network.AddBlock(std::move(add));

@@ -306,12 +306,29 @@ bool ClimbsToChainStart(const CFBDBlock& end, std::size_t most)
     return false;
 }
 
-// The blocks marked 1 that links join to `from`, each marked 2 as it is
-// taken: what one end's layout placed, found without a look at the rest.
-std::vector<CFBDBlock*> TakePlaced(CFBDBlock& from)
-{
+// What a network's layout works with, kept on the thread for the next
+// network: most networks are a few blocks, and new lists for each cost
+// more than laying them out.
+struct LayoutLists {
+    std::vector<CFBDBlock*> ordered;
+    std::vector<CFBDBlock*> others;
     std::vector<CFBDBlock*> placed;
-    std::vector<CFBDBlock*> pending{&from};
+    std::vector<CFBDBlock*> pending;
+};
+
+LayoutLists& ThreadLayoutLists()
+{
+    thread_local LayoutLists lists;
+    return lists;
+}
+
+// The blocks marked 1 that links join to `from`, each marked 2 as it is
+// taken into `placed`: what one end's layout placed, found without a look
+// at the rest.
+void TakePlaced(CFBDBlock& from, std::vector<CFBDBlock*>& placed, std::vector<CFBDBlock*>& pending)
+{
+    placed.clear();
+    pending.assign(1, &from);
     while (!pending.empty()) {
         CFBDBlock* at = pending.back();
         pending.pop_back();
@@ -323,7 +340,6 @@ std::vector<CFBDBlock*> TakePlaced(CFBDBlock& from)
         pending.push_back(at->m_pInput2);
         pending.insert(pending.end(), at->m_outputs.begin(), at->m_outputs.end());
     }
-    return placed;
 }
 
 } // namespace
@@ -340,20 +356,19 @@ void CFBDNetwork::Layout(int32_t top, const FbdCommentFlags& flags)
     }
     m_nCommentHeight = flags.bShowNetworkComments ? y - top : 0;
 
-    std::vector<CFBDBlock*> ends;
+    // Ends whose chain climbs to its start go first, the later ones in
+    // front; the others keep their order behind them.
+    LayoutLists& lists = ThreadLayoutLists();
+    std::vector<CFBDBlock*>& ordered = lists.ordered;
+    ordered.clear();
+    lists.others.clear();
     for (const auto& block : m_blocks) {
         block->m_bLaidOut = 0;
         if (!block->HasOutputs())
-            ends.push_back(block.get());
+            (ClimbsToChainStart(*block, m_blocks.size()) ? ordered : lists.others).push_back(block.get());
     }
-    // Ends whose chain climbs to its start go first, the later ones in
-    // front; the others keep their order behind them.
-    std::vector<CFBDBlock*> ordered;
-    std::vector<CFBDBlock*> others;
-    for (CFBDBlock* end : ends)
-        (ClimbsToChainStart(*end, m_blocks.size()) ? ordered : others).push_back(end);
     std::reverse(ordered.begin(), ordered.end());
-    ordered.insert(ordered.end(), others.begin(), others.end());
+    ordered.insert(ordered.end(), lists.others.begin(), lists.others.end());
 
     int32_t chainTop = top + m_nCommentHeight;
     int32_t bottom = chainTop;
@@ -364,9 +379,9 @@ void CFBDNetwork::Layout(int32_t top, const FbdCommentFlags& flags)
         end->Layout(x, chainTop, bottom, right, false, false);
         // The blocks this end placed are marked 1; they are marked 2 as they
         // are taken, so no later end takes them again.
-        const std::vector<CFBDBlock*> placed = TakePlaced(*end);
+        TakePlaced(*end, lists.placed, lists.pending);
         if (x < kLeft) {
-            for (CFBDBlock* block : placed)
+            for (CFBDBlock* block : lists.placed)
                 block->SetPosition(block->m_nX + kLeft - x, block->m_nY);
         }
         m_nWidth = std::max(m_nWidth, end->m_nX + end->ComputeWidth());
@@ -423,10 +438,13 @@ CFBDBlock* CFBDNetwork::MainChainStart() const
 // Whether the links run in a circle, which no chain can be emitted from.
 bool CFBDNetwork::HasLinkLoop() const
 {
-    // 0 not seen, 1 on the walk, 2 done.
-    std::vector<uint8_t> state(m_blocks.size(), 0);
+    // 0 not seen, 1 on the walk, 2 done; the memory stays on the thread
+    // for the next network.
+    thread_local std::vector<uint8_t> state;
+    thread_local std::vector<std::pair<std::size_t, std::size_t>> walk;
+    state.assign(m_blocks.size(), 0);
+    walk.clear();
     NumberBlocks();
-    std::vector<std::pair<std::size_t, std::size_t>> walk;
     for (std::size_t first = 0; first < m_blocks.size(); ++first) {
         if (state[first] != 0)
             continue;
@@ -478,16 +496,19 @@ int32_t CFBDNetwork::Compile(int32_t& failing)
         }
     }
     // The comments head every line of the network, the front rungs the
-    // gates put before their chains included.
-    IlLines emitted;
+    // gates put before their chains included. The list keeps its memory
+    // from the compile before.
+    m_lines.clear();
     if (start != nullptr)
-        start->EmitIL(emitted, nullptr, false);
-    IlLines lines;
-    lines.reserve(m_comments.size() + emitted.size());
-    for (const CFBDComment& comment : m_comments)
-        lines.push_back({kIlCommentSteps, kIlLineComment, "*" + comment.m_strText, 0});
-    lines.insert(lines.end(), emitted.begin(), emitted.end());
-    m_lines = std::move(lines);
+        start->EmitIL(m_lines, nullptr, false);
+    if (!m_comments.empty()) {
+        IlLines comments;
+        comments.reserve(m_comments.size());
+        for (const CFBDComment& comment : m_comments)
+            comments.push_back({kIlCommentSteps, kIlLineComment, "*" + comment.m_strText, 0});
+        m_lines.insert(m_lines.begin(), std::make_move_iterator(comments.begin()),
+                       std::make_move_iterator(comments.end()));
+    }
     m_nStoredLineCount = 0;
     m_bCompiled = 1;
     return 1;

@@ -1,6 +1,7 @@
 #include "fbd/FbdProgram.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/MainFrameState.h"
 #include "fbd/ElementNumbers.h"
@@ -22,8 +23,8 @@ constexpr int32_t kFirstVersionWithUsage = 53;
 constexpr int32_t kOldTableValues = 256 + 256 + 8512 + 4096 + 512 + 256;
 
 // Instructions that end a network on their own: no NOP follows them.
-constexpr const char* kBareFlowInstructions[] = {"MCR", "STL", "RET",  "SMCR", "JCR", "END", "SRET",
-                                                  "IRET", "EI", "DI", "FEND", "FOR", "NEXT"};
+constexpr std::string_view kBareFlowInstructions[] = {"MCR", "STL", "RET",  "SMCR", "JCR", "END", "SRET",
+                                                       "IRET", "EI", "DI", "FEND", "FOR", "NEXT"};
 
 bool ReadTable(CByteReader& in, std::vector<int32_t>& table)
 {
@@ -69,7 +70,7 @@ bool MatchesInstruction(const CFBDBlock& block, const std::string& text)
 bool EndsWithoutNop(const std::string& lastLine)
 {
     return std::any_of(std::begin(kBareFlowInstructions), std::end(kBareFlowInstructions),
-                       [&](const char* bare) { return lastLine == bare; }) ||
+                       [&](std::string_view bare) { return lastLine == bare; }) ||
            CPlcProgram::IsPointerLabel(lastLine) != 0;
 }
 

@@ -4,11 +4,11 @@
 #include "fbd/blocks/BlockChains.h"
 
 #include "program/BooleanParser.h"
+#include "program/MathExpansion.h"
 #include "program/ResourceTexts.h"
 
 #include <algorithm>
 #include <iterator>
-#include <unordered_set>
 
 struct CEmitPlan::Action {
     enum Kind : uint8_t { kLine, kStart, kChain, kEnd, kSetAny, kDeferred, kInsertFront };
@@ -119,57 +119,108 @@ IlLine StatementLine(const std::string& text) { return {CStatementMemory::StepCo
 
 namespace {
 
-thread_local CStatementMemory* t_statementMemory = nullptr;
+// The statements a thread's compiles asked about, in an open table of
+// places in `known`, each 1 more (0 free): a large unit asks about tens of
+// thousands of statements, and a table of nodes would ask the heap for
+// each. Past kMostKnown it starts again.
+class CStatementTable {
+public:
+    // Forgets everything when the codec answers under another setting.
+    void Follow(int32_t setting)
+    {
+        if (setting != m_setting) {
+            Clear();
+            m_setting = setting;
+        }
+    }
+
+    StatementFacts FactsOf(const std::string& statement)
+    {
+        if (IsMathStatement(statement)) {
+            return CBooleanParser::GetInstance()->GetStatementFacts(statement);
+        }
+        if (m_known.size() == kMostKnown) {
+            Clear();
+        }
+        if ((m_known.size() + 1) * 2 > m_slots.size()) {
+            Grow();
+        }
+        const std::size_t hash = std::hash<std::string_view>()(statement);
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t at = hash & mask;
+        for (; m_slots[at] != 0; at = (at + 1) & mask) {
+            const Known& known = m_known[m_slots[at] - 1];
+            if (known.hash == hash && known.statement == statement) {
+                return known.facts;
+            }
+        }
+        const StatementFacts facts = CBooleanParser::GetInstance()->GetStatementFacts(statement);
+        m_known.push_back({hash, statement, facts});
+        m_slots[at] = static_cast<uint32_t>(m_known.size());
+        return facts;
+    }
+
+private:
+    static constexpr std::size_t kMostKnown = std::size_t{1} << 16;
+
+    struct Known {
+        std::size_t hash;
+        std::string statement;
+        StatementFacts facts;
+    };
+
+    void Clear()
+    {
+        m_known.clear();
+        m_slots.clear();
+    }
+
+    void Grow()
+    {
+        m_slots.assign(std::max<std::size_t>(256, m_slots.size() * 2), 0);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = 0; i < m_known.size(); ++i) {
+            std::size_t at = m_known[i].hash & mask;
+            while (m_slots[at] != 0) {
+                at = (at + 1) & mask;
+            }
+            m_slots[at] = static_cast<uint32_t>(i + 1);
+        }
+    }
+
+    int32_t m_setting = 0;
+    std::vector<uint32_t> m_slots;
+    std::vector<Known> m_known;
+};
+
+thread_local int t_statementMemories = 0;
+
+CStatementTable& ThreadStatementTable()
+{
+    thread_local CStatementTable table;
+    return table;
+}
 
 } // namespace
 
-CStatementMemory::CStatementMemory() : m_previous(t_statementMemory) { t_statementMemory = this; }
+CStatementMemory::CStatementMemory()
+{
+    if (t_statementMemories++ == 0) {
+        ThreadStatementTable().Follow(CBooleanParser::GetInstance()->StepCountSetting());
+    }
+}
 
-CStatementMemory::~CStatementMemory() { t_statementMemory = m_previous; }
+CStatementMemory::~CStatementMemory() { --t_statementMemories; }
 
 StatementFacts CStatementMemory::FactsOf(const std::string& statement)
 {
-    CStatementMemory* memory = t_statementMemory;
-    return memory == nullptr ? CBooleanParser::GetInstance()->GetStatementFacts(statement)
-                             : memory->Remember(statement);
-}
-
-StatementFacts CStatementMemory::Remember(const std::string& statement)
-{
-    if ((m_known.size() + 1) * 2 > m_slots.size()) {
-        Grow();
-    }
-    const std::size_t hash = std::hash<std::string_view>()(statement);
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t at = hash & mask;
-    for (; m_slots[at] != 0; at = (at + 1) & mask) {
-        const Known& known = m_known[m_slots[at] - 1];
-        if (known.hash == hash && known.statement == statement) {
-            return known.facts;
-        }
-    }
-    const StatementFacts facts = CBooleanParser::GetInstance()->GetStatementFacts(statement);
-    m_known.push_back({hash, statement, facts});
-    m_slots[at] = static_cast<uint32_t>(m_known.size());
-    return facts;
-}
-
-void CStatementMemory::Grow()
-{
-    m_slots.assign(std::max<std::size_t>(256, m_slots.size() * 2), 0);
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = 0; i < m_known.size(); ++i) {
-        std::size_t at = m_known[i].hash & mask;
-        while (m_slots[at] != 0) {
-            at = (at + 1) & mask;
-        }
-        m_slots[at] = static_cast<uint32_t>(i + 1);
-    }
+    return t_statementMemories == 0 ? CBooleanParser::GetInstance()->GetStatementFacts(statement)
+                                    : ThreadStatementTable().FactsOf(statement);
 }
 
 bool CStatementMemory::IsValid(const std::string& statement)
 {
-    if (t_statementMemory == nullptr) {
+    if (t_statementMemories == 0) {
         return CBooleanParser::GetInstance()->IsValidStatement(statement);
     }
     return FactsOf(statement).valid;
@@ -177,7 +228,7 @@ bool CStatementMemory::IsValid(const std::string& statement)
 
 int32_t CStatementMemory::StepCount(const std::string& statement)
 {
-    if (t_statementMemory == nullptr) {
+    if (t_statementMemories == 0) {
         return CBooleanParser::GetInstance()->GetStepCount(statement);
     }
     return FactsOf(statement).steps;
@@ -367,6 +418,11 @@ bool CEmitPlan::Execute(Action& action)
         const bool result = action.kind == Action::kStart
                                 ? action.block->PlanIL(*this, action.Call())
                                 : action.block->PlanChainIL(*this, action.Call(), action.flag);
+        if (m_queued.empty()) {
+            // Nothing left to run inside the step: it ends here.
+            m_active->steps.Erase(key);
+            return result;
+        }
         Action end = action;
         end.kind = Action::kEnd;
         end.endOf = action.kind;
@@ -597,23 +653,28 @@ std::vector<CFBDBlock*>& CFBDBlock::CollectOutputTree(std::vector<CFBDBlock*>& l
         const CFBDBlock* block;
         std::size_t next;
     };
-    std::vector<Frame> walk{{this, 0}};
-    std::unordered_set<const CFBDBlock*> onPath{this};
+    // The walk never runs inside itself, so its memory stays on the thread;
+    // every block it puts on the path it takes off again.
+    thread_local std::vector<Frame> walk;
+    thread_local COpenSet<const CFBDBlock*, BlockPointerHash> onPath;
+    walk.assign(1, {this, 0});
+    onPath.Clear();
+    onPath.Insert(this);
     while (!walk.empty()) {
         const CFBDBlock* block = walk.back().block;
         const std::size_t next = walk.back().next++;
         if (next == block->m_outputs.size()) {
-            onPath.erase(block);
+            onPath.Erase(block);
             walk.pop_back();
             continue;
         }
         CFBDBlock* output = block->m_outputs[next];
-        if (output == nullptr || onPath.count(output) != 0) {
+        if (output == nullptr || onPath.Contains(output)) {
             continue;
         }
         list.push_back(output);
         if (!IsContactOrLater(*output)) {
-            onPath.insert(output);
+            onPath.Insert(output);
             walk.push_back({output, 0});
         }
     }

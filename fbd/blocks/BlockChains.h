@@ -49,12 +49,15 @@ bool IsContactOrLater(const CFBDBlock& block);
 // The statement's line with its step count.
 IlLine StatementLine(const std::string& text);
 
-// While one lives, the statement services' answers on this thread are kept
-// per statement text: a compile asks about every statement twice (its
-// block's check, then its line's steps), a large unit holds the same
-// statements again and again, and each asking parses the statement. The
-// first question asks both at once. The PLC model must not change
-// meanwhile. Without one, each call asks.
+// While one lives, the statement services' answers on this thread come
+// from a memory per statement text: a compile asks about every statement
+// twice (its block's check, then its line's steps), a large unit holds the
+// same statements again and again, and the next compile asks about nearly
+// the same ones; each asking parses the statement. The first question asks
+// both at once. The memory stays on the thread from one compile to the
+// next while the codec's restricted set stays as it was; MATH statements,
+// whose expansion follows the open project's model, are asked each time.
+// Without one living, each call asks.
 class CStatementMemory {
 public:
     CStatementMemory();
@@ -66,21 +69,7 @@ public:
     static int32_t StepCount(const std::string& statement);
 
 private:
-    struct Known {
-        std::size_t hash;
-        std::string statement;
-        StatementFacts facts;
-    };
     static StatementFacts FactsOf(const std::string& statement);
-    StatementFacts Remember(const std::string& statement);
-    void Grow();
-
-    // An open table of places in m_known, each 1 more (0 free): a large
-    // unit asks about tens of thousands of statements, and a table of
-    // nodes would ask the heap for each.
-    std::vector<uint32_t> m_slots;
-    std::vector<Known> m_known;
-    CStatementMemory* m_previous;
 };
 
 // The list a step writes to, the block the emission stops at and whether

@@ -3,8 +3,10 @@
 // the FBD compile writes: converted and compiled again, they come back
 // line for line.
 
+#include "codec/Korrib.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/IlToFbdConverter.h"
+#include "fbd/blocks/BlockChains.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "program/BooleanParser.h"
 #include "tests/fbd/BoxStatements.h"
@@ -367,6 +369,26 @@ TEST(FbdRoundTrip, EveryBoxInEveryForm)
             ExpectRoundTrip({"LD X000", FormStatement(*row, row->variants[k], statement), "NOP"});
         }
     }
+}
+
+// The answers a compile keeps about its statements follow the codec's
+// restricted set: a statement it refuses fails the next compile, and
+// passes again once the set is lifted.
+TEST(FbdRoundTrip, KeptStatementAnswersFollowTheRestrictedSet)
+{
+    const IlLines lines = LinesOf({"LD X0", "TRD D0", "NOP"});
+    CFBDProgram program;
+    CIlToFbdConverter converter;
+    converter.m_pProgram = &program;
+    converter.m_pLines = &lines;
+    ASSERT_TRUE(converter.Convert());
+    ASSERT_EQ(program.Compile(), 1);
+    ChangeJQXFlag(1);
+    EXPECT_EQ(program.Compile(), 0);
+    EXPECT_EQ(program.m_strMessage, LoadBlockMessage(kMsgStatementRejected));
+    ChangeJQXFlag(0);
+    EXPECT_EQ(program.Compile(), 1);
+    EXPECT_EQ(program.m_lines.size(), 3u);
 }
 
 } // namespace
