@@ -346,6 +346,7 @@ void TakePlaced(CFBDBlock& from, std::vector<CFBDBlock*>& placed, std::vector<CF
 
 void CFBDNetwork::Layout(int32_t top, const FbdCommentFlags& flags)
 {
+    const CLayoutWidths widths;
     m_nTop = top;
     ComputeChainHeights(flags.bBlockComments);
 
@@ -384,7 +385,7 @@ void CFBDNetwork::Layout(int32_t top, const FbdCommentFlags& flags)
             for (CFBDBlock* block : lists.placed)
                 block->SetPosition(block->m_nX + kLeft - x, block->m_nY);
         }
-        m_nWidth = std::max(m_nWidth, end->m_nX + end->ComputeWidth());
+        m_nWidth = std::max(m_nWidth, end->m_nX + end->LayoutWidth());
         chainTop = bottom + kGap;
     }
     m_nBlockHeight = bottom - m_nCommentHeight - top;

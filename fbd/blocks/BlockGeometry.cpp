@@ -74,6 +74,36 @@ int32_t CFBDBlock::ComputeWidth()
     return m_nWidth;
 }
 
+namespace {
+
+// The layout measuring now, 0 for none; each layout gets a number of its own.
+thread_local uint32_t t_widthPass = 0;
+thread_local uint32_t t_lastWidthPass = 0;
+
+} // namespace
+
+CLayoutWidths::CLayoutWidths() : m_previous(t_widthPass)
+{
+    if (++t_lastWidthPass == 0) {
+        ++t_lastWidthPass;
+    }
+    t_widthPass = t_lastWidthPass;
+}
+
+CLayoutWidths::~CLayoutWidths() { t_widthPass = m_previous; }
+
+int32_t CFBDBlock::LayoutWidth()
+{
+    if (t_widthPass == 0) {
+        return ComputeWidth();
+    }
+    if (m_nWidthPass != t_widthPass) {
+        m_nWidth = ComputeWidth();
+        m_nWidthPass = t_widthPass;
+    }
+    return m_nWidth;
+}
+
 int32_t CFBDBlock::SetHeight(bool commentsShown)
 {
     m_nHeight = commentsShown ? 240 : 180;
@@ -262,7 +292,7 @@ bool CFBDBlock::LayoutChain(int32_t& x, int32_t y, int32_t& pBottom, int32_t& pR
         SetPosition(x, y);
     }
     if (gateInputs && !adjust && m_pInput2 != nullptr) {
-        int32_t left = x - m_pInput2->ComputeWidth();
+        int32_t left = x - m_pInput2->LayoutWidth();
         int32_t bottom = pBottom;
         int32_t right = pRight;
         m_pInput2->Layout(left, y, bottom, right, true, true);
@@ -275,17 +305,17 @@ bool CFBDBlock::LayoutChain(int32_t& x, int32_t y, int32_t& pBottom, int32_t& pR
     int32_t bottom = pBottom;
     int32_t yOut = y;
     if (m_outputs.size() >= 2) {
-        pRight = x + ComputeWidth();
+        pRight = x + LayoutWidth();
     }
     for (CFBDBlock* output : m_outputs) {
-        int32_t xOut = x + ComputeWidth();
+        int32_t xOut = x + LayoutWidth();
         const int32_t savedBottom = bottom;
         int32_t right = pRight;
         const int32_t savedRight = right;
         if (!measuring) {
             output->Layout(xOut, yOut, bottom, right, true, false);
         }
-        xOut = pRight > xOut ? x + ComputeWidth() + (pRight - xOut) : x + ComputeWidth();
+        xOut = pRight > xOut ? x + LayoutWidth() + (pRight - xOut) : x + LayoutWidth();
         bottom = savedBottom;
         right = savedRight;
         if (!measuring) {
@@ -300,14 +330,14 @@ bool CFBDBlock::LayoutChain(int32_t& x, int32_t y, int32_t& pBottom, int32_t& pR
     if (gateInputs && m_pInput2 != nullptr) {
         const int32_t y2 = y + (m_pInput != nullptr ? m_pInput->m_nChainHeight + 15
                                                     : FreeInputHeight(ActiveFbdBlockContext().ShowComments()) + 15);
-        int32_t x2 = x - m_pInput2->ComputeWidth();
+        int32_t x2 = x - m_pInput2->LayoutWidth();
         if (m_pInput2->Layout(x2, y2, inBottom, pRight, measuring, true)) {
             pRight = std::min(pRight, x2);
             leftIn = std::min(leftIn, x2);
         }
     }
     if (m_pInput != nullptr) {
-        int32_t xIn = x - m_pInput->ComputeWidth();
+        int32_t xIn = x - m_pInput->LayoutWidth();
         if (m_pInput->Layout(xIn, y, inBottom, pRight, measuring, true)) {
             leftIn = std::min(leftIn, xIn);
         }

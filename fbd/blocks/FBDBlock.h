@@ -173,6 +173,10 @@ public:
     virtual bool HasOutputs() const;
     virtual bool Layout(int32_t& x, int32_t y, int32_t& bottom, int32_t& right, bool measuring, bool adjust);
     virtual int32_t ComputeWidth();
+    // ComputeWidth measured once while a CLayoutWidths lives: a layout asks
+    // each block for its width many times, and nothing it measures changes
+    // meanwhile.
+    int32_t LayoutWidth();
     virtual int32_t SetHeight(bool commentsShown);
     virtual void Draw(CDrawContext& dc);
 
@@ -265,6 +269,7 @@ public:
     int32_t m_bProbed = 0;
     int32_t m_nHeight = 0;
     int32_t m_nWidth = 90;
+    uint32_t m_nWidthPass = 0;  // the layout whose width m_nWidth holds
     int32_t m_nX = -100;
     int32_t m_nY = -100;
     std::string m_strComment;
@@ -366,6 +371,19 @@ std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement)
 // The element box of an element name (X, Y, M, S, T or C and a number,
 // which is not checked), named by it; null for any other first letter.
 std::unique_ptr<CFBDBlock> CreateElementBox(const std::string& element);
+
+// While one lives, LayoutWidth on this thread measures each block once: the
+// texts, links, fonts and frame state a width depends on must not change.
+class CLayoutWidths {
+public:
+    CLayoutWidths();
+    ~CLayoutWidths();
+    CLayoutWidths(const CLayoutWidths&) = delete;
+    CLayoutWidths& operator=(const CLayoutWidths&) = delete;
+
+private:
+    uint32_t m_previous;
+};
 // The block a palette item places; null for a category item or an unknown code.
 std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode);
 // The palette code of the block whose statements begin with the mnemonic; 0

@@ -209,6 +209,27 @@ TEST(FbdLayout, HeightsAndStacking)
     EXPECT_EQ(commented.GetCommentAreaHeight(), 0);
 }
 
+// A layout measures each block once, and the next layout measures again:
+// a longer operand written between two relayouts widens its block and
+// moves the blocks to its right.
+TEST(FbdLayout, EachRelayoutMeasuresTheTextsAsTheyAreThen)
+{
+    CFBDProgram unit;
+    CFBDNetwork& network = unit.m_networks.emplace_back();
+    CFBDBlock& contact = network.AddBlock(CreateElementBox("X000"));
+    CFBDBlock& box = network.AddBlock(MakeBox(12, "MOV D0 D1"));
+    CFBDBlock& coil = network.AddBlock(CreateElementBox("Y000"));
+    ASSERT_TRUE(network.Connect(contact, box, 0));
+    ASSERT_TRUE(network.Connect(box, coil, 0));
+    unit.Relayout();
+    const int32_t width = box.m_nWidth;
+    const int32_t next = network.m_blocks[2]->m_nX;
+    box.SetOperand("D1000", 0);
+    unit.Relayout();
+    EXPECT_GT(box.m_nWidth, width);
+    EXPECT_EQ(network.m_blocks[2]->m_nX - next, box.m_nWidth - width);
+}
+
 TEST(FbdLayout, WireIntoASecondPinBendsRightOfTheSource)
 {
     CFBDProgram unit;
