@@ -182,11 +182,18 @@ bool CIlToFbdConverter::ConvertLine(const IlLine& line)
         CloseIfBlocks();
         AddLineComment(line.text.empty() ? std::string() : line.text.substr(1));
         return true;
-    case kIlOutputComment:
-        if (m_pLastOutput != nullptr) {
-            m_pLastOutput->SetComment(line.text.empty() ? std::string() : line.text.substr(1));
+    case kIlOutputComment: {
+        if (m_pLastOutput == nullptr) {
+            return true;
         }
+        // A block keeps one comment, and the record would cut a longer one.
+        std::string comment = line.text.empty() ? std::string() : line.text.substr(1);
+        if (comment.size() > CFBDBlock::kMaxRecordText) {
+            return false;
+        }
+        m_pLastOutput->SetComment(comment);
         return true;
+    }
     case kIlInstruction:
         return ConvertStatement(line.text);
     default:

@@ -29,8 +29,9 @@ public:
     // Appends the networks of m_pLines to m_pProgram. False for a list that
     // is not well formed (a stack instruction short of entries, a link with
     // no chain to hang on or no pin to enter, an operand no box takes or
-    // longer than a record word, a statement no block stands for): the
-    // program is left as it was and every block made is freed.
+    // longer than a record word, an output comment longer than a record
+    // text, a statement no block stands for): the program is left as it
+    // was and every block made is freed.
     bool Convert();
 
     // Set by the caller before each Convert; neither is owned.

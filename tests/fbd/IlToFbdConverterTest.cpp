@@ -250,6 +250,40 @@ TEST_F(FbdConverter, LongLineCommentsBecomeSeveral)
     EXPECT_EQ(joined, text.substr(1));
 }
 
+// A block comment is one record text: an output comment that fits comes
+// back whole from the file, a longer one refuses the list rather than
+// lose its end at the next save.
+TEST(FbdConverterOutputComment, FitsARecordTextOrRefusesTheList)
+{
+    const std::string wide = "\xB5\xE7";  // one double-byte character
+    const struct {
+        std::string comment;
+        bool converts;
+    } cases[] = {
+        {std::string(99, 'a'), true},
+        {std::string(97, 'a') + wide, true},
+        {std::string(100, 'a'), false},
+        {std::string(98, 'a') + wide, false},
+    };
+    for (const auto& c : cases) {
+        const IlLines lines = LinesOf({"LD X0", "OUT Y0", "<" + c.comment});
+        CFBDProgram unit;
+        CIlToFbdConverter converter;
+        converter.m_pProgram = &unit;
+        converter.m_pLines = &lines;
+        ASSERT_EQ(converter.Convert(), c.converts) << c.comment.size();
+        if (!c.converts) {
+            EXPECT_TRUE(unit.m_networks.empty());
+            continue;
+        }
+        const std::vector<uint8_t> saved = BytesOf(unit);
+        CFBDProgram loaded;
+        CByteReader in(saved);
+        ASSERT_TRUE(loaded.Load(in) && in.AtEnd());
+        EXPECT_EQ(loaded.m_networks.at(0).m_blocks.at(1)->GetComment(), c.comment);
+    }
+}
+
 TEST_F(FbdConverter, MalformedListsAreRefusedWithTheProgramKept)
 {
     ASSERT_TRUE(Convert({"LD X7", "OUT Y7"}));

@@ -4,7 +4,8 @@
 // (the NOPs that close networks aside). One line of the input is one line
 // of the list; a line beginning ';', '<' or '*' is a comment of that kind.
 // Whatever the converter itself makes, compiled or failing its compile,
-// saves to bytes that load again and save the same.
+// saves to bytes that load again and save the same, and a unit that
+// compiles compiles to the same lines once loaded.
 
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
@@ -12,6 +13,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/IlListText.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,13 +27,24 @@ std::vector<std::string> Statements(const IlLines& lines)
     return statements;
 }
 
-void CheckSavesAsItLoads(const CFBDProgram& unit)
+bool SameLines(const IlLines& a, const IlLines& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const IlLine& x, const IlLine& y) {
+        return x.text == y.text && x.kind == y.kind && x.steps == y.steps;
+    });
+}
+
+void CheckSavesAsItLoads(const CFBDProgram& unit, int32_t compiled)
 {
     const std::vector<uint8_t> saved = fuzz::BodyOf(unit);
     CFBDProgram loaded;
     CByteReader in(saved);
     FUZZ_CHECK(loaded.Load(in) && in.AtEnd());
     FUZZ_CHECK(fuzz::BodyOf(loaded) == saved);
+    if (compiled != 0) {
+        FUZZ_CHECK(loaded.Compile() == 1);
+        FUZZ_CHECK(SameLines(loaded.m_lines, unit.m_lines));
+    }
 }
 
 } // namespace
@@ -44,10 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CIlToFbdConverter converter;
         converter.m_pProgram = &converted;
         converter.m_pLines = &lines;
-        if (converter.Convert()) {
-            converted.Compile();
-            CheckSavesAsItLoads(converted);
-        }
+        if (converter.Convert())
+            CheckSavesAsItLoads(converted, converted.Compile());
     }
     CQY700Doc doc;
     const std::shared_ptr<CFBDProgram> unit = doc.BuildFbdProgram(lines);
@@ -56,6 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     unit->Relayout();
     FUZZ_CHECK(unit->Compile() == 1);
     FUZZ_CHECK(Statements(unit->m_lines) == Statements(lines));
-    CheckSavesAsItLoads(*unit);
+    CheckSavesAsItLoads(*unit, 1);
     return 0;
 }
