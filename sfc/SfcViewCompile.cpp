@@ -113,7 +113,11 @@ bool CQYPlcViewCore::CompileProgram()
 {
     // The unit tells the window of a failure; the chart's cell is selected
     // here as well, whoever the window is.
-    if (m_frame.m_pDoc->CompileCurrentProgram() != 0) {
+    const bool compiled = m_frame.m_pDoc->CompileCurrentProgram() != 0;
+    // The compile draws the cells' ladders again from their lines, the one
+    // the pane shows too.
+    RedrawDetailPane();
+    if (compiled) {
         return true;
     }
     const CSfcChart* chart = GetChart();

@@ -807,6 +807,45 @@ TEST_F(SfcWindowTest, F4InThePanesLadderCompilesTheCell)
               platform::GbkToUtf8(CResourceTexts::GetInstance()->FindSFCErrStr(kSfcErrorCellLadder)));
 }
 
+// The paint events a widget gets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// F4 on the chart draws every cell's ladder again from its lines, the one
+// in the pane too: the pane shows the new drawing at once, not the rows it
+// held before.
+TEST_F(SfcWindowTest, F4OnTheChartShowsThePanesLadderAsTheCompileDrewIt)
+{
+    OpenChart();
+    // Step 20's action as a project may hold it: two empty rows above its
+    // rung, which a drawing from its lines does not have.
+    CLadderProgram* action = chart->GetCell(4, 1)->GetLadder();
+    action->InsertEmptyRung(0);
+    action->InsertEmptyRung(0);
+    ClickCell(4, 1);
+    ASSERT_EQ(sfc->GetLadderPane()->GetProgram(), action);
+    const int32_t rows = action->RungCount();
+    QApplication::processEvents();
+    PaintCount paints(sfc->GetLadderPane()->viewport());
+    QApplication::processEvents();
+    ASSERT_EQ(paints.count, 0);
+    QTest::keyClick(view, Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(action->RungCount(), rows - 2);
+    EXPECT_GT(paints.count, 0);
+}
+
 TEST_F(SfcWindowTest, ThePlcsErrorStepAndGoToStepLeadIntoAStepsAction)
 {
     OpenChart();
