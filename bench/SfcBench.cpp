@@ -39,6 +39,17 @@ void LoadForEditing(CSfcProgram& unit, CIlToLadderConverter& converter, const st
     unit.RebuildChart();
 }
 
+// The unit as a project load leaves it, compiled once; false, the
+// benchmark skipped, when the chart does not compile.
+bool LoadAndCompile(CSfcProgram& unit, CIlToLadderConverter& converter, benchmark::State& state)
+{
+    LoadForEditing(unit, converter, ChainUnit().Body());
+    if (unit.Compile())
+        return true;
+    state.SkipWithError("the chart does not compile");
+    return false;
+}
+
 // A fresh unit each time, read from the body outside the timing, as the
 // ladder's compile-all benchmark takes a fresh ladder.
 void BM_SfcCompile(benchmark::State& state)
@@ -81,14 +92,10 @@ BENCHMARK(BM_SfcCompileAgain)->Unit(benchmark::kMillisecond);
 // The floor of the compile, within 20 times: a copy of its lines.
 void BM_SfcCompileFloor(benchmark::State& state)
 {
-    const std::vector<uint8_t> body = ChainUnit().Body();
     CIlToLadderConverter converter;
     CSfcProgram unit;
-    LoadForEditing(unit, converter, body);
-    if (!unit.Compile()) {
-        state.SkipWithError("the chart does not compile");
+    if (!LoadAndCompile(unit, converter, state))
         return;
-    }
     for (auto _ : state) {
         IlLines lines = unit.m_lines;
         benchmark::DoNotOptimize(lines.data());
@@ -102,14 +109,10 @@ BENCHMARK(BM_SfcCompileFloor)->Unit(benchmark::kMillisecond);
 // frees the rows it replaces.
 void BM_SfcCompileDrawingFloor(benchmark::State& state)
 {
-    const std::vector<uint8_t> body = ChainUnit().Body();
     CIlToLadderConverter converter;
     CSfcProgram unit;
-    LoadForEditing(unit, converter, body);
-    if (!unit.Compile()) {
-        state.SkipWithError("the chart does not compile");
+    if (!LoadAndCompile(unit, converter, state))
         return;
-    }
     std::vector<const CLadderProgram*> ladders;
     for (const CSfcRow* row : unit.GetChart()->m_rows)
         for (const auto& cell : row->m_cells)
