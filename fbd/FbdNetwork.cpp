@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <optional>
 
+#include "fbd/BlockGroups.h"
 #include "fbd/FbdLinks.h"
 #include "fbd/FbdViewContext.h"
 #include "fbd/blocks/BlockChains.h"
@@ -27,14 +28,23 @@ constexpr std::size_t kWireRecord = 12;
 // Kind, steps, an empty text and the error flag.
 constexpr std::size_t kLeastLineRecord = 16;
 
+bool IsUnsetOrEmpty(const std::string& text) { return text.empty() || text == "??"; }
+
+// Asks for the memory of a block that is about to be read through.
+void PrefetchBlock(const CFBDBlock& block)
+{
+    constexpr std::size_t kLine = 64;
+    const auto* bytes = reinterpret_cast<const char*>(&block);
+    for (std::size_t at = 0; at < sizeof(CFBDBlock) + kLine; at += kLine)
+        __builtin_prefetch(bytes + at);
+}
+
+} // namespace
+
 bool IsCoilType(int32_t type)
 {
     return type == kFbdTypeY || type == kFbdTypeM || type == kFbdTypeS || type == kFbdTypeT || type == kFbdTypeC;
 }
-
-bool IsUnsetOrEmpty(const std::string& text) { return text.empty() || text == "??"; }
-
-} // namespace
 
 bool HasInputPin(const CFBDBlock& block, int32_t pin)
 {
@@ -564,8 +574,14 @@ void CFBDNetwork::DeleteBlock(std::size_t index)
 
 void CFBDNetwork::DeleteAll()
 {
-    while (!m_blocks.empty())
+    // Back to front, each block's memory asked for a few blocks ahead: the
+    // blocks of a large network have left the cache by the time it goes.
+    constexpr std::size_t kAhead = 4;
+    while (!m_blocks.empty()) {
+        if (m_blocks.size() > kAhead)
+            PrefetchBlock(*m_blocks[m_blocks.size() - 1 - kAhead]);
         m_blocks.pop_back();
+    }
     m_comments.clear();
 }
 
@@ -615,43 +631,6 @@ struct BoxKeyHash {
     }
 };
 
-// The connected groups of a network's blocks, joined as merges link them;
-// the network numbers its blocks for it.
-class CBlockGroups {
-public:
-    explicit CBlockGroups(const CFBDNetwork& network) : m_parent(network.m_blocks.size())
-    {
-        network.NumberBlocks();
-        for (std::size_t i = 0; i < m_parent.size(); ++i)
-            m_parent[i] = i;
-        const auto join = [&](std::size_t a, const CFBDBlock* other) {
-            if (const int32_t b = network.NumberedIndexOf(other); b >= 0)
-                Join(a, static_cast<std::size_t>(b));
-        };
-        for (std::size_t i = 0; i < m_parent.size(); ++i) {
-            const CFBDBlock& block = *network.m_blocks[i];
-            join(i, block.m_pInput);
-            join(i, block.m_pInput2);
-            for (const CFBDBlock* output : block.m_outputs)
-                join(i, output);
-        }
-    }
-
-    std::size_t Root(std::size_t at)
-    {
-        while (m_parent[at] != at) {
-            m_parent[at] = m_parent[m_parent[at]];
-            at = m_parent[at];
-        }
-        return at;
-    }
-    bool Together(std::size_t a, std::size_t b) { return Root(a) == Root(b); }
-    void Join(std::size_t a, std::size_t b) { m_parent[Root(a)] = Root(b); }
-
-private:
-    std::vector<std::size_t> m_parent;
-};
-
 } // namespace
 
 int32_t CFBDNetwork::FindMergePartner(CFBDBlock& block, CFBDBlock*& partner)
@@ -675,7 +654,14 @@ int32_t CFBDNetwork::FindMergePartner(CFBDBlock& block, CFBDBlock*& partner)
 // Each coil, in list order, merges into the first partner FindMergePartner
 // would give it; the candidates are looked up by type and name, and the
 // groups kept as merges join them, so no coil walks the whole network.
-void CFBDNetwork::MergeDuplicates()
+void CFBDNetwork::MergeDuplicates() { MergeInGroups(nullptr, nullptr); }
+
+void CFBDNetwork::MergeDuplicates(CBlockGroups& groups, std::span<const uint32_t> boxes)
+{
+    MergeInGroups(&groups, &boxes);
+}
+
+void CFBDNetwork::MergeInGroups(CBlockGroups* given, const std::span<const uint32_t>* boxPlaces)
 {
     // One walk over the blocks: the coil-type boxes with their names, the
     // coils' elements; then the boxes of those elements that could take a
@@ -688,14 +674,21 @@ void CFBDNetwork::MergeDuplicates()
     };
     std::vector<Box> boxes;
     std::unordered_map<BoxKey, std::vector<std::size_t>, BoxKeyHash> candidates;
-    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+    const auto note = [&](std::size_t i) {
         const CFBDBlock& block = *m_blocks[i];
         if (!IsCoilType(block.m_nTypeId))
-            continue;
+            return;
         const Box& box = boxes.emplace_back(Box{i, {block.m_nTypeId, GetBaseName(block)}, IsMergeableCoil(block),
                                                 block.m_pInput == nullptr && block.HasOutputs()});
         if (box.coil)
             candidates.try_emplace(box.key);
+    };
+    if (boxPlaces != nullptr) {
+        for (const uint32_t i : *boxPlaces)
+            note(i);
+    } else {
+        for (std::size_t i = 0; i < m_blocks.size(); ++i)
+            note(i);
     }
     bool anyPartner = false;
     for (const Box& box : boxes)
@@ -706,7 +699,8 @@ void CFBDNetwork::MergeDuplicates()
             }
     if (!anyPartner)
         return;
-    CBlockGroups groups(*this);
+    std::optional<CBlockGroups> built;
+    CBlockGroups& groups = given != nullptr ? *given : built.emplace(*this);
     // The contact each merged coil went into, by the coil's place.
     std::vector<CFBDBlock*> mergedInto(m_blocks.size(), nullptr);
     bool anyMerged = false;
@@ -746,10 +740,18 @@ void CFBDNetwork::MergeDuplicates()
         wire.SetSource(partnerOf(wire.GetSource()));
     }
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_blocks.size(); ++i)
-        if (mergedInto[i] == nullptr)
-            m_blocks[kept++] = std::move(m_blocks[i]);
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        if (mergedInto[i] != nullptr)
+            continue;
+        if (kept != i) {
+            m_blocks[kept] = std::move(m_blocks[i]);
+            m_blocks[kept]->m_nIndex = static_cast<int32_t>(kept);
+        }
+        ++kept;
+    }
     m_blocks.resize(kept);
+    if (given != nullptr)
+        given->Compact([&](std::size_t place) { return mergedInto[place] != nullptr; });
 }
 
 void CFBDNetwork::GetUsedElements(NameList& named, NameList& covered) const

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "fbd/FbdWire.h"
 #include "program/PlcProgram.h"
 
+class CBlockGroups;
 class CByteReader;
 class CByteWriter;
 class CDrawContext;
@@ -88,8 +90,12 @@ public:
     void DeleteAll();
     void RemoveComment(std::size_t index);
     // Joins a coil box and a contact box of one element left by a
-    // conversion; the contact box stays.
+    // conversion; the contact box stays. The second form is for whoever
+    // made the links: it takes their groups, kept over the blocks numbered
+    // by their places, and leaves them over the places after the merge,
+    // and it takes the places of the coil-type boxes in list order.
     void MergeDuplicates();
+    void MergeDuplicates(CBlockGroups& groups, std::span<const uint32_t> boxes);
     int32_t FindMergePartner(CFBDBlock& block, CFBDBlock*& partner);
 
     void GetUsedElements(NameList& named, NameList& covered) const;
@@ -131,8 +137,13 @@ private:
     std::vector<CFBDBlock*> BlockPointers() const;
     CFBDBlock* MainChainStart() const;
     bool HasLinkLoop() const;
+    void MergeInGroups(CBlockGroups* given, const std::span<const uint32_t>* boxes);
     void ClearVisited() const;
 };
+
+// Whether a type id is one of the element boxes that can be a coil: Y, M,
+// S, T or C.
+bool IsCoilType(int32_t typeId);
 
 // Whether the pin of a block can take a wire: 0 every block's first input,
 // 1 the second input of the gates.

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 #include <string_view>
 #include <unordered_map>
 #include <cstdint>
@@ -113,16 +112,6 @@ void ApplyContactMode(CFBDBlock& box, int32_t mode)
     }
 }
 
-// Union-find over block indices, for the connected groups of a network.
-std::size_t FindRoot(std::vector<std::size_t>& parent, std::size_t at)
-{
-    while (parent[at] != at) {
-        parent[at] = parent[parent[at]];
-        at = parent[at];
-    }
-    return at;
-}
-
 // The pin the link to the output at `at` enters. A gate both of whose
 // inputs one block feeds stands twice in that block's output list: the
 // first entry is its first pin and the second its second, or the wires
@@ -150,7 +139,7 @@ bool CIlToFbdConverter::Convert()
     m_stack.clear();
     m_pCurrent = nullptr;
     m_pLastOutput = nullptr;
-    m_open = CFBDNetwork();
+    ClearOpen();
 
     bool converted = true;
     for (const IlLine& line : *m_pLines) {
@@ -164,7 +153,7 @@ bool CIlToFbdConverter::Convert()
     }
     // Comments no block followed go with the open network, and on a
     // failure the blocks nobody took.
-    m_open = CFBDNetwork();
+    ClearOpen();
     m_stack.clear();
     m_pCurrent = nullptr;
     m_pLastOutput = nullptr;
@@ -275,6 +264,7 @@ bool CIlToFbdConverter::ConvertStatement(const std::string& statement)
         }
         CFBDBlock& coil = Append(std::move(box));
         m_pLastOutput = &coil;
+        m_bCoilHung = true;
         return HangOnCurrent(coil);
     }
     case Action::kInv: {
@@ -357,12 +347,25 @@ std::unique_ptr<CFBDBlock> CIlToFbdConverter::MakeContact(const std::string& sta
     return CreateElementBox(CFBDBlock::StatementWord(statement, 2));
 }
 
-// Each block is numbered by its place in the open network as it comes.
+// Each block is numbered by its place in the open network as it comes, in
+// a group of its own, and its operands are marked set while it is at hand.
 CFBDBlock& CIlToFbdConverter::Append(std::unique_ptr<CFBDBlock> block)
 {
     CFBDBlock& added = m_open.AddBlock(std::move(block));
     added.m_nIndex = static_cast<int32_t>(m_open.m_blocks.size() - 1);
+    added.SetAllOperandFlags(0);
+    if (IsCoilType(added.m_nTypeId)) {
+        m_boxes.push_back(static_cast<uint32_t>(added.m_nIndex));
+    }
+    m_groups.Add();
     return added;
+}
+
+void CIlToFbdConverter::Link(CFBDBlock& source, CFBDBlock& target, CFBDBlock*& input)
+{
+    input = &source;
+    source.m_outputs.push_back(&target);
+    m_groups.Join(static_cast<std::size_t>(source.m_nIndex), static_cast<std::size_t>(target.m_nIndex));
 }
 
 bool CIlToFbdConverter::InOpenNetwork(const CFBDBlock* block) const { return m_open.NumberedIndexOf(block) >= 0; }
@@ -375,8 +378,7 @@ bool CIlToFbdConverter::HangOnCurrent(CFBDBlock& block)
     if (!InOpenNetwork(m_pCurrent) || !HasInputPin(block, 0)) {
         return false;
     }
-    block.m_pInput = m_pCurrent;
-    m_pCurrent->m_outputs.push_back(&block);
+    Link(*m_pCurrent, block, block.m_pInput);
     return true;
 }
 
@@ -387,10 +389,8 @@ bool CIlToFbdConverter::JoinWithGate(int32_t gateType, CFBDBlock* upper, CFBDBlo
         return false;
     }
     CFBDBlock& gate = Append(std::move(made));
-    gate.m_pInput = upper;
-    gate.m_pInput2 = lower;
-    upper->m_outputs.push_back(&gate);
-    lower->m_outputs.push_back(&gate);
+    Link(*upper, gate, gate.m_pInput);
+    Link(*lower, gate, gate.m_pInput2);
     m_stack.resize(m_stack.size() - pops);
     m_stack.push_back(&gate);
     m_pCurrent = &gate;
@@ -400,12 +400,22 @@ bool CIlToFbdConverter::JoinWithGate(int32_t gateType, CFBDBlock* upper, CFBDBlo
 // The network is tidied as it closes, while its blocks are still at hand.
 void CIlToFbdConverter::CloseNetwork()
 {
-    m_open.MergeDuplicates();
+    if (m_bCoilHung) {
+        m_open.MergeDuplicates(m_groups, m_boxes);
+    }
     const std::size_t first = m_pProgram->m_networks.size();
-    SplitConnectedGroups(m_open, m_pProgram->m_networks);
+    SplitConnectedGroups(m_open, m_groups, m_pProgram->m_networks);
     for (std::size_t n = first; n < m_pProgram->m_networks.size(); ++n)
-        SetFlagsAndWires(m_pProgram->m_networks[n]);
+        AddWires(m_pProgram->m_networks[n]);
+    ClearOpen();
+}
+
+void CIlToFbdConverter::ClearOpen()
+{
     m_open = CFBDNetwork();
+    m_groups.Clear();
+    m_boxes.clear();
+    m_bCoilHung = false;
 }
 
 void CIlToFbdConverter::CloseIfBlocks()
@@ -417,30 +427,20 @@ void CIlToFbdConverter::CloseIfBlocks()
 
 // --- The passes over a closed network ---------------------------------------------------------
 
-void CIlToFbdConverter::SplitConnectedGroups(CFBDNetwork& network, std::vector<CFBDNetwork>& into)
+void CIlToFbdConverter::SplitConnectedGroups(CFBDNetwork& network, CBlockGroups& groups,
+                                             std::vector<CFBDNetwork>& into)
 {
+    if (groups.Count() == 1) {
+        into.push_back(std::move(network));
+        return;
+    }
     constexpr std::size_t kNoGroup = SIZE_MAX;
     FbdBlocks& blocks = network.m_blocks;
-    network.NumberBlocks();
-    std::vector<std::size_t> parent(blocks.size());
-    std::iota(parent.begin(), parent.end(), std::size_t{0});
-    const auto join = [&](std::size_t a, const CFBDBlock* other) {
-        if (const int32_t b = network.NumberedIndexOf(other); b >= 0) {
-            parent[FindRoot(parent, a)] = FindRoot(parent, static_cast<std::size_t>(b));
-        }
-    };
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        join(i, blocks[i]->m_pInput);
-        join(i, blocks[i]->m_pInput2);
-        for (const CFBDBlock* output : blocks[i]->m_outputs) {
-            join(i, output);
-        }
-    }
     // Groups in the order of their first block, blocks in list order.
     std::vector<std::size_t> groupOf(blocks.size(), kNoGroup);
     const std::size_t first = into.size();
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        std::size_t& group = groupOf[FindRoot(parent, i)];
+        std::size_t& group = groupOf[groups.Root(i)];
         if (group == kNoGroup) {
             group = into.size();
             into.emplace_back();
@@ -452,14 +452,12 @@ void CIlToFbdConverter::SplitConnectedGroups(CFBDNetwork& network, std::vector<C
     }
 }
 
-// Every operand marked set, and a wire for every link.
-void CIlToFbdConverter::SetFlagsAndWires(CFBDNetwork& network)
+// A wire for every link.
+void CIlToFbdConverter::AddWires(CFBDNetwork& network)
 {
     std::size_t links = 0;
-    for (const auto& block : network.m_blocks) {
-        block->SetAllOperandFlags(0);
+    for (const auto& block : network.m_blocks)
         links += block->m_outputs.size();
-    }
     network.m_wires.reserve(network.m_wires.size() + links);
     for (const auto& block : network.m_blocks) {
         const CBlockList& outputs = block->m_outputs;

@@ -3,16 +3,17 @@
 // statements become element boxes, series and parallel connections AND and
 // OR gates, the stack instructions pick the chains the gates join, outputs
 // and applied instructions become blocks hung on the chain that drives
-// them, and comment lines network and block comments. Four passes tidy
-// each network as it closes: coil and contact boxes of one element joined,
-// the network split into its connected groups, every operand marked set, a
-// wire for every link. Nothing is laid out and the element counts are left
-// to the caller.
+// them, and comment lines network and block comments. Each block's operands
+// are marked set as it comes, and the connected groups kept as links are
+// made; as a network closes, coil and contact boxes of one element are
+// joined, the network split into its groups and a wire made for every
+// link. Nothing is laid out and the element counts are left to the caller.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "fbd/BlockGroups.h"
 #include "fbd/FbdNetwork.h"
 #include "program/PlcProgram.h"
 
@@ -48,14 +49,17 @@ private:
     bool ConvertStatement(const std::string& statement);
     void AddLineComment(const std::string& text);
     void CloseNetwork();
+    void ClearOpen();
     // The connected groups of a network appended to `into` as networks of
     // their own, in the order of their first blocks; the first takes the
     // comments.
-    static void SplitConnectedGroups(CFBDNetwork& network, std::vector<CFBDNetwork>& into);
-    static void SetFlagsAndWires(CFBDNetwork& network);
+    static void SplitConnectedGroups(CFBDNetwork& network, CBlockGroups& groups, std::vector<CFBDNetwork>& into);
+    static void AddWires(CFBDNetwork& network);
     void CloseIfBlocks();
     CFBDBlock& Append(std::unique_ptr<CFBDBlock> block);
     bool InOpenNetwork(const CFBDBlock* block) const;
+    // `target` fed through `input`, one of its input links, by `source`.
+    void Link(CFBDBlock& source, CFBDBlock& target, CFBDBlock*& input);
     // `block` on the output of the current block.
     bool HangOnCurrent(CFBDBlock& block);
     // A gate of `gateType` over `upper` and `lower`, appended and made the
@@ -66,6 +70,12 @@ private:
     std::unique_ptr<CFBDBlock> MakeContact(const std::string& statement, bool comparison);
 
     CFBDNetwork m_open;
+    // The connected groups of the open network's blocks, joined as links
+    // are made; the places of its coil-type boxes; whether a coil hangs in
+    // it, without which no box merges.
+    CBlockGroups m_groups;
+    std::vector<uint32_t> m_boxes;
+    bool m_bCoilHung = false;
     CFBDBlock* m_pCurrent = nullptr;
     CFBDBlock* m_pLastOutput = nullptr;
 };

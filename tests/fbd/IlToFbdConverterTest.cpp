@@ -94,6 +94,20 @@ TEST_F(FbdConverter, ChainsWithoutNopSplitIntoTheirGroups)
     EXPECT_TRUE(Network(0).m_lines.empty());
 }
 
+TEST_F(FbdConverter, MergedCoilsJoinTheirGroupsBeforeTheSplit)
+{
+    // M0's coil goes into its contact, which joins X0's chain with Y0's;
+    // X1's chain stays a network of its own, after the first.
+    ASSERT_TRUE(Convert({"* first", "LD X0", "OUT M0", "LD X1", "OUT Y1", "LD M0", "OUT Y0"}));
+    ASSERT_EQ(m_program.m_networks.size(), 2u);
+    EXPECT_EQ(Names(0), (Lines{"X0", "M0", "Y0"}));
+    EXPECT_EQ(Names(1), (Lines{"X1", "Y1"}));
+    EXPECT_EQ(WireTexts(0), (Lines{"X0>M0:0", "M0>Y0:0"}));
+    EXPECT_EQ(WireTexts(1), (Lines{"X1>Y1:0"}));
+    ASSERT_EQ(Network(0).m_comments.size(), 1u);
+    EXPECT_TRUE(Network(1).m_comments.empty());
+}
+
 TEST_F(FbdConverter, GatesTakeTheirInputsInOrder)
 {
     ASSERT_TRUE(Convert({"LD X0", "AND X1", "OR X2", "OUT Y0"}));
