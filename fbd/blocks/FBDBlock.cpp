@@ -4,6 +4,7 @@
 #include "fbd/blocks/FBDBlock.h"
 
 #include "fbd/blocks/BlockChains.h"
+#include "fbd/blocks/BlockPool.h"
 #include "platform/CodePage.h"
 #include "program/ByteStream.h"
 
@@ -53,6 +54,10 @@ BlockVariantRow BlockVariantTable(int32_t typeId)
     }
     return {};
 }
+
+void* CFBDBlock::operator new(std::size_t size) { return TakeBlockMemory(size); }
+
+void CFBDBlock::operator delete(void* block, std::size_t size) { GiveBlockMemory(block, size); }
 
 CFBDBlock::CFBDBlock() { m_bOperandUnset.fill(1); }
 

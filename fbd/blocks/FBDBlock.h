@@ -120,6 +120,9 @@ class CFBDBlock {
 public:
     CFBDBlock();
     virtual ~CFBDBlock();
+    // Blocks come from the block pool (BlockPool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
     CFBDBlock(const CFBDBlock&) = delete;
     CFBDBlock& operator=(const CFBDBlock&) = delete;
 
