@@ -52,6 +52,12 @@ int32_t CBooleanProgram::StepCountOf(const std::string& statement)
     return parser ? parser->GetStepCount(statement) : 0;
 }
 
+StatementFacts CBooleanProgram::StatementFactsOf(const std::string& statement)
+{
+    const CBooleanParser* parser = CBooleanParser::GetInstance();
+    return parser ? parser->GetStatementFacts(statement) : StatementFacts{};
+}
+
 int32_t CBooleanProgram::InsertLine(int32_t index, int32_t type)
 {
     MarkProjectModified();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "program/BooleanParser.h"
 #include "program/IlUndoAction.h"
 #include "program/PlcProgram.h"
 
@@ -131,6 +132,8 @@ private:
     // and none takes a step.
     static bool IsValidStatement(const std::string& statement);
     static int32_t StepCountOf(const std::string& statement);
+    // Both at once, from one look at the statement.
+    static StatementFacts StatementFactsOf(const std::string& statement);
 
     void RecomputeHasErrors();
     void AppendElementComments(const std::string& statement, IlLines& lines) const;

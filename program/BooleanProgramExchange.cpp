@@ -150,8 +150,8 @@ int32_t CBooleanProgram::PasteText(const std::string& text)
         const bool asc = IsAsc(GetMnemonic(trimmed));
         const std::string typed = asc ? FormatAscStatement(trimmed) : platform::ToUpperAscii(trimmed);
         IlLine line{0, kIlInstruction, typed, 1};
-        if (IsValidStatement(typed)) {
-            line.steps = StepCountOf(typed);
+        if (const StatementFacts facts = StatementFactsOf(typed); facts.valid) {
+            line.steps = facts.steps;
             line.error = 0;
             if (!asc)
                 line.text = FormatStatement(typed, kFormatStatement);
@@ -184,11 +184,13 @@ int32_t CBooleanProgram::ImportText(std::string_view contents)
         }
         const std::string statement = FormatStatement(raw, kFormatStatement);
         const std::string mnemonic = GetMnemonic(statement);
-        if ((!IsPointerLabel(mnemonic) && FindInstruction(mnemonic) < 0) || !IsValidStatement(statement)) {
+        const bool known = IsPointerLabel(mnemonic) || FindInstruction(mnemonic) >= 0;
+        const StatementFacts facts = known ? StatementFactsOf(statement) : StatementFacts{};
+        if (!facts.valid) {
             result = 0;
             break;
         }
-        imported.push_back(IlLine{StepCountOf(statement), kIlInstruction, statement, 0});
+        imported.push_back(IlLine{facts.steps, kIlInstruction, statement, 0});
     }
     m_lines = std::move(imported);
     return result;
