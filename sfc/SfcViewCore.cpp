@@ -4,6 +4,7 @@
 #include "document/QY700Doc.h"
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
+#include "ladder/LadderRedraw.h"
 #include "ladder/LadderViewCore.h"
 #include "monitor/MonitorSession.h"
 #include "program/ResourceTexts.h"
@@ -482,16 +483,7 @@ bool CQYPlcViewCore::CompileCurrentCell()
     }
     if (ok) {
         CIlToLadderConverter* converter = m_frame.m_pDoc->GetIlToLadderConverter();
-        if (converter != nullptr) {
-            // The converter reads the lines it redraws from: a copy, as the
-            // target's own list is rebuilt.
-            const IlLines lines = ladder->m_lines;
-            converter->m_pLines = &lines;
-            converter->m_pTarget = ladder;
-            ok = converter->Convert() != 0;
-            converter->m_pLines = nullptr;
-            converter->m_pTarget = nullptr;
-        }
+        ok = converter == nullptr || RedrawLadderFromLines(*ladder, *converter);
     }
     ladder->m_bShowElementComments = shown[0];
     ladder->m_bShowLineComments = shown[1];
