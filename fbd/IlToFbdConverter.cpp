@@ -136,6 +136,10 @@ bool CIlToFbdConverter::Convert()
         return false;
     }
     const std::size_t networksBefore = m_pProgram->m_networks.size();
+    // A comment line starts a network: at least that many come.
+    const auto commentLines = std::count_if(m_pLines->begin(), m_pLines->end(),
+                                            [](const IlLine& line) { return line.kind == kIlLineComment; });
+    m_pProgram->m_networks.reserve(networksBefore + static_cast<std::size_t>(commentLines) + 1);
     m_stack.clear();
     m_pCurrent = nullptr;
     m_pLastOutput = nullptr;
@@ -208,7 +212,7 @@ bool CIlToFbdConverter::ConvertStatement(const std::string& statement)
     if (!WordsFit(statement, kMaxWord)) {
         return false;
     }
-    const std::string mnemonic = statement.substr(0, statement.find(' '));
+    const std::string_view mnemonic = std::string_view(statement).substr(0, statement.find(' '));
     const auto [row, comparison] = FindStatementKind(mnemonic);
     Action action = row != nullptr ? row->action : Action::kApplied;
     if (row == nullptr && CPlcProgram::IsPointerLabel(statement) != 0) {

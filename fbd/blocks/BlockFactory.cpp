@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -61,12 +60,13 @@ constexpr FamilyRow kFamilyRows[] = {
     {76, 6907, kAscForms, &Make<CFBDASC>, kBoth},
 };
 
-// One entry of the registry.
+// One entry of the registry: its maker takes the row it was made from.
 struct BlockMaker {
     int32_t typeId = 0;
     int32_t paletteCode = 0;
     std::vector<std::string_view> mnemonics;
-    std::function<std::unique_ptr<CFBDBlock>()> make;
+    std::unique_ptr<CFBDBlock> (*make)(const void* row) = nullptr;
+    const void* row = nullptr;
     FbdPinProfile pinProfile = kBoth;
 };
 
@@ -74,7 +74,10 @@ template <class Block, class Row>
 BlockMaker RowMaker(const Row& row, int32_t typeId, int32_t paletteCode, std::vector<std::string_view> mnemonics,
                     FbdPinProfile pinProfile)
 {
-    return {typeId, paletteCode, std::move(mnemonics), [&row] { return std::make_unique<Block>(row); }, pinProfile};
+    const auto make = [](const void* from) -> std::unique_ptr<CFBDBlock> {
+        return std::make_unique<Block>(*static_cast<const Row*>(from));
+    };
+    return {typeId, paletteCode, std::move(mnemonics), make, &row, pinProfile};
 }
 
 std::vector<std::string_view> VariantNames(const OperationBoxRow& row)
@@ -125,8 +128,9 @@ const std::vector<BlockMaker>& Registry()
                                                 row.chainsOutputs ? kOutput : kNone));
         }
         for (const FamilyRow& row : kFamilyRows) {
-            all.push_back(
-                {row.typeId, row.paletteCode, {row.mnemonics.begin(), row.mnemonics.end()}, row.make, row.pinProfile});
+            const auto make = [](const void* from) { return static_cast<const FamilyRow*>(from)->make(); };
+            all.push_back({row.typeId, row.paletteCode, {row.mnemonics.begin(), row.mnemonics.end()}, make, &row,
+                           row.pinProfile});
         }
         return all;
     }();
@@ -135,21 +139,32 @@ const std::vector<BlockMaker>& Registry()
 
 // The first maker of the registry for each type id, palette code and
 // mnemonic: a conversion makes a block for every statement, and walking
-// the registry for each cost more than the block.
+// the registry for each cost more than the block. The type ids of the
+// instructions and of the system's own blocks are places in two tables.
 class CMakerIndex {
 public:
     CMakerIndex()
     {
         const std::vector<BlockMaker>& makers = Registry();
         for (const BlockMaker& maker : makers) {
-            m_byTypeId.try_emplace(maker.typeId, &maker);
+            if (const int32_t slot = TypeSlot(maker.typeId); slot >= 0) {
+                const BlockMaker*& first = m_byTypeSlot[static_cast<std::size_t>(slot)];
+                if (first == nullptr)
+                    first = &maker;
+            } else {
+                m_byOtherTypeId.try_emplace(maker.typeId, &maker);
+            }
             m_byPaletteCode.try_emplace(maker.paletteCode, &maker);
             for (const std::string_view mnemonic : maker.mnemonics)
                 m_byMnemonic.try_emplace(mnemonic, &maker);
         }
     }
 
-    const BlockMaker* ByTypeId(int32_t typeId) const { return Find(m_byTypeId, typeId); }
+    const BlockMaker* ByTypeId(int32_t typeId) const
+    {
+        const int32_t slot = TypeSlot(typeId);
+        return slot >= 0 ? m_byTypeSlot[static_cast<std::size_t>(slot)] : Find(m_byOtherTypeId, typeId);
+    }
     const BlockMaker* ByPaletteCode(int32_t code) const { return Find(m_byPaletteCode, code); }
     const BlockMaker* ByMnemonic(std::string_view mnemonic) const { return Find(m_byMnemonic, mnemonic); }
 
@@ -161,7 +176,20 @@ private:
         return found == map.end() ? nullptr : found->second;
     }
 
-    std::unordered_map<int32_t, const BlockMaker*> m_byTypeId;
+    static constexpr int32_t kOwnTypeIds = 32;
+
+    // The instructions' ids first, then the system's own; -1 for any other.
+    static int32_t TypeSlot(int32_t typeId)
+    {
+        if (typeId >= 0 && typeId < kBlockVariantRows)
+            return typeId;
+        if (typeId >= kFbdFirstOwnTypeId && typeId < kFbdFirstOwnTypeId + kOwnTypeIds)
+            return kBlockVariantRows + typeId - kFbdFirstOwnTypeId;
+        return -1;
+    }
+
+    std::array<const BlockMaker*, kBlockVariantRows + kOwnTypeIds> m_byTypeSlot{};
+    std::unordered_map<int32_t, const BlockMaker*> m_byOtherTypeId;
     std::unordered_map<int32_t, const BlockMaker*> m_byPaletteCode;
     std::unordered_map<std::string_view, const BlockMaker*> m_byMnemonic;
 };
@@ -172,7 +200,7 @@ const CMakerIndex& MakerIndex()
     return index;
 }
 
-std::unique_ptr<CFBDBlock> MakeBy(const BlockMaker* maker) { return maker == nullptr ? nullptr : maker->make(); }
+std::unique_ptr<CFBDBlock> MakeBy(const BlockMaker* maker) { return maker == nullptr ? nullptr : maker->make(maker->row); }
 
 } // namespace
 
