@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <optional>
+#include <string_view>
 
 #include "fbd/BlockGroups.h"
 #include "fbd/FbdLinks.h"
@@ -606,7 +607,7 @@ bool IsMergeableCoil(const CFBDBlock& block)
 // reaches a gate's second input while the coil's chain fans out.
 // `coilFansOut` answers for the coil once, when asked.
 template <class FansOut>
-bool IsMergePartner(const CFBDBlock& coil, const CFBDBlock& candidate, const std::string& name, FansOut coilFansOut)
+bool IsMergePartner(const CFBDBlock& coil, const CFBDBlock& candidate, std::string_view name, FansOut coilFansOut)
 {
     const int32_t type = coil.m_nTypeId;
     if (&candidate == &coil || candidate.m_nTypeId != type || candidate.m_pInput != nullptr ||
@@ -618,18 +619,47 @@ bool IsMergePartner(const CFBDBlock& coil, const CFBDBlock& candidate, const std
     return !(ReachesGateSecondInput(candidate) && coilFansOut());
 }
 
-// A coil-type box's type and element, for looking up its merge partners.
+// A coil-type box's type and element, for looking up its merge partners;
+// the name is a view of the box's own, which a merge leaves standing.
 struct BoxKey {
     int32_t type = 0;
-    std::string name;
+    std::string_view name;
     bool operator==(const BoxKey&) const = default;
 };
 struct BoxKeyHash {
     std::size_t operator()(const BoxKey& key) const
     {
-        return std::hash<std::string>()(key.name) * 31 + static_cast<std::size_t>(key.type);
+        return std::hash<std::string_view>()(key.name) * 31 + static_cast<std::size_t>(key.type);
     }
 };
+
+// What the merge works with, kept on the thread for the next network: most
+// networks are a few blocks, and new lists for each cost more than the merge.
+struct MergeLists {
+    static constexpr uint32_t kNone = UINT32_MAX;
+    struct Box {
+        std::size_t at;
+        BoxKey key;
+        bool coil;     // could merge into another box
+        bool contact;  // unfed and driving something: could take a coil's place
+    };
+    // The first and last contact of a coil's element, in list order; each
+    // contact's next is in `nextCandidate`.
+    struct Candidates {
+        uint32_t first = kNone;
+        uint32_t last = kNone;
+    };
+    std::vector<Box> boxes;
+    std::unordered_map<BoxKey, Candidates, BoxKeyHash> candidates;
+    std::vector<uint32_t> nextCandidate;
+    std::vector<CFBDBlock*> mergedInto;
+};
+
+MergeLists& ThreadMergeLists()
+{
+    thread_local MergeLists lists;
+    return lists;
+}
 
 } // namespace
 
@@ -666,20 +696,18 @@ void CFBDNetwork::MergeInGroups(CBlockGroups* given, const std::span<const uint3
     // One walk over the blocks: the coil-type boxes with their names, the
     // coils' elements; then the boxes of those elements that could take a
     // coil's place, in list order.
-    struct Box {
-        std::size_t at;
-        BoxKey key;
-        bool coil;     // could merge into another box
-        bool contact;  // unfed and driving something: could take a coil's place
-    };
-    std::vector<Box> boxes;
-    std::unordered_map<BoxKey, std::vector<std::size_t>, BoxKeyHash> candidates;
+    MergeLists& lists = ThreadMergeLists();
+    std::vector<MergeLists::Box>& boxes = lists.boxes;
+    auto& candidates = lists.candidates;
+    boxes.clear();
+    candidates.clear();
     const auto note = [&](std::size_t i) {
         const CFBDBlock& block = *m_blocks[i];
         if (!IsCoilType(block.m_nTypeId))
             return;
-        const Box& box = boxes.emplace_back(Box{i, {block.m_nTypeId, GetBaseName(block)}, IsMergeableCoil(block),
-                                                block.m_pInput == nullptr && block.HasOutputs()});
+        const MergeLists::Box& box =
+            boxes.emplace_back(MergeLists::Box{i, {block.m_nTypeId, BaseNameView(block)}, IsMergeableCoil(block),
+                                               block.m_pInput == nullptr && block.HasOutputs()});
         if (box.coil)
             candidates.try_emplace(box.key);
     };
@@ -690,33 +718,43 @@ void CFBDNetwork::MergeInGroups(CBlockGroups* given, const std::span<const uint3
         for (std::size_t i = 0; i < m_blocks.size(); ++i)
             note(i);
     }
+    if (candidates.empty())
+        return;
+    std::vector<uint32_t>& nextCandidate = lists.nextCandidate;
+    nextCandidate.assign(boxes.size(), MergeLists::kNone);
     bool anyPartner = false;
-    for (const Box& box : boxes)
-        if (box.contact)
-            if (const auto found = candidates.find(box.key); found != candidates.end()) {
-                found->second.push_back(box.at);
-                anyPartner = true;
-            }
+    for (uint32_t b = 0; b < boxes.size(); ++b) {
+        if (!boxes[b].contact)
+            continue;
+        const auto found = candidates.find(boxes[b].key);
+        if (found == candidates.end())
+            continue;
+        MergeLists::Candidates& list = found->second;
+        (list.last == MergeLists::kNone ? list.first : nextCandidate[list.last]) = b;
+        list.last = b;
+        anyPartner = true;
+    }
     if (!anyPartner)
         return;
     std::optional<CBlockGroups> built;
     CBlockGroups& groups = given != nullptr ? *given : built.emplace(*this);
     // The contact each merged coil went into, by the coil's place.
-    std::vector<CFBDBlock*> mergedInto(m_blocks.size(), nullptr);
+    std::vector<CFBDBlock*>& mergedInto = lists.mergedInto;
+    mergedInto.assign(m_blocks.size(), nullptr);
     bool anyMerged = false;
-    for (const Box& box : boxes) {
+    for (const MergeLists::Box& box : boxes) {
         const std::size_t i = box.at;
         CFBDBlock* coil = m_blocks[i].get();
         if (!box.coil || !IsMergeableCoil(*coil))
             continue;
-        const auto found = candidates.find(box.key);
         std::optional<bool> fansOut;
         const auto coilFansOut = [&] {
             if (!fansOut)
                 fansOut = HasFanOutUpstream(*coil);
             return *fansOut;
         };
-        for (const std::size_t at : found->second) {
+        for (uint32_t b = candidates.find(box.key)->second.first; b != MergeLists::kNone; b = nextCandidate[b]) {
+            const std::size_t at = boxes[b].at;
             CFBDBlock* partner = m_blocks[at].get();
             if (groups.Together(i, at) || !IsMergePartner(*coil, *partner, box.key.name, coilFansOut))
                 continue;
