@@ -456,13 +456,10 @@ void CIlToFbdConverter::SplitConnectedGroups(CFBDNetwork& network, CBlockGroups&
     }
 }
 
-// A wire for every link.
+// A wire for every link, in one walk: nearly every block drives one other.
 void CIlToFbdConverter::AddWires(CFBDNetwork& network)
 {
-    std::size_t links = 0;
-    for (const auto& block : network.m_blocks)
-        links += block->m_outputs.size();
-    network.m_wires.reserve(network.m_wires.size() + links);
+    network.m_wires.reserve(network.m_wires.size() + network.m_blocks.size());
     for (const auto& block : network.m_blocks) {
         const CBlockList& outputs = block->m_outputs;
         for (auto at = outputs.begin(); at != outputs.end(); ++at) {
