@@ -95,4 +95,41 @@ TEST(FbdBlockPool, ABlockFreedOnAnotherThreadGoesBackToItsMaker)
     });
 }
 
+
+// Review 72r: the last block of a thread freed on the thread itself, after
+// others of its blocks were freed on another thread, gives the pieces back
+// too; no block is made afterwards to take the others back first.
+TEST(FbdBlockPool, PiecesGoBackWhenTheLastBlockGoesAfterOthersWentElsewhere)
+{
+    OnThreadOfItsOwn([] {
+        std::vector<std::unique_ptr<CFBDBlock>> handed;
+        for (std::size_t n = 0; n < 1000; ++n)
+            handed.push_back(MakeNth(n));
+        std::unique_ptr<CFBDBlock> last = MakeBlockByTypeId(kFbdTypeOr);
+        std::thread other([&] { handed.clear(); });
+        other.join();
+        last.reset();
+        EXPECT_EQ(LiveBlockCount(), 0u);
+        EXPECT_EQ(HeldBlockPieces(), 0u);
+    });
+}
+
+// Review 72r: a large unit freed while one block of the thread lives on
+// (another open unit, a copied block) leaves its pieces held as free
+// lists of their sizes, out of reach of any other memory the program asks
+// for, for as long as that one block lives.
+TEST(FbdBlockPool, ALargeUnitFreedBesideOneLivingBlockGivesItsPiecesBack)
+{
+    OnThreadOfItsOwn([] {
+        const std::unique_ptr<CFBDBlock> kept = MakeBlockByTypeId(kFbdTypeOr);
+        const std::size_t before = HeldBlockPieces();
+        {
+            std::vector<std::unique_ptr<CFBDBlock>> unit;
+            for (std::size_t n = 0; n < 50000; ++n)
+                unit.push_back(MakeNth(n));
+        }
+        EXPECT_LE(HeldBlockPieces(), before + 4) << "64 KiB pieces still held";
+    });
+}
+
 } // namespace
