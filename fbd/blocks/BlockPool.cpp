@@ -23,31 +23,41 @@ class CBlockPool;
 constexpr std::size_t kPiece = 64 * 1024;
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 256;  // blocks up to 4080 bytes share pieces
-
-// The head of every piece, at its aligned start, so that a block finds its
-// pool from its address. A block too large for the size classes has a
-// piece of its own, with no pool.
-struct PieceHead {
-    CBlockPool* pool;
-};
 constexpr std::size_t kHeadBytes = 64;
 
 struct FreeNode {
     FreeNode* next;
 };
 
-void* NewPiece(std::size_t bytes, CBlockPool* pool)
+// The head of every piece, at its aligned start, so that a block finds its
+// piece and pool from its address. A piece holds blocks of one size only,
+// so it goes back to the heap as soon as its own last block goes, whatever
+// else still lives. A block too large for the size classes has a piece of
+// its own, with no pool.
+struct Piece {
+    CBlockPool* pool;
+    Piece* previous;  // in its pool's list of pieces with room for its size
+    Piece* next;
+    FreeNode* free;
+    std::size_t used;  // bytes handed out from the piece's start, head included
+    uint32_t live;
+    uint16_t sizeClass;
+    bool roomy;  // in that list
+};
+static_assert(sizeof(Piece) <= kHeadBytes);
+
+Piece* NewPiece(std::size_t bytes, CBlockPool* pool, std::size_t sizeClass)
 {
-    void* piece = ::operator new(bytes, std::align_val_t{kPiece});
-    static_cast<PieceHead*>(piece)->pool = pool;
+    auto* piece = static_cast<Piece*>(::operator new(bytes, std::align_val_t{kPiece}));
+    *piece = Piece{pool, nullptr, nullptr, nullptr, kHeadBytes, 0, static_cast<uint16_t>(sizeClass), false};
     return piece;
 }
 
-void DeletePiece(void* piece) { ::operator delete(piece, std::align_val_t{kPiece}); }
+void DeletePiece(Piece* piece) { ::operator delete(piece, std::align_val_t{kPiece}); }
 
-PieceHead& HeadOf(void* memory)
+Piece& PieceOf(void* memory)
 {
-    return *reinterpret_cast<PieceHead*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kPiece - 1));
+    return *reinterpret_cast<Piece*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kPiece - 1));
 }
 
 class CBlockPool {
@@ -56,45 +66,50 @@ public:
     {
         if (m_hasRemote.load(std::memory_order_acquire))
             TakeBackRemote();
-        ++m_live;
         const std::size_t bytes = sizeClass * kGrain;
-        if (FreeNode* node = m_free[sizeClass]; node != nullptr) {
+        Piece* piece = m_roomy[sizeClass];
+        if (piece == nullptr) {
+            piece = NewPiece(kPiece, this, sizeClass);
+            BLOCK_POOL_POISON(reinterpret_cast<unsigned char*>(piece) + kHeadBytes, kPiece - kHeadBytes);
+            ++m_pieces;
+            Enlist(*piece);
+        }
+        void* memory = nullptr;
+        if (FreeNode* node = piece->free; node != nullptr) {
             BLOCK_POOL_UNPOISON(node, bytes);
-            m_free[sizeClass] = node->next;
-            return node;
+            piece->free = node->next;
+            memory = node;
+        } else {
+            memory = reinterpret_cast<unsigned char*>(piece) + piece->used;
+            piece->used += bytes;
+            BLOCK_POOL_UNPOISON(memory, bytes);
         }
-        if (m_pieces.empty() || kPiece - m_used < bytes) {
-            void* piece = NewPiece(kPiece, this);
-            BLOCK_POOL_POISON(static_cast<unsigned char*>(piece) + kHeadBytes, kPiece - kHeadBytes);
-            m_pieces.push_back(piece);
-            m_used = kHeadBytes;
-        }
-        void* memory = static_cast<unsigned char*>(m_pieces.back()) + m_used;
-        m_used += bytes;
-        BLOCK_POOL_UNPOISON(memory, bytes);
+        ++piece->live;
+        ++m_live;
+        if (piece->free == nullptr && kPiece - piece->used < bytes)
+            Delist(*piece);
         return memory;
     }
 
-    void Give(void* memory, std::size_t sizeClass)
+    void Give(void* memory)
     {
-        Push(memory, sizeClass);
-        if (--m_live == 0)
-            Release();
+        if (m_hasRemote.load(std::memory_order_acquire))
+            TakeBackRemote();
+        GiveLocked(memory);
     }
 
     // From another thread: kept for this pool's thread to take back, or,
     // once that thread has ended, taken back at once.
-    void GiveRemote(void* memory, std::size_t sizeClass)
+    void GiveRemote(void* memory)
     {
         std::unique_lock lock(m_remoteLock);
         if (!m_orphan) {
-            m_remote.push_back({memory, sizeClass});
+            m_remote.push_back(memory);
             m_hasRemote.store(true, std::memory_order_release);
             return;
         }
-        Push(memory, sizeClass);
-        if (--m_live == 0) {
-            Release();
+        GiveLocked(memory);
+        if (m_live == 0) {
             lock.unlock();
             delete this;
         }
@@ -108,60 +123,75 @@ public:
         const std::lock_guard lock(m_remoteLock);
         TakeBackRemoteLocked();
         m_orphan = m_live != 0;
-        if (!m_orphan)
-            Release();
         return !m_orphan;
     }
 
     std::size_t Live() const { return m_live; }
-    std::size_t Pieces() const { return m_pieces.size(); }
+    std::size_t Pieces() const { return m_pieces; }
 
 private:
-    struct Remote {
-        void* memory;
-        std::size_t sizeClass;
-    };
-
-    void Push(void* memory, std::size_t sizeClass)
+    // Called by the pool's thread, or under the lock once it has ended.
+    void GiveLocked(void* memory)
     {
+        Piece& piece = PieceOf(memory);
         auto* node = static_cast<FreeNode*>(memory);
-        node->next = m_free[sizeClass];
-        m_free[sizeClass] = node;
-        BLOCK_POOL_POISON(node, sizeClass * kGrain);
+        node->next = piece.free;
+        piece.free = node;
+        BLOCK_POOL_POISON(node, piece.sizeClass * kGrain);
+        --m_live;
+        if (--piece.live == 0) {
+            Delist(piece);
+            DeletePiece(&piece);
+            --m_pieces;
+        } else if (!piece.roomy) {
+            Enlist(piece);
+        }
     }
 
     void TakeBackRemote()
     {
         const std::lock_guard lock(m_remoteLock);
         TakeBackRemoteLocked();
-        if (m_live == 0)
-            Release();
     }
 
     void TakeBackRemoteLocked()
     {
-        for (const Remote& block : m_remote)
-            Push(block.memory, block.sizeClass);
-        m_live -= m_remote.size();
-        m_remote.clear();
+        std::vector<void*> remote;
+        remote.swap(m_remote);
         m_hasRemote.store(false, std::memory_order_relaxed);
+        for (void* memory : remote)
+            GiveLocked(memory);
     }
 
-    void Release()
+    void Enlist(Piece& piece)
     {
-        m_free.fill(nullptr);
-        for (void* piece : m_pieces)
-            DeletePiece(piece);
-        m_pieces.clear();
-        m_used = 0;
+        Piece*& first = m_roomy[piece.sizeClass];
+        piece.previous = nullptr;
+        piece.next = first;
+        if (first != nullptr)
+            first->previous = &piece;
+        first = &piece;
+        piece.roomy = true;
     }
 
-    std::array<FreeNode*, kClasses> m_free{};
-    std::vector<void*> m_pieces;
-    std::size_t m_used = 0;
+    void Delist(Piece& piece)
+    {
+        if (!piece.roomy)
+            return;
+        if (piece.previous != nullptr)
+            piece.previous->next = piece.next;
+        else
+            m_roomy[piece.sizeClass] = piece.next;
+        if (piece.next != nullptr)
+            piece.next->previous = piece.previous;
+        piece.roomy = false;
+    }
+
+    std::array<Piece*, kClasses> m_roomy{};  // per size, the pieces with room
+    std::size_t m_pieces = 0;
     std::size_t m_live = 0;
     std::mutex m_remoteLock;
-    std::vector<Remote> m_remote;
+    std::vector<void*> m_remote;
     std::atomic<bool> m_hasRemote{false};
     bool m_orphan = false;  // its thread has ended
 };
@@ -199,23 +229,23 @@ void* TakeBlockMemory(std::size_t size)
     if (sizeClass >= kClasses || kHeadBytes + sizeClass * kGrain > kPiece) {
         // A piece of its own, rounded up to whole pieces.
         const std::size_t bytes = (kHeadBytes + size + kPiece - 1) / kPiece * kPiece;
-        return static_cast<unsigned char*>(NewPiece(bytes, nullptr)) + kHeadBytes;
+        return reinterpret_cast<unsigned char*>(NewPiece(bytes, nullptr, 0)) + kHeadBytes;
     }
     return ThisThreadsPool().Take(sizeClass);
 }
 
-void GiveBlockMemory(void* memory, std::size_t size)
+void GiveBlockMemory(void* memory, std::size_t /*size*/)
 {
-    CBlockPool* const maker = HeadOf(memory).pool;
+    Piece& piece = PieceOf(memory);
+    CBlockPool* const maker = piece.pool;
     if (maker == nullptr) {
-        DeletePiece(&HeadOf(memory));
+        DeletePiece(&piece);
         return;
     }
-    const std::size_t sizeClass = ClassOf(size);
     if (maker == t_pool.pool)
-        maker->Give(memory, sizeClass);
+        maker->Give(memory);
     else
-        maker->GiveRemote(memory, sizeClass);
+        maker->GiveRemote(memory);
 }
 
 std::size_t LiveBlockCount() { return t_pool.pool != nullptr ? t_pool.pool->Live() : 0; }

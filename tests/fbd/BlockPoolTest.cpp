@@ -1,7 +1,7 @@
 // The block pool: blocks of every size made and freed in any order keep
 // what they hold and never share memory, a block freed on another thread
-// goes back to the pool of the thread that made it, and a thread's pieces
-// go back to the heap with its last block. Each case runs on a thread of
+// goes back to the pool of the thread that made it, and a piece goes back
+// to the heap with its own last block. Each case runs on a thread of
 // its own, whose pool starts empty.
 
 #include "fbd/blocks/BlockPool.h"
@@ -95,10 +95,9 @@ TEST(FbdBlockPool, ABlockFreedOnAnotherThreadGoesBackToItsMaker)
     });
 }
 
-
-// Review 72r: the last block of a thread freed on the thread itself, after
-// others of its blocks were freed on another thread, gives the pieces back
-// too; no block is made afterwards to take the others back first.
+// The last block of a thread freed on the thread itself, after others of
+// its blocks were freed on another thread, gives the pieces back too; no
+// block is made afterwards to take the others back first.
 TEST(FbdBlockPool, PiecesGoBackWhenTheLastBlockGoesAfterOthersWentElsewhere)
 {
     OnThreadOfItsOwn([] {
@@ -114,10 +113,9 @@ TEST(FbdBlockPool, PiecesGoBackWhenTheLastBlockGoesAfterOthersWentElsewhere)
     });
 }
 
-// Review 72r: a large unit freed while one block of the thread lives on
-// (another open unit, a copied block) leaves its pieces held as free
-// lists of their sizes, out of reach of any other memory the program asks
-// for, for as long as that one block lives.
+// A large unit freed while one block of the thread lives on (another open
+// unit, a copied block) gives its pieces back all the same: held, they
+// would be out of reach of any other memory the program asks for.
 TEST(FbdBlockPool, ALargeUnitFreedBesideOneLivingBlockGivesItsPiecesBack)
 {
     OnThreadOfItsOwn([] {
