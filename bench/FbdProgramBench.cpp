@@ -3,6 +3,7 @@
 // saved and loaded, as the project file and the undo steps do; each against
 // a floor of the same run (a copy of the lines, a copy of the bytes).
 
+#include "bench/FreshThread.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/blocks/FBDBlock.h"
 #include "platform/Numbers.h"
@@ -51,6 +52,19 @@ void BM_FbdRelayoutAndCompile(benchmark::State& state)
     state.counters["steps"] = static_cast<double>(steps);
 }
 BENCHMARK(BM_FbdRelayoutAndCompile)->Unit(benchmark::kMillisecond);
+
+// The same as the first F4 after the program starts: no statement met before.
+void BM_FbdRelayoutAndCompileFirst(benchmark::State& state)
+{
+    const auto unit = LargeProgram();
+    for (auto _ : state) {
+        state.SetIterationTime(SecondsOnFreshThread([&] {
+            unit->Relayout();
+            benchmark::DoNotOptimize(unit->Compile());
+        }));
+    }
+}
+BENCHMARK(BM_FbdRelayoutAndCompileFirst)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The floor: the compiled lines copied once more.
 void BM_FbdRelayoutAndCompileFloor(benchmark::State& state)

@@ -2,6 +2,7 @@
 // an FBD unit, and that unit compiled back to its instruction list: each
 // way must stay far under a second. The floor is a copy of the lines.
 
+#include "bench/FreshThread.h"
 #include "bench/LargeInstructionList.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/IlToFbdConverter.h"
@@ -66,5 +67,26 @@ void BM_CompileConvertedFbd(benchmark::State& state)
     state.counters["budget_ms"] = kBudgetMs;
 }
 BENCHMARK(BM_CompileConvertedFbd)->Unit(benchmark::kMillisecond);
+
+// The first compile after the program starts: no statement met before.
+void BM_CompileConvertedFbdFirst(benchmark::State& state)
+{
+    const IlLines lines = LargeProgram();
+    CFBDProgram unit;
+    if (!ConvertToFbd(lines, unit)) {
+        state.SkipWithError("the program does not convert");
+        return;
+    }
+    for (auto _ : state) {
+        bool compiled = false;
+        state.SetIterationTime(SecondsOnFreshThread([&] { compiled = unit.Compile() != 0; }));
+        if (!compiled) {
+            state.SkipWithError("the converted program does not compile");
+            return;
+        }
+    }
+    state.counters["budget_ms"] = kBudgetMs;
+}
+BENCHMARK(BM_CompileConvertedFbdFirst)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
