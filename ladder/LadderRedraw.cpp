@@ -1,7 +1,5 @@
 #include "ladder/LadderRedraw.h"
 
-#include <cassert>
-
 #include "ladder/IlToLadderConverter.h"
 #include "ladder/LadderProgram.h"
 
@@ -93,17 +91,16 @@ struct CLadderDrawing::Drawn {
 
     void Take(const CLadderProgram& unit)
     {
-        // Written in place: the count is known, and most texts are empty.
-        numbers.resize(NumberCount(unit));
-        int32_t* next = numbers.data();
+        // Room made once: the count is known, and most texts are empty.
+        numbers.clear();
+        numbers.reserve(NumberCount(unit));
         VisitDrawing(
-            unit, [&](int32_t value) { *next++ = value; },
+            unit, [&](int32_t value) { numbers.push_back(value); },
             [&](const std::string& value) {
-                *next++ = static_cast<int32_t>(value.size());
+                numbers.push_back(static_cast<int32_t>(value.size()));
                 if (!value.empty())
                     texts += value;
             });
-        assert(next == numbers.data() + numbers.size());
     }
 
     // Whether the unit is this drawing, a field at a time without writing
