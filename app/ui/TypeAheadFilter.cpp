@@ -47,6 +47,14 @@ QWindow* KeyTarget(xcb_window_t addressed)
 
 bool IsBlocked(QWindow* target)
 {
+    // A popup Qt opened (a completer's list, a combo box's, a menu) has
+    // the keyboard by its grab, and need not hang from the dialog's window:
+    // the keys addressed to it are its own. Held, they would reach the
+    // dialog only once it closed. Keys the display still sends to a window
+    // behind the dialog stay blocked, even while a popup is open.
+    if (target != nullptr && target->type() == Qt::Popup) {
+        return false;
+    }
     const QWindow* dialog = ModalDialog();
     return dialog != nullptr && target != nullptr && !IsWithin(target, dialog);
 }
