@@ -1,12 +1,15 @@
 // An instruction list as a PLC read or the conversion command brings it,
 // turned into an FBD unit by the document: the converter either refuses it
-// or gives a unit that compiles back to the statements it was made of
-// (the NOPs that close networks aside). One line of the input is one line
-// of the list; a line beginning ';', '<' or '*' is a comment of that kind.
+// or gives a unit that compiles back to the statements it was made of, as
+// the document counts them (the NOPs that close networks aside, a block of
+// one contact and its ANB or ORB as that contact's AND or OR). One line of
+// the input is one line of the list; a line beginning ';', '<' or '*' is a
+// comment of that kind.
 // Whatever the converter itself makes, compiled or failing its compile,
 // saves to bytes that load again and save the same, and a unit that
 // compiles compiles to the same lines once loaded.
 
+#include "document/ProgramConversion.h"
 #include "document/QY700Doc.h"
 #include "fbd/FbdProgram.h"
 #include "fbd/IlToFbdConverter.h"
@@ -18,14 +21,6 @@
 #include <vector>
 
 namespace {
-
-// The statements without the NOPs that close networks.
-std::vector<std::string> Statements(const IlLines& lines)
-{
-    std::vector<std::string> statements = fuzz::StatementsOf(lines);
-    std::erase(statements, "NOP");
-    return statements;
-}
 
 bool SameLines(const IlLines& a, const IlLines& b)
 {
@@ -66,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     unit->Relayout();
     FUZZ_CHECK(unit->Compile() == 1);
-    FUZZ_CHECK(Statements(unit->m_lines) == Statements(lines));
+    FUZZ_CHECK(KeptStatements(unit->m_lines, true) == KeptStatements(lines, true));
     CheckSavesAsItLoads(*unit, 1);
     return 0;
 }
