@@ -48,28 +48,9 @@ void BM_ConvertToFbd(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertToFbd)->Unit(benchmark::kMillisecond);
 
-void BM_CompileConvertedFbd(benchmark::State& state)
-{
-    const IlLines lines = LargeProgram();
-    CFBDProgram unit;
-    if (!ConvertToFbd(lines, unit)) {
-        state.SkipWithError("the program does not convert");
-        return;
-    }
-    for (auto _ : state) {
-        if (unit.Compile() == 0) {
-            state.SkipWithError("the converted program does not compile");
-            return;
-        }
-        benchmark::DoNotOptimize(unit.m_lines.data());
-    }
-    state.counters["networks"] = static_cast<double>(unit.m_networks.size());
-    state.counters["budget_ms"] = kBudgetMs;
-}
-BENCHMARK(BM_CompileConvertedFbd)->Unit(benchmark::kMillisecond);
-
-// The first compile after the program starts: no statement met before.
-void BM_CompileConvertedFbdFirst(benchmark::State& state)
+// The converted list compiled again and again, or each time as the first
+// compile after the program starts, with no statement met before.
+void CompileConvertedFbd(benchmark::State& state, bool firstCompile)
 {
     const IlLines lines = LargeProgram();
     CFBDProgram unit;
@@ -79,14 +60,25 @@ void BM_CompileConvertedFbdFirst(benchmark::State& state)
     }
     for (auto _ : state) {
         bool compiled = false;
-        state.SetIterationTime(SecondsOnFreshThread([&] { compiled = unit.Compile() != 0; }));
+        const auto compile = [&] { compiled = unit.Compile() != 0; };
+        if (firstCompile)
+            state.SetIterationTime(SecondsOnFreshThread(compile));
+        else
+            compile();
         if (!compiled) {
             state.SkipWithError("the converted program does not compile");
             return;
         }
+        benchmark::DoNotOptimize(unit.m_lines.data());
     }
+    state.counters["networks"] = static_cast<double>(unit.m_networks.size());
     state.counters["budget_ms"] = kBudgetMs;
 }
+
+void BM_CompileConvertedFbd(benchmark::State& state) { CompileConvertedFbd(state, false); }
+BENCHMARK(BM_CompileConvertedFbd)->Unit(benchmark::kMillisecond);
+
+void BM_CompileConvertedFbdFirst(benchmark::State& state) { CompileConvertedFbd(state, true); }
 BENCHMARK(BM_CompileConvertedFbdFirst)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
