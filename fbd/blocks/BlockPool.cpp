@@ -32,8 +32,8 @@ struct FreeNode {
 // The head of every piece, at its aligned start, so that a block finds its
 // piece and pool from its address. A piece holds blocks of one size only,
 // so it goes back to the heap as soon as its own last block goes, whatever
-// else still lives. A block too large for the size classes has a piece of
-// its own, with no pool.
+// else still lives, unless it is the last of its size with room. A block
+// too large for the size classes has a piece of its own, with no pool.
 struct Piece {
     CBlockPool* pool;
     Piece* previous;  // in its pool's list of pieces with room for its size
@@ -139,13 +139,40 @@ private:
         piece.free = node;
         BLOCK_POOL_POISON(node, piece.sizeClass * kGrain);
         --m_live;
-        if (--piece.live == 0) {
-            Delist(piece);
-            DeletePiece(&piece);
-            --m_pieces;
-        } else if (!piece.roomy) {
+        if (!piece.roomy)
             Enlist(piece);
+        if (--piece.live != 0)
+            return;
+        if (m_live == 0) {
+            ReleaseAll();
+            return;
         }
+        // The last piece of its size with room stays, empty, for the next
+        // block of that size: a compile makes and frees passing blocks, and
+        // a piece taken from the heap and given back for each costs more
+        // than the block.
+        Delist(piece);
+        if (m_roomy[piece.sizeClass] == nullptr) {
+            piece.free = nullptr;
+            piece.used = kHeadBytes;
+            Enlist(piece);
+            return;
+        }
+        DeletePiece(&piece);
+        --m_pieces;
+    }
+
+    // With no block left every piece is empty, and all of them have room.
+    void ReleaseAll()
+    {
+        for (Piece*& first : m_roomy) {
+            while (first != nullptr) {
+                Piece* next = first->next;
+                DeletePiece(first);
+                first = next;
+            }
+        }
+        m_pieces = 0;
     }
 
     void TakeBackRemote()

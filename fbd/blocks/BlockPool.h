@@ -6,7 +6,8 @@
 // of 64 KiB instead, each thread its own, each piece holding blocks of one
 // size in steps of 16 bytes: blocks made one after another lie side by
 // side, a freed block is the next one made of its size, and a piece goes
-// back to the heap once its own last block is freed. A block freed on
+// back to the heap once its own last block is freed (one empty piece of a
+// size stays while other blocks live). A block freed on
 // another thread than the one that made it goes back to its maker's pool.
 
 #include <cstddef>
