@@ -8,7 +8,9 @@
 
 void MarkReachable(CFBDBlock& block)
 {
-    std::vector<CFBDBlock*> pending{&block};
+    // Every network's compile asks: the list keeps its memory on the thread.
+    thread_local std::vector<CFBDBlock*> pending;
+    pending.assign(1, &block);
     while (!pending.empty()) {
         CFBDBlock* at = pending.back();
         pending.pop_back();

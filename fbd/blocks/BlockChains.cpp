@@ -8,6 +8,7 @@
 #include "program/ResourceTexts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 struct CEmitPlan::Action {
@@ -120,9 +121,10 @@ IlLine StatementLine(const std::string& text) { return {CStatementMemory::StepCo
 namespace {
 
 // The statements a thread's compiles asked about, in an open table of
-// places in `known`, each 1 more (0 free): a large unit asks about tens of
-// thousands of statements, and a table of nodes would ask the heap for
-// each. Past kMostKnown it starts again.
+// places in `known`: a large unit asks about tens of thousands of
+// statements, and a table of nodes would ask the heap for each. A slot
+// keeps part of its statement's hash beside the place, so a probe that
+// meets another statement rarely reads it. Past kMostKnown it starts again.
 class CStatementTable {
 public:
     // Forgets everything when the codec answers under another setting.
@@ -136,27 +138,30 @@ public:
 
     StatementFacts FactsOf(const std::string& statement)
     {
-        if (IsMathStatement(statement)) {
-            return CBooleanParser::GetInstance()->GetStatementFacts(statement);
-        }
-        if (m_known.size() == kMostKnown) {
-            Clear();
-        }
         if ((m_known.size() + 1) * 2 > m_slots.size()) {
             Grow();
         }
-        const std::size_t hash = std::hash<std::string_view>()(statement);
+        const uint64_t hash = TextHash(statement);
+        const auto check = static_cast<uint32_t>(hash >> 32);
         const std::size_t mask = m_slots.size() - 1;
         std::size_t at = hash & mask;
-        for (; m_slots[at] != 0; at = (at + 1) & mask) {
-            const Known& known = m_known[m_slots[at] - 1];
-            if (known.hash == hash && known.statement == statement) {
-                return known.facts;
+        for (; m_slots[at].place != 0; at = (at + 1) & mask) {
+            const Slot slot = m_slots[at];
+            if (slot.check == check && m_known[slot.place - 1].statement == statement) {
+                return m_known[slot.place - 1].facts;
             }
         }
+        // MATH statements are never kept: their expansion follows the model.
         const StatementFacts facts = CBooleanParser::GetInstance()->GetStatementFacts(statement);
+        if (IsMathStatement(statement)) {
+            return facts;
+        }
+        if (m_known.size() == kMostKnown) {
+            Clear();
+            return facts;
+        }
         m_known.push_back({hash, statement, facts});
-        m_slots[at] = static_cast<uint32_t>(m_known.size());
+        m_slots[at] = {check, static_cast<uint32_t>(m_known.size())};
         return facts;
     }
 
@@ -164,10 +169,42 @@ private:
     static constexpr std::size_t kMostKnown = std::size_t{1} << 16;
 
     struct Known {
-        std::size_t hash;
+        uint64_t hash;
         std::string statement;
         StatementFacts facts;
     };
+    struct Slot {
+        uint32_t check = 0;
+        uint32_t place = 0;  // in m_known, 1 more; 0 free
+    };
+
+    // Statements are short: eight bytes at a time, each mixed in, the last
+    // eight overlapping the word before them.
+    static uint64_t TextHash(std::string_view text)
+    {
+        const auto word = [&](std::size_t at) {
+            uint64_t bytes = 0;
+            std::memcpy(&bytes, text.data() + at, sizeof bytes);
+            return bytes;
+        };
+        uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+        uint64_t last = 0;
+        if (text.size() >= 8) {
+            for (std::size_t at = 0; at + 8 < text.size(); at += 8) {
+                hash = (hash ^ word(at)) * 0xFF51AFD7ED558CCDull;
+                hash ^= hash >> 33;
+            }
+            last = word(text.size() - 8);
+        } else {
+            for (std::size_t at = 0; at < text.size(); ++at) {
+                last |= uint64_t{static_cast<unsigned char>(text[at])} << (8 * at);
+            }
+        }
+        // Every bit reaches the low ones, which pick the slot.
+        hash = (hash ^ last) * 0xC4CEB9FE1A85EC53ull;
+        hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDull;
+        return hash ^ (hash >> 33);
+    }
 
     void Clear()
     {
@@ -177,19 +214,19 @@ private:
 
     void Grow()
     {
-        m_slots.assign(std::max<std::size_t>(256, m_slots.size() * 2), 0);
+        m_slots.assign(std::max<std::size_t>(256, m_slots.size() * 2), Slot{});
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t i = 0; i < m_known.size(); ++i) {
             std::size_t at = m_known[i].hash & mask;
-            while (m_slots[at] != 0) {
+            while (m_slots[at].place != 0) {
                 at = (at + 1) & mask;
             }
-            m_slots[at] = static_cast<uint32_t>(i + 1);
+            m_slots[at] = {static_cast<uint32_t>(m_known[i].hash >> 32), static_cast<uint32_t>(i + 1)};
         }
     }
 
     int32_t m_setting = 0;
-    std::vector<uint32_t> m_slots;
+    std::vector<Slot> m_slots;
     std::vector<Known> m_known;
 };
 
@@ -333,6 +370,11 @@ void CEmitPlan::Chain(CFBDBlock& block, const EmitCall& call, const EmitFlag& fl
 
 std::size_t CEmitPlan::Branches(std::span<CFBDBlock* const> targets, const EmitCall& call, const EmitFlag& any)
 {
+    if (targets.size() == 1 && any.cells != nullptr) {
+        // A plain chain: what the one target reports is the answer.
+        Chain(*targets.front(), call, any);
+        return m_cells.size();
+    }
     const std::size_t first = m_cells.size();
     m_cells.resize(first + targets.size(), 0);
     bool open = false;
@@ -517,11 +559,41 @@ namespace {
 
 thread_local CFirstInputsMemory* t_firstInputsMemory = nullptr;
 
+// A compile makes a memory for every network: the lists of the last one
+// stay on the thread for the next, unless they grew large.
+struct FirstInputsSpare {
+    COpenSet<const CFBDBlock*, BlockPointerHash> rooted;
+    std::vector<const CFBDBlock*> path;
+    bool held = false;
+};
+thread_local FirstInputsSpare t_firstInputsSpare;
+
 } // namespace
 
-CFirstInputsMemory::CFirstInputsMemory() : m_previous(t_firstInputsMemory) { t_firstInputsMemory = this; }
+CFirstInputsMemory::CFirstInputsMemory() : m_previous(t_firstInputsMemory)
+{
+    t_firstInputsMemory = this;
+    FirstInputsSpare& spare = t_firstInputsSpare;
+    if (spare.held) {
+        m_rooted = std::move(spare.rooted);
+        m_path = std::move(spare.path);
+        spare.held = false;
+    }
+}
 
-CFirstInputsMemory::~CFirstInputsMemory() { t_firstInputsMemory = m_previous; }
+CFirstInputsMemory::~CFirstInputsMemory()
+{
+    t_firstInputsMemory = m_previous;
+    constexpr std::size_t kMostKept = 256;
+    FirstInputsSpare& spare = t_firstInputsSpare;
+    if (!spare.held && m_rooted.Capacity() <= kMostKept && m_path.capacity() <= kMostKept) {
+        m_rooted.Clear();
+        m_path.clear();
+        spare.rooted = std::move(m_rooted);
+        spare.path = std::move(m_path);
+        spare.held = true;
+    }
+}
 
 // A block known to end at a chain start stops the walk: the block asked
 // about cannot lie beyond it, or its own first inputs would end there too.

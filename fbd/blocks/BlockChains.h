@@ -109,9 +109,9 @@ public:
     // Each target's chain in order with the stack lines before it: none
     // before the first gate, "MPS" before a first gate that is not the last
     // target, then "MRD" before every further target but the last and
-    // "MPP" before the last. `any` is set when one of them left work; the
-    // plan's cells from the one returned on hold each target's flag once
-    // they have run.
+    // "MPP" before the last. `any` is set when one of them left work (a
+    // lone target sets it itself); without `any`, the plan's cells from the
+    // one returned on hold each target's flag once they have run.
     std::size_t Branches(std::span<CFBDBlock* const> targets, const EmitCall& call, const EmitFlag& any);
     // A new chain start at each target whose cell, from `firstCell` on, is set.
     void Deferred(std::span<CFBDBlock* const> targets, std::size_t firstCell, const EmitCall& call);
