@@ -624,32 +624,32 @@ bool IsMergePartner(const CFBDBlock& coil, const CFBDBlock& candidate, std::stri
 struct BoxKey {
     int32_t type = 0;
     std::string_view name;
-    bool operator==(const BoxKey&) const = default;
-};
-struct BoxKeyHash {
-    std::size_t operator()(const BoxKey& key) const
+    std::size_t hash = 0;
+    bool operator==(const BoxKey& other) const
     {
-        return std::hash<std::string_view>()(key.name) * 31 + static_cast<std::size_t>(key.type);
+        return hash == other.hash && type == other.type && name == other.name;
     }
 };
+struct BoxKeyHash {
+    std::size_t operator()(const BoxKey& key) const { return key.hash; }
+};
+
+std::size_t BoxHash(int32_t type, std::string_view name)
+{
+    return std::hash<std::string_view>()(name) * 31 + static_cast<std::size_t>(type);
+}
 
 // What the merge works with, kept on the thread for the next network: most
 // networks are a few blocks, and new lists for each cost more than the merge.
 struct MergeLists {
     static constexpr uint32_t kNone = UINT32_MAX;
-    struct Box {
-        std::size_t at;
-        BoxKey key;
-        bool coil;     // could merge into another box
-        bool contact;  // unfed and driving something: could take a coil's place
-    };
     // The first and last contact of a coil's element, in list order; each
     // contact's next is in `nextCandidate`.
     struct Candidates {
         uint32_t first = kNone;
         uint32_t last = kNone;
     };
-    std::vector<Box> boxes;
+    std::vector<FbdLinkedBox> found;
     std::unordered_map<BoxKey, Candidates, BoxKeyHash> candidates;
     std::vector<uint32_t> nextCandidate;
     std::vector<CFBDBlock*> mergedInto;
@@ -661,7 +661,19 @@ MergeLists& ThreadMergeLists()
     return lists;
 }
 
+BoxKey KeyOf(const FbdLinkedBox& box) { return {box.type, box.name, box.hash}; }
+// Could merge into another box; could take a coil's place.
+bool IsCoil(const FbdLinkedBox& box) { return box.fed && !box.drives; }
+bool IsContact(const FbdLinkedBox& box) { return !box.fed && box.drives; }
+
 } // namespace
+
+FbdLinkedBox LinkedBoxOf(const CFBDBlock& block, uint32_t place)
+{
+    const std::string_view name = BaseNameView(block);
+    return {place, block.m_nTypeId, name, BoxHash(block.m_nTypeId, name), block.m_pInput != nullptr,
+            block.HasOutputs()};
+}
 
 int32_t CFBDNetwork::FindMergePartner(CFBDBlock& block, CFBDBlock*& partner)
 {
@@ -684,49 +696,45 @@ int32_t CFBDNetwork::FindMergePartner(CFBDBlock& block, CFBDBlock*& partner)
 // Each coil, in list order, merges into the first partner FindMergePartner
 // would give it; the candidates are looked up by type and name, and the
 // groups kept as merges join them, so no coil walks the whole network.
-void CFBDNetwork::MergeDuplicates() { MergeInGroups(nullptr, nullptr); }
-
-void CFBDNetwork::MergeDuplicates(CBlockGroups& groups, std::span<const uint32_t> boxes)
+void CFBDNetwork::MergeDuplicates()
 {
-    MergeInGroups(&groups, &boxes);
+    std::vector<FbdLinkedBox>& found = ThreadMergeLists().found;
+    found.clear();
+    for (std::size_t i = 0; i < m_blocks.size(); ++i)
+        if (IsCoilType(m_blocks[i]->m_nTypeId))
+            found.push_back(LinkedBoxOf(*m_blocks[i], static_cast<uint32_t>(i)));
+    if (std::none_of(found.begin(), found.end(), IsCoil))
+        return;
+    CBlockGroups groups(*this);
+    MergeInGroups(groups, found, nullptr);
 }
 
-void CFBDNetwork::MergeInGroups(CBlockGroups* given, const std::span<const uint32_t>* boxPlaces)
+bool CFBDNetwork::MergeDuplicates(CBlockGroups& groups, std::span<const FbdLinkedBox> boxes,
+                                  std::vector<uint32_t>& placeAfter)
 {
-    // One walk over the blocks: the coil-type boxes with their names, the
-    // coils' elements; then the boxes of those elements that could take a
-    // coil's place, in list order.
+    return MergeInGroups(groups, boxes, &placeAfter);
+}
+
+bool CFBDNetwork::MergeInGroups(CBlockGroups& groups, std::span<const FbdLinkedBox> boxes,
+                                std::vector<uint32_t>* placeAfter)
+{
+    // The coils' elements, then the boxes of those elements that could
+    // take a coil's place, in list order.
     MergeLists& lists = ThreadMergeLists();
-    std::vector<MergeLists::Box>& boxes = lists.boxes;
     auto& candidates = lists.candidates;
-    boxes.clear();
     candidates.clear();
-    const auto note = [&](std::size_t i) {
-        const CFBDBlock& block = *m_blocks[i];
-        if (!IsCoilType(block.m_nTypeId))
-            return;
-        const MergeLists::Box& box =
-            boxes.emplace_back(MergeLists::Box{i, {block.m_nTypeId, BaseNameView(block)}, IsMergeableCoil(block),
-                                               block.m_pInput == nullptr && block.HasOutputs()});
-        if (box.coil)
-            candidates.try_emplace(box.key);
-    };
-    if (boxPlaces != nullptr) {
-        for (const uint32_t i : *boxPlaces)
-            note(i);
-    } else {
-        for (std::size_t i = 0; i < m_blocks.size(); ++i)
-            note(i);
-    }
+    for (const FbdLinkedBox& box : boxes)
+        if (IsCoil(box))
+            candidates.try_emplace(KeyOf(box));
     if (candidates.empty())
-        return;
+        return false;
     std::vector<uint32_t>& nextCandidate = lists.nextCandidate;
     nextCandidate.assign(boxes.size(), MergeLists::kNone);
     bool anyPartner = false;
     for (uint32_t b = 0; b < boxes.size(); ++b) {
-        if (!boxes[b].contact)
+        if (!IsContact(boxes[b]))
             continue;
-        const auto found = candidates.find(boxes[b].key);
+        const auto found = candidates.find(KeyOf(boxes[b]));
         if (found == candidates.end())
             continue;
         MergeLists::Candidates& list = found->second;
@@ -735,17 +743,15 @@ void CFBDNetwork::MergeInGroups(CBlockGroups* given, const std::span<const uint3
         anyPartner = true;
     }
     if (!anyPartner)
-        return;
-    std::optional<CBlockGroups> built;
-    CBlockGroups& groups = given != nullptr ? *given : built.emplace(*this);
+        return false;
     // The contact each merged coil went into, by the coil's place.
     std::vector<CFBDBlock*>& mergedInto = lists.mergedInto;
     mergedInto.assign(m_blocks.size(), nullptr);
     bool anyMerged = false;
-    for (const MergeLists::Box& box : boxes) {
-        const std::size_t i = box.at;
+    for (const FbdLinkedBox& box : boxes) {
+        const std::size_t i = box.place;
         CFBDBlock* coil = m_blocks[i].get();
-        if (!box.coil || !IsMergeableCoil(*coil))
+        if (!IsCoil(box) || !IsMergeableCoil(*coil))
             continue;
         std::optional<bool> fansOut;
         const auto coilFansOut = [&] {
@@ -753,10 +759,10 @@ void CFBDNetwork::MergeInGroups(CBlockGroups* given, const std::span<const uint3
                 fansOut = HasFanOutUpstream(*coil);
             return *fansOut;
         };
-        for (uint32_t b = candidates.find(box.key)->second.first; b != MergeLists::kNone; b = nextCandidate[b]) {
-            const std::size_t at = boxes[b].at;
+        for (uint32_t b = candidates.find(KeyOf(box))->second.first; b != MergeLists::kNone; b = nextCandidate[b]) {
+            const std::size_t at = boxes[b].place;
             CFBDBlock* partner = m_blocks[at].get();
-            if (groups.Together(i, at) || !IsMergePartner(*coil, *partner, box.key.name, coilFansOut))
+            if (groups.Together(i, at) || !IsMergePartner(*coil, *partner, box.name, coilFansOut))
                 continue;
             partner->ReplaceBlock(coil);
             groups.Join(i, at);
@@ -766,7 +772,7 @@ void CFBDNetwork::MergeInGroups(CBlockGroups* given, const std::span<const uint3
         }
     }
     if (!anyMerged)
-        return;
+        return false;
     // The wires stand for links: the coils' now lead to the contacts.
     const auto partnerOf = [&](CFBDBlock* block) {
         const int32_t at = NumberedIndexOf(block);
@@ -777,19 +783,28 @@ void CFBDNetwork::MergeInGroups(CBlockGroups* given, const std::span<const uint3
         wire.SetTarget(partnerOf(wire.GetTarget()));
         wire.SetSource(partnerOf(wire.GetSource()));
     }
+    const std::size_t before = m_blocks.size();
+    if (placeAfter != nullptr)
+        placeAfter->resize(before);
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+    for (std::size_t i = 0; i < before; ++i) {
         if (mergedInto[i] != nullptr)
             continue;
         if (kept != i) {
             m_blocks[kept] = std::move(m_blocks[i]);
             m_blocks[kept]->m_nIndex = static_cast<int32_t>(kept);
         }
+        if (placeAfter != nullptr)
+            (*placeAfter)[i] = static_cast<uint32_t>(kept);
         ++kept;
     }
     m_blocks.resize(kept);
-    if (given != nullptr)
-        given->Compact([&](std::size_t place) { return mergedInto[place] != nullptr; });
+    if (placeAfter != nullptr)
+        for (std::size_t i = 0; i < before; ++i)
+            if (mergedInto[i] != nullptr)
+                (*placeAfter)[i] = static_cast<uint32_t>(mergedInto[i]->m_nIndex);
+    groups.Compact([&](std::size_t place) { return mergedInto[place] != nullptr; });
+    return true;
 }
 
 void CFBDNetwork::GetUsedElements(NameList& named, NameList& covered) const

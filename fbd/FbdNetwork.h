@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fbd/FbdComment.h"
@@ -23,6 +24,20 @@ class IFbdViewContext;
 struct OperandUsage;
 
 using FbdBlocks = std::vector<std::unique_ptr<CFBDBlock>>;
+
+// A coil-type box of a network as whoever made its links saw it: its
+// place, its type and element (a view of the box's own name) with their
+// hash, and whether a link feeds it and whether one leaves it.
+struct FbdLinkedBox {
+    uint32_t place = 0;
+    int32_t type = 0;
+    std::string_view name;
+    std::size_t hash = 0;
+    bool fed = false;
+    bool drives = false;
+};
+// The box at a place with its links as they stand.
+FbdLinkedBox LinkedBoxOf(const CFBDBlock& block, uint32_t place);
 
 // The comment display of the program a network belongs to.
 struct FbdCommentFlags {
@@ -93,9 +108,12 @@ public:
     // conversion; the contact box stays. The second form is for whoever
     // made the links: it takes their groups, kept over the blocks numbered
     // by their places, and leaves them over the places after the merge,
-    // and it takes the places of the coil-type boxes in list order.
+    // and it takes the coil-type boxes in list order. When a box merged it
+    // gives in `placeAfter` each place's block's place after the merge, a
+    // merged coil's the place of the box it went into.
     void MergeDuplicates();
-    void MergeDuplicates(CBlockGroups& groups, std::span<const uint32_t> boxes);
+    bool MergeDuplicates(CBlockGroups& groups, std::span<const FbdLinkedBox> boxes,
+                         std::vector<uint32_t>& placeAfter);
     int32_t FindMergePartner(CFBDBlock& block, CFBDBlock*& partner);
 
     void GetUsedElements(NameList& named, NameList& covered) const;
@@ -137,7 +155,7 @@ private:
     std::vector<CFBDBlock*> BlockPointers() const;
     CFBDBlock* MainChainStart() const;
     bool HasLinkLoop() const;
-    void MergeInGroups(CBlockGroups* given, const std::span<const uint32_t>* boxes);
+    bool MergeInGroups(CBlockGroups& groups, std::span<const FbdLinkedBox> boxes, std::vector<uint32_t>* placeAfter);
     void ClearVisited() const;
 };
 

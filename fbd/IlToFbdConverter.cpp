@@ -112,22 +112,6 @@ void ApplyContactMode(CFBDBlock& box, int32_t mode)
     }
 }
 
-// The pin the link to the output at `at` enters. A gate both of whose
-// inputs one block feeds stands twice in that block's output list: the
-// first entry is its first pin and the second its second, or the wires
-// would name one pin twice and the saved unit would not load.
-int32_t TargetPinOf(const CFBDBlock& source, CBlockList::const_iterator first, CBlockList::const_iterator at)
-{
-    const CFBDBlock* target = *at;
-    if (target->m_pInput != &source) {
-        return 1;
-    }
-    if (target->m_pInput2 != &source) {
-        return 0;
-    }
-    return std::find(first, at, target) == at ? 0 : 1;
-}
-
 } // namespace
 
 bool CIlToFbdConverter::Convert()
@@ -352,24 +336,36 @@ std::unique_ptr<CFBDBlock> CIlToFbdConverter::MakeContact(const std::string& sta
 }
 
 // Each block is numbered by its place in the open network as it comes, in
-// a group of its own, and its operands are marked set while it is at hand.
+// a group of its own, and its operands are marked set and a box's element
+// noted while it is at hand.
 CFBDBlock& CIlToFbdConverter::Append(std::unique_ptr<CFBDBlock> block)
 {
     CFBDBlock& added = m_open.AddBlock(std::move(block));
-    added.m_nIndex = static_cast<int32_t>(m_open.m_blocks.size() - 1);
+    const auto place = static_cast<uint32_t>(m_open.m_blocks.size() - 1);
+    added.m_nIndex = static_cast<int32_t>(place);
     added.SetAllOperandFlags(0);
+    uint32_t box = kNoBox;
     if (IsCoilType(added.m_nTypeId)) {
-        m_boxes.push_back(static_cast<uint32_t>(added.m_nIndex));
+        box = static_cast<uint32_t>(m_boxes.size());
+        m_boxes.push_back(LinkedBoxOf(added, place));
     }
+    m_boxAt.push_back(box);
     m_groups.Add();
     return added;
 }
 
-void CIlToFbdConverter::Link(CFBDBlock& source, CFBDBlock& target, CFBDBlock*& input)
+void CIlToFbdConverter::MakeLink(CFBDBlock& source, CFBDBlock& target, int32_t pin)
 {
-    input = &source;
+    (pin == 0 ? target.m_pInput : target.m_pInput2) = &source;
     source.m_outputs.push_back(&target);
-    m_groups.Join(static_cast<std::size_t>(source.m_nIndex), static_cast<std::size_t>(target.m_nIndex));
+    const auto from = static_cast<uint32_t>(source.m_nIndex);
+    const auto to = static_cast<uint32_t>(target.m_nIndex);
+    m_groups.Join(from, to);
+    m_links.push_back({from, to, pin});
+    if (const uint32_t box = m_boxAt[from]; box != kNoBox)
+        m_boxes[box].drives = true;
+    if (const uint32_t box = m_boxAt[to]; box != kNoBox)
+        m_boxes[box].fed = true;
 }
 
 bool CIlToFbdConverter::InOpenNetwork(const CFBDBlock* block) const { return m_open.NumberedIndexOf(block) >= 0; }
@@ -382,7 +378,7 @@ bool CIlToFbdConverter::HangOnCurrent(CFBDBlock& block)
     if (!InOpenNetwork(m_pCurrent) || !HasInputPin(block, 0)) {
         return false;
     }
-    Link(*m_pCurrent, block, block.m_pInput);
+    MakeLink(*m_pCurrent, block, 0);
     return true;
 }
 
@@ -393,32 +389,35 @@ bool CIlToFbdConverter::JoinWithGate(int32_t gateType, CFBDBlock* upper, CFBDBlo
         return false;
     }
     CFBDBlock& gate = Append(std::move(made));
-    Link(*upper, gate, gate.m_pInput);
-    Link(*lower, gate, gate.m_pInput2);
+    MakeLink(*upper, gate, 0);
+    MakeLink(*lower, gate, 1);
     m_stack.resize(m_stack.size() - pops);
     m_stack.push_back(&gate);
     m_pCurrent = &gate;
     return true;
 }
 
-// The network is tidied as it closes, while its blocks are still at hand.
+// The network is tidied as it closes, from what was noted as its blocks
+// came: a large network's blocks have left the cache by now.
 void CIlToFbdConverter::CloseNetwork()
 {
-    if (m_bCoilHung) {
-        m_open.MergeDuplicates(m_groups, m_boxes);
+    if (m_bCoilHung && m_open.MergeDuplicates(m_groups, m_boxes, m_placeAfter)) {
+        for (PlaceLink& link : m_links) {
+            link.source = m_placeAfter[link.source];
+            link.target = m_placeAfter[link.target];
+        }
     }
-    const std::size_t first = m_pProgram->m_networks.size();
-    SplitConnectedGroups(m_open, m_groups, m_pProgram->m_networks);
-    for (std::size_t n = first; n < m_pProgram->m_networks.size(); ++n)
-        AddWires(m_pProgram->m_networks[n]);
+    SplitConnectedGroups();
     ClearOpen();
 }
 
 void CIlToFbdConverter::ClearOpen()
 {
-    m_open = CFBDNetwork();
+    m_open.DeleteAll();
     m_groups.Clear();
+    m_links.clear();
     m_boxes.clear();
+    m_boxAt.clear();
     m_bCoilHung = false;
 }
 
@@ -431,42 +430,63 @@ void CIlToFbdConverter::CloseIfBlocks()
 
 // --- The passes over a closed network ---------------------------------------------------------
 
-void CIlToFbdConverter::SplitConnectedGroups(CFBDNetwork& network, CBlockGroups& groups,
-                                             std::vector<CFBDNetwork>& into)
+// A counting sort by source place; a sort that keeps the order of equals.
+const std::vector<CIlToFbdConverter::PlaceLink>& CIlToFbdConverter::LinksBySource()
 {
-    if (groups.Count() == 1) {
-        into.push_back(std::move(network));
-        return;
-    }
-    constexpr std::size_t kNoGroup = SIZE_MAX;
-    FbdBlocks& blocks = network.m_blocks;
-    // Groups in the order of their first block, blocks in list order.
-    std::vector<std::size_t> groupOf(blocks.size(), kNoGroup);
-    const std::size_t first = into.size();
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        std::size_t& group = groupOf[groups.Root(i)];
-        if (group == kNoGroup) {
-            group = into.size();
-            into.emplace_back();
-        }
-        into[group].m_blocks.push_back(std::move(blocks[i]));
-    }
-    if (into.size() > first) {
-        into[first].m_comments = std::move(network.m_comments);
-    }
+    const std::size_t places = m_open.m_blocks.size();
+    m_sourceStart.assign(places + 1, 0);
+    for (const PlaceLink& link : m_links)
+        ++m_sourceStart[link.source + 1];
+    for (std::size_t place = 0; place < places; ++place)
+        m_sourceStart[place + 1] += m_sourceStart[place];
+    m_sorted.resize(m_links.size());
+    for (const PlaceLink& link : m_links)
+        m_sorted[m_sourceStart[link.source]++] = link;
+    return m_sorted;
 }
 
-// A wire for every link, in one walk: nearly every block drives one other.
-void CIlToFbdConverter::AddWires(CFBDNetwork& network)
+void CIlToFbdConverter::SplitConnectedGroups()
 {
-    network.m_wires.reserve(network.m_wires.size() + network.m_blocks.size());
-    for (const auto& block : network.m_blocks) {
-        const CBlockList& outputs = block->m_outputs;
-        for (auto at = outputs.begin(); at != outputs.end(); ++at) {
-            CFBDWire& wire = network.m_wires.emplace_back();
-            wire.m_pSource = block.get();
-            wire.m_pTarget = *at;
-            wire.m_nTargetPin = TargetPinOf(*block, outputs.begin(), at);
+    FbdBlocks& blocks = m_open.m_blocks;
+    std::vector<CFBDNetwork>& into = m_pProgram->m_networks;
+    const std::vector<PlaceLink>& links = LinksBySource();
+    // Each block's network, the groups in the order of their first blocks.
+    const std::size_t first = into.size();
+    std::size_t count = 0;
+    m_networkOf.assign(blocks.size(), 0);
+    if (m_groups.Count() > 1) {
+        constexpr uint32_t kNoNetwork = UINT32_MAX;
+        m_networkOfRoot.assign(blocks.size(), kNoNetwork);
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            uint32_t& network = m_networkOfRoot[m_groups.Root(i)];
+            if (network == kNoNetwork)
+                network = static_cast<uint32_t>(count++);
+            m_networkOf[i] = network;
         }
+    } else {
+        count = 1;
     }
+    into.resize(first + count);
+    // Room for each network's blocks and wires at once.
+    std::vector<uint32_t>& sizes = m_networkSizes;
+    sizes.assign(2 * count, 0);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        ++sizes[m_networkOf[i]];
+    for (const PlaceLink& link : links)
+        ++sizes[count + m_networkOf[link.source]];
+    for (std::size_t n = 0; n < count; ++n) {
+        into[first + n].m_blocks.reserve(sizes[n]);
+        into[first + n].m_wires.reserve(sizes[count + n]);
+    }
+    for (const PlaceLink& link : links) {
+        CFBDWire& wire = into[first + m_networkOf[link.source]].m_wires.emplace_back();
+        wire.m_pSource = blocks[link.source].get();
+        wire.m_pTarget = blocks[link.target].get();
+        wire.m_nTargetPin = link.pin;
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        into[first + m_networkOf[i]].m_blocks.push_back(std::move(blocks[i]));
+    blocks.clear();
+    into[first].m_comments = std::move(m_open.m_comments);
+    m_open.m_comments.clear();
 }

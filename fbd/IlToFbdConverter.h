@@ -4,10 +4,12 @@
 // OR gates, the stack instructions pick the chains the gates join, outputs
 // and applied instructions become blocks hung on the chain that drives
 // them, and comment lines network and block comments. Each block's operands
-// are marked set as it comes, and the connected groups kept as links are
-// made; as a network closes, coil and contact boxes of one element are
-// joined, the network split into its groups and a wire made for every
-// link. Nothing is laid out and the element counts are left to the caller.
+// are marked set as it comes, and the connected groups and the links kept
+// as links are made; as a network closes, coil and contact boxes of one
+// element are joined, the network split into its groups and a wire made
+// for every link, without a walk over its blocks, which in a large network
+// have left the cache by then. Nothing is laid out and the element counts
+// are left to the caller.
 
 #include <cstdint>
 #include <string>
@@ -50,16 +52,25 @@ private:
     void AddLineComment(const std::string& text);
     void CloseNetwork();
     void ClearOpen();
-    // The connected groups of a network appended to `into` as networks of
-    // their own, in the order of their first blocks; the first takes the
-    // comments.
-    static void SplitConnectedGroups(CFBDNetwork& network, CBlockGroups& groups, std::vector<CFBDNetwork>& into);
-    static void AddWires(CFBDNetwork& network);
+    // One link of the open network, by the places of its blocks.
+    struct PlaceLink {
+        uint32_t source;
+        uint32_t target;
+        int32_t pin;
+    };
+
+    // The open network's connected groups appended to the program as
+    // networks of their own, in the order of their first blocks, each with
+    // a wire for every link from its blocks; the first takes the comments.
+    void SplitConnectedGroups();
+    // The links in the order of their sources' places, each source's in
+    // the order they were made: the order of the blocks' output lists.
+    const std::vector<PlaceLink>& LinksBySource();
     void CloseIfBlocks();
     CFBDBlock& Append(std::unique_ptr<CFBDBlock> block);
     bool InOpenNetwork(const CFBDBlock* block) const;
-    // `target` fed through `input`, one of its input links, by `source`.
-    void Link(CFBDBlock& source, CFBDBlock& target, CFBDBlock*& input);
+    // `target` fed through its input pin `pin` by `source`.
+    void MakeLink(CFBDBlock& source, CFBDBlock& target, int32_t pin);
     // `block` on the output of the current block.
     bool HangOnCurrent(CFBDBlock& block);
     // A gate of `gateType` over `upper` and `lower`, appended and made the
@@ -69,13 +80,25 @@ private:
     // comparison, the block of the statement.
     std::unique_ptr<CFBDBlock> MakeContact(const std::string& statement, bool comparison);
 
+    static constexpr uint32_t kNoBox = UINT32_MAX;
+
     CFBDNetwork m_open;
     // The connected groups of the open network's blocks, joined as links
-    // are made; the places of its coil-type boxes; whether a coil hangs in
-    // it, without which no box merges.
+    // are made; its links; its coil-type boxes, and by place where a
+    // block's box is; whether a coil hangs in it, without which no box
+    // merges. Kept with their memory from one network to the next, as are
+    // the lists the close works with.
     CBlockGroups m_groups;
-    std::vector<uint32_t> m_boxes;
+    std::vector<PlaceLink> m_links;
+    std::vector<FbdLinkedBox> m_boxes;
+    std::vector<uint32_t> m_boxAt;
     bool m_bCoilHung = false;
+    std::vector<uint32_t> m_placeAfter;
+    std::vector<uint32_t> m_sourceStart;
+    std::vector<PlaceLink> m_sorted;
+    std::vector<uint32_t> m_networkOf;
+    std::vector<uint32_t> m_networkOfRoot;
+    std::vector<uint32_t> m_networkSizes;
     CFBDBlock* m_pCurrent = nullptr;
     CFBDBlock* m_pLastOutput = nullptr;
 };

@@ -246,7 +246,8 @@ public:
     void ConvertCommentToTraditional();
 
     // --- Fields. The type, number, links and name first, side by side: the
-    // walks over a whole network read only these.
+    // walks over a whole network read only these. Then the other texts,
+    // so that freeing a block reads no further than them.
     int32_t m_nTypeId = kFbdTypeY;
     int32_t m_nIndex = 0;
     CFBDBlock* m_pInput = nullptr;                 // not owned
@@ -254,9 +255,12 @@ public:
     CBlockList m_outputs;                          // not owned
     int32_t m_bVisited = 0;
     std::string m_strName;
-    std::string m_strError;
     CBlockTexts<3> m_strRightOperand;              // positions 100, 101, 102
     CBlockTexts<4> m_strLeftOperand;               // positions 0, 1, 2, 3
+    CBlockTexts<4> m_strLeftValue;
+    CBlockTexts<3> m_strRightValue;
+    std::string m_strComment;
+    std::string m_strError;
     std::array<int32_t, 7> m_bOperandUnset;        // positions 102, 101, 100, 3, 2, 1, 0
     int32_t m_bHasPulseForm = 0;                   // the pulse capability, 0 to 2
     int32_t m_nWidthClass = 0;
@@ -275,11 +279,8 @@ public:
     uint32_t m_nWidthPass = 0;  // the layout whose width m_nWidth holds
     int32_t m_nX = -100;
     int32_t m_nY = -100;
-    std::string m_strComment;
     int32_t m_nLeftLabelWidth = 0;
-    CBlockTexts<4> m_strLeftValue;
     int32_t m_nRightLabelWidth = 0;
-    CBlockTexts<3> m_strRightValue;
 
     // The operand check's key before GetOperandSpec writes one.
     static constexpr int32_t kNoOperandCode = -1;

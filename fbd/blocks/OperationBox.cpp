@@ -123,12 +123,14 @@ const OperationBoxRow* FindOperationRowByPaletteCode(int32_t paletteCode)
     return FindRow([&](const OperationBoxRow& row) { return row.paletteCode == paletteCode; });
 }
 
-std::vector<int32_t> OperationBoxRow::Positions() const
+CBoxPositions::CBoxPositions(std::span<const int32_t> positions)
+    : m_count(static_cast<uint8_t>(std::min(positions.size(), m_at.size())))
 {
-    std::vector<int32_t> positions(statementOrder.begin(), statementOrder.end());
-    std::sort(positions.begin(), positions.end());
-    return positions;
+    std::copy_n(positions.begin(), m_count, m_at.begin());
+    std::sort(m_at.begin(), m_at.begin() + m_count);
 }
+
+CBoxPositions OperationBoxRow::Positions() const { return CBoxPositions(statementOrder); }
 
 int32_t OperationBoxRow::LeftCount() const
 {

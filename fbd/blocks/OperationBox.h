@@ -30,6 +30,22 @@ enum class VariantRule : uint8_t {
 
 class COperationBox;
 
+// The positions a box uses, sorted: at most the seven there are, held in
+// place, since every box made keeps its own.
+class CBoxPositions {
+public:
+    CBoxPositions() = default;
+    explicit CBoxPositions(std::span<const int32_t> positions);
+    const int32_t* begin() const { return m_at.data(); }
+    const int32_t* end() const { return m_at.data() + m_count; }
+    bool empty() const { return m_count == 0; }
+    operator std::span<const int32_t>() const { return {begin(), end()}; }
+
+private:
+    std::array<int32_t, kFbdOperandPositions.size()> m_at{};
+    uint8_t m_count = 0;
+};
+
 // Where a box differs from the rest of the table in more than its row: each
 // hook is null for the common behaviour.
 struct OperationBoxHooks {
@@ -62,7 +78,7 @@ struct OperationBoxRow {
 
     // The positions in use, left ones first, each side top to bottom: the
     // order of the record's texts.
-    std::vector<int32_t> Positions() const;
+    CBoxPositions Positions() const;
     int32_t LeftCount() const;
     int32_t RightCount() const;
     // The box height with comments hidden, 30 x (rows + 2), and shown.
@@ -126,7 +142,7 @@ private:
     void ApplyVariant(const OperationVariant& variant);
 
     const OperationBoxRow& m_row;
-    std::vector<int32_t> m_positions;
+    CBoxPositions m_positions;
 };
 
 // A box class of one row, named by the row's type id.

@@ -135,6 +135,10 @@ TEST_F(FbdConverter, StackInstructionsBranchFromOneContact)
         EXPECT_EQ(x0.m_outputs[k]->m_pInput2->m_strName, "X" + std::to_string(k + 1));
         EXPECT_EQ(x0.m_outputs[k]->m_outputs.front()->m_strName, "Y" + std::to_string(k));
     }
+    // The wires follow the blocks and each block's outputs, not the order
+    // the links were made in.
+    EXPECT_EQ(WireTexts(0), (Lines{"X0>AND:0", "X0>AND:0", "X0>AND:0", "X1>AND:1", "AND>Y0:0", "X2>AND:1",
+                                   "AND>Y1:0", "X3>AND:1", "AND>Y2:0"}));
     EXPECT_EQ(m_converter.m_stack.size(), 0u);  // not kept after the run
 }
 
