@@ -52,6 +52,9 @@ void CBooleanViewCore::ToggleInsertMode()
 
 void CBooleanViewCore::OpenRowEditor(int32_t row, const std::string& initialText)
 {
+    // The row an entry replaces is the one shown selected: a scroll since
+    // it was chosen brings it back first.
+    EnsureSelectionVisible();
     const std::string& stepCell = CellText(row, kIlStepColumn);
     const int32_t step = IsDigits(stepCell) ? std::stoi(stepCell) : 0;
     switch (GetRowKind(row)) {
@@ -75,6 +78,11 @@ void CBooleanViewCore::OnKeyDown(const IlKeyPress& press)
 {
     if (press.ctrl && press.key == IlKey::Letter && press.letter == 'F') {
         OnListFindCommand();
+        return;
+    }
+    // Moving edits nothing: allowed in every state.
+    if (press.ctrl && (press.key == IlKey::Home || press.key == IlKey::End)) {
+        SelectFirstOrLastRow(press.key == IlKey::End);
         return;
     }
     if (!IsEditingAllowed())

@@ -511,6 +511,17 @@ void CBooleanViewCore::EnsureSelectionVisible()
         ScrollRowToTop(first);
 }
 
+void CBooleanViewCore::SelectFirstOrLastRow(bool last)
+{
+    if (RowCount() == 0)
+        return;
+    const int32_t row = last ? RowCount() - 1 : 0;
+    std::fill(m_selected.begin(), m_selected.end(), uint8_t{0});
+    SelectRow(row);
+    SaveCurrentLine();
+    ScrollRowToTop(std::max(row - std::max(m_nPageRows, 1) + 1, 0));
+}
+
 void CBooleanViewCore::ScrollRowToTop(int32_t row)
 {
     if (row < 0)

@@ -120,7 +120,7 @@ struct IlContextMenu {
     bool commentsShown = false;
 };
 
-enum class IlKey { Letter, Space, Enter, Delete, Insert, F4, Tab, Other };
+enum class IlKey { Letter, Space, Enter, Delete, Insert, Home, End, F4, Tab, Other };
 struct IlKeyPress {
     IlKey key = IlKey::Other;
     bool ctrl = false;
@@ -185,6 +185,9 @@ public:
     // The first selected row becomes the top row unless it is wholly shown.
     void EnsureSelectionVisible();
     void ScrollRowToTop(int32_t row);
+    // Ctrl+Home and Ctrl+End: the first or the last row alone selected and
+    // shown, the last one at the foot of the page.
+    void SelectFirstOrLastRow(bool last);
     // What the window reports: its top row and the rows a page shows.
     void SetTopRow(int32_t row) { m_nTopRow = row; }
     void SetPageRows(int32_t rows) { m_nPageRows = rows; }

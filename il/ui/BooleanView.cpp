@@ -224,6 +224,8 @@ void CBooleanView::ReadSelection()
 void CBooleanView::ScrollToRow(int32_t row)
 {
     verticalScrollBar()->setValue(row);
+    // Past the last page the bar stops short, and may not move at all.
+    SetTopRow(verticalScrollBar()->value());
 }
 
 void CBooleanView::ReportPageRows()
@@ -373,6 +375,11 @@ void CBooleanView::keyPressEvent(QKeyEvent* event)
         press.key = IlKey::Delete;
     } else if (key == Qt::Key_Insert) {
         press.key = IlKey::Insert;
+    } else if (press.ctrl && (key == Qt::Key_Home || key == Qt::Key_End) &&
+               (event->modifiers() & Qt::ShiftModifier) == 0) {
+        // The table would move only its focus there and leave the
+        // selection, which an entry then replaces, behind.
+        press.key = key == Qt::Key_Home ? IlKey::Home : IlKey::End;
     } else {
         // Arrows and pages move the selection as the table does.
         QTableView::keyPressEvent(event);

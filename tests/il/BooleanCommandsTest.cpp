@@ -88,6 +88,47 @@ TEST_F(IlViewTest, EnablingFollowsTheStacksAndTheClipboard)
     EXPECT_EQ(view->posted, std::vector<int32_t>{kCmdNewProject});
 }
 
+// Ctrl+Home and Ctrl+End take the selection with them, so a statement
+// typed next goes where the user now stands; a row chosen and then
+// scrolled out of sight is shown again before an entry replaces it.
+TEST_F(IlViewTest, AnEntryActsOnTheRowShownSelected)
+{
+    std::vector<std::string> statements;
+    for (int m = 0; m < 30; ++m)
+        statements.push_back("LD M" + std::to_string(m));
+    LoadStatements(statements);
+    view->SetPageRows(10);
+    const int32_t end = view->RowCount() - 1;
+    Select(2);
+    Key(IlKey::End, true);
+    EXPECT_EQ(view->SelectedRows(), std::vector<int32_t>{end});
+    EXPECT_EQ(view->TopRow(), end - 9);
+    EXPECT_EQ(unit->m_nCurLine, end);
+    view->entries.push_back("OUT Y005");
+    Key(IlKey::Letter, false, 'o');
+    EXPECT_EQ(view->shownWith.back(), std::make_pair(end, end - 9));
+    ASSERT_EQ(unit->m_lines.size(), 31u);
+    EXPECT_EQ(unit->m_lines[2].text, "LD M2");
+    EXPECT_EQ(unit->m_lines.back().text, "OUT Y005");
+
+    Key(IlKey::Home, true);
+    EXPECT_EQ(view->SelectedRows(), std::vector<int32_t>{0});
+    EXPECT_EQ(view->TopRow(), 0);
+    // Moving changes nothing, so it works while monitoring too.
+    frame.m_bMonitoring = 1;
+    Key(IlKey::End, true);
+    EXPECT_EQ(view->SelectedRows(), std::vector<int32_t>{view->RowCount() - 1});
+    frame.m_bMonitoring = 0;
+
+    Select(2);
+    view->SetTopRow(20);  // the list scrolled by the wheel or the bar
+    view->entries.push_back("LD X007");
+    Key(IlKey::Enter);
+    EXPECT_EQ(view->shown.back(), "LD M2");
+    EXPECT_EQ(view->shownWith.back(), std::make_pair(2, 2));
+    EXPECT_EQ(unit->m_lines[2].text, "LD X007");
+}
+
 TEST_F(IlViewTest, InsertKeyShowsTheModeInTheStatusBar)
 {
     class StatusFrame : public RecordingFrameCore {

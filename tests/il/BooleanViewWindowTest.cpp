@@ -4,13 +4,17 @@
 #include "IlViewKit.h"
 
 #include "il/ui/BooleanView.h"
+#include "il/ui/IlInstrDlg.h"
+#include "tests/app/ModalAnswers.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -148,6 +152,66 @@ TEST_F(IlWindowTest, KeysAndClicksReachTheView)
     EXPECT_EQ(window->SelectedRows(), std::vector<int32_t>{2});
     QTest::keyClick(window.get(), Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(LineTexts(), (Texts{"LD X000", "OUT Y000", "NOP", "END"}));
+}
+
+// A click on a row, Ctrl+End and a typed statement: the statement goes at
+// the end, where the cursor went, and the clicked row stays. A row chosen
+// and then scrolled out of sight (Ctrl+PageDown moves only the focus) is
+// shown again before the dialog that replaces it.
+TEST_F(IlWindowTest, CtrlEndTakesTheRowATypedStatementGoesTo)
+{
+    IlLines lines;
+    for (int m = 0; m < 60; ++m)
+        lines.push_back(Instruction("LD M" + std::to_string(m)));
+    Show(lines, false);
+    const auto rowShown = [this](int row) {
+        return window->viewport()->rect().contains(window->visualRect(window->model()->index(row, 1)));
+    };
+    const auto types = [](const char* statement, const std::function<void()>& first = {}) {
+        return [statement, first](QWidget* modal) {
+            auto* dialog = qobject_cast<CIlInstrDlg*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            if (first)
+                first();
+            dialog->StatementCombo()->setEditText(QString::fromLatin1(statement));
+            dialog->accept();
+        };
+    };
+    QTest::mouseClick(window->viewport(), Qt::LeftButton, {}, window->visualRect(window->model()->index(1, 2)).center());
+    ASSERT_EQ(window->SelectedRows(), std::vector<int32_t>{1});
+    QTest::keyClick(window.get(), Qt::Key_End, Qt::ControlModifier);
+    const int end = window->RowCount() - 1;
+    EXPECT_EQ(QtSelection(), std::vector<int>{end});
+    EXPECT_EQ(window->SelectedRows(), std::vector<int32_t>{end});
+    EXPECT_EQ(window->currentIndex().row(), end);
+    EXPECT_TRUE(rowShown(end));
+    EXPECT_EQ(window->verticalScrollBar()->value(), window->verticalScrollBar()->maximum());
+    EXPECT_EQ(window->TopRow(), window->verticalScrollBar()->value());
+    ModalAnswers modals;
+    modals.Expect(types("OUT Y005"));
+    QTest::keyClick(window.get(), Qt::Key_O);
+    EXPECT_TRUE(modals.Done());
+    ASSERT_EQ(unit->m_lines.size(), 61u);
+    EXPECT_EQ(unit->m_lines[1].text, "LD M1");
+    EXPECT_EQ(unit->m_lines.back().text, "OUT Y005");
+    Grab("/tmp/il_ctrl_end.png");
+
+    QTest::keyClick(window.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(QtSelection(), std::vector<int>{0});
+    EXPECT_EQ(window->verticalScrollBar()->value(), 0);
+
+    QTest::mouseClick(window->viewport(), Qt::LeftButton, {}, window->visualRect(window->model()->index(1, 2)).center());
+    QTest::keyClick(window.get(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(window.get(), Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(QtSelection(), std::vector<int>{1});
+    ASSERT_FALSE(rowShown(1));
+    bool shownAtTheDialog = false;
+    modals.Expect(types("LD X007", [&] { shownAtTheDialog = rowShown(1) && QtSelection() == std::vector<int>{1}; }));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_TRUE(modals.Done());
+    EXPECT_TRUE(shownAtTheDialog);
+    EXPECT_EQ(unit->m_lines[1].text, "LD X007");
+    EXPECT_EQ(unit->m_lines.size(), 61u);
 }
 
 TEST_F(IlWindowTest, TheContextMenuEditsNothingWhileMonitoringOrSimulating)

@@ -38,6 +38,7 @@ public:
 
     std::deque<std::optional<std::string>> entries;
     std::vector<std::string> shown;  // the dialogs' initial texts
+    std::vector<std::pair<int32_t, int32_t>> shownWith;  // the selected row and the top row then
     std::vector<std::string> elementSets;
     std::vector<std::string> listFinds;
     std::vector<int32_t> posted;
@@ -53,6 +54,7 @@ protected:
     bool RunInstrDialog(CIlInstrDlgModel& model) override
     {
         shown.push_back(model.m_strStatement);
+        shownWith.emplace_back(FirstSelectedRow(), TopRow());
         if (entries.empty()) {
             ADD_FAILURE() << "an instruction dialog the script did not expect: " << model.m_strStatement;
             return false;
