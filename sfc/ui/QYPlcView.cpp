@@ -176,8 +176,14 @@ CBooleanViewCore* CQYPlcView::DetailIlView() const { return m_sfcFrame.PaneIlVie
 
 void CQYPlcView::RedrawDetailPane()
 {
-    if (auto* pane = qobject_cast<QAbstractScrollArea*>(m_sfcFrame.GetDetailPane())) {
-        pane->viewport()->repaint();
+    // A ladder drawn anew from its lines has other rows and its cursor on
+    // the first: the pane lays them out, fits its scroll range and shows
+    // the cursor before it paints, as a new choice of the cell does.
+    QWidget* pane = m_sfcFrame.GetDetailPane();
+    if (pane != nullptr && pane == m_sfcFrame.GetLadderPane()) {
+        m_sfcFrame.GetLadderPane()->RedrawNow();
+    } else if (auto* area = qobject_cast<QAbstractScrollArea*>(pane)) {
+        area->viewport()->repaint();
     }
 }
 

@@ -846,6 +846,44 @@ TEST_F(SfcWindowTest, F4OnTheChartShowsThePanesLadderAsTheCompileDrewIt)
     EXPECT_GT(paints.count, 0);
 }
 
+// F4 on the chart draws the pane's ladder anew from its lines: an action
+// of 70 rungs and 60 empty rows, scrolled to its foot, is its 70 rungs
+// again, and the pane's scroll range and place are at once those a new
+// choice of the cell gives (the cursor on the first row shown), not a
+// place past the end of the ladder.
+TEST_F(SfcWindowTest, F4OnTheChartFitsThePanesScrollToItsNewLadder)
+{
+    OpenChart();
+    SetLadder(*chart->GetCell(4, 1), std::vector<std::string>(70, "X002 (Y000)"), 2);
+    CLadderProgram* action = chart->GetCell(4, 1)->GetLadder();
+    const int32_t drawn = action->RungCount();
+    for (int n = 0; n < 60; ++n) {
+        action->InsertEmptyRung(0);
+    }
+    ClickCell(4, 1);
+    CLadderView* pane = sfc->GetLadderPane();
+    ASSERT_EQ(pane->GetProgram(), action);
+    QApplication::processEvents();
+    QScrollBar* bar = pane->verticalScrollBar();
+    const int tall = bar->maximum();
+    bar->setValue(tall);
+    QApplication::processEvents();
+    Activate();
+    QTest::keyClick(view, Qt::Key_F4);
+    QApplication::processEvents();
+    ASSERT_TRUE(script.messages.empty());
+    ASSERT_EQ(action->RungCount(), drawn);
+    const std::pair<int, int> afterCompile{bar->maximum(), bar->value()};
+    EXPECT_EQ(pane->ScrollY(), bar->value());
+    Shot(sfc, "sfc-pane-after-f4.png");
+    ClickCell(2, 1);
+    ClickCell(4, 1);
+    QApplication::processEvents();
+    ASSERT_EQ(pane->GetProgram(), action);
+    EXPECT_LT(afterCompile.first, tall);
+    EXPECT_EQ(afterCompile, (std::pair<int, int>{bar->maximum(), bar->value()}));
+}
+
 TEST_F(SfcWindowTest, ThePlcsErrorStepAndGoToStepLeadIntoAStepsAction)
 {
     OpenChart();
