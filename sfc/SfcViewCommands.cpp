@@ -447,9 +447,22 @@ void CQYPlcViewCore::InsertRowsAtClick()
     ShowEditedChart(true);
 }
 
+// The state the command began with is BeginEdit's.
+bool CQYPlcViewCore::TakeBackChartCut(bool compiledBefore, const SfcSelection& at, int32_t text)
+{
+    if (!compiledBefore || GetProgram()->CompileCharts()) {
+        return false;
+    }
+    m_sel = at;
+    if (!ReloadUnit(m_editBefore)) {
+        return false;
+    }
+    ShowText(text);
+    return true;
+}
+
 // The clicked row's cells deleted from the first on, until one is
-// refused. A chart that compiled keeps compiling: a row whose going would
-// cut it (a step or a leg left hanging) stays, and the user is told.
+// refused; a row whose going would cut the chart stays.
 void CQYPlcViewCore::DeleteRowAtClick()
 {
     CSfcChart* chart = GetChart();
@@ -471,13 +484,8 @@ void CQYPlcViewCore::DeleteRowAtClick()
         changed = true;
         SelectPosition(m_nClickRow, column);
     }
-    // The state the command began with (BeginEdit's) comes back.
-    if (changed && compiled && !program->CompileCharts()) {
-        m_sel = at;
-        if (ReloadUnit(m_editBefore)) {
-            ShowText(kStrSfcRowBreaksChart);
-            return;
-        }
+    if (changed && TakeBackChartCut(compiled, at, kStrSfcRowBreaksChart)) {
+        return;
     }
     ShowEditedChart(changed);
     if (refused) {
@@ -497,21 +505,29 @@ void CQYPlcViewCore::InsertColumnAtClick()
     ShowEditedChart(chart->InsertColumn(m_nClickColumn) == 0);
 }
 
+// The clicked column's cells deleted row by row, a refused one left; a
+// column whose going would cut the chart stays.
 void CQYPlcViewCore::DeleteColumnAtClick()
 {
     CSfcChart* chart = GetChart();
+    CSfcProgram* program = GetProgram();
     if (m_nClickColumn == 1) {
         ShowText(kStrSfcFirstColumn);
         return;
     }
-    if (m_nClickColumn < 1) {
+    if (m_nClickColumn < 1 || program == nullptr) {
         return;
     }
+    const bool compiled = program->CompileCharts();
+    const SfcSelection at = m_sel;
     bool changed = false;
     for (int32_t row = 1; row <= kSfcMaxRows; ++row) {
         while (chart->GetCell(row, m_nClickColumn) != nullptr && chart->DeleteCell(row, m_nClickColumn) == 0) {
             changed = true;
         }
+    }
+    if (changed && TakeBackChartCut(compiled, at, kStrSfcColumnBreaksChart)) {
+        return;
     }
     ClearAreaSelection();
     ShowEditedChart(changed);

@@ -115,6 +115,7 @@ enum SfcViewStringId : int32_t {
     kStrSfcOverCapacity = 61590,
     kStrSfcCompileFailed = 61597,
     kStrSfcRowBreaksChart = 63606,
+    kStrSfcColumnBreaksChart = 63607,
     kStrSfcUndoUnavailable = 63601,
     kStrSfcUndoStepLost = 63602,
     kStrSfcUndoStepNotDone = 63608,
@@ -351,6 +352,10 @@ private:
     // The unit taken from an undo step's content and shown, the current
     // position kept; false, the unit as it was, for a damaged one.
     bool ReloadUnit(std::span<const uint8_t> bytes);
+    // After a row or column went: a chart that compiled before and does not
+    // now (a step, a leg or a jump cut off or lost) is put back as the
+    // command found it, `at` selected, and `text` shown; true then.
+    bool TakeBackChartCut(bool compiledBefore, const SfcSelection& at, int32_t text);
     // The editing chart laid out again from the unit's blocks just loaded.
     void ShowLoadedUnit();
     // The steps belong to the program shown; another one drops them.

@@ -1023,6 +1023,75 @@ TEST_F(SfcWindowTest, DeleteRowKeepsAChartThatCompilesWholeFromTheKeysAndTheChar
     frame->m_bModified = 0;
 }
 
+// Delete column from the Edit menu's keys on the middle leg of three: its
+// line piece takes the whole line, the third leg would hang, so the chart
+// stays as it was and the user is told; the chart menu's delete column
+// on a parallel's second leg takes the leg with its step, and F4 compiles.
+TEST_F(SfcWindowTest, DeleteColumnKeepsAChartThatCompilesWholeFromTheKeysAndTheChartMenu)
+{
+    OpenChart();
+    chart->DeleteAllRows();
+    SetLadder(*chart->PutCell(kSfcInitialStep, kSfcBranchPiece, "0", "", 1, 1), {"X004 (Y004)"}, 2);
+    chart->PutCell(kSfcSelLeft, kSfcBranchPiece, "", "", 2, 1);
+    chart->PutCell(kSfcSelBranchMiddle, kSfcBranchPiece, "", "", 2, 2);
+    chart->PutCell(kSfcSelBranchRight, kSfcBranchPiece, "", "", 2, 3);
+    for (int32_t column = 1; column <= 3; ++column) {
+        SetLadder(*chart->PutCell(kSfcTransition, kSfcBranchPiece, std::to_string(column), "", 3, column),
+                  {"X00" + std::to_string(column) + " #TRAN"}, 1);
+        chart->PutCell(column == 2 ? kSfcEnd : kSfcJump, kSfcBranchPiece, "0", "", 4, column);
+    }
+    view->OnInitialUpdate();
+    ASSERT_EQ(frame->m_pDoc->CompileCurrentProgram(), 1);
+    Activate();
+    frame->m_bModified = 0;
+    ClickCell(3, 2);
+    const std::vector<uint8_t> before = view->UnitBytes();
+    QTest::keyClick(frame, Qt::Key_E, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_E);
+    if (menu->isVisible()) {
+        ASSERT_NE(menu->activeAction(), nullptr);
+        EXPECT_EQ(menu->activeAction()->data().toInt(), 32830);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(script.messages, (std::vector<std::string>{Text(63607)}));
+    EXPECT_EQ(view->UnitBytes(), before);
+    EXPECT_EQ(frame->m_bModified, 0);
+    EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{3, 2}));
+    ASSERT_NE(Chart().GetCell(3, 3), nullptr);
+    Shot(sfc, "sfc-delete-column-refused.png");
+
+    // A parallel's second leg with its step goes from the chart's menu.
+    Chart().DeleteAllRows();
+    SetLadder(*Chart().PutCell(kSfcInitialStep, kSfcBranchPiece, "0", "", 1, 1), {"X004 (Y004)"}, 2);
+    SetLadder(*Chart().PutCell(kSfcTransition, kSfcBranchPiece, "0", "", 2, 1), {"X000 #TRAN"}, 1);
+    Chart().PutCell(kSfcParLeft, kSfcBranchPiece, "", "", 3, 1);
+    Chart().PutCell(kSfcParBranchRight, kSfcBranchPiece, "", "", 3, 2);
+    SetLadder(*Chart().PutCell(kSfcStep, kSfcBranchPiece, "30", "", 4, 1), {"X002 (Y000)"}, 2);
+    SetLadder(*Chart().PutCell(kSfcStep, kSfcBranchPiece, "40", "", 4, 2), {"X003 (Y001)"}, 2);
+    Chart().PutCell(kSfcParLeft, kSfcMergePiece, "", "", 5, 1);
+    Chart().PutCell(kSfcParMergeRight, kSfcMergePiece, "", "", 5, 2);
+    SetLadder(*Chart().PutCell(kSfcTransition, kSfcBranchPiece, "1", "", 6, 1), {"X001 #TRAN"}, 1);
+    Chart().PutCell(kSfcJump, kSfcBranchPiece, "0", "", 7, 1);
+    view->OnInitialUpdate();
+    ASSERT_EQ(frame->m_pDoc->CompileCurrentProgram(), 1);
+    const std::vector<std::pair<int, bool>> items = RightClickMenu(view->viewport(), Inside(4, 2), 32853);
+    EXPECT_EQ(EnabledIn(items, 32853), std::optional<bool>(true));
+    EXPECT_EQ(Chart().GetCell(4, 2), nullptr);
+    EXPECT_EQ(frame->m_bModified, 1);
+    EXPECT_EQ(script.messages.size(), 1u);
+    Activate();
+    QTest::keyClick(view, Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(script.messages.size(), 1u);
+    const IlLines& lines = frame->m_pDoc->m_pCurSfc->m_lines;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const IlLine& l) { return l.text == "STL S30"; }));
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const IlLine& l) { return l.text == "STL S40"; }));
+    frame->m_bModified = 0;
+}
+
 // Every item of the chart's menu, chosen by a right click on a cell, does
 // what its Edit menu command (or key) does after a left click on the same
 // cell, and is enabled when that command is: the same steps run once

@@ -9,6 +9,8 @@
 #include "tests/sfc/SfcTestKit.h"
 #include "tests/sfc/SfcViewFixture.h"
 
+#include <functional>
+
 namespace {
 
 using OkResult = CSfcSymbolDlgModel::OkResult;
@@ -446,5 +448,97 @@ TEST_F(SfcEditCommandsTest, DeleteRowKeepsAChartThatCompilesWhole)
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(chart->GetCell(2, 1), nullptr);
     EXPECT_EQ(chart->GetCell(3, 1), nullptr);
+    EXPECT_EQ(frame.m_bModified, 1);
+}
+
+namespace {
+
+// S0 opening a selection of three legs at row 2 (columns 1 to 3), each
+// with its transition at row 3 and a jump or end at row 4.
+void PutThreeLegs(CSfcChart& chart)
+{
+    using sfctest::PutCell;
+    PutCell(chart, 1, 1, kSfcInitialStep, "0", {"OUT Y000"});
+    PutCell(chart, 2, 1, kSfcSelLeft);
+    PutCell(chart, 2, 2, kSfcSelBranchMiddle);
+    PutCell(chart, 2, 3, kSfcSelBranchRight);
+    PutCell(chart, 3, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
+    PutCell(chart, 3, 2, kSfcTransition, "1", {"LD X001", "TRAN"});
+    PutCell(chart, 3, 3, kSfcTransition, "2", {"LD X002", "TRAN"});
+    PutCell(chart, 4, 1, kSfcJump, "0");
+    PutCell(chart, 4, 2, kSfcEnd, "0");
+    PutCell(chart, 4, 3, kSfcJump, "0");
+}
+
+} // namespace
+
+// Delete column empties the clicked column row by row. On a chart that
+// compiles, a column whose going cuts the chart (a leg, a step or a jump
+// left hanging) stays whole and the user is told; one that leaves the
+// chart whole goes.
+TEST_F(SfcEditCommandsTest, DeleteColumnKeepsAChartThatCompilesWhole)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CSfcChart&)> put;
+        int32_t row;
+        int32_t column;
+    };
+    // A leg's line piece goes with the whole line, leaving the other legs
+    // hanging.
+    const Case cases[] = {
+        {"the middle leg of three", PutThreeLegs, 3, 2},
+        {"the last leg of three", PutThreeLegs, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chart->DeleteAllRows();
+        c.put(*chart);
+        ASSERT_EQ(frame.m_pDoc->CompileCurrentProgram(), 1);
+        StartEditing();
+        const std::vector<uint8_t> before = view.UnitBytes();
+        const std::size_t steps = view.UndoFiles().size();
+        prompts.messages.clear();
+        Click(c.row, c.column);
+        view.OnCommand(kCmdSfcDeleteColumnMenu);
+        EXPECT_EQ(prompts.messages, (std::vector<std::string>{Text(kStrSfcColumnBreaksChart)}));
+        EXPECT_EQ(view.UnitBytes(), before);
+        EXPECT_EQ(frame.m_bModified, 0);
+        EXPECT_EQ(view.UndoFiles().size(), steps);
+        chart = view.GetChart();
+        EXPECT_EQ(std::make_pair(view.GetSelection().nRow, view.GetSelection().nColumn),
+                  std::make_pair(c.row, c.column));
+        ASSERT_EQ(frame.m_pDoc->CompileCurrentProgram(), 1);
+    }
+
+    // The second leg of a parallel goes with its step: the first leg's
+    // pieces become plain lines and the chart compiles as a sequence.
+    chart->DeleteAllRows();
+    PutParallel(*chart);
+    StartEditing();
+    prompts.messages.clear();
+    Click(7, 2);
+    view.OnCommand(kCmdSfcDeleteColumn);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(chart->GetCell(7, 2), nullptr);
+    ASSERT_NE(chart->GetCell(7, 1), nullptr);
+    EXPECT_EQ(chart->GetCell(7, 1)->m_strNumber, "30");
+    EXPECT_EQ(frame.m_bModified, 1);
+    EXPECT_EQ(frame.m_pDoc->CompileCurrentProgram(), 1);
+    const IlLines& lines = frame.m_pDoc->m_pCurSfc->m_lines;
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const IlLine& l) { return l.text == "STL S40"; }));
+
+    // A chart still being drawn is no chart that compiles: its column goes.
+    chart->DeleteAllRows();
+    sfctest::PutCell(*chart, 1, 1, kSfcInitialStep, "0");
+    sfctest::PutCell(*chart, 2, 1, kSfcSelLeft);
+    sfctest::PutCell(*chart, 2, 2, kSfcSelBranchRight);
+    sfctest::PutCell(*chart, 3, 2, kSfcTransition, "1", {"LD X001", "TRAN"});
+    StartEditing();
+    prompts.messages.clear();
+    Click(3, 2);
+    view.OnCommand(kCmdSfcDeleteColumnMenu);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(chart->GetCell(3, 2), nullptr);
     EXPECT_EQ(frame.m_bModified, 1);
 }
