@@ -1,22 +1,27 @@
 // Korrib's codec on a program of the largest capacity, 16000 steps: every
 // statement encoded into its code words, and the words of every instruction
-// decoded back, as a host does on each compile, transfer and read-back.
-// Counters report statements per second.
+// decoded back, as a host does on each compile, transfer and read-back; and
+// the two questions the compiles ask of each statement they meet first,
+// valid and how many steps. Counters report statements per second.
 
+#include "LargeInstructionList.h"
+#include "LargeSfcChart.h"
 #include "codec/Korrib.h"
+#include "program/BooleanParser.h"
+#include "program/TextHelpers.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
-
-constexpr int kProgramSteps = 16000;
 
 std::string Join(std::initializer_list<std::string_view> parts) {
     std::string text;
@@ -197,5 +202,115 @@ void BM_EncodeThenDecodeProgram(benchmark::State& state) {
     Report(state, program.size());
 }
 BENCHMARK(BM_EncodeThenDecodeProgram)->Unit(benchmark::kMillisecond);
+
+// The statements of the IL-to-FBD bench list, as the FBD compile asks about
+// them: contacts, blocks, stack, comparison, edge and move statements.
+const std::vector<std::string>& ListStatements() {
+    static const std::vector<std::string> statements = [] {
+        std::vector<std::string> texts;
+        for (const IlLine& line : LargeProgram()) {
+            if (line.IsInstruction()) {
+                texts.push_back(line.text);
+            }
+        }
+        return texts;
+    }();
+    return statements;
+}
+
+// The lines of the large SFC chain's cell ladders, as each cell's compile
+// asks for their steps: contacts, 32-bit moves, comparisons, TRAN.
+const std::vector<std::string>& SfcCellStatements() {
+    static const std::vector<std::string> statements = [] {
+        std::vector<std::string> texts;
+        for (int32_t n = 0; n < largesfc::kChainSteps; ++n) {
+            for (const auto& cell : {largesfc::Action(n), largesfc::Condition(n)}) {
+                texts.insert(texts.end(), cell.begin(), cell.end());
+            }
+        }
+        return texts;
+    }();
+    return statements;
+}
+
+using CommaForm = std::array<char, 100>;
+
+std::vector<CommaForm> CommaForms(const std::vector<std::string>& statements) {
+    std::vector<CommaForm> forms(statements.size());
+    for (size_t i = 0; i < statements.size(); ++i) {
+        NormalizeStatement(statements[i], forms[i].data(), forms[i].size());
+    }
+    return forms;
+}
+
+void ReportStatements(benchmark::State& state, size_t statements) {
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * statements));
+    state.counters["statements"] = static_cast<double>(statements);
+}
+
+// Validity and step count from one look, as the FBD compile asks.
+void BM_StatementFactsOfList(benchmark::State& state) {
+    const CBooleanParser& parser = *CBooleanParser::GetInstance();
+    const std::vector<std::string>& statements = ListStatements();
+    for (auto _ : state) {
+        for (const std::string& statement : statements) {
+            benchmark::DoNotOptimize(parser.GetStatementFacts(statement));
+        }
+    }
+    ReportStatements(state, statements.size());
+}
+BENCHMARK(BM_StatementFactsOfList)->Unit(benchmark::kMillisecond);
+
+// The codec's share of it: the step count of each statement in comma form.
+void BM_CodecStepCountsOfList(benchmark::State& state) {
+    const std::vector<CommaForm> forms = CommaForms(ListStatements());
+    for (auto _ : state) {
+        for (const CommaForm& form : forms) {
+            benchmark::DoNotOptimize(GetInstSetNum(form.data()));
+        }
+    }
+    ReportStatements(state, forms.size());
+}
+BENCHMARK(BM_CodecStepCountsOfList)->Unit(benchmark::kMillisecond);
+
+// The step count of each cell's lines, as the SFC compile asks.
+void BM_StepCountsOfSfcCells(benchmark::State& state) {
+    const CBooleanParser& parser = *CBooleanParser::GetInstance();
+    const std::vector<std::string>& statements = SfcCellStatements();
+    for (auto _ : state) {
+        for (const std::string& statement : statements) {
+            benchmark::DoNotOptimize(parser.GetStepCount(statement));
+        }
+    }
+    ReportStatements(state, statements.size());
+}
+BENCHMARK(BM_StepCountsOfSfcCells)->Unit(benchmark::kMillisecond);
+
+void BM_CodecStepCountsOfSfcCells(benchmark::State& state) {
+    const std::vector<CommaForm> forms = CommaForms(SfcCellStatements());
+    for (auto _ : state) {
+        for (const CommaForm& form : forms) {
+            benchmark::DoNotOptimize(GetInstSetNum(form.data()));
+        }
+    }
+    ReportStatements(state, forms.size());
+}
+BENCHMARK(BM_CodecStepCountsOfSfcCells)->Unit(benchmark::kMillisecond);
+
+// The floor of the questions: each statement's comma form read once and
+// copied out, as any parse must read it.
+void BM_StatementQuestionsFloor(benchmark::State& state) {
+    const std::vector<CommaForm> forms = CommaForms(ListStatements());
+    CommaForm copy{};
+    for (auto _ : state) {
+        for (const CommaForm& form : forms) {
+            const size_t length = strnlen(form.data(), form.size());
+            std::memcpy(copy.data(), form.data(), length);
+            benchmark::DoNotOptimize(copy);
+        }
+    }
+    ReportStatements(state, forms.size());
+}
+BENCHMARK(BM_StatementQuestionsFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
