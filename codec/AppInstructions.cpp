@@ -127,23 +127,23 @@ AppliedForms BuildAppliedForms() {
 
 const AppliedForm& FormOf(const InstrSetEntry& entry) {
     static const AppliedForms forms = BuildAppliedForms();
+    static const InstrSetEntry* const rows = InstrSetTable().data();
     static const AppliedForm none;
-    const auto rows = InstrSetTable();
-    const auto row = static_cast<size_t>(&entry - rows.data());
+    const auto row = static_cast<size_t>(&entry - rows);
     return row < forms.size() ? forms[row] : none;
 }
 
-bool PassesValueRules(const AppliedForm& form, std::string_view statement) {
+bool PassesValueRules(const AppliedForm& form, const StatementTokens& statement) {
     for (int i = 0; i < form.ruleCount; ++i) {
         const ValueRule& rule = *form.rules[i];
-        auto operand = GetStatementToken(rule.operand + 1, statement);
+        auto operand = statement.Token(rule.operand + 1);
         auto value = operand ? ConstantOperandValue(*operand) : std::nullopt;
         if (!value) {
             continue;
         }
         int64_t high = rule.high;
         if (rule.highFromOperand != 0) {
-            auto bound = GetStatementToken(rule.highFromOperand + 1, statement);
+            auto bound = statement.Token(rule.highFromOperand + 1);
             auto boundValue = bound ? ConstantOperandValue(*bound) : std::nullopt;
             if (!boundValue) {
                 continue;
@@ -155,8 +155,8 @@ bool PassesValueRules(const AppliedForm& form, std::string_view statement) {
         }
     }
     if (form.sameFirstLetter) {
-        auto first = GetStatementToken(2, statement);
-        auto second = GetStatementToken(3, statement);
+        auto first = statement.Token(2);
+        auto second = statement.Token(3);
         if (!first || !second || first->empty() || second->empty() || (*first)[0] != (*second)[0]) {
             return false;
         }
@@ -166,9 +166,9 @@ bool PassesValueRules(const AppliedForm& form, std::string_view statement) {
 
 // DHSCR resetting a high-speed counter: the third operand repeats the
 // counter of the second and is written as that counter's 32-bit bit element.
-bool EncodeCounterResetTarget(std::string_view statement, int kind, CodeText& out) {
-    auto counter = GetStatementToken(3, statement);
-    auto target = GetStatementToken(4, statement);
+bool EncodeCounterResetTarget(const StatementTokens& statement, int kind, CodeText& out) {
+    auto counter = statement.Token(3);
+    auto target = statement.Token(4);
     if (!counter || !target || counter->substr(0, 5) != target->substr(0, 5) ||
         !IsValidOperandForm(*target, kind)) {
         return false;
@@ -239,8 +239,8 @@ void AppendComparisonWord(CodeText& out, int32_t code) {
     out.Append(std::string_view(word, 4));
 }
 
-bool IsCompactCompareOperand(std::string_view operand) {
-    return !operand.empty() && CountOperandLetters(operand) == 1 && IsOneOf(operand[0], "CDHKRT");
+bool IsCompactCompareOperand(std::string_view operand, const OperandLetters& letters) {
+    return !operand.empty() && letters.count == 1 && IsOneOf(operand[0], "CDHKRT");
 }
 
 bool IsNoLaterThanF(std::string_view operand) {
@@ -272,8 +272,8 @@ int64_t LeadingNumber(std::string_view operand) {
     return negative ? -*value : *value;
 }
 
-bool IsCompactMoveSource(std::string_view operand, bool wide) {
-    if (operand.empty() || CountOperandLetters(operand) != 1) {
+bool IsCompactMoveSource(std::string_view operand, const OperandLetters& letters, bool wide) {
+    if (operand.empty() || letters.count != 1) {
         return false;
     }
     if (IsOneOf(operand[0], "DR")) {
@@ -286,10 +286,11 @@ bool IsCompactMoveSource(std::string_view operand, bool wide) {
     return IsOneOf(operand[0], "CHKT") && LeadingNumber(operand) <= 234;
 }
 
-int EncodeGeneral(const InstrSetEntry& entry, int function, std::string_view statement, CodeText& out) {
-    const AppliedForm& form = FormOf(entry);
+int EncodeGeneral(const StatementRow& row, int function, const StatementTokens& statement,
+                  const CheckedOperands& checked, CodeText& out) {
+    const AppliedForm& form = FormOf(*row.entry);
     BuildAppFirstWord(function, form.doubleWord, form.pulse, out);
-    return EncodeAppInstruction(entry.code, entry.operandCount, statement, out);
+    return EncodeAppInstruction(row, statement, checked, out);
 }
 
 } // namespace
@@ -320,7 +321,9 @@ void BuildAppFirstWord(int function, bool doubleWord, bool pulse, CodeText& out)
                    (doubleWord ? 2 : 0));
 }
 
-int EncodeApplied(const InstrSetEntry& entry, std::string_view statement, CodeText& out) {
+int EncodeApplied(const StatementRow& row, const StatementTokens& statement, const CheckedOperands& checked,
+                  CodeText& out) {
+    const InstrSetEntry& entry = *row.entry;
     const AppliedForm& form = FormOf(entry);
     if (!form.function) {
         return kStatementRefused;
@@ -331,24 +334,31 @@ int EncodeApplied(const InstrSetEntry& entry, std::string_view statement, CodeTe
     if (!PassesValueRules(form, statement)) {
         return kStatementRefused;
     }
-    return EncodeGeneral(entry, *form.function, statement, out);
+    return EncodeGeneral(row, *form.function, statement, checked, out);
 }
 
-int EncodeAppInstruction(int32_t code, int operandCount, std::string_view statement, CodeText& out) {
+int EncodeAppInstruction(const StatementRow& row, const StatementTokens& statement,
+                         const CheckedOperands& checked, CodeText& out) {
+    const int32_t code = row.entry->code;
+    const int operandCount = row.entry->operandCount;
+    if (operandCount > kMostOperands) {
+        return kStatementRefused;
+    }
     for (int i = 1; i <= operandCount; ++i) {
-        auto token = GetStatementToken(i + 1, statement);
-        const OperandInfo* row = FindOperandRow(code, i);
-        if (!token || row == nullptr) {
+        auto token = statement.Token(i + 1);
+        const OperandInfo* info = row.operands[i - 1].info;
+        if (!token || info == nullptr) {
             return kStatementRefused;
         }
-        const int kind = row->kind;
+        const int kind = info->kind;
         if (code == kCodeDhscr && i == 3 && !token->empty() && (*token)[0] == 'C') {
             if (!EncodeCounterResetTarget(statement, kind, out)) {
                 return kStatementRefused;
             }
             continue;
         }
-        if (!IsValidOperandForm(*token, kind) || !EncodeOperand(*token, kind, out)) {
+        const OperandLetters& letters = checked.letters[i - 1];
+        if (!IsValidOperandForm(*token, kind, letters) || !EncodeOperand(*token, kind, letters, out)) {
             return kStatementRefused;
         }
     }
@@ -364,24 +374,27 @@ int EncodeNoOperandApp(const InstrSetEntry& entry, CodeText& out) {
     return EncodedWordCount(out);
 }
 
-int EncodeCompareContact(const InstrSetEntry& entry, std::string_view statement, CodeText& out) {
-    auto first = GetStatementToken(2, statement);
-    auto second = GetStatementToken(3, statement);
+int EncodeCompareContact(const StatementRow& row, const StatementTokens& statement,
+                         const CheckedOperands& checked, CodeText& out) {
+    const InstrSetEntry& entry = *row.entry;
+    auto first = statement.Token(2);
+    auto second = statement.Token(3);
     const auto& function = FormOf(entry).function;
     if (!first || !second || !function) {
         return kStatementRefused;
     }
     const bool wide = (entry.code - kCodeFirstCompare) % 2 == 1;
+    const OperandLetters& firstLetters = checked.letters[0];
+    const OperandLetters& secondLetters = checked.letters[1];
     const bool compact =
-        IsCompactCompareOperand(*first) &&
-        (IsCompactCompareOperand(*second) ||
+        IsCompactCompareOperand(*first, firstLetters) &&
+        (IsCompactCompareOperand(*second, secondLetters) ||
          // An indexed H constant as second operand is refused below: the
          // index is no hexadecimal digit.
-         (IsNoLaterThanF(*first) && !second->empty() && (*second)[0] == 'H' &&
-          CountOperandLetters(*second) >= 2));
+         (IsNoLaterThanF(*first) && !second->empty() && (*second)[0] == 'H' && secondLetters.count >= 2));
     if (!compact) {
         BuildAppFirstWord(*function, wide, false, out);
-        return EncodeAppInstruction(entry.code, entry.operandCount, statement, out);
+        return EncodeAppInstruction(row, statement, checked, out);
     }
     auto firstValue = RegisterAddress(*first);
     auto secondValue = RegisterAddress(*second);
@@ -394,18 +407,20 @@ int EncodeCompareContact(const InstrSetEntry& entry, std::string_view statement,
     return EncodedWordCount(out);
 }
 
-int EncodeMove(const InstrSetEntry& entry, std::string_view statement, CodeText& out) {
-    auto source = GetStatementToken(2, statement);
-    auto destination = GetStatementToken(3, statement);
+int EncodeMove(const StatementRow& row, const StatementTokens& statement, const CheckedOperands& checked,
+               CodeText& out) {
+    const InstrSetEntry& entry = *row.entry;
+    auto source = statement.Token(2);
+    auto destination = statement.Token(3);
     if (!source || !destination || destination->empty() || (*destination)[0] == 'H') {
         return kStatementRefused;
     }
     const bool wide = FormOf(entry).doubleWord;
     const bool pulse = FormOf(entry).pulse;
-    const bool compact = IsCompactMoveSource(*source, wide) && CountOperandLetters(*destination) == 1 &&
+    const bool compact = IsCompactMoveSource(*source, checked.letters[0], wide) && checked.letters[1].count == 1 &&
                          IsOneOf((*destination)[0], "CDRT");
     if (!compact) {
-        return EncodeGeneral(entry, kMoveFunction, statement, out);
+        return EncodeGeneral(row, kMoveFunction, statement, checked, out);
     }
     auto from = RegisterAddress(*source);
     auto to = RegisterAddress(*destination);

@@ -6,6 +6,8 @@
 // compact forms for plain registers and constants.
 
 #include "codec/CodeText.h"
+#include "codec/StatementTokens.h"
+#include "codec/TableIndex.h"
 #include "program/rows/InstructionRows.h"
 
 #include <optional>
@@ -25,18 +27,22 @@ void BuildAppFirstWord(int function, bool doubleWord, bool pulse, CodeText& out)
 
 // An applied instruction whose statement has passed the row checks: the
 // constant range checks, the first word and the operands. The word count or 0.
-int EncodeApplied(const InstrSetEntry& entry, std::string_view statement, CodeText& out);
+int EncodeApplied(const StatementRow& row, const StatementTokens& statement, const CheckedOperands& checked,
+                  CodeText& out);
 
 // The operands of an applied instruction after its first word.
-int EncodeAppInstruction(int32_t code, int operandCount, std::string_view statement, CodeText& out);
+int EncodeAppInstruction(const StatementRow& row, const StatementTokens& statement,
+                         const CheckedOperands& checked, CodeText& out);
 
 int EncodeNoOperandApp(const InstrSetEntry& entry, CodeText& out);
 
 // The 36 contact comparisons (LD=, DAND<>, OR>= ...).
-int EncodeCompareContact(const InstrSetEntry& entry, std::string_view statement, CodeText& out);
+int EncodeCompareContact(const StatementRow& row, const StatementTokens& statement,
+                         const CheckedOperands& checked, CodeText& out);
 
 // MOV, DMOV, MOVP, DMOVP.
-int EncodeMove(const InstrSetEntry& entry, std::string_view statement, CodeText& out);
+int EncodeMove(const StatementRow& row, const StatementTokens& statement, const CheckedOperands& checked,
+               CodeText& out);
 
 // ASC: the statement keeps its blanks (ASC AB CD D0: the text AB CD, D0).
 int EncodeAsc(const InstrSetEntry& entry, std::string_view statement, CodeText& out);

@@ -19,24 +19,12 @@ bool IsRegisterInForce(int64_t n) { return n <= 8511 && (!IsRestrictedSetOn() ||
 
 bool IsBitElementLetter(char c) { return IsOneOf(c, "XYMS"); }
 
-// The number of an element text: a letter, then decimal digits.
-std::optional<int64_t> ElementNumber(std::string_view text) {
-    if (text.size() < 2 || !IsLetter(text[0])) {
-        return std::nullopt;
-    }
-    return ParseDecimal(text.substr(1));
-}
-
-// Whether the letter occurs in a row's letter list ("X,Y,M,S,T,C").
-bool IsAllowed(std::string_view letters, char letter) {
-    return IsLetter(letter) && IsOneOf(letter, letters);
-}
-
-bool CheckLabel(std::string_view text, std::string_view letters, const OperandLetters& found) {
+bool CheckLabel(std::string_view text, std::string_view letters, LetterSet allowed,
+                const OperandLetters& found) {
     if (!(found.count == 1 || (!letters.empty() && letters[0] == 'P'))) {
         return false;
     }
-    if (text.empty() || !IsAllowed(letters, text[0])) {
+    if (text.empty() || !allowed.Has(text[0])) {
         return false;
     }
     if (text[0] == 'P') {
@@ -58,8 +46,7 @@ bool CheckLabel(std::string_view text, std::string_view letters, const OperandLe
     return true;
 }
 
-bool CheckWord(std::string_view text, std::string_view letters, int kind,
-               const OperandLetters& found) {
+bool CheckWord(std::string_view text, LetterSet allowed, int kind, const OperandLetters& found) {
     const bool wide = kind == kOperandDword;
     if (text.empty() || IsBitElementLetter(text[0])) {
         return false;  // bit elements serve as words only in bit groups
@@ -68,7 +55,7 @@ bool CheckWord(std::string_view text, std::string_view letters, int kind,
     const char l1 = found.Letter(text, 1);
     const char l2 = found.Letter(text, 2);
     if (text[0] == 'H') {
-        if (!IsAllowed(letters, 'H')) {
+        if (!allowed.Has('H')) {
             return false;
         }
         for (char c : text.substr(1)) {
@@ -81,60 +68,60 @@ bool CheckWord(std::string_view text, std::string_view letters, int kind,
     }
     switch (found.count) {
     case 1:
-        return IsAllowed(letters, l0);
+        return allowed.Has(l0);
     case 2: {
         const size_t first = found.position[0];
         if ((first + 1 < text.size() && IsLetter(text[first + 1])) || IsLetter(text.back())) {
             return false;
         }
-        if (IsAllowed(letters, l0)) {
+        if (allowed.Has(l0)) {
             if (wide && l1 == 'V') {
                 return false;
             }
-            return !(l0 == 'K' && l1 != 'V' && l1 != 'Z' && !IsAllowed(letters, l1));
+            return !(l0 == 'K' && l1 != 'V' && l1 != 'Z' && !allowed.Has(l1));
         }
         // A bit group in a row that names its element but not K (K4M0).
-        return l0 == 'K' && IsBitElementLetter(l1) && IsAllowed(letters, l1);
+        return l0 == 'K' && IsBitElementLetter(l1) && allowed.Has(l1);
     }
     case 3:
         // An indexed bit group such as K4M0Z1.
         if (found.position[1] == found.position[0] + 1 || found.position[2] == found.position[1] + 1) {
             return false;
         }
-        return l0 == 'K' && IsBitElementLetter(l1) && IsAllowed(letters, l1) &&
+        return l0 == 'K' && IsBitElementLetter(l1) && allowed.Has(l1) &&
                (l2 == 'Z' || (l2 == 'V' && !wide));
     default:
         return false;
     }
 }
 
-bool CheckByKind(std::string_view text, std::string_view letters, int kind,
+bool CheckByKind(std::string_view text, std::string_view letters, LetterSet allowed, int kind,
                  const OperandLetters& found) {
     const char l0 = found.Letter(text, 0);
     const char l1 = found.Letter(text, 1);
     switch (kind) {
     case kOperandLabel:
-        return CheckLabel(text, letters, found);
+        return CheckLabel(text, letters, allowed, found);
     case kOperandBit:
-        return (found.count == 1 && IsAllowed(letters, l0)) ||
-               (found.count == 2 && IsAllowed(letters, l0) && (l1 == 'V' || l1 == 'Z'));
+        return (found.count == 1 && allowed.Has(l0)) ||
+               (found.count == 2 && allowed.Has(l0) && (l1 == 'V' || l1 == 'Z'));
     case kOperandBit32:
-        return (found.count == 1 && IsAllowed(letters, l0)) ||
-               (found.count == 2 && IsAllowed(letters, l0) && l1 == 'Z');
+        return (found.count == 1 && allowed.Has(l0)) ||
+               (found.count == 2 && allowed.Has(l0) && l1 == 'Z');
     case kOperandBitPlain:
-        return found.count == 1 && IsAllowed(letters, l0);
+        return found.count == 1 && allowed.Has(l0);
     case kOperandWord:
     case kOperandDword:
-        return CheckWord(text, letters, kind, found);
+        return CheckWord(text, allowed, kind, found);
     case kOperandWordCount:
     case kOperandDwordCount:
-        return found.count == 1 && IsAllowed(letters, l0);
+        return found.count == 1 && allowed.Has(l0);
     case kOperandBitOrWord:
         if (text.empty() || !IsLetter(text[0])) {
             return false;
         }
-        return (found.count == 1 && IsAllowed(letters, l0)) ||
-               (found.count == 2 && IsAllowed(letters, l0) && (l1 == 'V' || l1 == 'Z'));
+        return (found.count == 1 && allowed.Has(l0)) ||
+               (found.count == 2 && allowed.Has(l0) && (l1 == 'V' || l1 == 'Z'));
     case kOperandText:
         return true;
     default:
@@ -215,23 +202,30 @@ bool CheckHexConstant(std::string_view text, int kind) {
 } // namespace
 
 std::optional<int32_t> ElementToBitAddress(std::string_view element) {
-    if (element.size() > kMaxElementLength || CountOperandLetters(element) != 1) {
+    // A letter and decimal digits, which make it the text's only letter; the
+    // digits are read once, as a decimal and as an octal number.
+    if (element.size() > kMaxElementLength || element.size() < 2 || !IsLetter(element[0])) {
         return std::nullopt;
     }
-    auto number = ElementNumber(element);
-    if (!number) {
-        return std::nullopt;
+    int64_t n = 0;
+    int64_t octal = 0;
+    bool octalDigits = true;
+    for (char c : element.substr(1)) {
+        if (!IsDigit(c)) {
+            return std::nullopt;
+        }
+        n = n * 10 + (c - '0');
+        octal = octal * 8 + (c - '0');
+        octalDigits = octalDigits && IsOctalDigit(c);
     }
-    const int64_t n = *number;
     const bool restricted = IsRestrictedSetOn();
     switch (element[0]) {
     case 'X':
     case 'Y': {
-        auto octal = ParseOctal(element.substr(1));
-        if (!octal || n > 377) {
+        if (!octalDigits || n > 377) {
             return std::nullopt;
         }
-        return static_cast<int32_t>((element[0] == 'X' ? kBitAddressX : kBitAddressY) + *octal);
+        return static_cast<int32_t>((element[0] == 'X' ? kBitAddressX : kBitAddressY) + octal);
     }
     case 'M':
         if (n <= 1535) {
@@ -298,11 +292,16 @@ std::optional<int64_t> RegisterAddress(std::string_view operand) {
 }
 
 bool CheckOperandAgainstRow(std::string_view text, std::string_view letters, int kind) {
+    return text.size() <= kMaxTokenLength &&
+           CheckOperandAgainstRow(text, letters, LetterSet(letters), kind, OperandLetters(text));
+}
+
+bool CheckOperandAgainstRow(std::string_view text, std::string_view letters, LetterSet allowed, int kind,
+                            const OperandLetters& found) {
     if (text.size() > kMaxTokenLength) {
         return false;
     }
-    const OperandLetters found(text);
-    if (!CheckByKind(text, letters, kind, found)) {
+    if (!CheckByKind(text, letters, allowed, kind, found)) {
         return false;
     }
     if (kind == kOperandText) {
@@ -322,11 +321,14 @@ bool CheckOperandAgainstRow(std::string_view text, std::string_view letters, int
 }
 
 bool IsValidOperandForm(std::string_view text, int kind) {
+    return IsValidOperandForm(text, kind, OperandLetters(text));
+}
+
+bool IsValidOperandForm(std::string_view text, int kind, const OperandLetters& found) {
     if (text.empty()) {
         return kind != kOperandBit32 && kind != kOperandWord && kind != kOperandDword &&
                kind != kOperandWordCount && kind != kOperandDwordCount;
     }
-    const OperandLetters found(text);
     const char l0 = found.Letter(text, 0);
     const char l1 = found.Letter(text, 1);
     const char l2 = found.Letter(text, 2);

@@ -14,6 +14,8 @@
 // While the restricted-set flag is set only T0-T39 and T196-T255, C0-C99 and
 // C220-C255, D0-D511 and D8000-D8511 remain, and S1024 up and M1536 up go.
 
+#include "codec/OperandText.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -53,9 +55,14 @@ std::optional<int64_t> RegisterAddress(std::string_view operand);
 // Whether an operand text suits an operand row with these element letters
 // ("X,Y,M,S,T,C") and this data kind.
 bool CheckOperandAgainstRow(std::string_view text, std::string_view letters, int kind);
+// The same with the row's letters also as a set and the text's letters
+// already found, as the encoder has them for every operand.
+bool CheckOperandAgainstRow(std::string_view text, std::string_view letters, LetterSet allowed, int kind,
+                            const OperandLetters& found);
 
 // The second check an applied instruction makes on each operand before its
 // words are written.
 bool IsValidOperandForm(std::string_view text, int kind);
+bool IsValidOperandForm(std::string_view text, int kind, const OperandLetters& found);
 
 } // namespace korrib

@@ -84,6 +84,32 @@ inline std::optional<int64_t> ParseOctal(std::string_view digits) {
     return value ? std::optional<int64_t>(static_cast<int64_t>(*value)) : std::nullopt;
 }
 
+// The letters of a list such as an operand row's "X,Y,M,S,T,C", as one
+// mask: a letter is looked up with one test instead of a walk of the list.
+class LetterSet {
+public:
+    constexpr LetterSet() = default;
+    explicit constexpr LetterSet(std::string_view list) {
+        for (char c : list) {
+            m_bits |= Bit(c);
+        }
+    }
+    // Whether c is a letter of the list (never for a character that is no letter).
+    constexpr bool Has(char c) const { return (m_bits & Bit(c)) != 0; }
+
+private:
+    static constexpr uint64_t Bit(char c) {
+        if (c >= 'A' && c <= 'Z') {
+            return uint64_t{1} << (c - 'A');
+        }
+        if (c >= 'a' && c <= 'z') {
+            return uint64_t{1} << (26 + c - 'a');
+        }
+        return 0;
+    }
+    uint64_t m_bits = 0;
+};
+
 // Whether c counts as a letter of the text: in a text that begins with H the
 // hexadecimal digits A to F are digits, not letters.
 inline bool CountsAsLetter(std::string_view text, char c) {
@@ -97,18 +123,26 @@ inline bool CountsAsLetter(std::string_view text, char c) {
 // counts them; only the first kMax positions are kept.
 struct OperandLetters {
     static constexpr int kMax = 4;
-    int count = 0;
-    size_t position[kMax] = {};
+    int count;
+    size_t position[kMax + 1];  // the last place is written and never read
 
-    explicit OperandLetters(std::string_view text) {
+    // Nothing found yet: Read fills it. Left unset, as the encoder keeps one
+    // for each operand of every statement and reads only those it filled.
+    OperandLetters() = default;
+    explicit OperandLetters(std::string_view text) { Read(text); }
+
+    // Without a branch on the characters: each one's place is written at the
+    // next free place, which only a letter takes.
+    void Read(std::string_view text) {
+        const bool hex = !text.empty() && text[0] == 'H';
+        int found = 0;
         for (size_t i = 0; i < text.size(); ++i) {
-            if (CountsAsLetter(text, text[i])) {
-                if (count < kMax) {
-                    position[count] = i;
-                }
-                ++count;
-            }
+            const unsigned folded = static_cast<unsigned char>(text[i] | 0x20) - unsigned{'a'};
+            const bool letter = folded < 26 && !(hex && folded < 6);
+            position[found < kMax ? found : kMax] = i;
+            found += letter ? 1 : 0;
         }
+        count = found;
     }
 
     // The n-th letter (from 0) of text, 0 when there is none.

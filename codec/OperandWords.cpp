@@ -353,6 +353,10 @@ std::optional<RealConstant> ParseRealConstant(std::string_view text) {
 }
 
 bool EncodeOperand(std::string_view text, int kind, CodeText& out) {
+    return EncodeOperand(text, kind, OperandLetters(text), out);
+}
+
+bool EncodeOperand(std::string_view text, int kind, const OperandLetters& found, CodeText& out) {
     if (text.empty() || text.size() > kMaxTokenLength) {
         return false;
     }
@@ -385,7 +389,6 @@ bool EncodeOperand(std::string_view text, int kind, CodeText& out) {
     if (!IsLetter(text[0])) {
         return false;
     }
-    const OperandLetters found(text);
     switch (found.count) {
     case 1:
         return EncodeSingle(text, wide, out);

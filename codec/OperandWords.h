@@ -8,6 +8,7 @@
 // 3 P label, 4 interrupt pointer, 5 ASC character).
 
 #include "codec/CodeText.h"
+#include "codec/OperandText.h"
 
 #include <optional>
 #include <string_view>
@@ -33,6 +34,8 @@ bool IsWideKind(int kind);
 // with the text possibly holding part of the words, when the operand does
 // not fit any layout. Callers have checked the operand against its row.
 bool EncodeOperand(std::string_view text, int kind, CodeText& out);
+// The same with the text's letters already found.
+bool EncodeOperand(std::string_view text, int kind, const OperandLetters& found, CodeText& out);
 
 // The value of a real constant's text after E (1.5, -2.5, 1.5+2 for 150,
 // 1.5- for 1.5), with whether it was written with an exponent; nullopt when

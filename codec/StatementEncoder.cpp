@@ -17,17 +17,17 @@ namespace {
 void AppendAddressWord(CodeText& out, int32_t address) { out.AppendWord(0xC000 + address); }
 
 // The checks before any word is written (each failure refuses the statement).
-bool CheckOutputForm(std::string_view statement) {
-    auto first = GetStatementToken(2, statement);
+bool CheckOutputForm(const StatementTokens& statement) {
+    auto first = statement.Token(2);
     if (!first || first->empty()) {
         return false;
     }
-    const int commas = CountCommas(statement);
+    const int commas = statement.Commas();
     if (IsOneOf((*first)[0], "MSY")) {
         return commas == 1;
     }
     if (IsOneOf((*first)[0], "TC")) {
-        auto setValue = GetStatementToken(3, statement);
+        auto setValue = statement.Token(3);
         return commas == 2 && setValue && !setValue->empty() && CountOperandLetters(*setValue) == 1 &&
                IsOneOf((*setValue)[0], "DHK");
     }
@@ -48,14 +48,22 @@ bool CheckAscForm(std::string_view statement) {
     return info != nullptr && CheckOperandAgainstRow(statement.substr(lastBlank + 1), info->letters, info->kind);
 }
 
-bool CheckOperands(std::string_view statement, const InstrSetEntry& entry) {
-    if (CountCommas(statement) != entry.operandCount) {
+// Each operand against its row; the letters found in each are kept for the
+// encoding, which reads them again.
+bool CheckOperands(const StatementTokens& statement, const StatementRow& row, CheckedOperands& checked) {
+    const int count = row.entry->operandCount;
+    if (statement.Commas() != count || count > kMostOperands) {
         return false;
     }
-    for (int i = 1; i <= entry.operandCount; ++i) {
-        const OperandInfo* info = FindOperandRow(entry.code, i);
-        auto token = GetStatementToken(i + 1, statement);
-        if (info == nullptr || !token || !CheckOperandAgainstRow(*token, info->letters, info->kind)) {
+    for (int i = 1; i <= count; ++i) {
+        const OperandRule& rule = row.operands[i - 1];
+        auto token = statement.Token(i + 1);
+        if (rule.info == nullptr || !token) {
+            return false;
+        }
+        checked.letters[i - 1].Read(*token);
+        if (!CheckOperandAgainstRow(*token, rule.info->letters, rule.allowed, rule.info->kind,
+                                    checked.letters[i - 1])) {
             return false;
         }
     }
@@ -149,8 +157,8 @@ int EncodeCoilWithSetValue(std::string_view coil, std::string_view setValue, Cod
     return EncodedWordCount(out);
 }
 
-int EncodeOut(std::string_view statement, CodeText& out) {
-    auto coil = GetStatementToken(2, statement);
+int EncodeOut(const StatementTokens& statement, CodeText& out) {
+    auto coil = statement.Token(2);
     if (!coil || coil->empty()) {
         return kStatementRefused;
     }
@@ -171,7 +179,7 @@ int EncodeOut(std::string_view statement, CodeText& out) {
         return EncodeTwoWordBit("9808", *coil, out);
     case 'T':
     case 'C': {
-        auto setValue = GetStatementToken(3, statement);
+        auto setValue = statement.Token(3);
         return setValue ? EncodeCoilWithSetValue(*coil, *setValue, out) : kStatementRefused;
     }
     default:
@@ -234,8 +242,8 @@ int EncodeReset(std::string_view operand, CodeText& out) {
 // The nesting level of MC and MCR: N0 to N7 (checked with the operand row).
 int NestingLevel(std::string_view operand) { return operand[1] - '0'; }
 
-int EncodeMasterControl(int32_t code, std::string_view statement, CodeText& out) {
-    auto level = GetStatementToken(2, statement);
+int EncodeMasterControl(int32_t code, const StatementTokens& statement, CodeText& out) {
+    auto level = statement.Token(2);
     if (!level || level->size() != 2) {
         return kStatementRefused;
     }
@@ -244,7 +252,7 @@ int EncodeMasterControl(int32_t code, std::string_view statement, CodeText& out)
         out.AppendWord(0xC000 + NestingLevel(*level));
         return EncodedWordCount(out);
     }
-    auto operand = GetStatementToken(3, statement);
+    auto operand = statement.Token(3);
     auto address = operand ? ElementToBitAddress(*operand) : std::nullopt;
     if (!address) {
         return kStatementRefused;
@@ -255,12 +263,12 @@ int EncodeMasterControl(int32_t code, std::string_view statement, CodeText& out)
     return EncodedWordCount(out);
 }
 
-int EncodeBasic(const InstrSetEntry& entry, std::string_view statement, CodeText& out) {
+int EncodeBasic(const InstrSetEntry& entry, const StatementTokens& statement, CodeText& out) {
     const int32_t code = entry.code;
     if (entry.operandCount == 0) {
         return EncodeControlWord(code, out);
     }
-    auto operand = GetStatementToken(2, statement);
+    auto operand = statement.Token(2);
     if (!operand || operand->empty()) {
         return kStatementRefused;
     }
@@ -301,17 +309,20 @@ bool IsBasicInstruction(int32_t code) {
 } // namespace
 
 int ParseStatement(std::string_view statement, CodeText& out) {
+    const auto rows = StatementRows();
     if (statement.substr(0, 4) == "ASC ") {
         const int32_t row = FindMnemonic("ASC");
-        return row < 0 || statement.size() > kMaxStatementLength ? kStatementRefused
-                                                                  : EncodeStatement(statement, row, out);
+        return row < 0 || statement.size() > kMaxStatementLength
+                   ? kStatementRefused
+                   : EncodeStatement(StatementTokens(statement), rows[row], out);
     }
-    auto token = GetStatementToken(1, statement);
+    const StatementTokens tokens(statement);
+    auto token = tokens.Token(1);
     if (!token) {
         return kNoFirstToken;
     }
     const int32_t row = FindMnemonic(*token);
-    if (IsRestrictedSetOn() && IsRestrictedMnemonic(*token) >= 0) {
+    if (IsRestrictedSetOn() && (row >= 0 ? rows[row].restricted : IsRestrictedMnemonic(*token) >= 0)) {
         return kNotAnInstruction;
     }
     if (row < 0) {
@@ -328,19 +339,20 @@ int ParseStatement(std::string_view statement, CodeText& out) {
     if (statement.size() > kMaxStatementLength) {
         return kStatementRefused;
     }
-    return EncodeStatement(statement, row, out);
+    return EncodeStatement(tokens, rows[row], out);
 }
 
-int EncodeStatement(std::string_view statement, int32_t row, CodeText& out) {
-    const InstrSetEntry& entry = InstrSetTable()[row];
+int EncodeStatement(const StatementTokens& statement, const StatementRow& row, CodeText& out) {
+    const InstrSetEntry& entry = *row.entry;
     const int32_t code = entry.code;
+    CheckedOperands checked;
     bool formAccepted;
     if (code == kCodeOut || code == kCodeOuti) {
         formAccepted = CheckOutputForm(statement);
     } else if (code == kCodeAsc) {
-        formAccepted = CheckAscForm(statement);
+        formAccepted = CheckAscForm(statement.Text());
     } else {
-        formAccepted = CheckOperands(statement, entry);
+        formAccepted = CheckOperands(statement, row, checked);
     }
     if (!formAccepted) {
         return kStatementRefused;
@@ -349,15 +361,15 @@ int EncodeStatement(std::string_view statement, int32_t row, CodeText& out) {
         return EncodeBasic(entry, statement, out);
     }
     if (code >= kCodeFirstCompare && code <= kCodeLastCompare) {
-        return EncodeCompareContact(entry, statement, out);
+        return EncodeCompareContact(row, statement, checked, out);
     }
     if (code >= kCodeMov && code <= kCodeDmovp) {
-        return EncodeMove(entry, statement, out);
+        return EncodeMove(row, statement, checked, out);
     }
     if (code == kCodeAsc) {
-        return EncodeAsc(entry, statement, out);
+        return EncodeAsc(entry, statement.Text(), out);
     }
-    return EncodeApplied(entry, statement, out);
+    return EncodeApplied(row, statement, checked, out);
 }
 
 int EncodePointerLabel(std::string_view statement, CodeText& out) {

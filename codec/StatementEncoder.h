@@ -6,6 +6,8 @@
 // -2 when there is no first token or it is too long.
 
 #include "codec/CodeText.h"
+#include "codec/StatementTokens.h"
+#include "codec/TableIndex.h"
 
 #include <cstdint>
 #include <string_view>
@@ -56,7 +58,7 @@ enum KorribCode : int32_t {
 int ParseStatement(std::string_view statement, CodeText& out);
 
 // The checks of a statement whose instruction is known, then its words.
-int EncodeStatement(std::string_view statement, int32_t row, CodeText& out);
+int EncodeStatement(const StatementTokens& statement, const StatementRow& row, CodeText& out);
 
 // The label statements P0 to P255 and the interrupt labels.
 int EncodePointerLabel(std::string_view statement, CodeText& out);

@@ -50,4 +50,46 @@ inline int CountCommas(std::string_view statement) {
     return commas;
 }
 
+// The tokens of one statement, found in one pass: the places of the commas
+// that end its first tokens and the number of all its commas, so that each
+// check and encoding takes a token without walking the text again. Token(n)
+// answers exactly as GetStatementToken(n, statement).
+class StatementTokens {
+public:
+    // Tokens up to this number are found by their kept places.
+    static constexpr int kKeptTokens = 8;
+
+    // Without a branch on the characters: each one's place is written at the
+    // next free place, which only a comma takes.
+    explicit StatementTokens(std::string_view statement) : m_text(statement) {
+        for (size_t i = 0; i < statement.size(); ++i) {
+            m_comma[m_commas < kKeptTokens ? m_commas : kKeptTokens] = i;
+            m_commas += statement[i] == ',' ? 1 : 0;
+        }
+    }
+
+    std::string_view Text() const { return m_text; }
+    int Commas() const { return m_commas; }
+
+    std::optional<std::string_view> Token(int n) const {
+        if (n > kKeptTokens) {
+            return GetStatementToken(n, m_text);
+        }
+        if (m_text.empty() || n < 1 || n - 1 > m_commas) {
+            return std::nullopt;
+        }
+        const size_t start = n == 1 ? 0 : m_comma[n - 2] + 1;
+        const size_t end = n - 1 < m_commas ? m_comma[n - 1] : m_text.size();
+        if (end - start > kMaxTokenLength) {
+            return std::nullopt;
+        }
+        return m_text.substr(start, end - start);
+    }
+
+private:
+    std::string_view m_text;
+    int m_commas = 0;
+    size_t m_comma[kKeptTokens + 1];  // the last place is written and never read
+};
+
 } // namespace korrib

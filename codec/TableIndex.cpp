@@ -1,6 +1,7 @@
 #include "codec/TableIndex.h"
 
 #include "codec/KorribTables.h"
+#include "codec/RestrictedSet.h"
 
 #include <array>
 
@@ -8,41 +9,63 @@ namespace korrib {
 
 namespace {
 
-// Open addressing on a hash of the mnemonic: one comparison per lookup in
-// the usual case.
-struct MnemonicIndex {
-    static constexpr size_t kSlots = 1024;  // a power of two, well above 362
-    std::array<int32_t, kSlots> slots{};
-
-    static size_t Hash(std::string_view text) {
-        uint32_t hash = 2166136261u;
-        for (char c : text) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-        }
-        return hash & (kSlots - 1);
-    }
-
-    MnemonicIndex() {
-        slots.fill(-1);
-        const auto rows = InstrSetTable();
-        for (size_t i = 0; i < rows.size(); ++i) {
-            size_t slot = Hash(rows[i].mnemonic);
-            while (slots[slot] >= 0) {
+// Open addressing on the mnemonic's first eight characters taken as one
+// number: a lookup multiplies once and compares a number and a length in
+// the usual case, without walking the token's characters again.
+class MnemonicIndex {
+public:
+    MnemonicIndex() : m_rows(InstrSetTable()) {
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            const std::string_view mnemonic = m_rows[i].mnemonic;
+            const uint64_t key = Key(mnemonic);
+            size_t slot = Slot(key);
+            while (m_slots[slot].row >= 0) {
                 slot = (slot + 1) & (kSlots - 1);
             }
-            slots[slot] = static_cast<int32_t>(i);
+            m_slots[slot] = {key, static_cast<int32_t>(i), static_cast<uint32_t>(mnemonic.size())};
         }
     }
 
     int32_t Find(std::string_view token) const {
-        const auto rows = InstrSetTable();
-        for (size_t slot = Hash(token);; slot = (slot + 1) & (kSlots - 1)) {
-            const int32_t row = slots[slot];
-            if (row < 0 || rows[row].mnemonic == token) {
-                return row;
+        const uint64_t key = Key(token);
+        for (size_t slot = Slot(key);; slot = (slot + 1) & (kSlots - 1)) {
+            const Entry& entry = m_slots[slot];
+            if (entry.row < 0) {
+                return -1;
+            }
+            if (entry.key == key && entry.length == token.size() &&
+                (token.size() <= kKeyLength || m_rows[entry.row].mnemonic == token)) {
+                return entry.row;
             }
         }
     }
+
+private:
+    static constexpr size_t kSlots = 1024;  // a power of two, well above 362
+    static constexpr size_t kKeyLength = sizeof(uint64_t);
+
+    struct Entry {
+        uint64_t key = 0;
+        int32_t row = -1;
+        uint32_t length = 0;
+    };
+
+    // Put together in a register: a copy through memory would make the
+    // read of the whole number wait for the bytes written one by one.
+    static uint64_t Key(std::string_view text) {
+        uint64_t key = 0;
+        const size_t length = text.size() < kKeyLength ? text.size() : kKeyLength;
+        for (size_t i = 0; i < length; ++i) {
+            key |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+        }
+        return key;
+    }
+
+    static size_t Slot(uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> (64 - 10); }
+    static_assert(kSlots == size_t{1} << 10);
+
+    std::span<const InstrSetEntry> m_rows;
+    std::array<Entry, kSlots> m_slots{};
 };
 
 // The first operand row of each code; the rows of one instruction stand
@@ -72,9 +95,31 @@ const OperandIndex& Operands() {
     return index;
 }
 
+using StatementRowTable = std::array<StatementRow, kInstrSetRowCount>;
+
+StatementRowTable BuildStatementRows() {
+    StatementRowTable table{};
+    const auto rows = InstrSetTable();
+    for (size_t i = 0; i < rows.size() && i < table.size(); ++i) {
+        StatementRow& row = table[i];
+        row.entry = &rows[i];
+        row.restricted = IsRestrictedMnemonic(rows[i].mnemonic) >= 0;
+        for (int n = 1; n <= kMostOperands && n <= rows[i].operandCount; ++n) {
+            const OperandInfo* info = FindOperandRow(rows[i].code, n);
+            row.operands[n - 1] = {info, info != nullptr ? LetterSet(info->letters) : LetterSet()};
+        }
+    }
+    return table;
+}
+
 } // namespace
 
 int32_t FindMnemonic(std::string_view token) { return Mnemonics().Find(token); }
+
+std::span<const StatementRow> StatementRows() {
+    static const StatementRowTable table = BuildStatementRows();
+    return table;
+}
 
 const OperandInfo* FindOperandRow(int32_t code, int operandNumber) {
     if (code < 0 || code >= OperandIndex::kCodes || operandNumber < 1) {

@@ -1,6 +1,8 @@
 // Korrib keeps its tables out of its exports; the test links the library's
 // internals directly.
 #include "codec/KorribTables.h"
+#include "codec/RestrictedSet.h"
+#include "codec/TableIndex.h"
 #include "program/InstructionTables.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,37 @@ TEST(KorribTables, OperandRowsDifferOnlyWhereListed)
         return rows;
     }();
     EXPECT_EQ(changed, expected);
+}
+
+// The encoder finds each row's mnemonic, restriction and operand rows in
+// rows put together once; they must say what the tables say.
+TEST(KorribTables, StatementRowsFollowTheTables)
+{
+    ASSERT_EQ(korrib::StatementRows().size(), korrib::InstrSetTable().size());
+    for (size_t i = 0; i < korrib::InstrSetTable().size(); ++i) {
+        const InstrSetEntry& instruction = korrib::InstrSetTable()[i];
+        const korrib::StatementRow& row = korrib::StatementRows()[i];
+        EXPECT_EQ(row.entry, &instruction);
+        EXPECT_EQ(korrib::FindMnemonic(instruction.mnemonic), static_cast<int32_t>(i));
+        EXPECT_EQ(row.restricted, korrib::IsRestrictedMnemonic(instruction.mnemonic) >= 0) << instruction.mnemonic;
+        ASSERT_LE(instruction.operandCount, korrib::kMostOperands) << instruction.mnemonic;
+        for (int n = 1; n <= instruction.operandCount; ++n) {
+            const korrib::OperandRule& rule = row.operands[n - 1];
+            EXPECT_EQ(rule.info, korrib::FindOperandRow(instruction.code, n)) << instruction.mnemonic << ' ' << n;
+            for (char c = 'A'; c <= 'Z'; ++c) {
+                const bool listed = rule.info != nullptr && rule.info->letters.find(c) != std::string_view::npos;
+                EXPECT_EQ(rule.allowed.Has(c), listed) << instruction.mnemonic << ' ' << n << ' ' << c;
+                EXPECT_FALSE(rule.allowed.Has(static_cast<char>(c + ('a' - 'A'))));
+            }
+            EXPECT_FALSE(rule.allowed.Has(','));
+        }
+    }
+    // Lookups that are no mnemonic: case, a prefix, a longer text, an
+    // embedded NUL, the empty token, and TEXT of the restricted list alone.
+    using namespace std::string_view_literals;
+    for (std::string_view token : {"ld"sv, "L"sv, "LDX"sv, "DMOVPP"sv, "LD\0"sv, ""sv, "TEXT"sv, "ABCDEFGHIJKLMN"sv})
+        EXPECT_EQ(korrib::FindMnemonic(token), -1) << token;
+    EXPECT_GE(korrib::IsRestrictedMnemonic("TEXT"), 0);
 }
 
 } // namespace

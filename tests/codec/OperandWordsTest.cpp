@@ -3,6 +3,7 @@
 #include "codec/ElementAddress.h"
 #include "codec/OperandWords.h"
 #include "codec/RestrictedSet.h"
+#include "codec/StatementTokens.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,36 @@ TEST(OperandWords, TextNeverGrowsPastItsBuffer) {
     }
     EXPECT_TRUE(out.Overflowed());
     EXPECT_LE(out.Length(), CodeText::kCapacity);
+}
+
+// The tokens found in one pass and the letters found without a branch
+// answer as the plain walks over the text: every token number, beyond the
+// places kept too, and every letter of either case.
+TEST(StatementText, TokensAndLettersAnswerAsTheWalks) {
+    const std::string longest(15, 'D');
+    const std::string statements[] = {
+        "", ",", ",,", "LD", "LD,X0", "LD,,X0", "LD,X0,", "MOV,K5,D0", "SMOV,D0,K4,K2,D1,K1",
+        "ADD,D0,D1,D2,D3,D4,D5,D6,D7,D8,D9", ",,,,,,,,,,,", "LD," + longest, longest + ",X0",
+        "LD,ABCDEFGHIJKLMN,X", "H1FZ2,HAZ,hA", "K4M0Z1,M8000,@[`{,\xc3\xa9",
+    };
+    for (const std::string& statement : statements) {
+        const korrib::StatementTokens tokens(statement);
+        EXPECT_EQ(tokens.Commas(), korrib::CountCommas(statement)) << statement;
+        for (int n = -1; n <= 14; ++n) {
+            EXPECT_EQ(tokens.Token(n), korrib::GetStatementToken(n, statement)) << statement << " token " << n;
+        }
+        const korrib::OperandLetters letters(statement);
+        int count = 0;
+        for (size_t i = 0; i < statement.size(); ++i) {
+            if (korrib::CountsAsLetter(statement, statement[i])) {
+                if (count < korrib::OperandLetters::kMax) {
+                    EXPECT_EQ(letters.position[count], i) << statement;
+                }
+                ++count;
+            }
+        }
+        EXPECT_EQ(letters.count, count) << statement;
+    }
 }
 
 } // namespace
