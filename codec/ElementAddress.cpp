@@ -201,18 +201,18 @@ bool CheckHexConstant(std::string_view text, int kind) {
 
 } // namespace
 
-std::optional<int32_t> ElementToBitAddress(std::string_view element) {
+int32_t BitAddressOf(std::string_view element) {
     // A letter and decimal digits, which make it the text's only letter; the
     // digits are read once, as a decimal and as an octal number.
     if (element.size() > kMaxElementLength || element.size() < 2 || !IsLetter(element[0])) {
-        return std::nullopt;
+        return kNoBitAddress;
     }
     int64_t n = 0;
     int64_t octal = 0;
     bool octalDigits = true;
     for (char c : element.substr(1)) {
         if (!IsDigit(c)) {
-            return std::nullopt;
+            return kNoBitAddress;
         }
         n = n * 10 + (c - '0');
         octal = octal * 8 + (c - '0');
@@ -223,7 +223,7 @@ std::optional<int32_t> ElementToBitAddress(std::string_view element) {
     case 'X':
     case 'Y': {
         if (!octalDigits || n > 377) {
-            return std::nullopt;
+            return kNoBitAddress;
         }
         return static_cast<int32_t>((element[0] == 'X' ? kBitAddressX : kBitAddressY) + octal);
     }
@@ -232,12 +232,12 @@ std::optional<int32_t> ElementToBitAddress(std::string_view element) {
             return static_cast<int32_t>(kBitAddressM + n);
         }
         if (n <= 7679) {
-            return restricted ? std::nullopt : std::optional<int32_t>(static_cast<int32_t>(n + 5888));
+            return restricted ? kNoBitAddress : static_cast<int32_t>(n + 5888);
         }
         if (n >= 8000 && n <= 8511) {
             return static_cast<int32_t>(n - 4160);
         }
-        return std::nullopt;
+        return kNoBitAddress;
     case 'S':
         if (n <= 1023) {
             return static_cast<int32_t>(kBitAddressS + n);
@@ -245,49 +245,54 @@ std::optional<int32_t> ElementToBitAddress(std::string_view element) {
         if (n <= 4095 && !restricted) {
             return static_cast<int32_t>(n + 3328);
         }
-        return std::nullopt;
+        return kNoBitAddress;
     case 'T':
-        return IsTimerInForce(n) ? std::optional(static_cast<int32_t>(kBitAddressT + n)) : std::nullopt;
+        return IsTimerInForce(n) ? static_cast<int32_t>(kBitAddressT + n) : kNoBitAddress;
     case 'C':
-        return IsCounterInForce(n) ? std::optional(static_cast<int32_t>(kBitAddressC + n)) : std::nullopt;
+        return IsCounterInForce(n) ? static_cast<int32_t>(kBitAddressC + n) : kNoBitAddress;
     default:
-        return std::nullopt;
+        return kNoBitAddress;
     }
 }
 
-std::optional<int64_t> RegisterAddress(std::string_view operand) {
+bool FindRegisterAddress(std::string_view operand, int64_t& address) {
     if (operand.size() < 2) {
-        return std::nullopt;
+        return false;
     }
     std::string_view rest = operand.substr(1);
     if (operand[0] == 'K') {
-        return ParseSignedDecimal(rest);
+        auto value = ParseSignedDecimal(rest);
+        address = value.value_or(0);
+        return value.has_value();
     }
     if (operand[0] == 'H') {
         auto value = ParseHex(rest);
-        return value ? std::optional<int64_t>(static_cast<int64_t>(*value)) : std::nullopt;
+        address = static_cast<int64_t>(value.value_or(0));
+        return value.has_value();
     }
     auto number = ParseDecimal(rest);
     if (!number) {
-        return std::nullopt;
+        return false;
     }
     const int64_t n = *number;
     switch (operand[0]) {
     case 'T':
-        return IsTimerInForce(n) ? std::optional<int64_t>(2 * n) : std::nullopt;
+        address = 2 * n;
+        return IsTimerInForce(n);
     case 'C':
-        if (!IsCounterInForce(n)) {
-            return std::nullopt;
-        }
-        return n <= 199 ? kRegisterAddressC + 2 * n : 624 + 4 * n;
+        address = n <= 199 ? kRegisterAddressC + 2 * n : 624 + 4 * n;
+        return IsCounterInForce(n);
     case 'D':
-        return IsRegisterInForce(n) ? std::optional<int64_t>(kRegisterAddressD + 2 * n) : std::nullopt;
+        address = kRegisterAddressD + 2 * n;
+        return IsRegisterInForce(n);
     case 'Z':
-        return n <= 15 ? std::optional<int64_t>(kRegisterAddressZ + 4 * n) : std::nullopt;
+        address = kRegisterAddressZ + 4 * n;
+        return n <= 15;
     case 'V':
-        return n <= 15 ? std::optional<int64_t>(kRegisterAddressV + 4 * n) : std::nullopt;
+        address = kRegisterAddressV + 4 * n;
+        return n <= 15;
     default:
-        return std::nullopt;
+        return false;
     }
 }
 

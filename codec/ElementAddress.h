@@ -43,14 +43,28 @@ inline constexpr int32_t kRegisterAddressV = 18674;
 // An element text holds at most this many characters.
 inline constexpr size_t kMaxElementLength = 10;
 
-// Bit address of an element (X377, M100, T5), nullopt when the text is no
-// element of the bit space or lies outside the ranges in force.
-std::optional<int32_t> ElementToBitAddress(std::string_view element);
+// Bit address of an element (X377, M100, T5), kNoBitAddress when the text
+// is no element of the bit space or lies outside the ranges in force.
+inline constexpr int32_t kNoBitAddress = -1;
+int32_t BitAddressOf(std::string_view element);
 
 // Register address of a word element (D10, T5, C200, V3); for a K or H
-// constant its value (K signed decimal, H hexadecimal). nullopt for every
+// constant its value (K signed decimal, H hexadecimal). False for every
 // other text, for R, and for numbers outside the ranges in force.
-std::optional<int64_t> RegisterAddress(std::string_view operand);
+bool FindRegisterAddress(std::string_view operand, int64_t& address);
+
+// The two above as optionals. They are put together here, in the caller:
+// returned from the library's own code, the compiler wrote an optional to
+// memory in parts and read it back whole, a stall on every operand.
+inline std::optional<int32_t> ElementToBitAddress(std::string_view element) {
+    const int32_t address = BitAddressOf(element);
+    return address != kNoBitAddress ? std::optional<int32_t>(address) : std::nullopt;
+}
+
+inline std::optional<int64_t> RegisterAddress(std::string_view operand) {
+    int64_t address = 0;
+    return FindRegisterAddress(operand, address) ? std::optional<int64_t>(address) : std::nullopt;
+}
 
 // Whether an operand text suits an operand row with these element letters
 // ("X,Y,M,S,T,C") and this data kind.

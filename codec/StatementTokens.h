@@ -4,7 +4,9 @@
 
 #include "codec/OperandText.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -51,19 +53,35 @@ inline int CountCommas(std::string_view statement) {
 }
 
 // The tokens of one statement, found in one pass: the places of the commas
-// that end its first tokens and the number of all its commas, so that each
-// check and encoding takes a token without walking the text again. Token(n)
-// answers exactly as GetStatementToken(n, statement).
+// that end its first kKeptTokens tokens and the number of all its commas,
+// so that each check and encoding takes a token without walking the text
+// again. Token(n) answers exactly as GetStatementToken(n, statement).
 class StatementTokens {
 public:
-    // Tokens up to this number are found by their kept places.
+    // Tokens up to this number are found by their kept places, those of a
+    // text longer than kMarkedLength (no statement the exports take) by
+    // walking it.
     static constexpr int kKeptTokens = 8;
+    static constexpr size_t kMarkedLength = 128;
 
-    // Without a branch on the characters: each one's place is written at the
-    // next free place, which only a comma takes.
+    // The commas are marked as bits put together in a register, without a
+    // store or a branch per character; then the first marks give the places.
     explicit StatementTokens(std::string_view statement) : m_text(statement) {
-        for (size_t i = 0; i < statement.size(); ++i) {
-            m_comma[m_commas < kKeptTokens ? m_commas : kKeptTokens] = i;
+        for (size_t word = 0; word < kMarkWords; ++word) {
+            uint64_t marks = 0;
+            const size_t from = 64 * word;
+            const size_t to = statement.size() < from + 64 ? statement.size() : from + 64;
+            for (size_t i = from; i < to; ++i) {
+                marks |= uint64_t{statement[i] == ','} << (i - from);
+            }
+            for (; marks != 0; marks &= marks - 1) {
+                if (m_commas < kKeptTokens) {
+                    m_comma[m_commas] = from + static_cast<size_t>(std::countr_zero(marks));
+                }
+                ++m_commas;
+            }
+        }
+        for (size_t i = kMarkedLength; i < statement.size(); ++i) {
             m_commas += statement[i] == ',' ? 1 : 0;
         }
     }
@@ -72,7 +90,7 @@ public:
     int Commas() const { return m_commas; }
 
     std::optional<std::string_view> Token(int n) const {
-        if (n > kKeptTokens) {
+        if (n > kKeptTokens || m_text.size() > kMarkedLength) {
             return GetStatementToken(n, m_text);
         }
         if (m_text.empty() || n < 1 || n - 1 > m_commas) {
@@ -87,9 +105,11 @@ public:
     }
 
 private:
+    static constexpr size_t kMarkWords = kMarkedLength / 64;
+
     std::string_view m_text;
     int m_commas = 0;
-    size_t m_comma[kKeptTokens + 1];  // the last place is written and never read
+    size_t m_comma[kKeptTokens];  // only the first m_commas (at most kKeptTokens) are set and read
 };
 
 } // namespace korrib
