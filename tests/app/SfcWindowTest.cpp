@@ -220,6 +220,26 @@ protected:
     }
     // The menu bar's menu holding the command opened by a click and the
     // item clicked when enabled, as a user does; whether it was enabled.
+    // The chart menu's `command` chosen by a right click on a cell, then F4
+    // on the chart: the cell is gone, the project modified, and neither
+    // says a word; the lines the compile gave.
+    const IlLines& ChartMenuAndCompile(int32_t row, int32_t column, int command)
+    {
+        const std::size_t messages = script.messages.size();
+        const std::vector<std::pair<int, bool>> items = RightClickMenu(view->viewport(), Inside(row, column), command);
+        EXPECT_EQ(EnabledIn(items, command), std::optional<bool>(true));
+        EXPECT_EQ(Chart().GetCell(row, column), nullptr);
+        EXPECT_EQ(frame->m_bModified, 1);
+        Activate();
+        QTest::keyClick(view, Qt::Key_F4);
+        QApplication::processEvents();
+        EXPECT_EQ(script.messages.size(), messages);
+        return frame->m_pDoc->m_pCurSfc->m_lines;
+    }
+    static bool HasLine(const IlLines& lines, const std::string& text)
+    {
+        return std::any_of(lines.begin(), lines.end(), [&text](const IlLine& l) { return l.text == text; });
+    }
     bool ClickMenuItem(int command)
     {
         QMenuBar* bar = frame->menuBar();
@@ -1009,17 +1029,8 @@ TEST_F(SfcWindowTest, DeleteRowKeepsAChartThatCompilesWholeFromTheKeysAndTheChar
     EXPECT_EQ(Position(), (std::pair<int32_t, int32_t>{5, 1}));
     EXPECT_EQ(script.messages.size(), 1u);
 
-    const std::vector<std::pair<int, bool>> items = RightClickMenu(view->viewport(), Inside(10, 1), 32850);
-    EXPECT_EQ(EnabledIn(items, 32850), std::optional<bool>(true));
-    EXPECT_EQ(Chart().GetCell(10, 1), nullptr);
-    EXPECT_EQ(frame->m_bModified, 1);
+    EXPECT_FALSE(HasLine(ChartMenuAndCompile(10, 1, 32850), "OUT Y003"));
     EXPECT_EQ(script.messages.size(), 1u);
-    Activate();
-    QTest::keyClick(view, Qt::Key_F4);
-    QApplication::processEvents();
-    EXPECT_EQ(script.messages.size(), 1u);
-    const IlLines& lines = frame->m_pDoc->m_pCurSfc->m_lines;
-    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const IlLine& l) { return l.text == "OUT Y003"; }));
     frame->m_bModified = 0;
 }
 
@@ -1077,18 +1088,10 @@ TEST_F(SfcWindowTest, DeleteColumnKeepsAChartThatCompilesWholeFromTheKeysAndTheC
     Chart().PutCell(kSfcJump, kSfcBranchPiece, "0", "", 7, 1);
     view->OnInitialUpdate();
     ASSERT_EQ(frame->m_pDoc->CompileCurrentProgram(), 1);
-    const std::vector<std::pair<int, bool>> items = RightClickMenu(view->viewport(), Inside(4, 2), 32853);
-    EXPECT_EQ(EnabledIn(items, 32853), std::optional<bool>(true));
-    EXPECT_EQ(Chart().GetCell(4, 2), nullptr);
-    EXPECT_EQ(frame->m_bModified, 1);
+    const IlLines& lines = ChartMenuAndCompile(4, 2, 32853);
+    EXPECT_TRUE(HasLine(lines, "STL S30"));
+    EXPECT_FALSE(HasLine(lines, "STL S40"));
     EXPECT_EQ(script.messages.size(), 1u);
-    Activate();
-    QTest::keyClick(view, Qt::Key_F4);
-    QApplication::processEvents();
-    EXPECT_EQ(script.messages.size(), 1u);
-    const IlLines& lines = frame->m_pDoc->m_pCurSfc->m_lines;
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const IlLine& l) { return l.text == "STL S30"; }));
-    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const IlLine& l) { return l.text == "STL S40"; }));
     frame->m_bModified = 0;
 }
 

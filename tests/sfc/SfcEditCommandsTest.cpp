@@ -118,6 +118,30 @@ protected:
     {
         return platform::GbkToUtf8(CResourceTexts::GetInstance()->LoadString(id));
     }
+    // The command at a clicked cell, the messages only its own.
+    void RunAt(int32_t command, int32_t row, int32_t column)
+    {
+        prompts.messages.clear();
+        Click(row, column);
+        view.OnCommand(command);
+    }
+    // The command at a cell of the chart just put changes nothing and says
+    // `text`: the same bytes, the project unmodified, no undo step, the
+    // position kept, and the chart still compiles.
+    void ExpectChartKept(int32_t command, int32_t row, int32_t column, int32_t text)
+    {
+        StartEditing();
+        const std::vector<uint8_t> before = view.UnitBytes();
+        const std::size_t steps = view.UndoFiles().size();
+        RunAt(command, row, column);
+        EXPECT_EQ(prompts.messages, (std::vector<std::string>{Text(text)}));
+        EXPECT_EQ(view.UnitBytes(), before);
+        EXPECT_EQ(frame.m_bModified, 0);
+        EXPECT_EQ(view.UndoFiles().size(), steps);
+        chart = view.GetChart();
+        EXPECT_EQ(std::make_pair(view.GetSelection().nRow, view.GetSelection().nColumn), std::make_pair(row, column));
+        EXPECT_EQ(frame.m_pDoc->CompileCurrentProgram(), 1);
+    }
 };
 
 TEST_F(SfcEditCommandsTest, TheDialogPlacesTheSymbolWithThePresetNumber)
@@ -407,19 +431,7 @@ TEST_F(SfcEditCommandsTest, DeleteRowKeepsAChartThatCompilesWhole)
         SCOPED_TRACE(c.what);
         chart->DeleteAllRows();
         PutParallel(*chart);
-        StartEditing();
-        const std::vector<uint8_t> before = view.UnitBytes();
-        const std::size_t steps = view.UndoFiles().size();
-        prompts.messages.clear();
-        Click(c.row, 1);
-        view.OnCommand(kCmdSfcDeleteRowMenu);
-        EXPECT_EQ(prompts.messages, (std::vector<std::string>{Text(c.text)}));
-        EXPECT_EQ(view.UnitBytes(), before);
-        EXPECT_EQ(frame.m_bModified, 0);
-        EXPECT_EQ(view.UndoFiles().size(), steps);
-        chart = view.GetChart();
-        EXPECT_EQ(std::make_pair(view.GetSelection().nRow, view.GetSelection().nColumn), std::make_pair(c.row, 1));
-        ASSERT_EQ(frame.m_pDoc->CompileCurrentProgram(), 1);
+        ExpectChartKept(kCmdSfcDeleteRowMenu, c.row, 1, c.text);
     }
 
     // A row that leaves the chart whole goes: an instruction-list block below it.
@@ -427,9 +439,7 @@ TEST_F(SfcEditCommandsTest, DeleteRowKeepsAChartThatCompilesWhole)
     block->SetKind(kSfcIlBlock);
     block->GetIl()->AppendLine(kIlInstruction, 1, "LD X003");
     StartEditing();
-    prompts.messages.clear();
-    Click(13, 1);
-    view.OnCommand(kCmdSfcDeleteRow);
+    RunAt(kCmdSfcDeleteRow, 13, 1);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(chart->GetCell(13, 1), nullptr);
     EXPECT_EQ(frame.m_bModified, 1);
@@ -442,9 +452,7 @@ TEST_F(SfcEditCommandsTest, DeleteRowKeepsAChartThatCompilesWhole)
     sfctest::PutCell(*chart, 2, 1, kSfcTransition, "0", {"LD X000", "TRAN"});
     sfctest::PutCell(*chart, 3, 1, kSfcVertical);
     StartEditing();
-    prompts.messages.clear();
-    Click(2, 1);
-    view.OnCommand(kCmdSfcDeleteRowMenu);
+    RunAt(kCmdSfcDeleteRowMenu, 2, 1);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(chart->GetCell(2, 1), nullptr);
     EXPECT_EQ(chart->GetCell(3, 1), nullptr);
@@ -495,20 +503,7 @@ TEST_F(SfcEditCommandsTest, DeleteColumnKeepsAChartThatCompilesWhole)
         chart->DeleteAllRows();
         c.put(*chart);
         ASSERT_EQ(frame.m_pDoc->CompileCurrentProgram(), 1);
-        StartEditing();
-        const std::vector<uint8_t> before = view.UnitBytes();
-        const std::size_t steps = view.UndoFiles().size();
-        prompts.messages.clear();
-        Click(c.row, c.column);
-        view.OnCommand(kCmdSfcDeleteColumnMenu);
-        EXPECT_EQ(prompts.messages, (std::vector<std::string>{Text(kStrSfcColumnBreaksChart)}));
-        EXPECT_EQ(view.UnitBytes(), before);
-        EXPECT_EQ(frame.m_bModified, 0);
-        EXPECT_EQ(view.UndoFiles().size(), steps);
-        chart = view.GetChart();
-        EXPECT_EQ(std::make_pair(view.GetSelection().nRow, view.GetSelection().nColumn),
-                  std::make_pair(c.row, c.column));
-        ASSERT_EQ(frame.m_pDoc->CompileCurrentProgram(), 1);
+        ExpectChartKept(kCmdSfcDeleteColumnMenu, c.row, c.column, kStrSfcColumnBreaksChart);
     }
 
     // The second leg of a parallel goes with its step: the first leg's
@@ -516,9 +511,7 @@ TEST_F(SfcEditCommandsTest, DeleteColumnKeepsAChartThatCompilesWhole)
     chart->DeleteAllRows();
     PutParallel(*chart);
     StartEditing();
-    prompts.messages.clear();
-    Click(7, 2);
-    view.OnCommand(kCmdSfcDeleteColumn);
+    RunAt(kCmdSfcDeleteColumn, 7, 2);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(chart->GetCell(7, 2), nullptr);
     ASSERT_NE(chart->GetCell(7, 1), nullptr);
@@ -535,9 +528,7 @@ TEST_F(SfcEditCommandsTest, DeleteColumnKeepsAChartThatCompilesWhole)
     sfctest::PutCell(*chart, 2, 2, kSfcSelBranchRight);
     sfctest::PutCell(*chart, 3, 2, kSfcTransition, "1", {"LD X001", "TRAN"});
     StartEditing();
-    prompts.messages.clear();
-    Click(3, 2);
-    view.OnCommand(kCmdSfcDeleteColumnMenu);
+    RunAt(kCmdSfcDeleteColumnMenu, 3, 2);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(chart->GetCell(3, 2), nullptr);
     EXPECT_EQ(frame.m_bModified, 1);
