@@ -4,22 +4,29 @@
 #include <unordered_set>
 #include <vector>
 
+#include "fbd/blocks/BlockChains.h"
 #include "fbd/blocks/FBDBlock.h"
 
 void MarkReachable(CFBDBlock& block)
 {
     // Every network's compile asks: the list keeps its memory on the thread.
+    // A block is marked as it is put on the list, so it goes on once.
     thread_local std::vector<CFBDBlock*> pending;
-    pending.assign(1, &block);
+    pending.clear();
+    const auto reach = [&](CFBDBlock* at) {
+        if (at != nullptr && !at->m_bVisited) {
+            at->m_bVisited = 1;
+            pending.push_back(at);
+        }
+    };
+    reach(&block);
     while (!pending.empty()) {
         CFBDBlock* at = pending.back();
         pending.pop_back();
-        if (at == nullptr || at->m_bVisited)
-            continue;
-        at->m_bVisited = 1;
-        pending.push_back(at->m_pInput);
-        pending.push_back(at->m_pInput2);
-        pending.insert(pending.end(), at->m_outputs.begin(), at->m_outputs.end());
+        reach(at->m_pInput);
+        reach(at->m_pInput2);
+        for (CFBDBlock* output : at->m_outputs)
+            reach(output);
     }
 }
 
@@ -40,8 +47,6 @@ bool AnyOnWalk(const CFBDBlock& from, Visit visit)
     }
     return false;
 }
-
-bool IsGate(const CFBDBlock& block) { return block.m_nTypeId == kFbdTypeAnd || block.m_nTypeId == kFbdTypeOr; }
 
 } // namespace
 

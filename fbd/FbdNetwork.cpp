@@ -415,10 +415,17 @@ int32_t CFBDNetwork::HitTestRows(int32_t y1, int32_t y2) const
 
 // --- Compile ---------------------------------------------------------------
 
+void CFBDNetwork::PrefetchBlocks() const
+{
+    for (const auto& block : m_blocks)
+        PrefetchBlock(*block);
+}
+
 int32_t CFBDNetwork::CheckBlocks(int32_t& failing)
 {
     failing = -1;
-    CFirstInputsMemory chains;
+    NumberBlocks();
+    CFirstInputsMemory chains(m_blocks);
     for (std::size_t i = 0; i < m_blocks.size(); ++i) {
         if (!m_blocks[i]->Check()) {
             failing = static_cast<int32_t>(i);
@@ -447,7 +454,8 @@ CFBDBlock* CFBDNetwork::MainChainStart() const
     return nullptr;
 }
 
-// Whether the links run in a circle, which no chain can be emitted from.
+// Whether the links run in a circle, which no chain can be emitted from;
+// the blocks numbered, as the check left them.
 bool CFBDNetwork::HasLinkLoop() const
 {
     // 0 not seen, 1 on the walk, 2 done; the memory stays on the thread
@@ -456,7 +464,6 @@ bool CFBDNetwork::HasLinkLoop() const
     thread_local std::vector<std::pair<std::size_t, std::size_t>> walk;
     state.assign(m_blocks.size(), 0);
     walk.clear();
-    NumberBlocks();
     for (std::size_t first = 0; first < m_blocks.size(); ++first) {
         if (state[first] != 0)
             continue;

@@ -95,6 +95,10 @@ public:
     // gap below them).
     int32_t HitTestRows(int32_t y1, int32_t y2) const;
 
+    // Asks for the memory of the blocks ahead of a pass that reads them
+    // all: a large unit's blocks have left the cache by the time it gets
+    // to them.
+    void PrefetchBlocks() const;
     int32_t CheckBlocks(int32_t& failing);
     // The instruction list from the main chain's start, the comments in
     // front; 0 with the failing block's index and m_strMessage set.

@@ -176,6 +176,8 @@ int32_t CFBDProgram::Compile()
     std::size_t lineCount = 0;
     for (std::size_t n = 0; n < m_networks.size(); ++n) {
         CFBDNetwork& network = m_networks[n];
+        if (n + 1 < m_networks.size())
+            m_networks[n + 1].PrefetchBlocks();
         ClearSelection(network);
         int32_t failing = -1;
         if (!network.Compile(failing)) {

@@ -77,8 +77,6 @@ struct CEmitPlan::Active {
     std::size_t rungsUsed = 0;
 };
 
-bool IsContactOrLater(const CFBDBlock& block) { return block.m_nTypeId >= kFbdFirstContactTypeId; }
-
 std::string LoadBlockMessage(int32_t id) { return CResourceTexts::GetInstance()->LoadString(id); }
 
 bool FailCheck(CFBDBlock& block, int32_t id)
@@ -111,10 +109,6 @@ bool OperandsMatchElement(const CFBDBlock& block, std::initializer_list<std::str
     block.GetUsedElements(named, covered);
     return std::find(covered.begin(), covered.end(), element) != covered.end();
 }
-
-bool IsGate(const CFBDBlock& block) { return block.m_nTypeId == kFbdTypeAnd || block.m_nTypeId == kFbdTypeOr; }
-
-bool OpensBranch(const CFBDBlock& block) { return IsGate(block) || block.m_nTypeId == kFbdTypeInv; }
 
 IlLine StatementLine(const std::string& text) { return {CStatementMemory::StepCount(text), kIlInstruction, text, 0}; }
 
@@ -334,30 +328,30 @@ CEmitPlan::~CEmitPlan()
 
 void CEmitPlan::Queue(const Action& action) { m_queued.push_back(action); }
 
-void CEmitPlan::Write(const EmitCall& call, IlLine line)
+void CEmitPlan::Write(const EmitCall& call, int32_t steps, int32_t kind, std::string&& text)
 {
     if (m_queued.empty()) {
-        call.lines->push_back(std::move(line));
+        call.lines->emplace_back(steps, kind, std::move(text), 0);
         return;
     }
     Action action;
     action.kind = Action::kLine;
     action.lines = call.lines;
     action.first = static_cast<uint32_t>(m_active->lines.size());
-    m_active->lines.push_back(std::move(line));
+    m_active->lines.emplace_back(steps, kind, std::move(text), 0);
     Queue(action);
 }
 
 void CEmitPlan::Line(const EmitCall& call, std::string text)
 {
     const int32_t steps = CStatementMemory::StepCount(text);
-    Write(call, {steps, kIlInstruction, std::move(text), 0});
+    Write(call, steps, kIlInstruction, std::move(text));
 }
 
 void CEmitPlan::Comment(const EmitCall& call, const std::string& comment)
 {
     if (!comment.empty()) {
-        Write(call, {kIlCommentSteps, kIlOutputComment, "<" + comment, 0});
+        Write(call, kIlCommentSteps, kIlOutputComment, "<" + comment);
     }
 }
 
@@ -560,17 +554,18 @@ namespace {
 thread_local CFirstInputsMemory* t_firstInputsMemory = nullptr;
 
 // A compile makes a memory for every network: the lists of the last one
-// stay on the thread for the next, unless they grew large.
+// stay on the thread for the next.
 struct FirstInputsSpare {
-    COpenSet<const CFBDBlock*, BlockPointerHash> rooted;
-    std::vector<const CFBDBlock*> path;
+    std::vector<uint8_t> rooted;
+    std::vector<uint32_t> path;
     bool held = false;
 };
 thread_local FirstInputsSpare t_firstInputsSpare;
 
 } // namespace
 
-CFirstInputsMemory::CFirstInputsMemory() : m_previous(t_firstInputsMemory)
+CFirstInputsMemory::CFirstInputsMemory(std::span<const std::unique_ptr<CFBDBlock>> blocks)
+    : m_blocks(blocks), m_previous(t_firstInputsMemory)
 {
     t_firstInputsMemory = this;
     FirstInputsSpare& spare = t_firstInputsSpare;
@@ -579,20 +574,24 @@ CFirstInputsMemory::CFirstInputsMemory() : m_previous(t_firstInputsMemory)
         m_path = std::move(spare.path);
         spare.held = false;
     }
+    m_rooted.assign(blocks.size(), 0);
 }
 
 CFirstInputsMemory::~CFirstInputsMemory()
 {
     t_firstInputsMemory = m_previous;
-    constexpr std::size_t kMostKept = 256;
     FirstInputsSpare& spare = t_firstInputsSpare;
-    if (!spare.held && m_rooted.Capacity() <= kMostKept && m_path.capacity() <= kMostKept) {
-        m_rooted.Clear();
-        m_path.clear();
+    if (!spare.held) {
         spare.rooted = std::move(m_rooted);
         spare.path = std::move(m_path);
         spare.held = true;
     }
+}
+
+int32_t CFirstInputsMemory::PlaceOf(const CFBDBlock& block) const
+{
+    const auto at = static_cast<std::size_t>(block.m_nIndex);
+    return block.m_nIndex >= 0 && at < m_blocks.size() && m_blocks[at].get() == &block ? block.m_nIndex : -1;
 }
 
 // A block known to end at a chain start stops the walk: the block asked
@@ -606,10 +605,11 @@ bool CFirstInputsMemory::Loops(const CFBDBlock& block)
     const CFBDBlock* end = FollowFirstInputs(
         block.m_pInput,
         [&](const CFBDBlock& at) {
-            rooted = m_rooted.Contains(&at);
+            const int32_t place = PlaceOf(at);
+            rooted = place >= 0 && m_rooted[static_cast<std::size_t>(place)] != 0;
             met = !rooted && &at == &block;
-            if (!rooted && !met) {
-                m_path.push_back(&at);
+            if (!rooted && !met && place >= 0) {
+                m_path.push_back(static_cast<uint32_t>(place));
             }
             return !rooted && !met;
         },
@@ -617,11 +617,11 @@ bool CFirstInputsMemory::Loops(const CFBDBlock& block)
     if (met || looped) {
         return true;
     }
-    if (!rooted && end != nullptr) {
-        m_rooted.Insert(end);
+    if (const int32_t place = !rooted && end != nullptr ? PlaceOf(*end) : -1; place >= 0) {
+        m_rooted[static_cast<std::size_t>(place)] = 1;
     }
-    for (const CFBDBlock* block : m_path) {
-        m_rooted.Insert(block);
+    for (const uint32_t place : m_path) {
+        m_rooted[place] = 1;
     }
     return false;
 }

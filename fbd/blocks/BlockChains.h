@@ -41,10 +41,11 @@ bool OperandsMatchElement(const CFBDBlock& block, std::initializer_list<std::str
                           const std::string& element);
 
 // The gates, and with them the inverter: the blocks that open a branch.
-bool IsGate(const CFBDBlock& block);
-bool OpensBranch(const CFBDBlock& block);
+// The emitters ask about every block they pass, so these stand here.
+inline bool IsGate(const CFBDBlock& block) { return block.m_nTypeId == kFbdTypeAnd || block.m_nTypeId == kFbdTypeOr; }
+inline bool OpensBranch(const CFBDBlock& block) { return IsGate(block) || block.m_nTypeId == kFbdTypeInv; }
 // Type 224 and up: compare contacts, element boxes, gates, other boxes.
-bool IsContactOrLater(const CFBDBlock& block);
+inline bool IsContactOrLater(const CFBDBlock& block) { return block.m_nTypeId >= kFbdFirstContactTypeId; }
 
 // The statement's line with its step count.
 IlLine StatementLine(const std::string& text);
@@ -146,7 +147,7 @@ private:
     void Queue(const Action& action);
     // A line goes straight to its list while nothing queued by the running
     // step stands before it: it would be written next anyway.
-    void Write(const EmitCall& call, IlLine line);
+    void Write(const EmitCall& call, int32_t steps, int32_t kind, std::string&& text);
 
     // The plan's memory, taken from its thread's spares; the three lists
     // below live in it.
@@ -194,13 +195,14 @@ bool FirstInputsLoop(const CFBDBlock* from, const CFBDBlock& block);
 // inputs run in a circle.
 bool FirstInputsLoopOf(const CFBDBlock& block);
 
-// While one lives, FirstInputsLoopOf remembers on this thread the blocks
-// whose first inputs end at a chain start, so that the checks of all the
-// blocks of a network walk each chain once. The links must not change
-// meanwhile.
+// While one lives, FirstInputsLoopOf remembers on this thread which of
+// `blocks` have first inputs that end at a chain start, so that the checks
+// of all the blocks of a network walk each chain once. Each block's index
+// must be its place among `blocks` and the links must not change
+// meanwhile; a block held elsewhere is walked past, not remembered.
 class CFirstInputsMemory {
 public:
-    CFirstInputsMemory();
+    explicit CFirstInputsMemory(std::span<const std::unique_ptr<CFBDBlock>> blocks);
     ~CFirstInputsMemory();
     CFirstInputsMemory(const CFirstInputsMemory&) = delete;
     CFirstInputsMemory& operator=(const CFirstInputsMemory&) = delete;
@@ -208,7 +210,11 @@ public:
     bool Loops(const CFBDBlock& block);
 
 private:
-    COpenSet<const CFBDBlock*, BlockPointerHash> m_rooted;
-    std::vector<const CFBDBlock*> m_path;
+    // The block's place among the blocks; -1 for one not held there.
+    int32_t PlaceOf(const CFBDBlock& block) const;
+
+    std::span<const std::unique_ptr<CFBDBlock>> m_blocks;
+    std::vector<uint8_t> m_rooted;  // by place
+    std::vector<uint32_t> m_path;
     CFirstInputsMemory* m_previous;
 };
