@@ -710,10 +710,13 @@ bool CFBDBlock::EmitContactIL(IlLines& lines, const CFBDBlock* stop, bool direct
 
 std::vector<CFBDBlock*>& CFBDBlock::CollectOutputTree(std::vector<CFBDBlock*>& list) const
 {
-    // Outputs that are all contacts or later, the common case, end the
-    // tree at once: no walk and no path to keep.
-    if (std::all_of(m_outputs.begin(), m_outputs.end(),
-                    [](const CFBDBlock* output) { return output == nullptr || IsContactOrLater(*output); })) {
+    // An output that is a contact or later, or drives nothing, adds itself
+    // alone; outputs that are all such, the common case, end the tree at
+    // once: no walk and no path to keep.
+    const auto alone = [](const CFBDBlock* output) {
+        return output == nullptr || IsContactOrLater(*output) || output->m_outputs.empty();
+    };
+    if (std::all_of(m_outputs.begin(), m_outputs.end(), alone)) {
         for (CFBDBlock* output : m_outputs) {
             if (output != nullptr && output != this) {
                 list.push_back(output);
@@ -745,7 +748,7 @@ std::vector<CFBDBlock*>& CFBDBlock::CollectOutputTree(std::vector<CFBDBlock*>& l
             continue;
         }
         list.push_back(output);
-        if (!IsContactOrLater(*output)) {
+        if (!alone(output)) {
             onPath.Insert(output);
             walk.push_back({output, 0});
         }
