@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <vector>
 
 class CFBDBlock;
@@ -22,6 +21,11 @@ public:
 
     CBlockList() = default;
     CBlockList(std::initializer_list<CFBDBlock*> blocks) { *this = blocks; }
+    ~CBlockList()
+    {
+        if (OnHeap())
+            delete[] m_heap;
+    }
     CBlockList(const CBlockList&) = delete;
     CBlockList& operator=(const CBlockList&) = delete;
     CBlockList& operator=(std::initializer_list<CFBDBlock*> blocks)
@@ -32,20 +36,20 @@ public:
         return *this;
     }
 
-    iterator begin() { return m_data; }
-    iterator end() { return m_data + m_size; }
-    const_iterator begin() const { return m_data; }
-    const_iterator end() const { return m_data + m_size; }
+    iterator begin() { return Data(); }
+    iterator end() { return Data() + m_size; }
+    const_iterator begin() const { return Data(); }
+    const_iterator end() const { return Data() + m_size; }
     size_type size() const { return m_size; }
     bool empty() const { return m_size == 0; }
-    CFBDBlock* front() const { return m_data[0]; }
-    CFBDBlock* operator[](size_type index) const { return m_data[index]; }
+    CFBDBlock* front() const { return Data()[0]; }
+    CFBDBlock* operator[](size_type index) const { return Data()[index]; }
 
     void push_back(CFBDBlock* block)
     {
         if (m_size == m_capacity)
             Grow();
-        m_data[m_size++] = block;
+        Data()[m_size++] = block;
     }
     void clear() { m_size = 0; }
     iterator erase(const_iterator at) { return erase(at, at + 1); }
@@ -53,7 +57,7 @@ public:
     {
         const auto from = const_cast<iterator>(first);
         const iterator rest = std::move(const_cast<iterator>(last), end(), from);
-        m_size = static_cast<uint32_t>(rest - m_data);
+        m_size = static_cast<uint32_t>(rest - begin());
         return from;
     }
 
@@ -65,19 +69,26 @@ public:
 private:
     static constexpr uint32_t kInPlace = 2;
 
+    // Once on the heap a list stays there, so its capacity tells where it is.
+    bool OnHeap() const { return m_capacity != kInPlace; }
+    CFBDBlock** Data() { return OnHeap() ? m_heap : m_inPlace; }
+    CFBDBlock* const* Data() const { return OnHeap() ? m_heap : m_inPlace; }
+
     void Grow()
     {
         const uint32_t capacity = m_capacity * 2;
-        auto grown = std::make_unique<CFBDBlock*[]>(capacity);
-        std::copy(begin(), end(), grown.get());
-        m_heap = std::move(grown);
-        m_data = m_heap.get();
+        auto* grown = new CFBDBlock*[capacity];
+        std::copy(begin(), end(), grown);
+        if (OnHeap())
+            delete[] m_heap;
+        m_heap = grown;
         m_capacity = capacity;
     }
 
-    CFBDBlock* m_inPlace[kInPlace] = {};
-    std::unique_ptr<CFBDBlock*[]> m_heap;
-    CFBDBlock** m_data = m_inPlace;
+    union {
+        CFBDBlock* m_inPlace[kInPlace] = {};
+        CFBDBlock** m_heap;
+    };
     uint32_t m_size = 0;
     uint32_t m_capacity = kInPlace;
 };

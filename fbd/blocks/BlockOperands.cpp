@@ -481,7 +481,7 @@ std::string CFBDBlock::ReplaceInOperand(int32_t position, const std::string& rep
     return *text;
 }
 
-void CFBDBlock::ConvertCommentToTraditional() { m_strComment = ConvertToBig5(m_strComment); }
+void CFBDBlock::ConvertCommentToTraditional() { m_strComment = ConvertToBig5(m_strComment.str()); }
 
 // --- Elements used ------------------------------------------------------------------------
 

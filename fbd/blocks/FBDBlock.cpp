@@ -9,6 +9,7 @@
 #include "program/ByteStream.h"
 
 #include <algorithm>
+#include <ostream>
 #include <utility>
 
 namespace {
@@ -58,6 +59,14 @@ BlockVariantRow BlockVariantTable(int32_t typeId)
 void* CFBDBlock::operator new(std::size_t size) { return TakeBlockMemory(size); }
 
 void CFBDBlock::operator delete(void* block, std::size_t size) { GiveBlockMemory(block, size); }
+
+const std::string& CBlockNote::Empty()
+{
+    static const std::string kEmpty;
+    return kEmpty;
+}
+
+std::ostream& operator<<(std::ostream& out, const CBlockNote& note) { return out << note.str(); }
 
 CFBDBlock::CFBDBlock() { m_bOperandUnset.fill(1); }
 
@@ -242,7 +251,7 @@ bool CFBDBlock::SaveRecord(CByteWriter& writer, std::span<const RecordInt> ints,
         WriteRecordText(writer, text != nullptr ? *text : std::string());
     }
     if (comment) {
-        WriteRecordText(writer, m_strComment);
+        WriteRecordText(writer, m_strComment.str());
     }
     return true;
 }

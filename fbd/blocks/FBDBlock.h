@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <span>
 #include <string>
@@ -111,6 +112,31 @@ private:
     }
 
     std::unique_ptr<Texts> m_pTexts;
+};
+
+// A text most blocks never set (a comment, a check's message), held apart
+// like CBlockTexts; an unset one reads as empty.
+class CBlockNote {
+public:
+    const std::string& str() const { return m_pText != nullptr ? *m_pText : Empty(); }
+    operator const std::string&() const { return str(); }
+    bool empty() const { return str().empty(); }
+    void clear() { m_pText.reset(); }
+    CBlockNote& operator=(std::string text)
+    {
+        if (m_pText != nullptr)
+            *m_pText = std::move(text);
+        else if (!text.empty())
+            m_pText = std::make_unique<std::string>(std::move(text));
+        return *this;
+    }
+    friend bool operator==(const CBlockNote& note, const std::string& text) { return note.str() == text; }
+    friend std::ostream& operator<<(std::ostream& out, const CBlockNote& note);
+
+private:
+    static const std::string& Empty();
+
+    std::unique_ptr<std::string> m_pText;
 };
 
 // Whether `element` is one of the element tokens of the operand text.
@@ -259,8 +285,8 @@ public:
     CBlockTexts<4> m_strLeftOperand;               // positions 0, 1, 2, 3
     CBlockTexts<4> m_strLeftValue;
     CBlockTexts<3> m_strRightValue;
-    std::string m_strComment;
-    std::string m_strError;
+    CBlockNote m_strComment;
+    CBlockNote m_strError;
     std::array<int32_t, 7> m_bOperandUnset;        // positions 102, 101, 100, 3, 2, 1, 0
     int32_t m_bHasPulseForm = 0;                   // the pulse capability, 0 to 2
     int32_t m_nWidthClass = 0;
