@@ -324,6 +324,17 @@ private:
     void KeepRow(std::unique_ptr<CLadderRung> row);
     int32_t WriteRungs();
 
+    // Rows for the layout: a spare row made fresh, else a new one. The
+    // rows a conversion replaces in its target are kept as spares, up to
+    // kSpareRows of them, for the next conversion: a chart draws its cells'
+    // ladders one after the other, each a few rows.
+    std::unique_ptr<CLadderRung> NewRow();
+    std::unique_ptr<CLadderRung> TakeSpareRow();
+    std::unique_ptr<CLadderRung> NewCellRow(int32_t width);
+    std::unique_ptr<CLadderRung> NewCommentRow(int32_t kind, const std::string& text);
+    void KeepSpareRows(RungList& rows);
+    static constexpr std::size_t kSpareRows = 256;
+
     // What a statement does to the tree being built.
     enum class Family : uint8_t { kLoad, kSeries, kParallel, kInvert, kAnb, kOrb, kMps, kMrd, kMpp, kOutput, kOther };
     // What a statement does to the loads and branches a split tracks.
@@ -397,8 +408,31 @@ private:
     std::vector<int32_t> m_depths;        // per element of the network being measured
     RungList m_networkRows;               // the rows of the network being laid out
     RungList m_rows;                      // the kept rows, numbered as in the target
+    RungList m_spareRows;                 // rows of earlier targets, kept between runs
     std::vector<CompiledNetwork> m_compiled;  // their lines added when they go into the target
 };
+
+inline std::unique_ptr<CLadderRung> CIlToLadderConverter::NewRow()
+{
+    return m_spareRows.empty() ? std::make_unique<CLadderRung>() : TakeSpareRow();
+}
+
+// A cell rung of columns -1 (the rail) to width-1 (the output column).
+inline std::unique_ptr<CLadderRung> CIlToLadderConverter::NewCellRow(int32_t width)
+{
+    auto rung = NewRow();
+    rung->m_nKind = kRowCells;
+    rung->MakeEmptyCells(width + 1);
+    return rung;
+}
+
+inline std::unique_ptr<CLadderRung> CIlToLadderConverter::NewCommentRow(int32_t kind, const std::string& text)
+{
+    auto rung = NewRow();
+    rung->m_nKind = kind;
+    (kind == kRowLineComment ? rung->m_strLineComment : rung->m_strOutputComment) = text;
+    return rung;
+}
 
 // --- lines, asked of every line by every pass --------------------------------
 

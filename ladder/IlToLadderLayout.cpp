@@ -7,6 +7,7 @@
 #include "ladder/IlToLadderConverter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "ladder/IlToLadderText.h"
@@ -20,26 +21,6 @@ namespace {
 
 // Columns of a row that holds only a label.
 constexpr int32_t kLabelRowWidth = 10;
-
-// Rows are laid out outside the target, which they join only when the
-// whole conversion has succeeded.
-
-// A cell rung of columns -1 (the rail) to width-1 (the output column).
-std::unique_ptr<CLadderRung> NewCellRow(int32_t width)
-{
-    auto rung = std::make_unique<CLadderRung>();
-    rung->m_nKind = kRowCells;
-    rung->MakeEmptyCells(width + 1);
-    return rung;
-}
-
-std::unique_ptr<CLadderRung> NewCommentRow(int32_t kind, const std::string& text)
-{
-    auto rung = std::make_unique<CLadderRung>();
-    rung->m_nKind = kind;
-    (kind == kRowLineComment ? rung->m_strLineComment : rung->m_strOutputComment) = text;
-    return rung;
-}
 
 // An element of one place: each of its points is that place, set from the
 // value rather than from the point set before it, which would read back a
@@ -535,6 +516,26 @@ int32_t CIlToLadderConverter::WriteInstructionBox(IlNetwork& network, int32_t in
     IlElement& element = network.elements[static_cast<std::size_t>(index)];
     PlaceAt(element, {start, row});
     return 1;
+}
+
+// --- Rows ------------------------------------------------------------------
+
+// Rows are laid out outside the target, which they join only when the
+// whole conversion has succeeded.
+
+std::unique_ptr<CLadderRung> CIlToLadderConverter::TakeSpareRow()
+{
+    std::unique_ptr<CLadderRung> row = std::move(m_spareRows.back());
+    m_spareRows.pop_back();
+    row->Renew();
+    return row;
+}
+
+void CIlToLadderConverter::KeepSpareRows(RungList& rows)
+{
+    const std::size_t kept = std::min(rows.size(), kSpareRows - std::min(m_spareRows.size(), kSpareRows));
+    std::move(rows.end() - static_cast<std::ptrdiff_t>(kept), rows.end(), std::back_inserter(m_spareRows));
+    rows.resize(rows.size() - kept);
 }
 
 // --- Labels and comment rows ----------------------------------------------

@@ -11,17 +11,6 @@
 
 #include "ladder/LadderProgram.h"
 
-namespace {
-
-std::unique_ptr<CLadderRung> NewEmptyRung(int32_t cells)
-{
-    auto rung = std::make_unique<CLadderRung>();
-    rung->MakeEmptyCells(cells);
-    return rung;
-}
-
-}  // namespace
-
 void CIlToLadderConverter::KeepRow(std::unique_ptr<CLadderRung> row)
 {
     row->m_pProgram = m_pTarget;
@@ -34,7 +23,7 @@ void CIlToLadderConverter::KeepNetwork(IlNetwork& network)
     CompiledNetwork compiled;
     compiled.first = static_cast<int32_t>(m_rows.size());
     if (network.error) {
-        KeepRow(NewEmptyRung(network.width + 1));
+        KeepRow(NewCellRow(network.width));
     } else {
         for (auto& row : network.rows)
             KeepRow(std::move(row));
@@ -51,12 +40,15 @@ int32_t CIlToLadderConverter::WriteRungs()
 {
     CLadderProgram& target = *m_pTarget;
     target.ClearRanges();
+    KeepSpareRows(target.m_rungs);
     target.DeleteAllRungs();
     const int32_t newWidth = target.m_bSfcLadder ? kMinSfcRungCells : kMinRungCells;
 
     const bool lastIsCells = !m_rows.empty() && m_rows.back()->IsCellRung();
-    KeepRow(NewEmptyRung(lastIsCells ? m_rows.back()->CellCount() : newWidth));
-    target.m_rungs = std::move(m_rows);
+    KeepRow(NewCellRow((lastIsCells ? m_rows.back()->CellCount() : newWidth) - 1));
+    // The unit's emptied row list becomes the next conversion's, with its
+    // room: a chart draws one cell after another.
+    target.m_rungs.swap(m_rows);
     target.m_nRungCount = target.RungCount();
     target.ForgetRungWidths();
     // The lines as the unit holds them, without the output comments that

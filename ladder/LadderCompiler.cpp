@@ -263,6 +263,12 @@ void CLadderCompiler::AssembleLines()
     // would append it: the lines of the list before keep their room.
     IlLines& lines = m_unit.m_lines;
     const size_t reusable = lines.size();  // the lines written over before any is appended
+    // Room for the records' lines as they stand: a unit just loaded has no
+    // lines yet, and its list would otherwise grow a step at a time.
+    size_t recorded = 0;
+    for (const CompiledNetwork& record : records)
+        recorded += record.texts.size();
+    lines.reserve(recorded);
     size_t written = 0;
     for (CompiledNetwork& record : records) {
         InsertElementComments(record, record.first, record.last);

@@ -78,6 +78,16 @@ CLadderCell& CLadderRung::AppendCell(int32_t kind, int32_t column)
     return cell;
 }
 
+void CLadderRung::Renew()
+{
+    CLadderRung fresh;
+    fresh.m_cells = std::move(m_cells);
+    fresh.m_cells.clear();
+    fresh.m_linkFlags = std::move(m_linkFlags);
+    fresh.m_linkFlags.clear();
+    *this = std::move(fresh);
+}
+
 void CLadderRung::MakeEmptyCells(int32_t cells)
 {
     const auto count = static_cast<std::size_t>(std::max(cells, 0));

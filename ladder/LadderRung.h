@@ -34,6 +34,9 @@ public:
     CLadderRung(const CLadderRung&) = delete;
     CLadderRung& operator=(const CLadderRung&) = delete;
 
+    // The rung as a new one, no cells, no flags, its lists' room kept.
+    void Renew();
+
     bool IsCellRung() const { return m_nKind == kRowCells; }
     bool IsCommentRow() const { return m_nKind != kRowCells; }
     int32_t CellCount() const { return static_cast<int32_t>(m_cells.size()); }
@@ -138,6 +141,9 @@ public:
     std::vector<CLadderCell> m_cells;  // in column order, columns -1 to W-2
 
 private:
+    // For Renew only: rungs are owned by one list each and not moved about.
+    CLadderRung& operator=(CLadderRung&&) = default;
+
     bool m_bCellComments = false;
 };
 

@@ -208,3 +208,71 @@ TEST(IlToLadderOutput, WithoutTargetNothingIsConverted)
     EXPECT_EQ(converter.Convert(), 0);
     EXPECT_TRUE(converter.m_networks.empty());
 }
+
+namespace {
+
+// Every field of a row a drawing leaves, the editor's marks among them.
+std::string Everything(const CLadderRung& rung)
+{
+    std::string text = std::to_string(rung.m_nRow) + " k" + std::to_string(rung.m_nKind) + " s" +
+                       std::to_string(rung.m_bSelected) + " l" + std::to_string(rung.m_nLayoutValue) + " t" +
+                       std::to_string(rung.m_nTop) + " e" + std::to_string(rung.m_nErrorCode) + "[" +
+                       rung.m_strErrorText + "][" + rung.m_strLineComment + "][" + rung.m_strOutputComment + "] c" +
+                       std::to_string(rung.MayHoldCellComments()) + " f";
+    for (const int32_t flag : rung.m_linkFlags)
+        text += std::to_string(flag);
+    for (const CLadderCell& cell : rung.m_cells)
+        text += " " + std::to_string(cell.m_nColumn) + "/" + std::to_string(cell.m_nKind) + "/" +
+                std::to_string(cell.m_bEnd) + "/" + std::to_string(cell.m_nSpan) + "/" +
+                std::to_string(cell.m_bSelected) + "[" + cell.m_strText + "][" + cell.Comment() + "][" +
+                cell.RecordComment() + "]";
+    return text;
+}
+
+}  // namespace
+
+// A converter draws the next unit in rows the last one gave up: each comes
+// back as a new row, nothing of the unit it was in left on it.
+TEST(IlToLadderOutput, RowsGivenUpByOneUnitComeBackNewInTheNext)
+{
+    const IlLines before = Lines({"*first", "LD X000", "OR X001", "MOV K10 D0", "<moved", "LD X002", "OUT Y000"});
+    const IlLines after = Lines({"LD X003", "AND X004", "OUT Y001", "*second", "LD X005", "MOV K1 D1", "LD X006",
+                                 "OR X007", "OUT Y002"});
+    for (const int32_t sfc : {0, 1}) {
+        SCOPED_TRACE(sfc);
+        CIlToLadderConverter converter;
+        CLadderProgram first(sfc);
+        converter.m_pLines = &before;
+        converter.m_pTarget = &first;
+        ASSERT_EQ(converter.Convert(), 1);
+        // What an editor leaves on rows it showed and a user worked on.
+        for (const auto& rung : first.m_rungs) {
+            rung->m_bSelected = 1;
+            rung->m_nLayoutValue = 7;
+            rung->m_nTop = 40;
+            rung->m_nErrorCode = 3;
+            rung->m_strErrorText = "refused";
+            rung->m_strOutputComment = "<left";
+            for (CLadderCell& cell : rung->m_cells) {
+                cell.m_bSelected = 1;
+                rung->SetCellComment(cell, "note");
+                cell.SetRecordComment("record");
+            }
+        }
+        // The first unit's rows go to the converter as it draws again.
+        converter.m_pLines = &first.m_lines;
+        ASSERT_EQ(converter.Convert(), 1);
+
+        CLadderProgram reused(sfc);
+        converter.m_pLines = &after;
+        converter.m_pTarget = &reused;
+        ASSERT_EQ(converter.Convert(), 1);
+        CLadderProgram fresh(sfc);
+        ASSERT_EQ(Convert(after, fresh), 1);
+        ASSERT_EQ(reused.RungCount(), fresh.RungCount());
+        for (std::size_t row = 0; row < fresh.m_rungs.size(); ++row) {
+            EXPECT_EQ(Everything(*reused.m_rungs[row]), Everything(*fresh.m_rungs[row])) << row;
+            EXPECT_EQ(reused.m_rungs[row]->m_pProgram, &reused) << row;
+        }
+    }
+}
