@@ -87,8 +87,11 @@ bool SameRows(const RowRange& a, const RowRange& b)
 // counts, they are not copied: a unit compiled unchanged keeps its list.
 class StepCounter {
 public:
-    StepCounter(const CBooleanParser* parser, CountedStatements& kept)
-        : m_parser(parser), m_kept(kept), m_setting(parser != nullptr ? parser->StepCountSetting() : 0)
+    // `expected`: about how many statements will be counted, room made for
+    // them once the list is its own.
+    StepCounter(const CBooleanParser* parser, CountedStatements& kept, size_t expected)
+        : m_parser(parser), m_kept(kept), m_setting(parser != nullptr ? parser->StepCountSetting() : 0),
+          m_nExpected(expected)
     {
         if (m_kept.setting != m_setting) {
             m_kept.texts.clear();
@@ -164,8 +167,9 @@ private:
         if (!m_bSharing)
             return;
         m_bSharing = false;
-        m_counted.texts.reserve(m_kept.texts.size());
-        m_counted.steps.reserve(m_kept.steps.size());
+        const size_t room = std::max(m_kept.texts.size(), m_nExpected);
+        m_counted.texts.reserve(room);
+        m_counted.steps.reserve(room);
         const auto shared = static_cast<std::ptrdiff_t>(m_nShared);
         m_counted.texts.assign(m_kept.texts.begin(), m_kept.texts.begin() + shared);
         m_counted.steps.assign(m_kept.steps.begin(), m_kept.steps.begin() + shared);
@@ -175,6 +179,7 @@ private:
     CountedStatements& m_kept;
     CountedStatements m_counted;
     const int32_t m_setting;
+    const size_t m_nExpected;
     size_t m_next = 0;
     bool m_bNetworkStart = false;
     bool m_bSharing = true;  // the statements counted are the first m_nShared kept ones
@@ -256,18 +261,18 @@ int32_t CLadderCompiler::GenerateInstructionList()
 
 void CLadderCompiler::AssembleLines()
 {
-    const CBooleanParser* parser = CBooleanParser::GetInstance();
-    StepCounter counter(parser, m_unit.m_countedStatements);
     auto& records = m_unit.m_compiledNetworks;
+    // Room for the records' lines as they stand: a unit just loaded has no
+    // lines yet, and its lists would otherwise grow a step at a time.
+    size_t recorded = 0;
+    for (const CompiledNetwork& record : records)
+        recorded += record.texts.size();
+    const CBooleanParser* parser = CBooleanParser::GetInstance();
+    StepCounter counter(parser, m_unit.m_countedStatements, recorded);
     // The list is written over from its start, each line as AppendLine
     // would append it: the lines of the list before keep their room.
     IlLines& lines = m_unit.m_lines;
     const size_t reusable = lines.size();  // the lines written over before any is appended
-    // Room for the records' lines as they stand: a unit just loaded has no
-    // lines yet, and its list would otherwise grow a step at a time.
-    size_t recorded = 0;
-    for (const CompiledNetwork& record : records)
-        recorded += record.texts.size();
     lines.reserve(recorded);
     size_t written = 0;
     for (CompiledNetwork& record : records) {
