@@ -90,7 +90,14 @@ void CFBDCompareContact::LoadFromStatement(const std::string& statement)
 
 std::string CFBDCompareContact::FormWithOperands(const std::array<std::string_view, 2>& forms) const
 {
-    return std::string(forms[m_b32Bit != 0 ? 1 : 0]) + " " + GetOperand(0) + " " + GetOperand(1);
+    // Built in one piece: a compile writes it for every comparison in a chain.
+    const std::string_view form = forms[m_b32Bit != 0 ? 1 : 0];
+    const std::string_view first = UsesPosition(0) ? std::string_view(*OperandText(0)) : std::string_view();
+    const std::string_view second = UsesPosition(1) ? std::string_view(*OperandText(1)) : std::string_view();
+    std::string statement;
+    statement.reserve(form.size() + first.size() + second.size() + 2);
+    statement.append(form).append(" ").append(first).append(" ").append(second);
+    return statement;
 }
 
 std::string CFBDCompareContact::GetANDStatement() const { return FormWithOperands(m_contact.andForms); }

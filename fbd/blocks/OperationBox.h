@@ -136,9 +136,9 @@ public:
 protected:
     std::string OperandValue(int32_t position, const std::string& operand) const override;
     std::span<const int32_t> UsedPositions() const { return m_positions; }
+    bool UsesPosition(int32_t position) const;
 
 private:
-    bool UsesPosition(int32_t position) const;
     void ApplyVariant(const OperationVariant& variant);
 
     const OperationBoxRow& m_row;
