@@ -18,7 +18,14 @@ public:
     // 200-character buffer that callers pass.
     static constexpr size_t kCapacity = 199;
 
-    std::string_view View() const { return {m_text, m_length}; }
+    // A text that keeps only its length: the step count asks how many words
+    // a statement takes, not what they are. Length, word count and overflow
+    // come out as they would with the words written; View is empty.
+    enum CountOnlyTag { kCountOnly };
+    CodeText() = default;
+    explicit CodeText(CountOnlyTag) : m_countOnly(true) {}
+
+    std::string_view View() const { return {m_text, m_countOnly ? 0 : m_length}; }
     size_t Length() const { return m_length; }
     int WordCount() const { return static_cast<int>(m_length / 4); }
     bool Overflowed() const { return m_overflow; }
@@ -30,9 +37,12 @@ public:
             m_overflow = true;
             return;
         }
-        for (char c : text) {
-            m_text[m_length++] = c;
+        if (!m_countOnly) {
+            for (size_t i = 0; i < text.size(); ++i) {
+                m_text[m_length + i] = text[i];
+            }
         }
+        m_length += text.size();
     }
 
     // value as `digits` lower-case hex digits, zero-filled.
@@ -41,9 +51,12 @@ public:
             m_overflow = true;
             return;
         }
-        for (int i = digits - 1; i >= 0; --i) {
-            m_text[m_length++] = "0123456789abcdef"[(value >> (4 * i)) & 0xF];
+        if (!m_countOnly) {
+            for (int i = 0; i < digits; ++i) {
+                m_text[m_length + i] = "0123456789abcdef"[(value >> (4 * (digits - 1 - i))) & 0xF];
+            }
         }
+        m_length += static_cast<size_t>(digits);
     }
 
     // One whole word formatted from a number: "c200", "2f00".
@@ -60,6 +73,7 @@ private:
     char m_text[kCapacity];  // only the first m_length characters are ever read
     size_t m_length = 0;
     bool m_overflow = false;
+    bool m_countOnly = false;
 };
 
 } // namespace korrib

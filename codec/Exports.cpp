@@ -62,7 +62,7 @@ int GetInstSetNum(const char* statement) {
         if (statement == nullptr) {
             return korrib::kNoFirstToken;
         }
-        korrib::CodeText words;
+        korrib::CodeText words(korrib::CodeText::kCountOnly);
         return korrib::ParseStatement(BoundedStatement(statement), words);
     } catch (...) {
         return korrib::kStatementRefused;

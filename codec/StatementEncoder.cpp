@@ -321,7 +321,7 @@ int ParseStatement(std::string_view statement, CodeText& out) {
     if (!token) {
         return kNoFirstToken;
     }
-    const int32_t row = FindMnemonic(*token);
+    const int32_t row = FindLeadingMnemonic(statement, token->size());
     if (IsRestrictedSetOn() && (row >= 0 ? rows[row].restricted : IsRestrictedMnemonic(*token) >= 0)) {
         return kNotAnInstruction;
     }

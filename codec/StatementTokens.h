@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -64,24 +65,37 @@ public:
     static constexpr int kKeptTokens = 8;
     static constexpr size_t kMarkedLength = 128;
 
-    // The commas are marked as bits put together in a register, without a
-    // store or a branch per character; then the first marks give the places.
+    // The commas are marked eight characters at a time, then the first
+    // marks give the places.
     explicit StatementTokens(std::string_view statement) : m_text(statement) {
-        for (size_t word = 0; word < kMarkWords; ++word) {
-            uint64_t marks = 0;
-            const size_t from = 64 * word;
-            const size_t to = statement.size() < from + 64 ? statement.size() : from + 64;
-            for (size_t i = from; i < to; ++i) {
-                marks |= uint64_t{statement[i] == ','} << (i - from);
+        const size_t marked = statement.size() < kMarkedLength ? statement.size() : kMarkedLength;
+        uint64_t marks[kMarkWords] = {};
+        size_t i = 0;
+        for (; i + 8 <= marked; i += 8) {
+            marks[i / 64] |= CommaBits(statement.data() + i) << (i % 64);
+        }
+        if (i < marked && marked >= 8) {
+            // The last eight characters once more, instead of a loop over the rest.
+            const size_t at = marked - 8;
+            const uint64_t bits = CommaBits(statement.data() + at);
+            marks[at / 64] |= bits << (at % 64);
+            if (at % 64 > 56) {
+                marks[at / 64 + 1] |= bits >> (64 - at % 64);
             }
-            for (; marks != 0; marks &= marks - 1) {
+        } else {
+            for (; i < marked; ++i) {
+                marks[i / 64] |= uint64_t{statement[i] == ','} << (i % 64);
+            }
+        }
+        for (size_t word = 0; word < kMarkWords; ++word) {
+            for (uint64_t left = marks[word]; left != 0; left &= left - 1) {
                 if (m_commas < kKeptTokens) {
-                    m_comma[m_commas] = from + static_cast<size_t>(std::countr_zero(marks));
+                    m_comma[m_commas] = 64 * word + static_cast<size_t>(std::countr_zero(left));
                 }
                 ++m_commas;
             }
         }
-        for (size_t i = kMarkedLength; i < statement.size(); ++i) {
+        for (i = marked; i < statement.size(); ++i) {
             m_commas += statement[i] == ',' ? 1 : 0;
         }
     }
@@ -106,6 +120,20 @@ public:
 
 private:
     static constexpr size_t kMarkWords = kMarkedLength / 64;
+
+    // Bit k set where character k of the eight at `text` is a comma: each
+    // comma's byte is made zero, the zero bytes' high bits found exactly
+    // (no carry crosses a byte), and the eight bits gathered by one multiply.
+    static uint64_t CommaBits(const char* text) {
+        constexpr uint64_t kEachByte = 0x0101010101010101ull;
+        constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        uint64_t bytes;
+        static_assert(std::endian::native == std::endian::little, "character k is byte k");
+        std::memcpy(&bytes, text, sizeof bytes);
+        const uint64_t commasZero = bytes ^ (kEachByte * ',');
+        const uint64_t zeroHigh = ~(((commasZero & kLow7) + kLow7) | commasZero) & ~kLow7;
+        return ((zeroHigh >> 7) * 0x0102040810204080ull) >> 56;
+    }
 
     std::string_view m_text;
     int m_commas = 0;

@@ -4,6 +4,8 @@
 #include "codec/RestrictedSet.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace korrib {
 
@@ -26,8 +28,24 @@ public:
         }
     }
 
-    int32_t Find(std::string_view token) const {
-        const uint64_t key = Key(token);
+    int32_t Find(std::string_view token) const { return Find(token, Key(token)); }
+
+    // The statement's first `length` characters: when the statement holds
+    // eight, they are read as one number and the rest masked off.
+    int32_t FindLeading(std::string_view statement, size_t length) const {
+        if (statement.size() < kKeyLength) {
+            return Find(statement.substr(0, length));
+        }
+        uint64_t key;
+        std::memcpy(&key, statement.data(), kKeyLength);
+        if (length < kKeyLength) {
+            key &= (uint64_t{1} << (8 * length)) - 1;
+        }
+        return Find(statement.substr(0, length), key);
+    }
+
+private:
+    int32_t Find(std::string_view token, uint64_t key) const {
         for (size_t slot = Slot(key);; slot = (slot + 1) & (kSlots - 1)) {
             const Entry& entry = m_slots[slot];
             if (entry.row < 0) {
@@ -40,7 +58,6 @@ public:
         }
     }
 
-private:
     static constexpr size_t kSlots = 1024;  // a power of two, well above 362
     static constexpr size_t kKeyLength = sizeof(uint64_t);
 
@@ -50,9 +67,11 @@ private:
         uint32_t length = 0;
     };
 
-    // Put together in a register: a copy through memory would make the
-    // read of the whole number wait for the bytes written one by one.
+    // Character k in byte k. Put together in a register: a copy through
+    // memory would make the read of the whole number wait for the bytes
+    // written one by one.
     static uint64_t Key(std::string_view text) {
+        static_assert(std::endian::native == std::endian::little);
         uint64_t key = 0;
         const size_t length = text.size() < kKeyLength ? text.size() : kKeyLength;
         for (size_t i = 0; i < length; ++i) {
@@ -115,6 +134,10 @@ StatementRowTable BuildStatementRows() {
 } // namespace
 
 int32_t FindMnemonic(std::string_view token) { return Mnemonics().Find(token); }
+
+int32_t FindLeadingMnemonic(std::string_view statement, size_t length) {
+    return Mnemonics().FindLeading(statement, length);
+}
 
 std::span<const StatementRow> StatementRows() {
     static const StatementRowTable table = BuildStatementRows();

@@ -39,6 +39,8 @@ struct CheckedOperands {
 
 // Row of the instruction-set table whose mnemonic equals the token exactly, -1 when none.
 int32_t FindMnemonic(std::string_view token);
+// FindMnemonic of the statement's first `length` characters (its first token).
+int32_t FindLeadingMnemonic(std::string_view statement, size_t length);
 
 // The rows above, in the order of the instruction-set table.
 std::span<const StatementRow> StatementRows();

@@ -140,6 +140,19 @@ TEST(KorribTables, StatementRowsFollowTheTables)
     for (std::string_view token : {"ld"sv, "L"sv, "LDX"sv, "DMOVPP"sv, "LD\0"sv, ""sv, "TEXT"sv, "ABCDEFGHIJKLMN"sv})
         EXPECT_EQ(korrib::FindMnemonic(token), -1) << token;
     EXPECT_GE(korrib::IsRestrictedMnemonic("TEXT"), 0);
+
+    // A statement's first token is looked up in the statement, read past
+    // the token when the statement is long enough; it answers as the token.
+    for (const InstrSetEntry& instruction : korrib::InstrSetTable()) {
+        const std::string mnemonic(instruction.mnemonic);
+        for (const std::string& statement : {mnemonic, mnemonic + ",", mnemonic + ",X0", mnemonic + ",K4M0,D100"}) {
+            EXPECT_EQ(korrib::FindLeadingMnemonic(statement, mnemonic.size()), korrib::FindMnemonic(mnemonic))
+                << statement;
+            for (size_t length = 0; length < mnemonic.size(); ++length)
+                EXPECT_EQ(korrib::FindLeadingMnemonic(statement, length), korrib::FindMnemonic(mnemonic.substr(0, length)))
+                    << statement << ' ' << length;
+        }
+    }
 }
 
 } // namespace

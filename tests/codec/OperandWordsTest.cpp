@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -192,11 +193,17 @@ TEST(OperandWords, LayoutsOfEveryOperandForm) {
 
 TEST(OperandWords, TextNeverGrowsPastItsBuffer) {
     CodeText out;
+    CodeText counted(CodeText::kCountOnly);
     for (int i = 0; i < 30; ++i) {
         EncodeOperand("K1", 32, out);
+        EncodeOperand("K1", 32, counted);
+        // A text that only counts grows and overflows with the written one.
+        EXPECT_EQ(counted.Length(), out.Length());
+        EXPECT_EQ(counted.Overflowed(), out.Overflowed());
     }
     EXPECT_TRUE(out.Overflowed());
     EXPECT_LE(out.Length(), CodeText::kCapacity);
+    EXPECT_TRUE(counted.View().empty());
 }
 
 // The tokens found in one pass and the letters found without a branch
@@ -209,7 +216,19 @@ TEST(StatementText, TokensAndLettersAnswerAsTheWalks) {
         "ADD,D0,D1,D2,D3,D4,D5,D6,D7,D8,D9", ",,,,,,,,,,,", "LD," + longest, longest + ",X0",
         "LD,ABCDEFGHIJKLMN,X", "H1FZ2,HAZ,hA", "K4M0Z1,M8000,@[`{,\xc3\xa9",
     };
-    for (const std::string& statement : statements) {
+    std::vector<std::string> texts(std::begin(statements), std::end(statements));
+    // Every length around the eight-character steps and the kept marks,
+    // commas at varying places.
+    for (size_t length = 1; length <= 140; ++length) {
+        for (size_t step : {2u, 3u, 7u, 9u}) {
+            std::string text(length, 'D');
+            for (size_t i = (length * step) % 5; i < length; i += step) {
+                text[i] = ',';
+            }
+            texts.push_back(text);
+        }
+    }
+    for (const std::string& statement : texts) {
         const korrib::StatementTokens tokens(statement);
         EXPECT_EQ(tokens.Commas(), korrib::CountCommas(statement)) << statement;
         for (int n = -1; n <= 14; ++n) {
