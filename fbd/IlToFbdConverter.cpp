@@ -57,34 +57,102 @@ constexpr StatementRow kStatementRows[] = {
     {"FEND", Action::kAlone},    {"FOR", Action::kAlone},    {"NEXT", Action::kAlone},
 };
 
-// What a mnemonic does: its row, and whether it is a comparison contact
-// (whose row is its load, AND or OR form). Looked up in one table made
-// once, since every statement asks.
+// What a mnemonic does: its row (none for an instruction the chain goes on
+// through), whether it is a comparison contact (whose row is its load, AND
+// or OR form), and the maker of its block when a class takes it.
 struct StatementKind {
     const StatementRow* row = nullptr;
     bool comparison = false;
+    const FbdBlockMaker* maker = nullptr;
+};
+
+// Every mnemonic's kind, looked up by its characters taken as one number:
+// every statement asks, and a string hash and compare cost more than the
+// block the statement makes; the few too long to pack are in a map.
+class CStatementKinds {
+public:
+    CStatementKinds()
+    {
+        static constexpr StatementRow kLoad{"LD", Action::kLoad};
+        static constexpr StatementRow kAnd{"AND", Action::kAnd};
+        static constexpr StatementRow kOr{"OR", Action::kOr};
+        for (const StatementRow& row : kStatementRows)
+            Add(row.mnemonic, {&row, false});
+        for (const CompareContactRow& contact : CompareContactRows()) {
+            for (std::size_t width = 0; width < contact.andForms.size(); ++width) {
+                Add(contact.andForms[width], {&kAnd, true});
+                Add(contact.orForms[width], {&kOr, true});
+                Add(contact.box.variants[width].name, {&kLoad, true});
+            }
+        }
+        for (const std::string_view mnemonic : BlockMnemonics())
+            Add(mnemonic, {});
+    }
+
+    StatementKind Find(std::string_view mnemonic) const
+    {
+        if (const uint64_t key = Packed(mnemonic); key != kEmpty) {
+            for (std::size_t at = SlotOf(key); m_slots[at].key != kEmpty; at = (at + 1) % kSlots)
+                if (m_slots[at].key == key)
+                    return m_slots[at].kind;
+        }
+        if (m_long.empty())
+            return {};
+        const auto found = m_long.find(mnemonic);
+        return found == m_long.end() ? StatementKind{} : found->second;
+    }
+
+private:
+    static constexpr int kSlotBits = 11;  // well above the mnemonics there are
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    static constexpr uint64_t kEmpty = 0;
+
+    struct Slot {
+        uint64_t key = kEmpty;
+        StatementKind kind;
+    };
+
+    // Their count, then up to seven characters, a byte each.
+    static constexpr std::size_t kPackedChars = 7;
+    static uint64_t Packed(std::string_view mnemonic)
+    {
+        if (mnemonic.empty() || mnemonic.size() > kPackedChars)
+            return kEmpty;
+        uint64_t key = mnemonic.size();
+        for (const char c : mnemonic)
+            key = key << 8 | static_cast<unsigned char>(c);
+        return key;
+    }
+    static std::size_t SlotOf(uint64_t key) { return (key * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits); }
+
+    // The first kind given for a mnemonic stays; its maker is looked up
+    // here. The table is kept at most half full.
+    void Add(std::string_view mnemonic, StatementKind kind)
+    {
+        kind.maker = FindBlockMaker(mnemonic);
+        if (const uint64_t key = Packed(mnemonic); key != kEmpty && m_packed < kSlots / 2) {
+            std::size_t at = SlotOf(key);
+            while (m_slots[at].key != kEmpty && m_slots[at].key != key)
+                at = (at + 1) % kSlots;
+            if (m_slots[at].key == kEmpty) {
+                m_slots[at] = {key, kind};
+                ++m_packed;
+            }
+            return;
+        }
+        // Looked up after the table, so a kind there stays first.
+        m_long.try_emplace(mnemonic, kind);
+    }
+
+    std::array<Slot, kSlots> m_slots{};
+    std::size_t m_packed = 0;
+    std::unordered_map<std::string_view, StatementKind> m_long;
 };
 
 StatementKind FindStatementKind(std::string_view mnemonic)
 {
-    static const std::unordered_map<std::string_view, StatementKind> kKinds = [] {
-        static constexpr StatementRow kLoad{"LD", Action::kLoad};
-        static constexpr StatementRow kAnd{"AND", Action::kAnd};
-        static constexpr StatementRow kOr{"OR", Action::kOr};
-        std::unordered_map<std::string_view, StatementKind> kinds;
-        for (const StatementRow& row : kStatementRows)
-            kinds.try_emplace(row.mnemonic, StatementKind{&row, false});
-        for (const CompareContactRow& contact : CompareContactRows()) {
-            for (std::size_t width = 0; width < contact.andForms.size(); ++width) {
-                kinds.try_emplace(contact.andForms[width], StatementKind{&kAnd, true});
-                kinds.try_emplace(contact.orForms[width], StatementKind{&kOr, true});
-                kinds.try_emplace(contact.box.variants[width].name, StatementKind{&kLoad, true});
-            }
-        }
-        return kinds;
-    }();
-    const auto found = kKinds.find(mnemonic);
-    return found == kKinds.end() ? StatementKind{} : found->second;
+    static const CStatementKinds kKinds;
+    return kKinds.Find(mnemonic);
 }
 
 // Whether every blank-parted word of the statement fits a record word.
@@ -197,7 +265,7 @@ bool CIlToFbdConverter::ConvertStatement(const std::string& statement)
         return false;
     }
     const std::string_view mnemonic = std::string_view(statement).substr(0, statement.find(' '));
-    const auto [row, comparison] = FindStatementKind(mnemonic);
+    const auto [row, comparison, maker] = FindStatementKind(mnemonic);
     Action action = row != nullptr ? row->action : Action::kApplied;
     if (row == nullptr && CPlcProgram::IsPointerLabel(statement) != 0) {
         action = Action::kAlone;
@@ -205,7 +273,7 @@ bool CIlToFbdConverter::ConvertStatement(const std::string& statement)
     const std::size_t depth = m_stack.size();
     switch (action) {
     case Action::kLoad: {
-        std::unique_ptr<CFBDBlock> contact = MakeContact(statement, comparison);
+        std::unique_ptr<CFBDBlock> contact = MakeContact(statement, comparison, maker);
         if (contact == nullptr) {
             return false;
         }
@@ -221,7 +289,7 @@ bool CIlToFbdConverter::ConvertStatement(const std::string& statement)
         if (depth == 0 || m_pCurrent == nullptr) {
             return false;
         }
-        std::unique_ptr<CFBDBlock> contact = MakeContact(statement, comparison);
+        std::unique_ptr<CFBDBlock> contact = MakeContact(statement, comparison, maker);
         if (contact == nullptr) {
             return false;
         }
@@ -293,7 +361,7 @@ bool CIlToFbdConverter::ConvertStatement(const std::string& statement)
         return true;
     case Action::kHang:
     case Action::kApplied: {
-        std::unique_ptr<CFBDBlock> made = CreateBlockForStatement(statement);
+        std::unique_ptr<CFBDBlock> made = MakeStatementBlock(statement, maker);
         if (made == nullptr || m_pCurrent == nullptr) {
             return false;
         }
@@ -309,7 +377,7 @@ bool CIlToFbdConverter::ConvertStatement(const std::string& statement)
     }
     case Action::kStep:
     case Action::kAlone: {
-        std::unique_ptr<CFBDBlock> made = CreateBlockForStatement(statement);
+        std::unique_ptr<CFBDBlock> made = MakeStatementBlock(statement, maker);
         if (made == nullptr) {
             return false;
         }
@@ -327,12 +395,20 @@ bool CIlToFbdConverter::ConvertStatement(const std::string& statement)
     return false;
 }
 
-std::unique_ptr<CFBDBlock> CIlToFbdConverter::MakeContact(const std::string& statement, bool comparison)
+std::unique_ptr<CFBDBlock> CIlToFbdConverter::MakeContact(const std::string& statement, bool comparison,
+                                                          const FbdBlockMaker* maker)
 {
     if (comparison) {
-        return CreateBlockForStatement(statement);
+        return MakeStatementBlock(statement, maker);
     }
     return CreateElementBox(CFBDBlock::StatementWord(statement, 2));
+}
+
+// The block of the maker its mnemonic was found with; a pointer label has none.
+std::unique_ptr<CFBDBlock> CIlToFbdConverter::MakeStatementBlock(const std::string& statement,
+                                                                 const FbdBlockMaker* maker)
+{
+    return maker != nullptr ? MakeBlockForStatement(*maker, statement) : CreateBlockForStatement(statement);
 }
 
 // Each block is numbered by its place in the open network as it comes, in

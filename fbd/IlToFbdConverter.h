@@ -21,6 +21,7 @@
 
 class CFBDBlock;
 class CFBDProgram;
+struct FbdBlockMaker;
 
 class CIlToFbdConverter {
 public:
@@ -78,7 +79,9 @@ private:
     bool JoinWithGate(int32_t gateType, CFBDBlock* upper, CFBDBlock* lower, std::size_t pops);
     // The contact of an LD, AND or OR form: an element box or, for a
     // comparison, the block of the statement.
-    std::unique_ptr<CFBDBlock> MakeContact(const std::string& statement, bool comparison);
+    static std::unique_ptr<CFBDBlock> MakeContact(const std::string& statement, bool comparison,
+                                                  const FbdBlockMaker* maker);
+    static std::unique_ptr<CFBDBlock> MakeStatementBlock(const std::string& statement, const FbdBlockMaker* maker);
 
     static constexpr uint32_t kNoBox = UINT32_MAX;
 

@@ -60,18 +60,22 @@ constexpr FamilyRow kFamilyRows[] = {
     {76, 6907, kAscForms, &Make<CFBDASC>, kBoth},
 };
 
+} // namespace
+
 // One entry of the registry: its maker takes the row it was made from.
-struct BlockMaker {
+struct FbdBlockMaker {
     int32_t typeId = 0;
     int32_t paletteCode = 0;
     std::vector<std::string_view> mnemonics;
     std::unique_ptr<CFBDBlock> (*make)(const void* row) = nullptr;
     const void* row = nullptr;
-    FbdPinProfile pinProfile = kBoth;
+    FbdPinProfile pinProfile = FbdPinProfile::kBoth;
 };
 
+namespace {
+
 template <class Block, class Row>
-BlockMaker RowMaker(const Row& row, int32_t typeId, int32_t paletteCode, std::vector<std::string_view> mnemonics,
+FbdBlockMaker RowMaker(const Row& row, int32_t typeId, int32_t paletteCode, std::vector<std::string_view> mnemonics,
                     FbdPinProfile pinProfile)
 {
     const auto make = [](const void* from) -> std::unique_ptr<CFBDBlock> {
@@ -89,10 +93,10 @@ std::vector<std::string_view> VariantNames(const OperationBoxRow& row)
     return names;
 }
 
-const std::vector<BlockMaker>& Registry()
+const std::vector<FbdBlockMaker>& Registry()
 {
-    static const std::vector<BlockMaker> makers = [] {
-        std::vector<BlockMaker> all;
+    static const std::vector<FbdBlockMaker> makers = [] {
+        std::vector<FbdBlockMaker> all;
         for (const OperationBoxRow& row : OperationBoxRows()) {
             all.push_back(RowMaker<COperationBox>(row, row.typeId, row.paletteCode, VariantNames(row), row.pinProfile));
         }
@@ -145,10 +149,10 @@ class CMakerIndex {
 public:
     CMakerIndex()
     {
-        const std::vector<BlockMaker>& makers = Registry();
-        for (const BlockMaker& maker : makers) {
+        const std::vector<FbdBlockMaker>& makers = Registry();
+        for (const FbdBlockMaker& maker : makers) {
             if (const int32_t slot = TypeSlot(maker.typeId); slot >= 0) {
-                const BlockMaker*& first = m_byTypeSlot[static_cast<std::size_t>(slot)];
+                const FbdBlockMaker*& first = m_byTypeSlot[static_cast<std::size_t>(slot)];
                 if (first == nullptr)
                     first = &maker;
             } else {
@@ -160,17 +164,25 @@ public:
         }
     }
 
-    const BlockMaker* ByTypeId(int32_t typeId) const
+    const FbdBlockMaker* ByTypeId(int32_t typeId) const
     {
         const int32_t slot = TypeSlot(typeId);
         return slot >= 0 ? m_byTypeSlot[static_cast<std::size_t>(slot)] : Find(m_byOtherTypeId, typeId);
     }
-    const BlockMaker* ByPaletteCode(int32_t code) const { return Find(m_byPaletteCode, code); }
-    const BlockMaker* ByMnemonic(std::string_view mnemonic) const { return Find(m_byMnemonic, mnemonic); }
+    const FbdBlockMaker* ByPaletteCode(int32_t code) const { return Find(m_byPaletteCode, code); }
+    const FbdBlockMaker* ByMnemonic(std::string_view mnemonic) const { return Find(m_byMnemonic, mnemonic); }
+    std::vector<std::string_view> Mnemonics() const
+    {
+        std::vector<std::string_view> mnemonics;
+        mnemonics.reserve(m_byMnemonic.size());
+        for (const auto& [mnemonic, maker] : m_byMnemonic)
+            mnemonics.push_back(mnemonic);
+        return mnemonics;
+    }
 
 private:
     template <class Map, class Key>
-    static const BlockMaker* Find(const Map& map, const Key& key)
+    static const FbdBlockMaker* Find(const Map& map, const Key& key)
     {
         const auto found = map.find(key);
         return found == map.end() ? nullptr : found->second;
@@ -188,10 +200,10 @@ private:
         return -1;
     }
 
-    std::array<const BlockMaker*, kBlockVariantRows + kOwnTypeIds> m_byTypeSlot{};
-    std::unordered_map<int32_t, const BlockMaker*> m_byOtherTypeId;
-    std::unordered_map<int32_t, const BlockMaker*> m_byPaletteCode;
-    std::unordered_map<std::string_view, const BlockMaker*> m_byMnemonic;
+    std::array<const FbdBlockMaker*, kBlockVariantRows + kOwnTypeIds> m_byTypeSlot{};
+    std::unordered_map<int32_t, const FbdBlockMaker*> m_byOtherTypeId;
+    std::unordered_map<int32_t, const FbdBlockMaker*> m_byPaletteCode;
+    std::unordered_map<std::string_view, const FbdBlockMaker*> m_byMnemonic;
 };
 
 const CMakerIndex& MakerIndex()
@@ -200,7 +212,7 @@ const CMakerIndex& MakerIndex()
     return index;
 }
 
-std::unique_ptr<CFBDBlock> MakeBy(const BlockMaker* maker) { return maker == nullptr ? nullptr : maker->make(maker->row); }
+std::unique_ptr<CFBDBlock> MakeBy(const FbdBlockMaker* maker) { return maker == nullptr ? nullptr : maker->make(maker->row); }
 
 } // namespace
 
@@ -213,28 +225,37 @@ std::unique_ptr<CFBDBlock> MakeBlockByPaletteCode(int32_t paletteCode)
 
 int32_t PaletteCodeOfMnemonic(std::string_view mnemonic)
 {
-    const BlockMaker* maker = MakerIndex().ByMnemonic(mnemonic);
+    const FbdBlockMaker* maker = MakerIndex().ByMnemonic(mnemonic);
     return maker == nullptr ? 0 : maker->paletteCode;
 }
 
 FbdPinProfile PinProfileOfPaletteCode(int32_t paletteCode)
 {
-    const BlockMaker* maker = MakerIndex().ByPaletteCode(paletteCode);
+    const FbdBlockMaker* maker = MakerIndex().ByPaletteCode(paletteCode);
     return maker == nullptr ? kNone : maker->pinProfile;
+}
+
+const FbdBlockMaker* FindBlockMaker(std::string_view mnemonic) { return MakerIndex().ByMnemonic(mnemonic); }
+
+std::vector<std::string_view> BlockMnemonics() { return MakerIndex().Mnemonics(); }
+
+std::unique_ptr<CFBDBlock> MakeBlockForStatement(const FbdBlockMaker& maker, const std::string& statement)
+{
+    std::unique_ptr<CFBDBlock> block = maker.make(maker.row);
+    block->LoadFromStatement(statement);
+    return block;
 }
 
 std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement)
 {
     const std::string_view mnemonic = std::string_view(statement).substr(0, statement.find(' '));
-    std::unique_ptr<CFBDBlock> block = MakeBy(MakerIndex().ByMnemonic(mnemonic));
-    if (block != nullptr) {
-        block->LoadFromStatement(statement);
-        return block;
+    if (const FbdBlockMaker* maker = FindBlockMaker(mnemonic); maker != nullptr) {
+        return MakeBlockForStatement(*maker, statement);
     }
     if (CPlcProgram::IsPointerLabel(statement) == 0) {
         return nullptr;
     }
-    block = MakeBlockByTypeId(statement.front() == 'P' ? kFbdTypePLabel : kFbdTypeILabel);
+    std::unique_ptr<CFBDBlock> block = MakeBlockByTypeId(statement.front() == 'P' ? kFbdTypePLabel : kFbdTypeILabel);
     block->m_strName = statement;
     return block;
 }

@@ -398,6 +398,15 @@ std::unique_ptr<CFBDBlock> MakeBlockByTypeId(int32_t typeId);
 // forms), or the P or I box of a pointer label; null when no
 // class takes it.
 std::unique_ptr<CFBDBlock> CreateBlockForStatement(const std::string& statement);
+// The maker of the blocks whose statements begin with a mnemonic, for a
+// caller that looks each mnemonic up once and makes many blocks; null when
+// no class takes it. Every mnemonic a maker is found for, in no order.
+struct FbdBlockMaker;
+const FbdBlockMaker* FindBlockMaker(std::string_view mnemonic);
+std::vector<std::string_view> BlockMnemonics();
+// The block of a statement whose first word `maker` was found for, filled
+// from the statement as CreateBlockForStatement fills it.
+std::unique_ptr<CFBDBlock> MakeBlockForStatement(const FbdBlockMaker& maker, const std::string& statement);
 // The element box of an element name (X, Y, M, S, T or C and a number,
 // which is not checked), named by it; null for any other first letter.
 std::unique_ptr<CFBDBlock> CreateElementBox(const std::string& element);
