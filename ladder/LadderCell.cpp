@@ -65,12 +65,6 @@ CLadderCell& CLadderCell::operator=(const CLadderCell& other)
     return *this;
 }
 
-const std::string& CLadderCell::NoText()
-{
-    static const std::string kNone;
-    return kNone;
-}
-
 CLadderCell::Notes& CLadderCell::MutableNotes()
 {
     if (m_pNotes == nullptr)

@@ -131,7 +131,13 @@ private:
         std::string recordComment;
     };
 
-    static const std::string& NoText();
+    // Inline: every walk that reads the comments of cells that have none
+    // asks it.
+    static const std::string& NoText()
+    {
+        static const std::string kNone;
+        return kNone;
+    }
     void SetComment(std::string comment);
     // The notes, made when a text is given; gone again when both are empty.
     Notes& MutableNotes();
