@@ -527,6 +527,14 @@ std::unique_ptr<CLadderRung> CIlToLadderConverter::TakeSpareRow()
 {
     std::unique_ptr<CLadderRung> row = std::move(m_spareRows.back());
     m_spareRows.pop_back();
+    // The spares were last touched when their unit was read: the next one's
+    // cells are asked for while this one is laid out.
+    if (!m_spareRows.empty()) {
+        const CLadderRung& next = *m_spareRows.back();
+        const char* cells = reinterpret_cast<const char*>(next.m_cells.data());
+        for (std::size_t at = 0; at < next.m_cells.size() * sizeof(CLadderCell); at += 64)
+            __builtin_prefetch(cells + at);
+    }
     row->Renew();
     return row;
 }
