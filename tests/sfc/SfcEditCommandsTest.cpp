@@ -533,3 +533,32 @@ TEST_F(SfcEditCommandsTest, DeleteColumnKeepsAChartThatCompilesWhole)
     EXPECT_EQ(chart->GetCell(3, 2), nullptr);
     EXPECT_EQ(frame.m_bModified, 1);
 }
+
+// A delete column that deletes nothing (an empty column clicked) changes
+// nothing: no ladder of the chart drawn again, no undo step. The compile
+// the command runs first to learn whether the chart compiled draws every
+// step's ladder again from its lines, which drops the empty rows a user
+// left in an action.
+TEST_F(SfcEditCommandsTest, DeleteColumnOfAnEmptyColumnLeavesTheLaddersAsTheyWere)
+{
+    chart->DeleteAllRows();
+    sfctest::PutSequence(*chart);
+    ASSERT_EQ(frame.m_pDoc->CompileCurrentProgram(), 1);
+    CLadderProgram* action = chart->GetCell(4, 1)->GetLadder();
+    ASSERT_NE(action, nullptr);
+    const int32_t rungs = action->RungCount();
+    action->InsertEmptyRung(0);
+    action->InsertEmptyRung(0);
+    StartEditing();
+    const std::vector<uint8_t> before = view.UnitBytes();
+    const std::size_t steps = view.UndoFiles().size();
+    prompts.messages.clear();
+    Click(4, 3);
+    ASSERT_EQ(action->RungCount(), rungs + 2);  // the click compiled nothing
+    view.OnCommand(kCmdSfcDeleteColumnMenu);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(view.GetChart()->GetCell(4, 1)->GetLadder()->RungCount(), rungs + 2);
+    EXPECT_EQ(view.UnitBytes(), before);
+    EXPECT_EQ(view.UndoFiles().size(), steps);
+    EXPECT_EQ(frame.m_bModified, 0);
+}
