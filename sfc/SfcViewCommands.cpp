@@ -447,10 +447,12 @@ void CQYPlcViewCore::InsertRowsAtClick()
     ShowEditedChart(true);
 }
 
-// The state the command began with is BeginEdit's.
-bool CQYPlcViewCore::TakeBackChartCut(bool compiledBefore, const SfcSelection& at, int32_t text)
+// The state the command began with is BeginEdit's. Both states are
+// compiled as copies: a chart compile draws every cell's ladder again
+// from its lines, which would drop the empty rows a user left in one.
+bool CQYPlcViewCore::TakeBackChartCut(const SfcSelection& at, int32_t text)
 {
-    if (!compiledBefore || GetProgram()->CompileCharts()) {
+    if (!ChartsCompile(m_editBefore) || ChartsCompile(UnitBytes())) {
         return false;
     }
     m_sel = at;
@@ -459,6 +461,22 @@ bool CQYPlcViewCore::TakeBackChartCut(bool compiledBefore, const SfcSelection& a
     }
     ShowText(text);
     return true;
+}
+
+bool CQYPlcViewCore::ChartsCompile(std::span<const uint8_t> bytes) const
+{
+    const CSfcProgram* program = GetProgram();
+    CSfcProgram copy;
+    if (CQY700Doc* doc = program != nullptr ? program->GetDocument() : nullptr) {
+        copy.BelongTo(*doc);
+    } else if (program != nullptr) {
+        copy.m_pIlToLadder = program->m_pIlToLadder;
+    }
+    if (!LoadSfcStep(bytes, copy)) {
+        return false;
+    }
+    copy.RebuildChart();
+    return copy.CompileCharts();
 }
 
 // The clicked row's cells deleted from the first on, until one is
@@ -470,7 +488,6 @@ void CQYPlcViewCore::DeleteRowAtClick()
     if (m_nClickRow <= 0 || program == nullptr || chart->FindRow(m_nClickRow) == nullptr) {
         return;
     }
-    const bool compiled = program->CompileCharts();
     const SfcSelection at = m_sel;
     bool changed = false;
     bool refused = false;
@@ -484,7 +501,7 @@ void CQYPlcViewCore::DeleteRowAtClick()
         changed = true;
         SelectPosition(m_nClickRow, column);
     }
-    if (changed && TakeBackChartCut(compiled, at, kStrSfcRowBreaksChart)) {
+    if (changed && TakeBackChartCut(at, kStrSfcRowBreaksChart)) {
         return;
     }
     ShowEditedChart(changed);
@@ -518,7 +535,6 @@ void CQYPlcViewCore::DeleteColumnAtClick()
     if (m_nClickColumn < 1 || program == nullptr) {
         return;
     }
-    const bool compiled = program->CompileCharts();
     const SfcSelection at = m_sel;
     bool changed = false;
     for (int32_t row = 1; row <= kSfcMaxRows; ++row) {
@@ -526,7 +542,7 @@ void CQYPlcViewCore::DeleteColumnAtClick()
             changed = true;
         }
     }
-    if (changed && TakeBackChartCut(compiled, at, kStrSfcColumnBreaksChart)) {
+    if (changed && TakeBackChartCut(at, kStrSfcColumnBreaksChart)) {
         return;
     }
     ClearAreaSelection();

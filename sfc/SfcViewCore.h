@@ -355,7 +355,9 @@ private:
     // After a row or column went: a chart that compiled before and does not
     // now (a step, a leg or a jump cut off or lost) is put back as the
     // command found it, `at` selected, and `text` shown; true then.
-    bool TakeBackChartCut(bool compiledBefore, const SfcSelection& at, int32_t text);
+    bool TakeBackChartCut(const SfcSelection& at, int32_t text);
+    // Whether the unit held in `bytes` compiles its charts, asked of a copy.
+    bool ChartsCompile(std::span<const uint8_t> bytes) const;
     // The editing chart laid out again from the unit's blocks just loaded.
     void ShowLoadedUnit();
     // The steps belong to the program shown; another one drops them.

@@ -534,31 +534,47 @@ TEST_F(SfcEditCommandsTest, DeleteColumnKeepsAChartThatCompilesWhole)
     EXPECT_EQ(frame.m_bModified, 1);
 }
 
-// A delete column that deletes nothing (an empty column clicked) changes
-// nothing: no ladder of the chart drawn again, no undo step. The compile
-// the command runs first to learn whether the chart compiled draws every
-// step's ladder again from its lines, which drops the empty rows a user
-// left in an action.
-TEST_F(SfcEditCommandsTest, DeleteColumnOfAnEmptyColumnLeavesTheLaddersAsTheyWere)
+// Whether a row or column delete would cut the chart is asked of copies:
+// the chart compile draws every cell's ladder again from its lines, which
+// would drop the empty rows a user left in an action. A delete that
+// deletes nothing changes nothing; one that goes leaves the other cells'
+// ladders as they were.
+TEST_F(SfcEditCommandsTest, RowAndColumnDeletesLeaveTheOtherLaddersAsTheUserLeftThem)
 {
-    chart->DeleteAllRows();
-    sfctest::PutSequence(*chart);
-    ASSERT_EQ(frame.m_pDoc->CompileCurrentProgram(), 1);
-    CLadderProgram* action = chart->GetCell(4, 1)->GetLadder();
-    ASSERT_NE(action, nullptr);
-    const int32_t rungs = action->RungCount();
-    action->InsertEmptyRung(0);
-    action->InsertEmptyRung(0);
-    StartEditing();
-    const std::vector<uint8_t> before = view.UnitBytes();
-    const std::size_t steps = view.UndoFiles().size();
-    prompts.messages.clear();
-    Click(4, 3);
-    ASSERT_EQ(action->RungCount(), rungs + 2);  // the click compiled nothing
-    view.OnCommand(kCmdSfcDeleteColumnMenu);
-    EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(view.GetChart()->GetCell(4, 1)->GetLadder()->RungCount(), rungs + 2);
-    EXPECT_EQ(view.UnitBytes(), before);
-    EXPECT_EQ(view.UndoFiles().size(), steps);
-    EXPECT_EQ(frame.m_bModified, 0);
+    struct Case {
+        const char* what;
+        std::function<void(CSfcChart&)> put;
+        int32_t command;
+        int32_t row;
+        int32_t column;
+        bool deletes;
+    };
+    const Case cases[] = {
+        {"an empty column", [](CSfcChart& c) { sfctest::PutSequence(c); }, kCmdSfcDeleteColumnMenu, 4, 3, false},
+        {"a parallel's second leg", PutParallel, kCmdSfcDeleteColumn, 7, 2, true},
+        {"a parallel's second leg, a row refused", PutParallel, kCmdSfcDeleteRowMenu, 7, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chart->DeleteAllRows();
+        c.put(*chart);
+        ASSERT_EQ(frame.m_pDoc->CompileCurrentProgram(), 1);
+        chart = view.GetChart();
+        CLadderProgram* action = chart->GetCell(4, 1)->GetLadder();
+        ASSERT_NE(action, nullptr);
+        const int32_t rungs = action->RungCount();
+        action->InsertEmptyRung(0);
+        action->InsertEmptyRung(0);
+        StartEditing();
+        const std::vector<uint8_t> before = view.UnitBytes();
+        const std::size_t steps = view.UndoFiles().size();
+        const bool there = chart->GetCell(c.row, c.column) != nullptr;
+        RunAt(c.command, c.row, c.column);
+        chart = view.GetChart();
+        EXPECT_EQ(chart->GetCell(4, 1)->GetLadder()->RungCount(), rungs + 2);
+        EXPECT_EQ(chart->GetCell(c.row, c.column) != nullptr, there && !c.deletes);
+        EXPECT_EQ(view.UnitBytes() == before, !c.deletes);
+        EXPECT_EQ(view.UndoFiles().size(), steps + (c.deletes ? 1 : 0));
+        EXPECT_EQ(frame.m_bModified, c.deletes ? 1 : 0);
+    }
 }
