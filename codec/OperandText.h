@@ -123,11 +123,11 @@ inline bool CountsAsLetter(std::string_view text, char c) {
 // counts them; only the first kMax positions are kept.
 struct OperandLetters {
     static constexpr int kMax = 4;
-    int count;
+    int count = 0;
     size_t position[kMax + 1];  // the last place is written and never read
 
-    // Nothing found yet: Read fills it. Left unset, as the encoder keeps one
-    // for each operand of every statement and reads only those it filled.
+    // Nothing found yet: Read fills it. An operand no check read answers no
+    // letters; the positions stay unset, as only counted ones are read.
     OperandLetters() = default;
     explicit OperandLetters(std::string_view text) { Read(text); }
 
