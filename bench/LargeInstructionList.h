@@ -2,6 +2,7 @@
 // An instruction list of the largest capacity, 16000 steps, in the forms
 // the compiler writes, for the conversion benchmarks.
 
+#include "program/BooleanParser.h"
 #include "program/PlcProgram.h"
 
 #include <cstdint>
@@ -17,13 +18,16 @@ inline std::string Numbered(const char* prefix, int number)
 }
 
 // Rungs in the forms the compiler writes: series and parallel contacts, a
-// parallel block, branches through MPS, MRD and MPP, comparisons, a move of
-// 5 steps and commented coils, until the lines hold kProgramSteps steps.
+// parallel block, branches through MPS, MRD and MPP, comparisons, a move
+// and commented coils, until the lines hold kProgramSteps steps as the
+// codec counts them.
 inline IlLines LargeProgram(int64_t programSteps = kProgramSteps)
 {
+    const CBooleanParser& parser = *CBooleanParser::GetInstance();
     IlLines lines;
     int64_t steps = 0;
-    auto add = [&](const std::string& text, int count = 1) {
+    auto add = [&](const std::string& text) {
+        const int32_t count = parser.GetStepCount(text);
         lines.push_back(IlLine{count, kIlInstruction, text, 0});
         steps += count;
     };
@@ -47,11 +51,11 @@ inline IlLines LargeProgram(int64_t programSteps = kProgramSteps)
         add("AND X013");
         add("OUT Y010");
         add("MRD");
-        add(Numbered("AND>= D", n % 8000) + " K100", 3);
+        add(Numbered("AND>= D", n % 8000) + " K100");
         add("OUT Y011");
         add("MPP");
         add("ANDP X014");
-        add(Numbered("MOV K", n) + Numbered(" D", n % 8000), 5);
+        add(Numbered("MOV K", n) + Numbered(" D", n % 8000));
     }
     add("END");
     return lines;
